@@ -1,0 +1,81 @@
+#include "host/host_options_parse.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvel::host {
+
+const char* HostUsage() {
+  return "usage: orvel [options] [settings-file]\n"
+         "  --dir DIR          working folder holding DATA<n> and save\n"
+         "  --headless         no window: virtual time, scripted input\n"
+         "  --keys FILE        scripted input, one event a line\n"
+         "  --transcript FILE  every line the text displays show\n"
+         "  --sound-log FILE   one line per wave-output event\n"
+         "  --seed N           seeds the random generator\n"
+         "  --time H:M:S.MS    the local time the clock reads\n"
+         "  --help             this text\n";
+}
+
+bool ParseHostArgs(const std::vector<std::string>& args, HostArgs& out, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& target) {
+      if (i + 1 >= args.size()) {
+        error = "missing value for " + a;
+        return false;
+      }
+      target = args[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--headless") {
+      out.options.headless = 1;
+    } else if (a == "--dir") {
+      if (!value(out.dir)) return false;
+    } else if (a == "--keys") {
+      if (!value(out.keys)) return false;
+    } else if (a == "--transcript") {
+      if (!value(out.transcript)) return false;
+    } else if (a == "--sound-log") {
+      if (!value(out.soundLog)) return false;
+    } else if (a == "--seed") {
+      std::string v;
+      if (!value(v)) return false;
+      char* end = nullptr;
+      unsigned long n = std::strtoul(v.c_str(), &end, 10);
+      if (v.empty() || *end) {
+        error = "bad seed: " + v;
+        return false;
+      }
+      out.options.hasSeed = 1;
+      out.options.seed = static_cast<unsigned>(n);
+    } else if (a == "--time") {
+      std::string v;
+      if (!value(v)) return false;
+      int h, m, s, ms = 0;
+      if (std::sscanf(v.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms) < 3 || h < 0 || h > 23 ||
+          m < 0 || m > 59 || s < 0 || s > 59 || ms < 0 || ms > 999) {
+        error = "bad time: " + v;
+        return false;
+      }
+      out.options.hasLocalTime = 1;
+      out.options.hour = h;
+      out.options.minute = m;
+      out.options.second = s;
+      out.options.millisecond = ms;
+    } else if (!a.empty() && a[0] == '-') {
+      error = "unknown option: " + a;
+      return false;
+    } else if (out.settingsFile.empty()) {
+      out.settingsFile = a;
+    } else {
+      error = "more than one settings file: " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace orvel::host

@@ -1,0 +1,232 @@
+// Files and folders, shared by both backends. Paths arrive in their Windows
+// form; data sets written on case-insensitive systems must load unchanged.
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace orvel::plat {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Finds the one entry of `folder` that equals `name` ignoring case.
+bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  bool ok = false;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      ok = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return ok;
+}
+
+// A text-mode read sees CRLF as LF, as the engine's readers expect. The file
+// is small data; it is read whole into memory and served from there.
+struct TextFile {
+  std::string data;
+  size_t pos = 0;
+};
+
+ssize_t TextRead(void* cookie, char* buf, size_t size) {
+  auto* tf = static_cast<TextFile*>(cookie);
+  size_t n = std::min(size, tf->data.size() - tf->pos);
+  std::memcpy(buf, tf->data.data() + tf->pos, n);
+  tf->pos += n;
+  return static_cast<ssize_t>(n);
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence) {
+  auto* tf = static_cast<TextFile*>(cookie);
+  off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(tf->pos)
+                                                             : static_cast<off64_t>(tf->data.size());
+  off64_t target = base + *offset;
+  if (target < 0 || target > static_cast<off64_t>(tf->data.size())) return -1;
+  tf->pos = static_cast<size_t>(target);
+  *offset = target;
+  return 0;
+}
+
+int TextClose(void* cookie) {
+  delete static_cast<TextFile*>(cookie);
+  return 0;
+}
+
+std::FILE* OpenTextForReading(const std::string& path) {
+  std::FILE* raw = std::fopen(path.c_str(), "rb");
+  if (!raw) return nullptr;
+  auto* tf = new TextFile;
+  char chunk[8192];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, raw)) > 0) tf->data.append(chunk, n);
+  std::fclose(raw);
+  std::string& d = tf->data;
+  size_t out = 0;
+  for (size_t i = 0; i < d.size(); ++i) {
+    if (d[i] == '\r' && i + 1 < d.size() && d[i + 1] == '\n') continue;
+    d[out++] = d[i];
+  }
+  d.resize(out);
+  cookie_io_functions_t io{TextRead, nullptr, TextSeek, TextClose};
+  std::FILE* f = fopencookie(tf, "r", io);
+  if (!f) delete tf;
+  return f;
+}
+
+}  // namespace
+
+std::string MapPath(std::string_view path) {
+  std::string p(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  if (p.empty() || Exists(p)) return p;
+  // Resolve component by component; stop at the first that has no match.
+  std::string result;
+  size_t start = 0;
+  if (p[0] == '/') {
+    result = "/";
+    start = 1;
+  }
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    std::string comp = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!comp.empty()) {
+      std::string candidate = result.empty() ? comp : (result.back() == '/' ? result + comp : result + "/" + comp);
+      if (!Exists(candidate) && comp != "." && comp != "..") {
+        std::string found;
+        if (FindIgnoringCase(result, comp, found))
+          candidate = result.empty() ? found : (result.back() == '/' ? result + found : result + "/" + found);
+      }
+      result = candidate;
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return result;
+}
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+  if (!path || !*path || !mode) return nullptr;
+  std::string real = MapPath(path);
+  bool binary = std::strchr(mode, 'b') != nullptr;
+  bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
+  std::FILE* f = (reading && !binary) ? OpenTextForReading(real) : std::fopen(real.c_str(), mode);
+  if (!f) NoteSystemError(errno);
+  return f;
+}
+
+bool PathExists(const char* path) { return path && Exists(MapPath(path)); }
+
+bool IsDirectory(const char* path) {
+  struct stat st;
+  return path && stat(MapPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ListDir(const char* path, std::vector<DirEntry>& out) {
+  out.clear();
+  std::string folder = MapPath(path ? path : ".");
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) {
+    NoteSystemError(errno);
+    return false;
+  }
+  std::vector<DirEntry> rest;
+  while (dirent* entry = readdir(dir)) {
+    DirEntry e;
+    e.name = entry->d_name;
+    struct stat st;
+    std::string full = folder + "/" + e.name;
+    if (lstat(full.c_str(), &st) == 0) {
+      e.isLink = S_ISLNK(st.st_mode);
+      e.isDirectory = S_ISDIR(st.st_mode);
+      e.size = static_cast<std::uint64_t>(st.st_size);
+    }
+    if (e.name == "." || e.name == "..")
+      out.push_back(e);
+    else
+      rest.push_back(e);
+  }
+  closedir(dir);
+  // "." and ".." first, then the rest in name order so listings repeat.
+  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  std::sort(rest.begin(), rest.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  out.insert(out.end(), rest.begin(), rest.end());
+  return true;
+}
+
+bool CopyFile(const char* source, const char* target) {
+  std::string from = MapPath(source), to = MapPath(target);
+  int in = open(from.c_str(), O_RDONLY);
+  if (in < 0) {
+    NoteSystemError(errno);
+    return false;
+  }
+  int outFd = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (outFd < 0) {
+    NoteSystemError(errno);
+    close(in);
+    return false;
+  }
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = read(in, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0 || write(outFd, buf, static_cast<size_t>(n)) != n) {
+      NoteSystemError(errno);
+      ok = false;
+      break;
+    }
+  }
+  close(in);
+  if (close(outFd) != 0 && ok) {
+    NoteSystemError(errno);
+    ok = false;
+  }
+  return ok;
+}
+
+bool RemoveFile(const char* path) {
+  if (unlink(MapPath(path).c_str()) == 0) return true;
+  NoteSystemError(errno);
+  return false;
+}
+
+bool RenameFile(const char* from, const char* to) {
+  if (std::rename(MapPath(from).c_str(), MapPath(to).c_str()) == 0) return true;
+  NoteSystemError(errno);
+  return false;
+}
+
+bool MakeDir(const char* path) {
+  if (mkdir(MapPath(path).c_str(), 0755) == 0) return true;
+  NoteSystemError(errno);
+  return false;
+}
+
+bool RemoveDir(const char* path) {
+  if (rmdir(MapPath(path).c_str()) == 0) return true;
+  NoteSystemError(errno);
+  return false;
+}
+
+}  // namespace orvel::plat

@@ -1,0 +1,23 @@
+// What the host program tells the engine about how to run. The host passes a
+// pointer to this record as the reserved argument of ExeMain; a null pointer
+// means a real window with default settings. Plain C so the host can fill it.
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct OrvelHostOptions {
+  int headless;                /* 1: no window, virtual time */
+  const char* keysFile;        /* scripted input, or null */
+  const char* transcriptFile;  /* lines of the text displays, or null */
+  const char* soundLogFile;    /* wave-output events, or null */
+  int hasSeed;                 /* 1: seed the random generator with seed */
+  unsigned int seed;
+  int hasLocalTime;            /* 1: the clock reads the time below */
+  int hour, minute, second, millisecond;
+} OrvelHostOptions;
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,36 @@
+// The headless runner's side of the platform: the key script (a recording of
+// input, one event a line), the transcript and the sound log. Private to
+// platform/; the SDL backend replays key scripts too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host_options.h"
+
+namespace orvel::plat {
+
+enum class ScriptStep { kDelivered, kWaiting, kExhausted };
+
+// Reads the key script (null or "" loads nothing). A missing file is reported
+// by the host before the engine starts.
+bool LoadKeyScript(const char* path);
+// Parses one key-script line into events; false when the line is not valid.
+// Exposed for the host's check of a script before the run.
+bool ValidateKeyScriptLine(const std::string& line, std::string* error);
+// Delivers the next scripted event into the queue, runs a dump:/snap: line,
+// or reports a running wait: (whose end ScriptWaitDeadline gives).
+ScriptStep NextScriptStep(std::uint64_t nowMs);
+std::uint64_t ScriptWaitDeadline();
+
+void OpenRunnerLogs(const OrvelHostOptions& options);
+// Writes the unfinished lines one last time and closes the logs.
+void FinishRunner();
+// The dump text of the text displays (from the provider the engine set).
+std::string CurrentDump();
+// One line of the sound log ("open", "play", ... and the sound's path).
+void SoundLogLine(const char* event, const char* path);
+// Writes the client area as a 32-bit BMP file; false when it cannot.
+bool WriteSnapshot(const char* path);
+
+}  // namespace orvel::plat

@@ -1,0 +1,20 @@
+// Plugin libraries: loaded once, never unloaded.
+#include <dlfcn.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace orvel::plat {
+
+void* LoadLibrary(const char* path) {
+  if (!path || !*path) return nullptr;
+  std::string real = MapPath(path);
+  return dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* GetLibrarySymbol(void* library, const char* name) {
+  return library && name ? dlsym(library, name) : nullptr;
+}
+
+}  // namespace orvel::plat

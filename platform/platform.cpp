@@ -1,0 +1,388 @@
+// The message queue, timers, window registry and runner hooks shared by both
+// backends. Everything runs on the window's thread.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/key_script.h"
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace orvel::plat {
+namespace {
+
+struct WindowClass {
+  WindowProc proc = nullptr;
+  bool whiteBackground = false;
+};
+
+struct TimerEntry {
+  std::uint32_t period = 0;
+  std::uint64_t due = 0;
+};
+
+struct State {
+  OrvelHostOptions options{};
+  std::unique_ptr<Backend> backend;
+  std::map<std::string, WindowClass> classes;
+  Window window = kNoWindow;
+  WindowProc proc = nullptr;
+  std::deque<Message> queue;
+  std::map<std::uint32_t, TimerEntry> timers;  // by id, for the one window
+  bool paintPending = false;
+  bool quitPosted = false;
+  int quitCode = 0;
+  bool pumpingSleep = false;
+  bool keyDown[256] = {};
+  std::function<void()> idleHook;
+  std::function<std::string()> dumpProvider;
+  int lastError = 0;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// The earliest due timer, or nullptr.
+std::pair<const std::uint32_t, TimerEntry>* NextTimer() {
+  auto& timers = S().timers;
+  auto best = timers.end();
+  for (auto it = timers.begin(); it != timers.end(); ++it)
+    if (best == timers.end() || it->second.due < best->second.due) best = it;
+  return best == timers.end() ? nullptr : &*best;
+}
+
+// Posts the timer messages that are due now (one per timer, as the classic
+// queue coalesces them).
+bool PostDueTimers() {
+  std::uint64_t now = CurrentBackend().NowMs();
+  bool any = false;
+  for (auto& [id, t] : S().timers) {
+    if (t.due <= now) {
+      S().queue.push_back({S().window, kMsgTimer, id, 0});
+      t.due = now + std::max<std::uint32_t>(t.period, 1);
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool TakeQueued(Message& out, bool remove) {
+  State& s = S();
+  if (!s.queue.empty()) {
+    out = s.queue.front();
+    if (remove) {
+      s.queue.pop_front();
+      // Key state follows the messages as they are taken, as a queue's
+      // key state does, so Shift+A reads Shift down at the A.
+      if (out.message == kMsgKeyDown && out.wParam < 256) s.keyDown[out.wParam] = true;
+      if (out.message == kMsgKeyUp && out.wParam < 256) s.keyDown[out.wParam] = false;
+    }
+    return true;
+  }
+  if (s.paintPending && s.window != kNoWindow) {
+    out = {s.window, kMsgPaint, 0, 0};
+    if (remove) s.paintPending = false;
+    return true;
+  }
+  if (s.quitPosted) {
+    out = {kNoWindow, kMsgQuit, static_cast<std::uint64_t>(s.quitCode), 0};
+    if (remove) s.quitPosted = false;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void NoteSystemError(int code) { S().lastError = code; }
+
+Backend& CurrentBackend() {
+  State& s = S();
+  if (!s.backend) s.backend = MakeHeadlessBackend();
+  return *s.backend;
+}
+
+void QueueMessage(const Message& message) {
+  State& s = S();
+  s.queue.push_back(message);
+}
+
+void Configure(const OrvelHostOptions* options) {
+  State& s = S();
+  s.options = options ? *options : OrvelHostOptions{};
+  s.backend.reset();
+  if (!s.options.headless) s.backend = MakeSdlBackend();
+  if (!s.backend) s.backend = MakeHeadlessBackend();
+  LoadKeyScript(s.options.keysFile);
+  OpenRunnerLogs(s.options);
+}
+
+void Shutdown() {
+  State& s = S();
+  FinishRunner();
+  if (s.window != kNoWindow) DestroyAppWindow(s.window);
+  s.backend.reset();
+  s.queue.clear();
+  s.timers.clear();
+  s.classes.clear();
+  s.quitPosted = false;
+  s.paintPending = false;
+}
+
+bool IsHeadless() { return CurrentBackend().IsHeadless(); }
+const OrvelHostOptions& Options() { return S().options; }
+
+// --- windows -----------------------------------------------------------------
+
+bool IsClassRegistered(const char* className) {
+  return className && S().classes.count(className) > 0;
+}
+
+bool RegisterWindowClass(const char* className, WindowProc proc, bool whiteBackground) {
+  if (!className || !proc || IsClassRegistered(className)) return false;
+  S().classes[className] = {proc, whiteBackground};
+  return true;
+}
+
+Window CreateAppWindow(const char* className, const char* title, bool fullScreen, int width,
+                       int height) {
+  State& s = S();
+  auto it = className ? s.classes.find(className) : s.classes.end();
+  if (it == s.classes.end() || s.window != kNoWindow) return kNoWindow;
+  if (!CurrentBackend().OpenWindow(title ? title : "", fullScreen, width, height)) return kNoWindow;
+  s.window = 1;
+  s.proc = it->second.proc;
+  if (Surface* surf = CurrentBackend().WindowSurface()) {
+    std::uint32_t back = it->second.whiteBackground ? 0x00FFFFFFu : 0u;
+    std::fill(surf->pixels, surf->pixels + static_cast<size_t>(surf->pitch) * surf->height, back);
+  }
+  s.paintPending = true;
+  return s.window;
+}
+
+void DestroyAppWindow(Window window) {
+  State& s = S();
+  if (window == kNoWindow || window != s.window) return;
+  WindowProc proc = s.proc;
+  if (proc) proc(window, kMsgDestroy, 0, 0);
+  s.window = kNoWindow;
+  s.proc = nullptr;
+  s.timers.clear();
+  s.paintPending = false;
+  // Messages still queued for the window are dropped with it.
+  std::erase_if(s.queue, [window](const Message& m) { return m.window == window; });
+  CurrentBackend().CloseWindow();
+}
+
+bool IsWindowAlive(Window window) { return window != kNoWindow && window == S().window; }
+
+std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64_t, std::int64_t) {
+  if (message == kMsgClose) DestroyAppWindow(window);
+  return 0;
+}
+
+// --- messages ------------------------------------------------------------------
+
+bool GetMessage(Message& out) {
+  State& s = S();
+  for (;;) {
+    PostDueTimers();
+    if (TakeQueued(out, true)) return out.message != kMsgQuit;
+    Backend& b = CurrentBackend();
+    // Scripted input comes only when nothing else is pending and no
+    // message-pumping sleep is open, so a key is never lost to a pause.
+    if (!s.pumpingSleep) {
+      if (s.idleHook) s.idleHook();
+      ScriptStep step = NextScriptStep(b.NowMs());
+      if (step == ScriptStep::kDelivered) continue;
+      if (step == ScriptStep::kWaiting) {
+        auto* t = NextTimer();
+        std::uint64_t until = ScriptWaitDeadline();
+        if (t && t->second.due < until) until = t->second.due;
+        b.WaitEvents(until);
+        continue;
+      }
+      // Script exhausted (or none): headless ends the run here.
+      if (b.IsHeadless()) {
+        PostQuitMessage(0);
+        continue;
+      }
+    }
+    auto* t = NextTimer();
+    if (!t && b.IsHeadless()) {
+      // Nothing can ever arrive: end the wait rather than hang.
+      PostQuitMessage(0);
+      continue;
+    }
+    b.WaitEvents(t ? t->second.due : UINT64_MAX);
+  }
+}
+
+bool PeekMessage(Message& out, bool remove) {
+  PostDueTimers();
+  if (TakeQueued(out, remove)) return true;
+  // Under SDL, pick up events that arrived meanwhile without blocking.
+  Backend& b = CurrentBackend();
+  if (!b.IsHeadless()) {
+    b.WaitEvents(b.NowMs());
+    PostDueTimers();
+    return TakeQueued(out, remove);
+  }
+  return false;
+}
+
+void TranslateMessage(const Message& m) {
+  if (m.message != kMsgKeyDown) return;
+  std::uint32_t vk = static_cast<std::uint32_t>(m.wParam);
+  int ch = 0;
+  bool shift = IsKeyDown(kVkShift);
+  if (vk == kVkBack || vk == kVkTab || vk == kVkReturn || vk == kVkEscape || vk == kVkSpace) {
+    ch = static_cast<int>(vk);
+  } else if (vk >= 'A' && vk <= 'Z') {
+    ch = (shift ? vk : vk + 32);
+    if (IsKeyDown(kVkControl)) ch = static_cast<int>(vk - 'A' + 1);
+  } else if (vk >= '0' && vk <= '9') {
+    static const char shifted[] = ")!@#$%^&*(";
+    ch = shift ? shifted[vk - '0'] : static_cast<int>(vk);
+  } else if (m.lParam > 0 && m.lParam < 256) {
+    // Backends pass the typed character of punctuation keys in lParam.
+    ch = static_cast<int>(m.lParam);
+  }
+  if (ch) S().queue.push_front({m.window, kMsgChar, static_cast<std::uint64_t>(ch), 0});
+}
+
+std::int64_t DispatchMessage(const Message& m) {
+  State& s = S();
+  if (m.window == kNoWindow || m.window != s.window || !s.proc) return 0;
+  return s.proc(m.window, m.message, m.wParam, m.lParam);
+}
+
+bool PostMessage(Window window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) {
+  if (window != kNoWindow && !IsWindowAlive(window)) return false;
+  QueueMessage({window, message, wParam, lParam});
+  return true;
+}
+
+bool PostThreadMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) {
+  QueueMessage({kNoWindow, message, wParam, lParam});
+  return true;
+}
+
+void PostQuitMessage(int exitCode) {
+  S().quitPosted = true;
+  S().quitCode = exitCode;
+}
+
+bool IsKeyDown(std::uint32_t vk) { return vk < 256 && S().keyDown[vk]; }
+
+// --- timers and clock ------------------------------------------------------------
+
+bool SetTimer(Window window, std::uint32_t id, std::uint32_t periodMs) {
+  if (!IsWindowAlive(window)) return false;
+  S().timers[id] = {periodMs, CurrentBackend().NowMs() + std::max<std::uint32_t>(periodMs, 1)};
+  return true;
+}
+
+bool KillTimer(Window window, std::uint32_t id) {
+  State& s = S();
+  if (!IsWindowAlive(window) || !s.timers.erase(id)) return false;
+  // A tick already queued for the timer goes with it.
+  std::erase_if(s.queue, [id](const Message& m) { return m.message == kMsgTimer && m.wParam == id; });
+  return true;
+}
+
+void SleepMs(std::uint32_t ms) { CurrentBackend().Sleep(ms); }
+std::uint64_t TickCountMs() { return CurrentBackend().NowMs(); }
+
+LocalTime GetLocalTime() {
+  const OrvelHostOptions& o = S().options;
+  if (o.hasLocalTime) return {2000, 1, 1, o.hour, o.minute, o.second, o.millisecond};
+  return CurrentBackend().LocalNow();
+}
+
+// --- painting ------------------------------------------------------------------------
+
+Surface* GetWindowSurface(Window window) {
+  return IsWindowAlive(window) ? CurrentBackend().WindowSurface() : nullptr;
+}
+
+void PresentWindow(Window window) {
+  if (IsWindowAlive(window)) CurrentBackend().Present();
+}
+
+void InvalidateWindow(Window window, bool) {
+  if (IsWindowAlive(window)) S().paintPending = true;
+}
+
+void ValidateWindow(Window window) {
+  if (IsWindowAlive(window)) S().paintPending = false;
+}
+
+bool GetClientSize(Window window, int* width, int* height) {
+  Surface* surf = GetWindowSurface(window);
+  if (!surf) return false;
+  if (width) *width = surf->width;
+  if (height) *height = surf->height;
+  return true;
+}
+
+void GetScreenSize(int* width, int* height) {
+  int w = 0, h = 0;
+  CurrentBackend().ScreenSize(&w, &h);
+  if (width) *width = w;
+  if (height) *height = h;
+}
+
+void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
+  Surface* s = GetWindowSurface(window);
+  if (!s) return;
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + w, s->width), y1 = std::min(y + h, s->height);
+  for (int row = y0; row < y1; ++row)
+    std::fill(s->pixels + static_cast<size_t>(row) * s->pitch + x0,
+              s->pixels + static_cast<size_t>(row) * s->pitch + x1, pixel);
+}
+
+void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
+                     int srcW, int srcH) {
+  Surface* s = GetWindowSurface(window);
+  if (!s || !src || srcW <= 0 || srcH <= 0 || dw <= 0 || dh <= 0) return;
+  int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
+  int x1 = std::min(dx + dw, s->width), y1 = std::min(dy + dh, s->height);
+  for (int row = y0; row < y1; ++row) {
+    // Row 0 of the destination is the source's last stored row.
+    long long sy = static_cast<long long>(row - dy) * srcH / dh;
+    const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
+    std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
+    for (int col = x0; col < x1; ++col)
+      dst[col] = srcRow[static_cast<long long>(col - dx) * srcW / dw];
+  }
+}
+
+// --- message box and errors --------------------------------------------------------
+
+void MessageBox(const char* text, const char* caption) {
+  CurrentBackend().ShowMessageBox(text ? text : "", caption ? caption : "");
+}
+
+std::string SystemErrorText() {
+  int code = S().lastError;
+  if (!code) return "";
+  return std::strerror(code);
+}
+
+// --- runner hooks ------------------------------------------------------------------
+
+void SetIdleHook(std::function<void()> hook) { S().idleHook = std::move(hook); }
+void SetDumpProvider(std::function<std::string()> provider) { S().dumpProvider = std::move(provider); }
+std::string CurrentDump() { return S().dumpProvider ? S().dumpProvider() : std::string(); }
+void SetPumpingSleep(bool open) { S().pumpingSleep = open; }
+
+}  // namespace orvel::plat

@@ -1,0 +1,222 @@
+// The platform layer: the window, message, timer, drawing, font, sound, library
+// and file services the engine was designed around, under our own names.
+// Two backends sit behind these functions: SDL2 (a real window) and headless
+// (in-memory pixels, virtual time, scripted input). Nothing above this folder
+// includes SDL or OS headers; everything goes through here.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host_options.h"
+
+namespace orvel::plat {
+
+// ---------------------------------------------------------------------------
+// Backend selection. Configure is called once, before any other service, by
+// the engine entry with the options the host passed (null: SDL, defaults).
+// Without a Configure call the headless backend is used, so unit tests need
+// no set-up. Shutdown releases the backend (window, audio, fonts).
+void Configure(const OrvelHostOptions* options);
+void Shutdown();
+bool IsHeadless();
+// The options given to Configure (all zero when none were given).
+const OrvelHostOptions& Options();
+
+// ---------------------------------------------------------------------------
+// Windows and messages. Message numbers keep their classic values.
+using Window = std::uint32_t;  // 0 = no window
+constexpr Window kNoWindow = 0;
+
+enum : std::uint32_t {
+  kMsgNull = 0x0000,
+  kMsgDestroy = 0x0002,
+  kMsgPaint = 0x000F,
+  kMsgClose = 0x0010,
+  kMsgQuit = 0x0012,
+  kMsgKeyDown = 0x0100,
+  kMsgKeyUp = 0x0101,
+  kMsgChar = 0x0102,
+  kMsgTimer = 0x0113,
+  kMsgUser = 0x0400,
+};
+
+// Virtual-key codes: letters are their upper-case character codes and digits
+// '0' to '9' whatever the Shift state.
+enum : std::uint32_t {
+  kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkShift = 16, kVkControl = 17,
+  kVkMenu = 18, kVkPause = 19, kVkCapital = 20, kVkEscape = 27, kVkSpace = 32,
+  kVkPrior = 33, kVkNext = 34, kVkEnd = 35, kVkHome = 36, kVkLeft = 37,
+  kVkUp = 38, kVkRight = 39, kVkDown = 40, kVkInsert = 45, kVkDelete = 46,
+  kVkNumpad0 = 96, kVkMultiply = 106, kVkAdd = 107, kVkSubtract = 109,
+  kVkDecimal = 110, kVkDivide = 111,
+  kVkF1 = 112, kVkF2, kVkF3, kVkF4, kVkF5, kVkF6, kVkF7, kVkF8, kVkF9,
+  kVkF10, kVkF11, kVkF12 = 123,
+};
+
+struct Message {
+  Window window = kNoWindow;  // kNoWindow for thread messages
+  std::uint32_t message = kMsgNull;
+  std::uint64_t wParam = 0;
+  std::int64_t lParam = 0;
+};
+
+// Returns the message result; the window procedure is called for every
+// message dispatched to a window of its class.
+using WindowProc = std::int64_t (*)(Window, std::uint32_t, std::uint64_t, std::int64_t);
+
+bool IsClassRegistered(const char* className);
+// whiteBackground picks the class's erase colour (black otherwise).
+bool RegisterWindowClass(const char* className, WindowProc proc, bool whiteBackground);
+// Creates the one main window at 0,0; full screen takes the screen size.
+// Returns kNoWindow on failure. Only one window exists at a time.
+Window CreateAppWindow(const char* className, const char* title, bool fullScreen, int width,
+                       int height);
+// Sends kMsgDestroy to the window procedure and removes the window. Drawing
+// into a destroyed window afterwards is a harmless no-op.
+void DestroyAppWindow(Window window);
+bool IsWindowAlive(Window window);
+// Default processing: kMsgClose destroys the window; everything else is 0.
+std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64_t wParam,
+                               std::int64_t lParam);
+
+// Blocks until a message is available. Returns false when it is the quit
+// message (out is still filled), true otherwise. Headless: an empty queue
+// moves virtual time to the next due timer or delivers the next scripted
+// input event; with neither left it returns the quit message.
+bool GetMessage(Message& out);
+// Non-blocking; true when a message was available (removed when asked).
+bool PeekMessage(Message& out, bool remove);
+// A key-down of a key with a character posts the kMsgChar that belongs to it
+// (Backspace 8, Tab 9, Enter 13, Escape 27 and printable characters).
+void TranslateMessage(const Message& message);
+// Calls the window procedure of the message's window; thread messages and
+// messages of a dead window return 0.
+std::int64_t DispatchMessage(const Message& message);
+bool PostMessage(Window window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+bool PostThreadMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+void PostQuitMessage(int exitCode);
+// Key state as the platform last saw it (Shift, Control).
+bool IsKeyDown(std::uint32_t virtualKey);
+
+// ---------------------------------------------------------------------------
+// Timers, sleeping and the clock.
+// A timer posts kMsgTimer (wParam = id) to its window every period; setting
+// an existing id restarts it with the new period.
+bool SetTimer(Window window, std::uint32_t id, std::uint32_t periodMs);
+bool KillTimer(Window window, std::uint32_t id);
+// Blocks without dispatching anything (headless: advances virtual time).
+void SleepMs(std::uint32_t ms);
+// Milliseconds since start (virtual under headless).
+std::uint64_t TickCountMs();
+struct LocalTime {
+  int year, month, day, hour, minute, second, millisecond;
+};
+// Real local time, or the fixed time the host set (headless default 12:00:00.000).
+LocalTime GetLocalTime();
+
+// ---------------------------------------------------------------------------
+// Painting. The client area is a 32-bit surface (bytes blue, green, red, 0),
+// rows top-down, that the engine draws into; the backend shows it.
+struct Surface {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;  // pixels per row
+};
+// Null when the window is gone. The pointer stays valid until the next
+// resize or the window's destruction; call PresentWindow after drawing.
+Surface* GetWindowSurface(Window window);
+// Makes what was drawn visible (SDL: copies to the screen; headless: nothing).
+void PresentWindow(Window window);
+// Marks the whole window for repaint: a kMsgPaint is posted once.
+void InvalidateWindow(Window window, bool erase);
+// Clears the pending paint (begin and end painting).
+void ValidateWindow(Window window);
+bool GetClientSize(Window window, int* width, int* height);
+void GetScreenSize(int* width, int* height);
+void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel);
+// Stretches a 32-bit bottom-up buffer (srcW x srcH) into the destination
+// rectangle, clipped to the client area.
+void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
+                     int srcW, int srcH);
+
+// ---------------------------------------------------------------------------
+// Fonts and text output (monospaced fonts only).
+using Font = std::uint32_t;  // 0 = none
+enum : int { kStockOemFixed = 10, kStockAnsiFixed = 11, kStockSystemFixed = 16 };
+struct FontMetrics {
+  int height = 0;          // cell height in pixels
+  int averageWidth = 0;    // average character width
+  int blankWidth = 0;      // width of ' '
+  bool fixedPitch = true;
+};
+Font GetStockFont(int stockId);
+// Maps "Fixedsys", "Courier New", "Courier" (and any face) onto a monospaced
+// font of the given pixel height. 0 when no font could be made.
+Font CreateFont(const char* face, int height, int weight);
+void DeleteFont(Font font);  // stock fonts are never deleted
+bool GetFontMetrics(Font font, FontMetrics& out);
+// Draws text in cells of the given width, each glyph on its background.
+void DrawText(Window window, Font font, int x, int y, std::string_view text, int cellWidth,
+              std::uint32_t textPixel, std::uint32_t backPixel);
+
+// The system caret: one per application.
+bool CreateCaret(Window window, int width, int height);
+void DestroyCaret();
+void SetCaretPos(int x, int y);
+void ShowCaret(bool show);
+
+// ---------------------------------------------------------------------------
+// Message box and system errors.
+void MessageBox(const char* text, const char* caption);
+// The text of the last failed system call of this thread ("" when none).
+std::string SystemErrorText();
+
+// ---------------------------------------------------------------------------
+// Headless runner hooks (no effect under SDL unless a transcript is asked).
+// Called by text displays as each line completes (tag T, F or S), and for the
+// unfinished line when the engine waits (partial = true, written with '>').
+void TranscriptLine(char tag, std::string_view text, bool partial);
+// Called when the engine is about to wait for input: displays flush their
+// unfinished lines through TranscriptLine.
+void SetIdleHook(std::function<void()> hook);
+// Returns what a dump: line writes (each display's visible rows, UI mode).
+void SetDumpProvider(std::function<std::string()> provider);
+// Notes the engine is inside a message-pumping sleep (no scripted input).
+void SetPumpingSleep(bool open);
+
+// ---------------------------------------------------------------------------
+// Library loading (plugins). Null on failure; libraries are never unloaded.
+void* LoadLibrary(const char* path);
+void* GetLibrarySymbol(void* library, const char* name);
+
+// ---------------------------------------------------------------------------
+// Files and folders. Paths are given in their Windows form ("DATA1\\map1.dat");
+// "\" becomes "/" and a component missing in exact case resolves to the one
+// entry of its folder that matches ignoring case.
+std::string MapPath(std::string_view path);
+// Opens a file. Text-mode reads ("r" without "b") see CRLF as LF.
+std::FILE* OpenFile(const char* path, const char* mode);
+bool PathExists(const char* path);
+bool IsDirectory(const char* path);
+struct DirEntry {
+  std::string name;
+  bool isDirectory = false;
+  bool isLink = false;
+  std::uint64_t size = 0;
+};
+// Lists a folder's entries, "." and ".." included first; false when the
+// folder cannot be read.
+bool ListDir(const char* path, std::vector<DirEntry>& out);
+bool CopyFile(const char* source, const char* target);  // overwrites
+bool RemoveFile(const char* path);   // removes a file or a symbolic link
+bool RenameFile(const char* from, const char* to);  // replaces an existing target
+bool MakeDir(const char* path);
+bool RemoveDir(const char* path);  // empty folders only
+
+}  // namespace orvel::plat
