@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "framework/message_pump_seam.h"
+#include "framework/app_window.h"
 #include "framework/text_display.h"
 #include "framework/text_output.h"
 #include "platform/platform.h"

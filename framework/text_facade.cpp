@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "framework/key_input.h"
-#include "framework/message_pump_seam.h"
+#include "framework/app_window.h"
 #include "framework/text_display.h"
 #include "framework/text_output.h"
 

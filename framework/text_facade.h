@@ -68,5 +68,7 @@ int UtilityBenchmarks();
 // lines, and the unfinished last line (text_output.cpp).
 std::vector<std::string> TakeCapturedLines();
 std::string CapturedPartialLine();
+// Forgets both (a test starting afresh).
+void ClearCapturedText();
 
 }  // namespace orvel

@@ -2,6 +2,7 @@
 // given. The capture mirrors what a display would show line by line.
 #include "framework/text_output.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -87,5 +88,10 @@ std::vector<std::string> TakeCapturedLines() {
 }
 
 std::string CapturedPartialLine() { return gCapturedPartial; }
+
+void ClearCapturedText() {
+  gCaptured.clear();
+  gCapturedPartial.clear();
+}
 
 }  // namespace orvel

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "framework/app_window.h"
+
 namespace orvel::test {
 namespace {
 
@@ -36,10 +38,12 @@ void KeyFixture::SetUp() {
   plat::RegisterWindowClass("KEYTEST", KeyProc, false);
   window = plat::CreateAppWindow("KEYTEST", "keys", false, 320, 200);
   ASSERT_NE(window, plat::kNoWindow);
+  gMainWindow = window;
+  gQuitting = 0;
   keys = std::make_unique<CKeyInput>(gDisplay);
   gKeys = keys.get();
   InitTextFacade(keys.get());
-  TakeCapturedLines();
+  ClearCapturedText();
   Passed().clear();
   OnKeyDown() = nullptr;
   gDebugMessages = 0;
@@ -51,7 +55,9 @@ void KeyFixture::TearDown() {
   gKeys = nullptr;
   keys.reset();
   plat::Shutdown();
-  TakeCapturedLines();
+  gMainWindow = plat::kNoWindow;
+  gQuitting = 0;
+  ClearCapturedText();
 }
 
 void KeyFixture::KeyDown(std::uint32_t vk) { plat::PostMessage(window, plat::kMsgKeyDown, vk, 0); }

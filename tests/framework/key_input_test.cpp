@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/message_pump_seam.h"
+#include "framework/app_window.h"
 #include "key_fixture.h"
 
 namespace orvel::test {
@@ -193,7 +193,6 @@ TEST_F(KeyInputTest, StepwiseEditorReportsMissingArguments) {
                                  }));
 }
 
-// The quitting flag never clears, so these run last in their process.
 TEST_F(KeyInputTest, QuitEndsEveryWait) {
   Type("ab");
   char buffer[16] = "";

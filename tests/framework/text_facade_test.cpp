@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/message_pump_seam.h"
+#include "framework/app_window.h"
 #include "key_fixture.h"
 
 namespace orvel::test {
@@ -169,7 +169,6 @@ TEST_F(TextFacadeTest, InputKeyEchoPrintsPrintableKeys) {
 
 TEST_F(TextFacadeTest, SwitchingToNoDisplayIsRefused) { EXPECT_EQ(SwitchTextDisplay(nullptr), 0); }
 
-// The quitting flag never clears, so this runs last in its process.
 TEST_F(TextFacadeTest, QuitAnswersNo) {
   EXPECT_EQ(WaitYesNo(), 0);  // no keys left: the run quits
   EXPECT_TRUE(IsQuitting());
