@@ -6,14 +6,10 @@
 #include <cstring>
 
 #include "framework/scan_primitives.h"
+#include "framework/string_utils.h"
 #include "framework/text_facade.h"
 
 namespace orvel {
-
-char* AllocString(const char* text);  // files and strings; see alloc_string_seam.cpp
-
-char gTokenBuffer[kTokenBufferSize];
-char gLineBuffer[kLineBufferSize];
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Free-standing readers of words, lines and fields on an open text file, the
 // sized-array readers and writer, and the two keyword searches.
 //
-// Words and lines come back in the shared buffers below, so the readers are
+// Words and lines come back in the shared buffers (framework/shared_buffers.h), so the readers are
 // not re-entrant: a caller copies what it keeps before the next read. Every
 // read into a buffer is width-limited: an overlong word or line is cut to the
 // buffer and the rest of it is skipped (the line end itself is left).
@@ -15,11 +15,12 @@
 #include <cstdio>
 
 #include "framework/limits.h"
+#include "framework/shared_buffers.h"
 
 namespace orvel {
 
-extern char gTokenBuffer[kTokenBufferSize];  // keywords of CDataFileReader::NextKeyword
-extern char gLineBuffer[kLineBufferSize];    // words, rests of lines and fields
+// gTokenBuffer holds the keywords of CDataFileReader::NextKeyword, gLineBuffer
+// the words, rests of lines and fields of the readers here.
 
 // The rest of the current line, or null when nothing is left on it.
 char* FReadRestOfLine(std::FILE* file);
