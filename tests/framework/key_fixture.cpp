@@ -7,8 +7,9 @@
 namespace orvel::test {
 namespace {
 
+constexpr std::uint32_t kVkOemKey = 189;
+
 CKeyInput* gKeys = nullptr;
-CTextDisplay* gDisplay = nullptr;
 
 std::int64_t KeyProc(plat::Window w, std::uint32_t msg, std::uint64_t wp, std::int64_t lp) {
   if (msg == plat::kMsgKeyDown && KeyFixture::OnKeyDown()) KeyFixture::OnKeyDown()(wp);
@@ -29,7 +30,23 @@ std::function<void(std::uint64_t)>& KeyFixture::OnKeyDown() {
   return hook;
 }
 
-CTextDisplay* KeyFixture::Display() { return gDisplay; }
+CTextDisplay* KeyFixture::AttachDisplay(int columns, int rows, int lines) {
+  auto display = std::make_unique<CTextDisplay>();
+  display->SetWindow(window, 0, 0);
+  display->SetSize(columns, rows);
+  EXPECT_EQ(display->InitBuffer(lines), 1);
+  EXPECT_EQ(display->SetDefaultFont(1, nullptr), 1);
+  CTextDisplay* raw = display.get();
+  displays.push_back(std::move(display));
+  SetTextDisplay(raw);
+  return raw;
+}
+
+std::string KeyFixture::CurrentLineText(const CTextDisplay* display) {
+  std::string text = display->LineText(display->GetLine());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 void KeyFixture::SetUp() {
   OrvelHostOptions o{};
@@ -40,7 +57,7 @@ void KeyFixture::SetUp() {
   ASSERT_NE(window, plat::kNoWindow);
   gMainWindow = window;
   gQuitting = 0;
-  keys = std::make_unique<CKeyInput>(gDisplay);
+  keys = std::make_unique<CKeyInput>(nullptr);
   gKeys = keys.get();
   InitTextFacade(keys.get());
   ClearCapturedText();
@@ -54,6 +71,7 @@ void KeyFixture::TearDown() {
   InitTextFacade(nullptr);
   gKeys = nullptr;
   keys.reset();
+  displays.clear();
   plat::Shutdown();
   gMainWindow = plat::kNoWindow;
   gQuitting = 0;
@@ -70,9 +88,16 @@ void KeyFixture::Key(std::uint32_t vk) {
 
 void KeyFixture::Type(const std::string& text) {
   for (char c : text) {
-    bool upper = std::isupper(static_cast<unsigned char>(c));
+    unsigned char u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != ' ') {
+      // Punctuation: an OEM key whose typed character rides in lParam.
+      plat::PostMessage(window, plat::kMsgKeyDown, kVkOemKey, u);
+      KeyUp(kVkOemKey);
+      continue;
+    }
+    bool upper = std::isupper(u);
     if (upper) KeyDown(plat::kVkShift);
-    Key(static_cast<std::uint32_t>(std::toupper(static_cast<unsigned char>(c))));
+    Key(static_cast<std::uint32_t>(std::toupper(u)));
     if (upper) KeyUp(plat::kVkShift);
   }
 }

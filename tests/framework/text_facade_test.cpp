@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "framework/app_window.h"
+#include "framework/random.h"
 #include "key_fixture.h"
 
 namespace orvel::test {
@@ -180,6 +182,62 @@ TEST_F(TextFacadeTest, QuitAnswersNo) {
   EXPECT_EQ(InputInt(&value), 0);
   EXPECT_EQ(value, 5);
   EXPECT_EQ(PressAnyKey(), 1);
+}
+
+}  // namespace
+}  // namespace orvel::test
+
+namespace orvel::test {
+namespace {
+
+using UtilityBenchmarksTest = KeyFixture;
+
+TEST_F(UtilityBenchmarksTest, CountsEveryRollBetweenMinAndMax) {
+  SetRandomSeed(7);
+  for (const char* line : {"1", "10", "1", "3"}) {
+    Type(line);
+    Key(plat::kVkReturn);
+  }
+  Key('N');
+  EXPECT_EQ(UtilityBenchmarks(), 1);
+  Lines lines = TakeCapturedLines();
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "*** Utility Benchmarks ***");
+  EXPECT_EQ(lines[1], "1) Random number generator");
+  EXPECT_EQ(lines[2], "Choice: 1");
+  EXPECT_EQ(lines[5], "Max roll? 3");
+  EXPECT_EQ(lines[6], "Results:");
+  int a = 0, b = 0, c = 0;
+  ASSERT_EQ(std::sscanf(lines[7].c_str(), "1: %d  2: %d  3: %d  ", &a, &b, &c), 3) << lines[7];
+  EXPECT_EQ(a + b + c, 10) << lines[7];
+  EXPECT_EQ(lines[8].rfind("Lowest: ", 0), 0u);
+  EXPECT_EQ(lines[9], "Again? NO");
+  EXPECT_EQ(CapturedPartialLine(), "");
+}
+
+TEST_F(UtilityBenchmarksTest, RefusedAnswers) {
+  struct Case {
+    std::vector<const char*> typed;
+    const char* lastLine;
+  } cases[] = {
+      {{"2"}, "Choice: 2"},
+      {{""}, "Choice: "},
+      {{"1", "0"}, "Out of range"},
+      {{"1", "5", "-1"}, "Out of range"},
+      {{"1", "5", "4", "4"}, "Max must be greater than min"},
+      {{"1", "5", "4", ""}, "Max roll? "},
+  };
+  for (const Case& c : cases) {
+    for (const char* line : c.typed) {
+      Type(line);
+      Key(plat::kVkReturn);
+    }
+    EXPECT_EQ(UtilityBenchmarks(), 1);
+    Lines lines = TakeCapturedLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.lastLine);
+    EXPECT_FALSE(IsQuitting());
+  }
 }
 
 }  // namespace
