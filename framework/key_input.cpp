@@ -2,31 +2,14 @@
 #include "framework/key_input.h"
 
 #include <cstring>
-#include <string>
 
-#include "framework/message_pump_seam.h"
-#include "framework/text_facade.h"
+#include "framework/app_window.h"
+#include "framework/text_display.h"
+#include "framework/text_output.h"
 #include "platform/platform.h"
 
 namespace orvel {
 namespace {
-
-// Display operations used by the key input. They act on nothing until the
-// text display's interface is available to this file.
-void DisplayCreateCaret(CTextDisplay*) {}
-void DisplayDestroyCaret(CTextDisplay*) {}
-void DisplayRedraw(CTextDisplay*) {}
-void DisplayScrollPages(CTextDisplay*, int) {}
-void DisplayScroll(CTextDisplay*, int) {}
-void DisplayResetPauseCount(CTextDisplay*) {}
-void DisplayEraseBack(CTextDisplay*, int) {}
-void DisplayPutChar(CTextDisplay*, char c) { PrintChar(c); }
-void DisplayNewLine(CTextDisplay*) { PrintNewLine(); }
-void DisplayPrint(CTextDisplay*, const char* text, int length) {
-  std::string s(text, static_cast<std::size_t>(length));
-  PrintF("%s", s.c_str());
-}
-void DisplayErrorLine(CTextDisplay*, const char* text) { PrintLine(text); }
 
 bool IsFunctionKey(std::uint64_t vk) { return vk >= plat::kVkF1 && vk <= plat::kVkF12; }
 
@@ -39,13 +22,13 @@ void CKeyInput::SetDisplay(CTextDisplay* display) { display_ = display; }
 int CKeyInput::HandleMessage(std::uint32_t message, std::uint64_t wParam) {
   switch (message) {
     case plat::kMsgSetFocus:
-      DisplayCreateCaret(display_);
+      if (display_) display_->CreateCaret();
       return 1;
     case plat::kMsgKillFocus:
-      DisplayDestroyCaret(display_);
+      if (display_) display_->DestroyCaret();
       return 1;
     case plat::kMsgPaint:
-      DisplayRedraw(display_);
+      if (display_) display_->Redraw();
       return 0;
     case plat::kMsgKeyDown: {
       if (wParam == plat::kVkShift) {
@@ -57,11 +40,11 @@ int CKeyInput::HandleMessage(std::uint32_t message, std::uint64_t wParam) {
         return 1;
       }
       if (wParam == plat::kVkPrior || wParam == plat::kVkNext) {
-        DisplayScrollPages(display_, wParam == plat::kVkPrior ? -1 : 1);
+        if (display_) display_->ScrollPages(wParam == plat::kVkPrior ? -1 : 1);
         return 1;
       }
       if (controlHeld_ && (wParam == plat::kVkUp || wParam == plat::kVkDown)) {
-        DisplayScroll(display_, wParam == plat::kVkUp ? -1 : 1);
+        if (display_) display_->Scroll(wParam == plat::kVkUp ? -1 : 1);
         return 1;
       }
       if (wParam == 255) return 1;
@@ -121,7 +104,7 @@ bool CKeyInput::WaitArrival() {
 }
 
 int CKeyInput::WaitKey() {
-  DisplayResetPauseCount(display_);
+  if (display_) display_->ResetPauseCount();
   waitMode_ = kWaitKey;
   bool got = WaitArrival();
   waitMode_ = kWaitNone;
@@ -145,13 +128,13 @@ int CKeyInput::PollKey(int* code) {
 }
 
 int CKeyInput::StartLine(char* buffer, int capacity, int keepInitialText) {
-  DisplayResetPauseCount(display_);
+  if (display_) display_->ResetPauseCount();
   waitMode_ = kWaitLine;
   expectsCharacter_ = 0;
   int length = 0;
   if (keepInitialText) {
     length = static_cast<int>(strnlen(buffer, static_cast<std::size_t>(capacity)));
-    if (length > 0) DisplayPrint(display_, buffer, length);
+    if (length > 0) OutPrintLength(display_, buffer, length);
   }
   return length;
 }
@@ -159,15 +142,15 @@ int CKeyInput::StartLine(char* buffer, int capacity, int keepInitialText) {
 void CKeyInput::EditLine(char* buffer, int capacity, int* length, int code, int isCharacter) {
   if (code == plat::kVkBack) {
     if (*length > 0) {
-      DisplayEraseBack(display_, 1);
+      OutEraseBack(display_, 1);
       --*length;
     }
   } else if (code == plat::kVkEscape) {
-    if (*length > 0) DisplayEraseBack(display_, *length);
+    if (*length > 0) OutEraseBack(display_, *length);
     *length = 0;
   } else if (isCharacter && code >= 32 && code <= 126 && *length < capacity) {
     buffer[*length] = static_cast<char>(code);
-    DisplayPutChar(display_, static_cast<char>(code));
+    OutPutChar(display_, static_cast<char>(code));
     ++*length;
   }
 }
@@ -179,7 +162,7 @@ int CKeyInput::ReadLine(char* buffer, int maximum, int keepInitialText) {
   while (length < maximum) {
     if (!WaitArrival()) break;
     if (code_ == plat::kVkReturn) {
-      DisplayNewLine(display_);
+      OutNewLine(display_);
       break;
     }
     EditLine(buffer, maximum, &length, code_, isCharacter_);
@@ -192,7 +175,7 @@ int CKeyInput::ReadLine(char* buffer, int maximum, int keepInitialText) {
 int CKeyInput::CGetStringInit(char* buffer, std::size_t bufferSize, int* length,
                               int keepInitialText) {
   if (!buffer || !length || bufferSize == 0) {
-    DisplayErrorLine(display_, "ERROR (CGetStringInit): Missing parameter(s)");
+    OutPrint(display_, "ERROR (CGetStringInit): Missing parameter(s)", 1);
     return 0;
   }
   *length = StartLine(buffer, static_cast<int>(bufferSize - 1), keepInitialText);
@@ -201,7 +184,7 @@ int CKeyInput::CGetStringInit(char* buffer, std::size_t bufferSize, int* length,
 
 int CKeyInput::CGetStringGetKey(int* code, int* isCharacter) {
   if (!code || !isCharacter) {
-    DisplayErrorLine(display_, "ERROR (CGetStringGetKey): Missing parameter(s)");
+    OutPrint(display_, "ERROR (CGetStringGetKey): Missing parameter(s)", 1);
     return 0;
   }
   if (!WaitArrival()) {
@@ -217,7 +200,7 @@ int CKeyInput::CGetStringGetKey(int* code, int* isCharacter) {
 int CKeyInput::CGetStringProcessKey(char* buffer, std::size_t bufferSize, int* length, int code,
                                     int isCharacter) {
   if (!buffer || !length || bufferSize == 0) {
-    DisplayErrorLine(display_, "ERROR (CGetStringProcessKey): Missing parameter(s)");
+    OutPrint(display_, "ERROR (CGetStringProcessKey): Missing parameter(s)", 1);
     return 0;
   }
   if (code == plat::kVkReturn) return 2;
@@ -230,7 +213,7 @@ int CKeyInput::CGetStringProcessKey(char* buffer, std::size_t bufferSize, int* l
 
 int CKeyInput::CGetStringEnd(char* buffer, std::size_t bufferSize, int length) {
   if (!buffer || bufferSize == 0) {
-    DisplayErrorLine(display_, "ERROR (CGetStringEnd): Missing parameter(s)");
+    OutPrint(display_, "ERROR (CGetStringEnd): Missing parameter(s)", 1);
     return 0;
   }
   int capacity = static_cast<int>(bufferSize - 1);
