@@ -2,11 +2,10 @@
 // kept between runs.
 #include <cstdio>
 #include <cstring>
-#include <string>
 
+#include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
-#include "framework/limits.h"
 #include "framework/text_facade.h"
 #include "shell/game_ui.h"
 
@@ -29,47 +28,21 @@ bool IsPlainFolderName(const char* name) {
   return true;
 }
 
-// One line into a bounded buffer, without its line end; the rest of a longer
-// line is dropped. False at the end of the file.
-bool ReadBoundedLine(std::FILE* file, std::string& line) {
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < kLineBufferSize - 1) line += static_cast<char>(c);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
-}
-
 }  // namespace
 
 int CGameUI::LoadGameState() {
-  std::FILE* file = FOpenChecked(kGameStatePath, "r");
-  if (!file) return 1;  // no game saved yet
-  // Only the first word of a line counts, as for every data file: "#"
-  // comments, "/*" ... "*/" blocks; the tag line is no keyword we know.
-  std::string line;
-  bool inCommentBlock = false;
-  while (ReadBoundedLine(file, line)) {
-    std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) continue;
-    std::size_t end = line.find_first_of(" \t", start);
-    std::string keyword = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (inCommentBlock) {
-      if (keyword == "*/") inCommentBlock = false;
-      continue;
+  CDataFileReader reader;
+  if (!reader.Open(kGameStatePath)) return 1;  // no game saved yet
+  while (const char* keyword = reader.NextKeyword()) {
+    if (std::strcmp(keyword, "LOADNAME:") == 0) {
+      if (const char* rest = reader.ReadRestOfLine()) {
+        for (int i = 0; i < kMaxLeadingBlanks && *rest == ' '; ++i) ++rest;
+        if (*rest && IsPlainFolderName(rest) && !UpdateAllocString(lastSaveName, rest))
+          PrintLine("ERROR (LoadGameState LOADNAME): Failed");
+      }
     }
-    if (keyword == "/*") inCommentBlock = true;
-    if (keyword != "LOADNAME:" || end == std::string::npos) continue;
-    const char* rest = line.c_str() + end;
-    for (int i = 0; i < kMaxLeadingBlanks && *rest == ' '; ++i) ++rest;
-    if (!*rest || !IsPlainFolderName(rest)) continue;
-    if (!UpdateAllocString(lastSaveName, rest)) PrintLine("ERROR (LoadGameState LOADNAME): Failed");
+    reader.SkipLine();
   }
-  std::fclose(file);
   return 1;
 }
 

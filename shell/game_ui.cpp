@@ -4,9 +4,15 @@
 
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
+#include "graphics/b_array_set.h"
+#include "graphics/tile_set.h"
 
 namespace orvel {
+
+void GameUIDeleter::operator()(CBArraySet* frameSet) const { delete frameSet; }
+void GameUIDeleter::operator()(CTileSet* tileSet) const { delete tileSet; }
 
 CGameUI::CGameUI() = default;
 
@@ -102,7 +108,8 @@ int CGameUI::RunModeHandler(std::uint32_t message, std::uint64_t wParam) {
   unsigned char outer = inModeHandler_;
   inModeHandler_ = 1;
   int result = 1;
-  switch (uiControl ? uiControl->uiMode : CGameUIControl::kModeNone) {
+  const int mode = uiControl ? uiControl->uiMode : 0;
+  switch (mode) {
     case CGameUIControl::kModeMainMenu:
       result = MainMenuHandler(message, wParam);
       break;
@@ -129,9 +136,10 @@ int CGameUI::RelativeWindowSize() {
   if (relWindowWidth == 0 && relWindowHeight == 0) return 1;
   int screenWidth = 0, screenHeight = 0;
   GetScreenSize(&screenWidth, &screenHeight);
-  if (relWindowWidth != 0) windowWidth = static_cast<std::int32_t>(screenWidth * relWindowWidth);
+  if (relWindowWidth != 0)
+    windowWidth = TruncateToInt(static_cast<float>(screenWidth) * relWindowWidth);
   if (relWindowHeight != 0)
-    windowHeight = static_cast<std::int32_t>(screenHeight * relWindowHeight);
+    windowHeight = TruncateToInt(static_cast<float>(screenHeight) * relWindowHeight);
   return 1;
 }
 

@@ -1,9 +1,18 @@
 // Placing the overhead display, the main text display and the sidebar from
 // the frame size, the scale and the window.
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
+#include "graphics/b_array_set.h"
 #include "shell/game_ui.h"
 
 namespace orvel {
+
+int CGameUI::OHFrameSize(int* width, int* height) const {
+  if (!ohFrameSet) return 0;
+  int cellBytes = 0;
+  ohFrameSet->GetFrameSize(width, height, &cellBytes);
+  return 1;
+}
 
 int CGameUI::TextAutoPosition() {
   int frameWidth = 0, frameHeight = 0;
@@ -41,8 +50,9 @@ int CGameUI::TileRationScale() {
   }
   int screenWidth = 0, screenHeight = 0;
   GetScreenSize(&screenWidth, &screenHeight);
-  int a = static_cast<int>(screenWidth * scaleRatioX / frameWidth);
-  int b = static_cast<int>(screenHeight * scaleRatioY / frameHeight);
+  if (frameWidth <= 0 || frameHeight <= 0) return 1;
+  int a = TruncateToInt(static_cast<float>(screenWidth) * scaleRatioX / static_cast<float>(frameWidth));
+  int b = TruncateToInt(static_cast<float>(screenHeight) * scaleRatioY / static_cast<float>(frameHeight));
   int chosen = (a != 0 && a < b) ? a : b;
   if (chosen != 0) scale = chosen;
   return 1;
@@ -51,7 +61,7 @@ int CGameUI::TileRationScale() {
 int CGameUI::SetPosition() {
   int frameWidth = 0, frameHeight = 0;
   if (!OHFrameSize(&frameWidth, &frameHeight)) {
-    // The original wording of this message names TextAutoPosition.
+    // Same wording as TextAutoPosition's message.
     PrintLine("ERROR (TextAutoPosition): Frameset not created");
     return 0;
   }
@@ -63,9 +73,9 @@ int CGameUI::SetPosition() {
   mapPixelWidth = scale * screenColumns * frameWidth;
   mapPixelHeight = scale * screenRows * frameHeight;
   if (screenRelX >= 0)
-    screenX = static_cast<std::int32_t>((clientWidth - mapPixelWidth) * screenRelX);
+    screenX = TruncateToInt(static_cast<float>(clientWidth - mapPixelWidth) * screenRelX);
   if (screenRelY >= 0)
-    screenY = static_cast<std::int32_t>((clientHeight - mapPixelHeight) * screenRelY);
+    screenY = TruncateToInt(static_cast<float>(clientHeight - mapPixelHeight) * screenRelY);
   return 1;
 }
 
