@@ -36,6 +36,8 @@ constexpr Window kNoWindow = 0;
 enum : std::uint32_t {
   kMsgNull = 0x0000,
   kMsgDestroy = 0x0002,
+  kMsgSetFocus = 0x0007,
+  kMsgKillFocus = 0x0008,
   kMsgPaint = 0x000F,
   kMsgClose = 0x0010,
   kMsgQuit = 0x0012,
