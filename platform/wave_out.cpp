@@ -40,10 +40,17 @@ bool IsPlayableFormat(const WaveFormat& f) {
          f.blockAlign == f.channels * f.bitsPerSample / 8;
 }
 
-WaveDevice* EnsureDevice() {
+// The device is made on first need. Making the SDL one starts its audio
+// thread, which takes WaveLock in every fill while SDL holds its own device
+// lock: so it is made with WaveLock let go, never inside it.
+WaveDevice* EnsureDevice(std::unique_lock<std::recursive_mutex>& lock) {
   WaveState& w = W();
   if (!w.device && !w.deviceFailed) {
-    w.device = CurrentBackend().IsHeadless() ? MakeHeadlessWaveDevice() : MakeSdlWaveDevice();
+    bool headless = CurrentBackend().IsHeadless();
+    lock.unlock();
+    std::unique_ptr<WaveDevice> made = headless ? MakeHeadlessWaveDevice() : MakeSdlWaveDevice();
+    lock.lock();
+    w.device = std::move(made);
     w.deviceFailed = !w.device;
   }
   return w.device.get();
@@ -77,15 +84,15 @@ std::uint64_t WaveBlockMs(const WaveFormat& format, std::uint32_t length) {
 }
 
 int WaveOutDeviceCount() {
-  std::lock_guard<std::recursive_mutex> lock(WaveLock());
-  WaveDevice* device = EnsureDevice();
+  std::unique_lock<std::recursive_mutex> lock(WaveLock());
+  WaveDevice* device = EnsureDevice(lock);
   return device ? device->DeviceCount() : 0;
 }
 
 WaveOut OpenWaveOut(const WaveFormat& format, WaveDoneProc done, const char* name) {
   if (!done || !IsPlayableFormat(format)) return kNoWaveOut;
-  std::lock_guard<std::recursive_mutex> lock(WaveLock());
-  WaveDevice* device = EnsureDevice();
+  std::unique_lock<std::recursive_mutex> lock(WaveLock());
+  WaveDevice* device = EnsureDevice(lock);
   if (!device) return kNoWaveOut;
   WaveState& w = W();
   WaveOut id = w.nextHandle++;

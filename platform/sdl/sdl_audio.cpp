@@ -34,9 +34,12 @@ class SdlWaveDevice final : public WaveDevice {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
+  // Called without WaveLock held (see OpenDevice).
   static std::unique_ptr<WaveDevice> Create() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    return std::unique_ptr<WaveDevice>(new SdlWaveDevice());
+    std::unique_ptr<SdlWaveDevice> device(new SdlWaveDevice());
+    if (!device->OpenDevice()) return nullptr;
+    return device;
   }
 
   int DeviceCount() override {
@@ -46,7 +49,6 @@ class SdlWaveDevice final : public WaveDevice {
   }
 
   bool OpenVoice(WaveOut voice, const WaveFormat& format) override {
-    if (!device_ && !OpenDevice()) return false;
     SDL_AudioFormat source = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     SDL_AudioStream* stream =
         SDL_NewAudioStream(source, static_cast<Uint8>(format.channels),
@@ -126,8 +128,8 @@ class SdlWaveDevice final : public WaveDevice {
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!device_) return false;
-    // The thread calls Fill only once unpaused, and Fill waits for WaveLock,
-    // which the caller holds: nothing is mixed before the voice exists.
+    // SDL holds its device lock around each Fill, and Fill takes WaveLock:
+    // calls that take SDL's lock (this one, closing) are made without WaveLock.
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
