@@ -2,13 +2,16 @@
 // until the piece that owns it replaces it here.
 #include "world/game_seams.h"
 
+#include "framework/sound_set.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "framework/vpt_list.h"
 #include "rules/complex_spell_list.h"
 #include "rules/terrain_group_table.h"
+#include "world/def_records.h"
 #include "world/game.h"
+#include "world/objdefs_loader.h"
 
 namespace orvel {
 
@@ -22,7 +25,8 @@ void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
 void FreeTCRevList(CVPList* list) { delete list; }
 
-// Definition loading: only the scenario settings so far.
+// Definition loading: only the scenario settings so far. The tables that
+// nothing loads yet are only reset.
 int CGame::LoadDefinitions() {
   ReadConfigFile();
   return 1;
@@ -31,24 +35,24 @@ int CGame::LoadDefinitions() {
 void CGame::FreeDefinitions() {
   strReady.reset();
   strWear.reset();
-  creatureDefs.reset();
-  npcDefs.reset();
-  locationDefs.reset();
-  vehicleDefs.reset();
-  itemDefs.reset();
-  terrainGroups.reset();
+  FreeCreatureDefList(creatureDefs.release());
+  FreeNPCDefList(npcDefs.release());
+  FreeLocationDefList(locationDefs.release());
+  FreeVehicleDefList(vehicleDefs.release());
+  FreeItemDefList(itemDefs.release());
+  FreeTerrainGroups(terrainGroups.release());
   terrainInfo.reset();
   stores.reset();
   treasureTables.reset();
   treasureExTables.reset();
   effects.reset();
   resistanceGroups.reset();
-  soundSet.reset();
+  DeleteSoundSet(soundSet.release());
   classes.reset();
   races.reset();
   genders.reset();
   cspells.reset();
-  turnScript.reset();
+  FreeScript(turnScript.release());
 }
 
 bool CGame::CreateMapBufferList() {
