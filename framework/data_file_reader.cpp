@@ -73,9 +73,10 @@ int CDataFileReader::Include(const char* path) {
   return 1;
 }
 
-char* CDataFileReader::ReadRestOfLine() { return FReadRestOfLine(current_.get()); }
-char* CDataFileReader::ReadWord() { return FReadWord(current_.get()); }
-char* CDataFileReader::ReadWordSkipSpaces() { return FReadWordSkipSpaces(current_.get()); }
+// The free readers fill the line buffer this reader hands out.
+char* CDataFileReader::ReadRestOfLine() { return FReadRestOfLine(current_.get()) ? lineBuffer_ : nullptr; }
+char* CDataFileReader::ReadWord() { return FReadWord(current_.get()) ? lineBuffer_ : nullptr; }
+char* CDataFileReader::ReadWordSkipSpaces() { return FReadWordSkipSpaces(current_.get()) ? lineBuffer_ : nullptr; }
 
 int CDataFileReader::ReadUShort(std::uint16_t* out) {
   unsigned short value = 0;
