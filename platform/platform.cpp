@@ -12,6 +12,7 @@
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/wave_device.h"
 
 namespace orvel::plat {
 namespace {
@@ -116,6 +117,7 @@ void QueueMessage(const Message& message) {
 
 void Configure(const OrvelHostOptions* options) {
   State& s = S();
+  ShutdownWaveOut();  // its device belongs to the backend being replaced
   s.options = options ? *options : OrvelHostOptions{};
   s.backend.reset();
   if (!s.options.headless) s.backend = MakeSdlBackend();
@@ -126,6 +128,7 @@ void Configure(const OrvelHostOptions* options) {
 
 void Shutdown() {
   State& s = S();
+  ShutdownWaveOut();  // before the sound log closes: the audio thread writes to it
   FinishRunner();
   if (s.window != kNoWindow) DestroyAppWindow(s.window);
   s.backend.reset();
