@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/dir_iterator.h"
+#include "framework/dir_ops.h"
 #include "platform/platform.h"
 
 namespace orvel {
@@ -27,6 +29,22 @@ const char* GetFileExtension(const char* name) {
   if (!name) return nullptr;
   const char* dot = std::strrchr(name, '.');
   return dot ? dot + 1 : nullptr;
+}
+
+int CopyMissingFiles(const char* source, const char* target) {
+  CDirIterator listing;
+  if (!source || !target || !listing.Open(source) || !FileExists(target)) return 0;
+  while (const char* name = listing.NextFile()) {
+    char from[512], to[512];
+    int a = std::snprintf(from, sizeof from, "%s\\%s", source, name);
+    int b = std::snprintf(to, sizeof to, "%s\\%s", target, name);
+    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= sizeof from ||
+        static_cast<std::size_t>(b) >= sizeof to)
+      return 0;
+    if (FileExists(to)) continue;
+    if (!CopyOneFile(from, to)) return 0;
+  }
+  return 1;
 }
 
 }  // namespace orvel

@@ -1,5 +1,5 @@
-// Files, folders, strings, bits and random numbers: the small free routines
-// the rest of the engine calls by name.
+// Files: the one routine through which every file is opened, file tests and
+// copying what one folder lacks from another.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,14 @@ namespace orvel {
 // Every file of the engine is opened here; a null or empty path gives null.
 // Text-mode reads see CRLF as LF. Paths are in their Windows form.
 std::FILE* FOpenChecked(const char* path, const char* mode);
+// 1 when a file or folder of that name exists.
 int FileExists(const char* path);
+// The size in bytes; 0 when the file cannot be opened.
 int GetFileLength(long* length, const char* path);
+// The text after the last "." of the name, or null.
 const char* GetFileExtension(const char* name);
+// Copies every plain file of source that target lacks; 0 when the source
+// cannot be listed, the target does not exist or a copy fails.
+int CopyMissingFiles(const char* source, const char* target);
 
 }  // namespace orvel

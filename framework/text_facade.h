@@ -15,6 +15,9 @@ class CKeyInput;
 extern char gFormatBuffer[kFormatBufferSize];
 extern char gInputBuffer[kInputBufferSize];
 extern unsigned char gDebugMessages;
+// The display every print goes to, and the key input bound to it (borrowed).
+extern CTextDisplay* gCurrentDisplay;
+extern CKeyInput* gCurrentKeyInput;
 
 // Display selection.
 int InitTextFacade(CKeyInput* keyInput);
@@ -61,9 +64,11 @@ int DbgLogEndLine();
 
 int UtilityBenchmarks();
 
-// With no current display (unit tests, tools), printed text is kept here:
-// completed lines, and the unfinished last line.
+// With no display (unit tests, tools), printed text is kept here: completed
+// lines, and the unfinished last line (text_output.cpp).
 std::vector<std::string> TakeCapturedLines();
 std::string CapturedPartialLine();
+// Forgets both (a test starting afresh).
+void ClearCapturedText();
 
 }  // namespace orvel

@@ -1,0 +1,20 @@
+// The file and folder operations that the engine calls by name. They write
+// their reason into gLastError and return 0 on failure; they never print.
+#pragma once
+
+namespace orvel {
+
+// Copies one file; an existing target is overwritten.
+int CopyOneFile(const char* source, const char* target);
+int RemoveFile(const char* path);
+int RenameFile(const char* oldPath, const char* newPath);
+int MakeDir(const char* path);
+// Copies a folder tree into target (made when missing; files of the same
+// name are overwritten, others kept). A missing source copies nothing and
+// succeeds.
+int ACopyDir(const char* source, const char* target);
+// Deletes a folder tree with the folder itself. Symbolic links are removed
+// as links; their targets are never touched.
+int ADeleteDir(const char* path);
+
+}  // namespace orvel

@@ -1,0 +1,20 @@
+// Bit flags in a byte, a greatest common divisor and moving an element of a
+// 16-bit array.
+#pragma once
+
+#include <cstdint>
+
+namespace orvel {
+
+// Sets the mask's bits when on, else clears them.
+void SetFlagBits(unsigned char* byte, unsigned char mask, int on);
+// Whether a and b share a set bit in their low byte.
+int TestFlagBits(int a, int b);
+// The greatest common divisor of two positive integers; 1 when either is not
+// positive.
+int CalcGCD(int a, int b);
+// Takes the element at from out and puts it at to, the ones between moving
+// one place toward from. 0 when an index is out of range.
+int MoveWordArrayItem(std::uint16_t* array, int size, int from, int to);
+
+}  // namespace orvel

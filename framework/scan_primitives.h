@@ -1,0 +1,40 @@
+// Character-level scanning under the field readers: the scanf conversions the
+// data files were written for ("%s", "%[...]", "%*[ ]"), but cut to the
+// buffer, with the rest of an overlong match skipped.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+namespace orvel::scan {
+
+// Reads characters while accept(c) holds; stores at most size - 1 of them and
+// terminates the buffer. Returns how many matched (0: nothing, like a failed
+// conversion). The first rejected character stays unread.
+template <class Accept>
+std::size_t Set(std::FILE* file, char* buffer, std::size_t size, Accept accept) {
+  std::size_t matched = 0;
+  std::size_t stored = 0;
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    if (!accept(c)) {
+      std::ungetc(c, file);
+      break;
+    }
+    if (stored + 1 < size) buffer[stored++] = static_cast<char>(c);
+    ++matched;
+  }
+  if (size) buffer[stored] = '\0';
+  return matched;
+}
+
+// Skips space characters; how many were skipped.
+std::size_t Blanks(std::FILE* file);
+// Consumes the character when it is ch.
+bool Literal(std::FILE* file, char ch);
+// Consumes the rest of the line and its line end; false when the file ended first.
+bool SkipLine(std::FILE* file);
+// "%s": skips white space (line ends included), then reads a word; false at the end.
+bool Word(std::FILE* file, char* buffer, std::size_t size);
+
+}  // namespace orvel::scan

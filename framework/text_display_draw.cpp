@@ -1,0 +1,244 @@
+// CTextDisplay: font choice, automatic sizing, drawing, attributes and the
+// caret.
+#include <algorithm>
+
+#include "framework/text_display.h"
+
+namespace orvel {
+namespace {
+
+struct BuiltinFont {
+  std::uint8_t stockFontId;
+  const char* face;
+  std::uint8_t height;
+  std::uint16_t weight;
+  std::uint8_t flags;
+};
+
+// Number 1 (and any number not listed), 2, 3, 4. The last accepts any pitch,
+// so a fallback from a variable-pitch font always ends.
+constexpr BuiltinFont kBuiltinFonts[] = {
+    {plat::kStockSystemFixed, "Fixedsys", 15, 0, 0},
+    {0, "Courier New", 15, 700, kFontFlagBlankWidth},
+    {plat::kStockAnsiFixed, "Courier", 13, 700, kFontFlagBlankWidth},
+    {plat::kStockSystemFixed, "Fixedsys", 15, 0, kFontFlagAnyPitch},
+};
+constexpr int kLastFallback = 8;
+
+FontSpec BuiltinSpec(int number) {
+  if (number < 1 || number > static_cast<int>(std::size(kBuiltinFonts))) number = 1;
+  const BuiltinFont& b = kBuiltinFonts[number - 1];
+  FontSpec spec;
+  spec.stockFontId = b.stockFontId;
+  spec.faceName = b.face;
+  spec.height = b.height;
+  spec.weight = b.weight;
+  spec.flags = b.flags;
+  return spec;
+}
+
+// The one caret belongs to the display that created it last.
+CTextDisplay* gCaretOwner = nullptr;
+
+}  // namespace
+
+// --- fonts --------------------------------------------------------------------
+
+int CTextDisplay::SetFontSpec(const FontSpec* spec, int multiplier, std::uint8_t* builtinNumber) {
+  return SetFont(spec, multiplier, builtinNumber);
+}
+
+int CTextDisplay::SetBuiltinFont(int number, int multiplier) {
+  FontSpec spec = BuiltinSpec(number);
+  return SetFont(&spec, multiplier, nullptr);
+}
+
+int CTextDisplay::SetDefaultFont(int multiplier, std::uint8_t* builtinNumber) {
+  return SetFont(nullptr, multiplier, builtinNumber);
+}
+
+int CTextDisplay::SetFont(const FontSpec* spec, int multiplier, std::uint8_t* builtinNumber) {
+  if (multiplier == 0) multiplier = 1;
+  FontSpec current;
+  int number = 0;
+  if (!spec || (spec->faceName.empty() && spec->stockFontId == 0)) {
+    current = BuiltinSpec(1);
+    number = 1;
+  } else {
+    current = *spec;
+  }
+  for (;;) {
+    plat::Font chosen = 0;
+    plat::Font created = 0;
+    if (current.stockFontId && multiplier == 1 && current.weight == 0) {
+      chosen = plat::GetStockFont(current.stockFontId);
+    } else {
+      created = plat::CreateFont(current.faceName.c_str(), current.height * multiplier,
+                                 current.weight);
+      chosen = created;
+    }
+    if (!chosen) return 0;
+    if (font_) plat::DeleteFont(font_);
+    font_ = created;
+    stockFontId_ = created ? 0 : current.stockFontId;
+    plat::FontMetrics metrics;
+    if (!plat::GetFontMetrics(chosen, metrics)) return 0;
+    charHeight_ = static_cast<std::int16_t>(metrics.height);
+    charWidth_ = static_cast<std::int16_t>(std::max(metrics.averageWidth, 0));
+    if ((current.flags & kFontFlagBlankWidth) && metrics.blankWidth)
+      charWidth_ = static_cast<std::int16_t>(metrics.blankWidth);
+    caretX_ = static_cast<std::int16_t>(ColumnX(cursorColumn_));
+    caretY_ = static_cast<std::int16_t>(RowY(cursorRow_));
+    if ((current.flags & kFontFlagAnyPitch) || metrics.fixedPitch) break;
+    if (number > kLastFallback) break;
+    current = BuiltinSpec(++number);
+  }
+  if (builtinNumber) *builtinNumber = static_cast<std::uint8_t>(number);
+  return 1;
+}
+
+plat::Font CTextDisplay::DrawingFont() const {
+  return font_ ? font_ : plat::GetStockFont(stockFontId_);
+}
+
+int CTextDisplay::AutoTextSize(int widthCap, int heightCap) {
+  if (widthCap < 0 || heightCap < 0) return 0;
+  int width = 0, height = 0;
+  if (window_ == plat::kNoWindow || !plat::GetClientSize(window_, &width, &height)) {
+    Print("ERROR (AutoTextSize): Could not get screen size", true, 0);
+    return 0;
+  }
+  if (widthCap && widthCap < width) width = widthCap;
+  if (heightCap && heightCap < height) height = heightCap;
+  if (charWidth_ <= 0 || charHeight_ <= 0) {
+    Print("ERROR (AutoTextSize): Font size is 0", true, 0);
+    return 0;
+  }
+  int columns = std::min<int>((width - originX_) / charWidth_, configColumns_);
+  int rows = std::min<int>((height - originY_) / charHeight_, configRows_);
+  return Resize(columns, rows);
+}
+
+// --- drawing ------------------------------------------------------------------
+
+std::uint32_t CTextDisplay::TextPixel() const {
+  return (std::uint32_t{textColour_[0]} << 16) | (std::uint32_t{textColour_[1]} << 8) |
+         textColour_[2];
+}
+
+std::uint32_t CTextDisplay::BackPixel() const {
+  return (std::uint32_t{backColour_[0]} << 16) | (std::uint32_t{backColour_[1]} << 8) |
+         backColour_[2];
+}
+
+void CTextDisplay::ResetColours() {
+  textColour_[0] = textColour_[1] = textColour_[2] = 255;
+  backColour_[0] = backColour_[1] = backColour_[2] = 0;
+}
+
+bool CTextDisplay::Drawable() const {
+  return window_ != plat::kNoWindow && plat::IsWindowAlive(window_);
+}
+
+void CTextDisplay::Present() {
+  if (Drawable()) plat::PresentWindow(window_);
+}
+
+int CTextDisplay::DrawText(const char* characters, int x, int y, int count) {
+  if (window_ == plat::kNoWindow) return 1;  // nothing to draw into
+  if (!plat::IsWindowAlive(window_)) return 0;
+  if (!characters || count <= 0) return 1;
+  plat::DrawText(window_, DrawingFont(), x, y, std::string_view(characters, count), charWidth_,
+                 TextPixel(), BackPixel());
+  return 1;
+}
+
+int CTextDisplay::DrawRow(const char* characters, int x, int y) {
+  return DrawText(characters, x, y, columns_);
+}
+
+int CTextDisplay::DrawRowAttributed(const char* characters, const std::uint8_t* attributes, int x,
+                                    int y, int count) {
+  if (!attributes) return DrawText(characters, x, y, count);
+  int ok = 1;
+  int start = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!attributes[i]) continue;
+    if (i > start) ok = DrawText(characters + start, x + start * charWidth_, y, i - start) && ok;
+    ApplyAttribute(attributes[i]);
+    start = i;
+  }
+  if (count > start)
+    ok = DrawText(characters + start, x + start * charWidth_, y, count - start) && ok;
+  return ok;
+}
+
+int CTextDisplay::BlankRows() {
+  if (window_ == plat::kNoWindow) return 1;
+  if (!plat::IsWindowAlive(window_)) return 0;
+  plat::FillRect(window_, originX_, originY_, columns_ * charWidth_, rows_ * charHeight_,
+                 BackPixel());
+  plat::PresentWindow(window_);
+  return 1;
+}
+
+// --- attributes ---------------------------------------------------------------
+
+int CTextDisplay::SetAttribute(std::uint8_t value) {
+  if (!attributes_) return 0;
+  attributesOn_ = 1;
+  ApplyAttribute(value);
+  StoreAttribute(value);
+  return 1;
+}
+
+void CTextDisplay::ApplyAttribute(std::uint8_t value) {
+  if (value != 1) return;
+  for (int i = 0; i < 3; ++i) std::swap(textColour_[i], backColour_[i]);
+}
+
+void CTextDisplay::StoreAttribute(std::uint8_t value) {
+  if (!attributes_ || cursorColumn_ >= columns_) return;
+  attributes_[Wrap(currentLine_) * columns_ + cursorColumn_] = value;
+}
+
+std::uint8_t CTextDisplay::AttributeAt(int bufferLine, int column) const {
+  if (!attributes_ || bufferLine < 0 || bufferLine >= bufferLines_ || column < 0 ||
+      column >= columns_)
+    return 0;
+  return attributes_[bufferLine * columns_ + column];
+}
+
+// --- caret --------------------------------------------------------------------
+
+void CTextDisplay::CreateCaret() {
+  if (!caretEnabled_ || !Drawable()) return;
+  if (!plat::CreateCaret(window_, charWidth_, charHeight_)) return;
+  gCaretOwner = this;
+  plat::SetCaretPos(caretX_, caretY_);
+  ShowCaret();
+}
+
+void CTextDisplay::DestroyCaret() {
+  if (!caretEnabled_ || gCaretOwner != this) return;
+  plat::DestroyCaret();
+  gCaretOwner = nullptr;
+}
+
+void CTextDisplay::HideCaret() {
+  if (!caretEnabled_ || gCaretOwner != this) return;
+  plat::ShowCaret(false);
+}
+
+void CTextDisplay::ShowCaret() {
+  // While scrolled back the cursor is off screen.
+  if (!caretEnabled_ || gCaretOwner != this || scrollBack_ != 0) return;
+  plat::ShowCaret(true);
+}
+
+void CTextDisplay::UpdateCaretPos() {
+  if (!caretEnabled_ || gCaretOwner != this) return;
+  plat::SetCaretPos(caretX_, caretY_);
+}
+
+}  // namespace orvel

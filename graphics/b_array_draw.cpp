@@ -1,0 +1,282 @@
+// CBArray drawing primitives: cells, lines, fills bounded by a value, blits
+// and dot patterns. Cells are copied byte for byte with the array's cell size,
+// so every primitive serves 1-, 2- and 4-byte cells alike.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "graphics/b_array.h"
+
+namespace orvel {
+
+namespace {
+
+// A float coordinate as a cell index: truncated, or rounded by adding 0.5
+// and truncating. Values far outside any array are refused instead of being
+// converted (the conversion would be undefined).
+bool ToCell(float v, bool truncate, int* out) {
+  if (!truncate) v += 0.5f;
+  if (!(v > -1e9f && v < 1e9f)) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool ToCell(float v, int* out) { return ToCell(v, true, out); }
+
+int BlockSide(float scale) {
+  int side = 1;
+  if (ToCell(scale, &side) && side > 1) return std::min(side, 1 << 20);
+  return 1;
+}
+
+}  // namespace
+
+void CBArray::PutCellClipped(const void* value, int x, int y) {
+  if (Contains(x, y)) PutCell(value, x, y);
+}
+
+int CBArray::SetCell(const void* value, int x, int y) {
+  if (!value || !cells_ || !Contains(x, y)) return 0;
+  PutCell(value, x, y);
+  return 1;
+}
+
+int CBArray::GetCell(void* out, int x, int y) const {
+  if (!out || !cells_ || !Contains(x, y)) return 0;
+  std::memcpy(out, CellAt(x, y), static_cast<std::size_t>(cellBytes_));
+  return 1;
+}
+
+int CBArray::LineCore(const void* value, int x1, int y1, int x2, int y2, int truncate,
+                      float shift) {
+  if (!value || !cells_ || !Contains(x1, y1) || !Contains(x2, y2)) return 0;
+  const bool cut = truncate == 1;
+  if (x1 == x2 && y1 == y2) {
+    PutCell(value, x1, y1);
+    return 1;
+  }
+  int minor = 0;
+  if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+    if (y2 < y1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    float slope = static_cast<float>(x2 - x1) / static_cast<float>(y2 - y1);
+    float fx = static_cast<float>(x1) + slope * shift;
+    for (int y = y1; y <= y2; ++y, fx += slope) {
+      if (ToCell(fx, cut, &minor)) PutCellClipped(value, minor, y);
+    }
+  } else {
+    if (x2 < x1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    float slope = static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
+    float fy = static_cast<float>(y1) + slope * shift;
+    for (int x = x1; x <= x2; ++x, fy += slope) {
+      if (ToCell(fy, cut, &minor)) PutCellClipped(value, x, minor);
+    }
+  }
+  return 1;
+}
+
+int CBArray::DrawLine(const void* value, int x1, int y1, int x2, int y2) {
+  return LineCore(value, x1, y1, x2, y2, 0, 0.0f);
+}
+
+int CBArray::DrawLineEx(const void* value, int x1, int y1, int x2, int y2, int truncate) {
+  return LineCore(value, x1, y1, x2, y2, truncate, 0.0f);
+}
+
+int CBArray::DrawLineShifted(const void* value, int x1, int y1, int x2, int y2, int truncate,
+                             float shift) {
+  return LineCore(value, x1, y1, x2, y2, truncate, shift);
+}
+
+int CBArray::DrawHLine(const void* value, int x1, int x2, int y) {
+  if (!value || !cells_ || !Contains(x1, y) || !Contains(x2, y)) return 0;
+  for (int x = x1; x <= x2; ++x) PutCell(value, x, y);
+  return 1;
+}
+
+int CBArray::DrawVLine(const void* value, int x, int y1, int y2) {
+  if (!value || !cells_ || !Contains(x, y1) || !Contains(x, y2)) return 0;
+  for (int y = y1; y <= y2; ++y) PutCell(value, x, y);
+  return 1;
+}
+
+int CBArray::FillBox(const void* value, int x1, int y1, int x2, int y2) {
+  if (!value || !cells_ || !Contains(x1, y1) || !Contains(x2, y2)) return 0;
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) PutCell(value, x, y);
+  return 1;
+}
+
+int CBArray::VFillFromLine(const void* value, const void* boundary, int x1, int y1, int x2,
+                           int y2, int towardRow0, int truncate) {
+  if (!value || !boundary || !cells_ || !Contains(x1, y1) || !Contains(x2, y2)) return 0;
+  if (x2 < x1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  // A vertical line has one column; it fills from its first end point.
+  float slope = x2 == x1 ? 0.0f : static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
+  float fy = static_cast<float>(y1);
+  const int step = towardRow0 ? -1 : 1;
+  for (int x = x1; x <= x2; ++x, fy += slope) {
+    int y = 0;
+    if (!ToCell(fy, truncate == 1, &y) || !Contains(x, y)) continue;
+    PutCell(value, x, y);
+    for (int yy = y + step; yy >= 0 && yy < height_ && !CellIs(x, yy, boundary); yy += step)
+      PutCell(value, x, yy);
+  }
+  return 1;
+}
+
+int CBArray::HFillFromLine(const void* value, const void* boundary, int x1, int y1, int x2,
+                           int y2, int towardColumn0, int truncate) {
+  if (!value || !boundary || !cells_ || !Contains(x1, y1) || !Contains(x2, y2)) return 0;
+  if (y2 < y1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  float slope = y2 == y1 ? 0.0f : static_cast<float>(x2 - x1) / static_cast<float>(y2 - y1);
+  float fx = static_cast<float>(x1);
+  const int step = towardColumn0 ? -1 : 1;
+  for (int y = y1; y <= y2; ++y, fx += slope) {
+    int x = 0;
+    if (!ToCell(fx, truncate == 1, &x) || !Contains(x, y)) continue;
+    PutCell(value, x, y);
+    for (int xx = x + step; xx >= 0 && xx < width_ && !CellIs(xx, y, boundary); xx += step)
+      PutCell(value, xx, y);
+  }
+  return 1;
+}
+
+int CBArray::HFillFromVLine(const void* value, const void* boundary, int x, int y1, int y2,
+                            int mode) {
+  if (!value || !boundary || !cells_ || !Contains(x, y1) || !Contains(x, y2)) return 0;
+  if (y2 < y1) std::swap(y1, y2);
+  auto pass = [&](int step) {
+    for (int y = y1; y <= y2; ++y) {
+      PutCell(value, x, y);
+      for (int xx = x + step; xx >= 0 && xx < width_ && !CellIs(xx, y, boundary); xx += step)
+        PutCell(value, xx, y);
+    }
+  };
+  if (mode == 0 || mode == 2) pass(1);
+  if (mode != 0) pass(-1);
+  return 1;
+}
+
+int CBArray::CopyRect(const CBArray& source, int x, int y, int sx1, int sy1, int sx2, int sy2) {
+  if (!cells_ || !source.cells_ || source.cellBytes_ != cellBytes_) return 0;
+  if (&source == this) {
+    // Copying within one array reads a snapshot, so overlapping parts stay intact.
+    CBArray snapshot;
+    if (!snapshot.Copy(source)) return 0;
+    return CopyRect(snapshot, x, y, sx1, sy1, sx2, sy2);
+  }
+  if (sx2 < sx1) std::swap(sx1, sx2);
+  if (sy2 < sy1) std::swap(sy1, sy2);
+  sx1 = std::max(sx1, 0);
+  sy1 = std::max(sy1, 0);
+  sx2 = std::min(sx2, source.width_ - 1);
+  sy2 = std::min(sy2, source.height_ - 1);
+  for (int j = sy1; j <= sy2; ++j) {
+    std::int64_t ty = static_cast<std::int64_t>(y) + (j - sy1);
+    if (ty < 0 || ty >= height_) continue;
+    for (int i = sx1; i <= sx2; ++i) {
+      std::int64_t tx = static_cast<std::int64_t>(x) + (i - sx1);
+      if (tx >= 0 && tx < width_)
+        PutCell(source.CellAt(i, j), static_cast<int>(tx), static_cast<int>(ty));
+    }
+  }
+  return 1;
+}
+
+int CBArray::DrawScaled(const CBArray& source, int x, int y, float scaleX, float scaleY,
+                        const void* transparent, bool mirrored) {
+  if (!cells_ || !source.cells_ || source.cellBytes_ != cellBytes_) return 0;
+  if (&source == this) {
+    CBArray snapshot;
+    if (!snapshot.Copy(source)) return 0;
+    return DrawScaled(snapshot, x, y, scaleX, scaleY, transparent, mirrored);
+  }
+  const int bw = BlockSide(scaleX), bh = BlockSide(scaleY);
+  for (int j = 0; j < source.height_; ++j) {
+    int oy = 0;
+    if (!ToCell(scaleY * static_cast<float>(j), &oy)) continue;
+    std::int64_t top = static_cast<std::int64_t>(y) + oy;
+    std::int64_t rowLo = std::max<std::int64_t>(top, 0);
+    std::int64_t rowHi = std::min<std::int64_t>(top + bh, height_);
+    if (rowLo >= rowHi) continue;
+    for (int i = 0; i < source.width_; ++i) {
+      const unsigned char* cell = source.CellAt(mirrored ? source.width_ - 1 - i : i, j);
+      if (transparent &&
+          std::memcmp(cell, transparent, static_cast<std::size_t>(cellBytes_)) == 0)
+        continue;
+      int ox = 0;
+      if (!ToCell(scaleX * static_cast<float>(i), &ox)) continue;
+      std::int64_t left = static_cast<std::int64_t>(x) + ox;
+      std::int64_t colLo = std::max<std::int64_t>(left, 0);
+      std::int64_t colHi = std::min<std::int64_t>(left + bw, width_);
+      for (std::int64_t ty = rowLo; ty < rowHi; ++ty)
+        for (std::int64_t tx = colLo; tx < colHi; ++tx)
+          PutCell(cell, static_cast<int>(tx), static_cast<int>(ty));
+    }
+  }
+  return 1;
+}
+
+int CBArray::DrawImageScaled(const CBArray& source, int x, int y, float scaleX, float scaleY,
+                             const void* transparent) {
+  return DrawScaled(source, x, y, scaleX, scaleY, transparent, false);
+}
+
+int CBArray::DrawImageScaledMirrored(const CBArray& source, int x, int y, float scaleX,
+                                     float scaleY, const void* transparent, int mirror) {
+  return DrawScaled(source, x, y, scaleX, scaleY, transparent, mirror == 1);
+}
+
+int CBArray::DotPatternBox(int x, int y, int columns, int rows, const void* value,
+                           unsigned char columnGap, unsigned char rowGap,
+                           unsigned char columnOffset, unsigned char rowOffset) {
+  if (!value || !cells_ || columns < 1 || rows < 1 || x < 0 || y < 0 ||
+      static_cast<std::int64_t>(x) + columns > width_ ||
+      static_cast<std::int64_t>(y) + rows > height_)
+    return 0;
+  for (int r = rowOffset; r < rows; r += rowGap + 1)
+    for (int c = columnOffset; c < columns; c += columnGap + 1) PutCell(value, x + c, y + r);
+  return 1;
+}
+
+int CBArray::DotPatternBoxScaled(int x, int y, int columns, int rows, const void* value,
+                                 unsigned char columnGap, unsigned char rowGap,
+                                 unsigned char columnOffset, unsigned char rowOffset,
+                                 float scaleX, float scaleY) {
+  int spanX = 0, spanY = 0;
+  if (!value || !cells_ || columns < 1 || rows < 1 || x < 0 || y < 0 ||
+      !ToCell(scaleX * static_cast<float>(columns), &spanX) ||
+      !ToCell(scaleY * static_cast<float>(rows), &spanY) ||
+      static_cast<std::int64_t>(x) + spanX > width_ || static_cast<std::int64_t>(y) + spanY > height_)
+    return 0;
+  const int bw = BlockSide(scaleX), bh = BlockSide(scaleY);
+  for (int r = rowOffset; r < rows; r += rowGap + 1) {
+    int oy = 0;
+    ToCell(scaleY * static_cast<float>(r), &oy);
+    for (int c = columnOffset; c < columns; c += columnGap + 1) {
+      int ox = 0;
+      ToCell(scaleX * static_cast<float>(c), &ox);
+      // A dot block may reach past a box whose scale is below 1: clipped.
+      for (int dy = 0; dy < bh; ++dy)
+        for (int dx = 0; dx < bw; ++dx) PutCellClipped(value, x + ox + dx, y + oy + dy);
+    }
+  }
+  return 1;
+}
+
+}  // namespace orvel

@@ -1,0 +1,241 @@
+// Random numbers, strings, bits and pixels.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/number_utils.h"
+#include "framework/pixel_utils.h"
+#include "framework/random.h"
+#include "framework/shared_buffers.h"
+#include "framework/string_utils.h"
+#include "framework/text_facade.h"
+
+namespace orvel {
+namespace {
+
+TEST(Random, TheGeneratorIsTheClassicFifteenBitOne) {
+  SetRandomSeed(1);
+  std::vector<int> first;
+  for (int i = 0; i < 5; ++i) first.push_back(NextRandomValue());
+  EXPECT_EQ(first, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+}
+
+TEST(Random, RandomIntStaysInsideItsBounds) {
+  struct Case {
+    int min, max;
+  };
+  const Case cases[] = {{1, 6}, {0, 0}, {-10, -3}, {-5, 5}, {0, 32767}, {0, 99999},
+                        {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX}, {INT_MIN, INT_MIN + 2}};
+  SetRandomSeed(7);
+  for (const Case& c : cases) {
+    for (int i = 0; i < 500; ++i) {
+      int r = RandomInt(c.min, c.max);
+      ASSERT_GE(r, c.min) << c.min << ".." << c.max;
+      ASSERT_LE(r, c.max) << c.min << ".." << c.max;
+    }
+  }
+  TakeCapturedLines();
+}
+
+TEST(Random, RandomIntIsMinPlusTheValueModuloTheSpan) {
+  struct Case {
+    int min, max;
+  };
+  const Case cases[] = {{1, 6}, {5, 5}, {-3, 3}, {INT_MIN, INT_MAX}, {10, 100000}};
+  for (const Case& c : cases) {
+    SetRandomSeed(99);
+    int value = NextRandomValue();
+    SetRandomSeed(99);
+    long long span = static_cast<long long>(c.max) - c.min + 1;
+    EXPECT_EQ(RandomInt(c.min, c.max), static_cast<int>(c.min + value % span));
+    // Exactly one value was used, whatever the span.
+    int next = NextRandomValue();
+    SetRandomSeed(99);
+    NextRandomValue();
+    EXPECT_EQ(next, NextRandomValue());
+  }
+}
+
+TEST(Random, MinAboveMaxPrintsTheErrorAndGivesZero) {
+  TakeCapturedLines();
+  EXPECT_EQ(RandomInt(6, 5), 0);
+  EXPECT_EQ(RandomInt(-1, -7), 0);
+  EXPECT_EQ(TakeCapturedLines(), (std::vector<std::string>{"ERROR (RandomInt): Min 6 > Max 5",
+                                                            "ERROR (RandomInt): Min -1 > Max -7"}));
+}
+
+TEST(Random, TheDebugLineShowsOnlyWhileDebugMessagesAreOn) {
+  TakeCapturedLines();
+  gDebugMessages = 1;
+  RandomInt(4, 4);
+  gDebugMessages = 0;
+  RandomInt(4, 4);
+  EXPECT_EQ(TakeCapturedLines(), std::vector<std::string>{"DBG: Modified random number = 4"});
+}
+
+TEST(Strings, UpdateAllocStringReusesASameLengthBlock) {
+  char* holder = AllocString("abc");
+  char* block = holder;
+  EXPECT_EQ(UpdateAllocString(&holder, "xyz"), 1);
+  EXPECT_EQ(holder, block);
+  EXPECT_STREQ(holder, "xyz");
+  EXPECT_EQ(UpdateAllocString(&holder, "longer text"), 1);
+  EXPECT_STREQ(holder, "longer text");
+  std::free(holder);
+
+  OwnedText owned;
+  EXPECT_EQ(UpdateAllocString(owned, "save1"), 1);
+  EXPECT_STREQ(owned.get(), "save1");
+
+  TakeCapturedLines();
+  EXPECT_EQ(UpdateAllocString(static_cast<char**>(nullptr), "x"), 0);
+  EXPECT_EQ(UpdateAllocString(owned, nullptr), 0);
+  EXPECT_STREQ(owned.get(), "save1");
+  EXPECT_EQ(TakeCapturedLines(),
+            (std::vector<std::string>{"ERROR (UpdateAllocString): Missing parameter(s)",
+                                      "ERROR (UpdateAllocString): Missing parameter(s)"}));
+  EXPECT_EQ(AllocString(nullptr), nullptr);
+}
+
+TEST(Strings, ParseStringArgTakesOneTokenAtATime) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> tokens;
+  };
+  const Case cases[] = {
+      {"  ONE two\tthree", {"ONE", "two\tthree", ""}},
+      {"a\nb", {"a", ""}},
+      {"a\r\nb", {"a", ""}},
+      {"", {""}},
+  };
+  for (const Case& c : cases) {
+    const char* cursor = c.text;
+    char token[kLineBufferSize];
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < c.tokens.size(); ++i) {
+      ASSERT_EQ(ParseStringArg(&cursor, token), 1);
+      got.push_back(token);
+    }
+    EXPECT_EQ(got, c.tokens) << c.text;
+  }
+}
+
+TEST(Strings, ParseStringArgNeverWritesPastItsBuffer) {
+  struct Case {
+    std::size_t blanks, length, expected;
+  };
+  // 4096 characters are examined in all; the buffer holds 4095 and the zero.
+  const Case cases[] = {{0, 4094, 4094}, {0, 4095, 4095}, {0, 4096, 4095},
+                        {0, 6000, 4095}, {10, 5000, 4086}};
+  for (const Case& c : cases) {
+    std::string text = std::string(c.blanks, ' ') + std::string(c.length, 'x');
+    auto token = std::make_unique<char[]>(kLineBufferSize);
+    const char* cursor = text.c_str();
+    ASSERT_EQ(ParseStringArg(&cursor, token.get()), 1);
+    EXPECT_EQ(std::strlen(token.get()), c.expected) << c.length;
+    EXPECT_EQ(static_cast<std::size_t>(cursor - text.c_str()), c.blanks + c.expected);
+  }
+  char small[4];
+  const char* cursor = "abcdef";
+  ASSERT_EQ(ParseStringArg(&cursor, small, sizeof small), 1);
+  EXPECT_STREQ(small, "abc");
+  EXPECT_STREQ(cursor, "def");
+
+  TakeCapturedLines();
+  EXPECT_EQ(ParseStringArg(static_cast<const char**>(nullptr), small, sizeof small), 0);
+  EXPECT_EQ(TakeCapturedLines(),
+            std::vector<std::string>{"ERROR (ParseStringArg): Missing param(s)"});
+}
+
+TEST(Strings, LowerCasingSkippingAndFiltering) {
+  char target[8] = "zzzzzzz";
+  ToLowerCopy("AbC", target, 8);
+  EXPECT_STREQ(target, "abc");
+  std::memset(target, 'z', sizeof target);
+  ToLowerCopy("ABCDEF", target, 3);
+  EXPECT_EQ(std::string(target, 4), "abcz");  // at most count characters
+
+  std::string longText(700, 'Q');
+  EXPECT_EQ(std::string(ToLowerShared(longText.c_str())), std::string(511, 'q'));
+  EXPECT_EQ(ToLowerShared("MiXeD"), gLineBuffer);
+  EXPECT_STREQ(gLineBuffer, "mixed");
+
+  const char* cursor = "     x";
+  SkipSpaces(&cursor, 3);
+  EXPECT_STREQ(cursor, "  x");
+  SkipSpaces(&cursor, 10);
+  EXPECT_STREQ(cursor, "x");
+
+  EXPECT_EQ(FilterPrintable(13), 0);
+  EXPECT_EQ(FilterPrintable('A'), 'A');
+  EXPECT_EQ(FilterPrintable(31), 0);
+  EXPECT_EQ(FilterPrintable(126), 126);
+  EXPECT_EQ(FilterPrintable(127), 0);
+  EXPECT_EQ(FilterPrintable(static_cast<char>(0xE9)), 0);
+}
+
+TEST(Numbers, GcdBitsAndMovingArrayItems) {
+  EXPECT_EQ(CalcGCD(12, 18), 6);
+  EXPECT_EQ(CalcGCD(0, 5), 1);
+  EXPECT_EQ(CalcGCD(7, 13), 1);
+  EXPECT_EQ(CalcGCD(64, 16), 16);
+  EXPECT_EQ(CalcGCD(-4, 8), 1);
+
+  unsigned char flags = 0x10;
+  SetFlagBits(&flags, 0x03, 1);
+  EXPECT_EQ(flags, 0x13);
+  SetFlagBits(&flags, 0x11, 0);
+  EXPECT_EQ(flags, 0x02);
+  EXPECT_EQ(TestFlagBits(0x102, 0x002), 1);
+  EXPECT_EQ(TestFlagBits(0x100, 0x100), 0);  // low byte only
+
+  struct Case {
+    int from, to, result;
+    std::vector<std::uint16_t> after;
+  };
+  const Case cases[] = {
+      {0, 3, 1, {20, 30, 40, 10}}, {3, 0, 1, {40, 10, 20, 30}}, {1, 2, 1, {10, 30, 20, 40}},
+      {2, 2, 1, {10, 20, 30, 40}}, {0, 4, 0, {10, 20, 30, 40}}, {-1, 2, 0, {10, 20, 30, 40}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> a{10, 20, 30, 40};
+    EXPECT_EQ(MoveWordArrayItem(a.data(), 4, c.from, c.to), c.result);
+    EXPECT_EQ(a, c.after) << c.from << "->" << c.to;
+  }
+  EXPECT_EQ(MoveWordArrayItem(nullptr, 4, 0, 1), 0);
+}
+
+TEST(Pixels, PackUnpackAndCellEquals) {
+  std::uint32_t pixel = 0xFFFFFFFF;
+  std::uint32_t value = PackRGB(&pixel, 0x11, 0x22, 0x33);
+  EXPECT_EQ(pixel, value);
+  unsigned char bytes[4];
+  std::memcpy(bytes, &pixel, 4);
+  EXPECT_EQ(bytes[0], 0x33);  // blue first
+  EXPECT_EQ(bytes[1], 0x22);
+  EXPECT_EQ(bytes[2], 0x11);
+  EXPECT_EQ(bytes[3], 0);
+  std::uint8_t r = 0, g = 0, b = 0;
+  UnpackRGB(pixel, &r, &g, &b);
+  EXPECT_EQ(r, 0x11);
+  EXPECT_EQ(g, 0x22);
+  EXPECT_EQ(b, 0x33);
+  UnpackRGB(pixel, nullptr, &g, nullptr);
+
+  // A 3 x 2 block of 2-byte cells.
+  const unsigned char cells[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const unsigned char nine[2] = {9, 10};
+  EXPECT_EQ(CellEquals(1, 1, nine, cells, 3, 2, 2), 1);
+  EXPECT_EQ(CellEquals(0, 1, nine, cells, 3, 2, 2), 0);
+  EXPECT_EQ(CellEquals(3, 0, nine, cells, 3, 2, 2), 0);
+  EXPECT_EQ(CellEquals(0, 2, nine, cells, 3, 2, 2), 0);
+  EXPECT_EQ(CellEquals(-1, 0, nine, cells, 3, 2, 2), 0);
+  EXPECT_EQ(CellEquals(1, 1, nullptr, cells, 3, 2, 2), 0);
+  EXPECT_EQ(CellEquals(1, 1, nine, nullptr, 3, 2, 2), 0);
+}
+
+}  // namespace
+}  // namespace orvel

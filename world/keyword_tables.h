@@ -1,0 +1,52 @@
+// The keyword enumerations of the data files: each parse turns a word into
+// its value (exact case; otherwise the word's leading digits, cut to the
+// enumeration's width), each name turns a value back into its keyword.
+#pragma once
+
+#include <cstdint>
+
+namespace orvel {
+
+std::uint8_t ParseObjectKind(const char* word);
+std::uint8_t ParseAIMode(const char* word);
+std::uint16_t ParseItemType(const char* word);
+std::uint8_t ParseItemRefType(const char* word);
+std::uint8_t ParseLocationType(const char* word);
+std::uint16_t ParseLocationKind(const char* word);
+std::uint8_t ParsePosType(const char* word);
+std::uint16_t ParsePowerType(const char* word);
+std::uint16_t ParseEffectType(const char* word);
+std::uint8_t ParseModType(const char* word);
+std::uint8_t ParsePCResType(const char* word);
+std::uint16_t ParseItemSpellType(const char* word);
+std::uint8_t ParseSaveType(const char* word);
+std::uint16_t ParseGiveType(const char* word);
+std::uint8_t ParseAIAttackType(const char* word);
+std::uint8_t ParseSBField(const char* word);
+std::uint8_t ParseSecurity(const char* word);
+std::uint16_t ParseRangeFXColor(const char* word);
+
+// Null for a value without a keyword; only the low byte is looked at.
+const char* GetAIModeName(unsigned value);
+const char* GetItemRefTypeName(unsigned value);
+const char* GetLocationTypeName(unsigned value);
+const char* GetModTypeName(unsigned value);
+const char* GetPCResTypeName(unsigned value);
+
+// Values used by the rules by name.
+enum EObjectKind : std::uint8_t {
+  kObjCreature = 1, kObjVehicle = 2, kObjLocation = 3, kObjItem = 4, kObjTrigger = 5, kObjScript = 6
+};
+enum EAIMode : std::uint8_t {
+  kAINone = 0, kAIInactive = 1, kAIStatic = 2, kAIHostile = 3, kAIFollow = 4, kAIWander = 5,
+  kAIRetreat = 6, kAIEnraged = 7, kAIAttack = 8, kAIPlayer = 9, kAIOffMap = 10, kAICornered = 11,
+  kAIMerchant = 12
+};
+enum EItemType : std::uint16_t {
+  kItemCurrency = 1, kItemFood, kItemDoor, kItemKey, kItemTool, kItemWeapon, kItemArmor,
+  kItemShield, kItemAmmo, kItemSpell, kItemLight, kItemContainer, kItemNegate, kItemView,
+  kItemVehicle, kItemIContainer, kItemScript
+};
+enum EPowerType : std::uint16_t { kPowerScript = 13 };
+
+}  // namespace orvel
