@@ -10,6 +10,8 @@ namespace orvel {
 
 std::FILE* FOpenChecked(const char* path, const char* mode) {
   if (!path || !*path) return nullptr;
+  // A folder is no file, here as on the systems the data sets come from.
+  if (plat::IsDirectory(path)) return nullptr;
   return plat::OpenFile(path, mode);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/number_utils.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace orvel {
 
@@ -36,6 +37,13 @@ int MoveWordArrayItem(std::uint16_t* array, int size, int from, int to) {
     std::copy_backward(array + to, array + from, array + from + 1);
   array[to] = item;
   return 1;
+}
+
+int TruncateToInt(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return INT_MAX;
+  if (value <= -2147483648.0) return INT_MIN;
+  return static_cast<int>(value);
 }
 
 }  // namespace orvel

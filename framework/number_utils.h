@@ -17,4 +17,8 @@ int CalcGCD(int a, int b);
 // one place toward from. 0 when an index is out of range.
 int MoveWordArrayItem(std::uint16_t* array, int size, int from, int to);
 
+// Truncates toward zero, saturating at the int range (NaN gives 0), so a
+// float read from a data file never converts out of range.
+int TruncateToInt(double value);
+
 }  // namespace orvel

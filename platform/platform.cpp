@@ -16,6 +16,7 @@
 #include "platform/key_script_parse.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/wave_device.h"
 
 namespace orvel::plat {
 namespace {
@@ -130,6 +131,7 @@ LocalTime RealLocalTime() {
 
 void Configure(const OrvelHostOptions* options) {
   State& s = S();
+  ShutdownWaveOut();  // its device belongs to the backend being replaced
   s.options = options ? *options : OrvelHostOptions{};
   s.backend.reset();
   if (!s.options.headless) s.backend = MakeSdlBackend();
@@ -143,6 +145,7 @@ void Shutdown() {
   // The hooks belong to engine objects that are going away.
   s.idleHook = nullptr;
   s.dumpProvider = nullptr;
+  ShutdownWaveOut();  // before the sound log closes: the audio thread writes to it
   FinishRunner();
   if (s.window != kNoWindow) DestroyAppWindow(s.window);
   s.backend.reset();

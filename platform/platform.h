@@ -5,6 +5,7 @@
 // includes SDL or OS headers; everything goes through here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -229,6 +230,56 @@ void SetPumpingSleep(bool open);
 // non-blocking key wait): scripted input then comes even inside the sleep,
 // and an exhausted script ends the run there.
 void SetInputPolling(bool polling);
+
+// ---------------------------------------------------------------------------
+// Wave output: one handle per sound. Blocks written to one handle play one
+// after the other in order; blocks of different handles play mixed. When a
+// block has played to its end the handle's completion callback is called
+// with kWaveMsgDone: under SDL on the audio thread, headless on the window
+// thread as virtual time passes the block's end. The callback may write the
+// same block again (it then plays on without a gap); it must not block, nor
+// reset or close a handle.
+using WaveOut = std::uint32_t;  // 0 = none
+constexpr WaveOut kNoWaveOut = 0;
+constexpr std::uint16_t kWaveFormatPcm = 1;
+enum : std::uint32_t { kWaveMsgDone = 0x3BD };
+
+struct WaveFormat {
+  std::uint16_t formatTag = 0;
+  std::uint16_t channels = 0;
+  std::uint32_t samplesPerSec = 0;
+  std::uint32_t avgBytesPerSec = 0;
+  std::uint16_t blockAlign = 0;
+  std::uint16_t bitsPerSample = 0;
+};
+
+// One block of samples. The writer owns the block and its samples and keeps
+// both alive until the block's completion has been delivered, or until a
+// reset or close of its handle has returned.
+struct WaveBlock {
+  const std::uint8_t* data = nullptr;
+  std::uint32_t length = 0;  // bytes; a partial last sample frame is not played
+  std::atomic<std::uint32_t> user{0};  // the writer's own word, free for its callback
+};
+
+using WaveDoneProc = void (*)(WaveOut handle, std::uint32_t message, WaveBlock* block);
+
+// Output devices that can be opened (0 when there is no audio at all).
+int WaveOutDeviceCount();
+// Opens a handle for PCM samples: 1 or 2 channels, 8 (unsigned) or 16
+// (signed) bits, any rate above 0, block alignment = channels * bits / 8.
+// Any other format, or a device that cannot start, gives kNoWaveOut. The
+// name only labels the handle's lines in the sound log.
+WaveOut OpenWaveOut(const WaveFormat& format, WaveDoneProc done, const char* name);
+// Queues the block behind those already written to the handle. False for a
+// bad handle, a block already queued, or during a reset or close.
+bool WriteWaveOut(WaveOut handle, WaveBlock* block);
+// Stops the handle: every queued block is taken off and its completion is
+// delivered on the calling thread before the return, after any completion
+// running on the audio thread has finished; none follows later.
+bool ResetWaveOut(WaveOut handle);
+// Resets the handle when blocks are still queued, then closes it.
+bool CloseWaveOut(WaveOut handle);
 
 // ---------------------------------------------------------------------------
 // Library loading (plugins). Null on failure; libraries are never unloaded.

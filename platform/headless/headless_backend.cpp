@@ -5,6 +5,7 @@
 
 #include "platform/key_script.h"
 #include "platform/platform_internal.h"
+#include "platform/wave_device.h"
 
 namespace orvel::plat {
 namespace {
@@ -18,8 +19,12 @@ class HeadlessBackend final : public Backend {
   std::uint64_t NowMs() override { return now_; }
   void WaitEvents(std::uint64_t deadlineMs) override {
     if (deadlineMs != UINT64_MAX && deadlineMs > now_) now_ = deadlineMs;
+    AdvanceWaveClock(now_);
   }
-  void Sleep(std::uint32_t ms) override { now_ += ms; }
+  void Sleep(std::uint32_t ms) override {
+    now_ += ms;
+    AdvanceWaveClock(now_);
+  }
   LocalTime LocalNow() override {
     // A fixed noon, moved on by virtual time, so runs repeat.
     std::uint64_t t = now_ + 12ull * 3600 * 1000;

@@ -1,0 +1,146 @@
+// CGameUI: construction, start-up, destruction and the routing of every
+// window message.
+#include "shell/game_ui.h"
+
+#include <new>
+
+#include "framework/number_utils.h"
+#include "framework/text_facade.h"
+#include "graphics/b_array_set.h"
+#include "graphics/tile_set.h"
+
+namespace orvel {
+
+void GameUIDeleter::operator()(CBArraySet* frameSet) const { delete frameSet; }
+void GameUIDeleter::operator()(CTileSet* tileSet) const { delete tileSet; }
+
+CGameUI::CGameUI() = default;
+
+CGameUI::~CGameUI() {
+  SetWindowApp(nullptr);
+  // The facade must not keep pointing at displays that are about to go.
+  SetTextDisplay(nullptr);
+  InitTextFacade(nullptr);
+  plat::SetIdleHook(nullptr);
+  plat::SetDumpProvider(nullptr);
+  game.reset();
+  title.reset();
+  keyInput.reset();
+  textDisplay.reset();
+  fullText.reset();
+  sidebar.reset();
+  ohDisplay.reset();
+  ohFrameSet.reset();
+  ohTileSet.reset();
+  fpDisplay.reset();
+  fpTileSet.reset();
+  fpFrameSet.reset();
+  vmDisplay.reset();
+  vmTileSet.reset();
+  vmFrameSet.reset();
+  vmaTileSet.reset();
+  vmaFrameSet.reset();
+  imageDisplay.reset();
+  uiControl.reset();
+  fontSpec.reset();
+  lastSaveName.reset();
+}
+
+int CGameUI::Init() {
+  const std::string triedConfig = ConfigPath();
+  const int configRead = ReadMainConfig(configName);
+  RelativeWindowSize();
+  if (!CreateMainWindow(0, fullScreen, windowWidth, windowHeight)) {
+    ShowMessageBox("ERROR: Could not create main window");
+    return 0;
+  }
+  if (!CreateMainTextDisplay()) {
+    ShowMessageBox("ERROR: Could not create text display");
+    return 0;
+  }
+  if (!CreateFullText()) {
+    PrintLine("ERROR: Could not create FS text display");
+    PressAnyKey();
+    return 0;
+  }
+  uiControl.reset(new (std::nothrow) CGameUIControl());
+  if (!uiControl) {
+    PrintLine("ERROR: Could not create CGameUIControl object");
+    PressAnyKey();
+    return 0;
+  }
+  SetWindowApp(this);
+  if (!configRead) PrintLineF("ERROR: Unable to read config file \"%s\"", triedConfig.c_str());
+  LoadGameState();
+  ReturnToMainMenu();
+  return 1;
+}
+
+int CGameUI::HandleMessage(plat::Window, std::uint32_t message, std::uint64_t wParam,
+                           std::int64_t, std::int64_t*) {
+  if (message == plat::kMsgDestroy) {
+    PostQuit();
+    return 1;
+  }
+  if (message == plat::kMsgPaint) {
+    ValidatePaint();  // and on: the text display and the mode redraw
+  } else if (message == plat::kMsgKeyDown && wParam == plat::kVkF9) {
+    ToggleFullText();
+    return 1;
+  } else if (message == plat::kMsgTimer) {
+    AnimateModeDisplay();
+    if (++animTick > timerCountMax) animTick = 0;
+    return 1;
+  }
+  if (keyInput && keyInput->HandleMessage(message, wParam)) return 1;
+  if (GetSleepDepth() > 0) return 1;
+  // A mode handler is never re-entered by input that reaches it through a
+  // pump inside it; a repaint may come through.
+  if (inModeHandler_ && message != plat::kMsgPaint) return 1;
+  if (!RunModeHandler(message, wParam)) {
+    PrintLine("ERROR (GAME UI): Error in game routine");
+    if (game) Reprompt();
+  }
+  return 0;
+}
+
+int CGameUI::RunModeHandler(std::uint32_t message, std::uint64_t wParam) {
+  unsigned char outer = inModeHandler_;
+  inModeHandler_ = 1;
+  int result = 1;
+  const int mode = uiControl ? uiControl->uiMode : 0;
+  switch (mode) {
+    case CGameUIControl::kModeMainMenu:
+      result = MainMenuHandler(message, wParam);
+      break;
+    case CGameUIControl::kModeOverhead:
+      result = OHHandler(message, wParam);
+      break;
+    case CGameUIControl::kModeFirstPerson:
+      result = FPHandler(message, wParam);
+      break;
+    case CGameUIControl::kModeViewMap:
+      result = VMHandler(message, wParam);
+      break;
+    case CGameUIControl::kModeImage:
+      result = ImageHandler(message, wParam);
+      break;
+    default:
+      break;
+  }
+  inModeHandler_ = outer;
+  return result;
+}
+
+int CGameUI::RelativeWindowSize() {
+  if (relWindowWidth == 0 && relWindowHeight == 0) return 1;
+  int screenWidth = 0, screenHeight = 0;
+  GetScreenSize(&screenWidth, &screenHeight);
+  if (relWindowWidth != 0)
+    windowWidth = TruncateToInt(static_cast<float>(screenWidth) * relWindowWidth);
+  if (relWindowHeight != 0)
+    windowHeight = TruncateToInt(static_cast<float>(screenHeight) * relWindowHeight);
+  return 1;
+}
+
+}  // namespace orvel
