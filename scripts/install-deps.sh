@@ -4,6 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
       libgtest-dev libbenchmark-dev xvfb xdotool
       clang libclang-rt-14-dev)
+pkgs+=(libsdl2-image-dev)  # PNG input of the image converter tool
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
