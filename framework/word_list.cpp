@@ -8,8 +8,6 @@
 
 namespace orvel {
 
-void CWORDList::FreeDeleter::operator()(std::uint16_t* p) const { std::free(p); }
-
 void CWORDList::Attach(std::uint16_t* values, std::int16_t count) {
   values_.reset(values);
   count_ = values ? count : 0;

@@ -3,11 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace orvel {
 
 class CDataFileReader;
+
+// An array of 16-bit values made with std::malloc, freed with std::free.
+struct FreeWords {
+  void operator()(std::uint16_t* values) const { std::free(values); }
+};
+using OwnedWords = std::unique_ptr<std::uint16_t[], FreeWords>;
 
 class CWORDList {
  public:
@@ -22,10 +29,7 @@ class CWORDList {
   const std::uint16_t* Data() const { return values_.get(); }
 
  private:
-  struct FreeDeleter {
-    void operator()(std::uint16_t* p) const;
-  };
-  std::unique_ptr<std::uint16_t[], FreeDeleter> values_;
+  OwnedWords values_;
   std::int16_t count_ = 0;
 };
 

@@ -4,8 +4,6 @@
 
 namespace orvel {
 
-void CWORDVector::FreeDeleter::operator()(std::uint16_t* p) const { std::free(p); }
-
 void CWORDVector::Attach(std::uint16_t* values, std::int16_t capacity, std::int16_t count) {
   values_.reset(values);
   capacity_ = values && capacity > 0 ? capacity : 0;

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+
+#include "framework/word_list.h"
 
 namespace orvel {
 
@@ -26,10 +27,7 @@ class CWORDVector {
   const std::uint16_t* Data() const { return values_.get(); }
 
  private:
-  struct FreeDeleter {
-    void operator()(std::uint16_t* p) const;
-  };
-  std::unique_ptr<std::uint16_t[], FreeDeleter> values_;
+  OwnedWords values_;
   std::int16_t capacity_ = 0;
   std::int16_t count_ = 0;
 };

@@ -3,6 +3,7 @@
 // Private to platform/ (and its tests).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,26 @@ class WaveDevice {
   virtual std::vector<WaveBlock*> TakeBlocks(WaveOut voice) = 0;
   virtual void CloseVoice(WaveOut voice) = 0;
 };
+
+// Queue helpers of the devices, whose voices (a map by handle) each keep a
+// queue of entries that name their block.
+template <class Voices>
+bool VoiceQueues(const Voices& voices, WaveOut voice, const WaveBlock* block) {
+  auto it = voices.find(voice);
+  if (it == voices.end()) return false;
+  return std::any_of(it->second.queue.begin(), it->second.queue.end(),
+                     [block](const auto& entry) { return entry.block == block; });
+}
+
+template <class Voices>
+std::vector<WaveBlock*> TakeVoiceQueue(Voices& voices, WaveOut voice) {
+  std::vector<WaveBlock*> out;
+  auto it = voices.find(voice);
+  if (it == voices.end()) return out;
+  for (const auto& entry : it->second.queue) out.push_back(entry.block);
+  it->second.queue.clear();
+  return out;
+}
 
 // Called by a device, WaveLock held, when a block has played to its end and
 // left the queue: runs the handle's callback and writes the sound log.

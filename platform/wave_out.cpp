@@ -23,6 +23,8 @@ struct Handle {
 };
 
 struct WaveState {
+  // The device goes first: its audio thread may still deliver to handles.
+  ~WaveState() { device.reset(); }
   std::unique_ptr<WaveDevice> device;
   bool deviceFailed = false;
   std::map<WaveOut, Handle> handles;

@@ -22,7 +22,6 @@ int CGameUI::Reprompt() { return 1; }
 void CGameUI::AnimateModeDisplay() {}
 
 // Nothing can make these objects yet; their owners' deletes go here.
-void GameUIDeleter::operator()(CGame*) const {}
 void GameUIDeleter::operator()(CMDisplay*) const {}
 void GameUIDeleter::operator()(CMVDisplay*) const {}
 void GameUIDeleter::operator()(CScreenImage*) const {}

@@ -46,19 +46,11 @@ class HeadlessWaveDevice final : public WaveDevice {
   }
 
   bool IsQueued(WaveOut voice, const WaveBlock* block) override {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return false;
-    return std::any_of(it->second.queue.begin(), it->second.queue.end(),
-                       [block](const Entry& e) { return e.block == block; });
+    return VoiceQueues(voices_, voice, block);
   }
 
   std::vector<WaveBlock*> TakeBlocks(WaveOut voice) override {
-    std::vector<WaveBlock*> out;
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return out;
-    for (const Entry& e : it->second.queue) out.push_back(e.block);
-    it->second.queue.clear();
-    return out;
+    return TakeVoiceQueue(voices_, voice);
   }
 
   void CloseVoice(WaveOut voice) override { voices_.erase(voice); }

@@ -51,6 +51,7 @@ std::string KeyFixture::CurrentLineText(const CTextDisplay* display) {
 void KeyFixture::SetUp() {
   OrvelHostOptions o{};
   o.headless = 1;
+  RunOptions(o);
   plat::Configure(&o);
   plat::RegisterWindowClass("KEYTEST", KeyProc, false);
   window = plat::CreateAppWindow("KEYTEST", "keys", false, 320, 200);

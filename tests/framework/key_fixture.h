@@ -20,6 +20,8 @@ namespace orvel::test {
 class KeyFixture : public ::testing::Test {
  protected:
   void SetUp() override;
+  // Options for the headless run (a key script, a transcript).
+  virtual void RunOptions(OrvelHostOptions&) {}
   void TearDown() override;
 
   // Posts a key-down and key-up (the character comes from translation).

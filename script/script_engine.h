@@ -1,0 +1,15 @@
+// CScriptEngine: one script interpreter. Minimal for now: the game object
+// embeds one and owns another, so only the type is needed; the fields and
+// operations come with the script engine.
+#pragma once
+
+namespace orvel {
+
+class CScriptEngine {
+ public:
+  CScriptEngine() = default;
+  CScriptEngine(const CScriptEngine&) = delete;
+  CScriptEngine& operator=(const CScriptEngine&) = delete;
+};
+
+}  // namespace orvel

@@ -1,0 +1,343 @@
+// CGame: the state of one running game. CGameUI creates it when a game is set
+// up and deletes it when the game is freed. Nearly all game code runs as its
+// operations, spread over world/game_*.cpp and the layers above.
+//
+// Ownership: "own" fields are std::unique_ptr (or OwnedText for texts), "ref"
+// fields plain pointers that CGame never deletes. The per-map lists, qmap,
+// mapGameData, triggers, triggerZones, encTable and zmEncList belong together:
+// they are current or moved as one into a memory-buffered map record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/string_utils.h"
+#include "rules/pc_morale.h"
+#include "script/script_engine.h"
+#include "world/script_object_slot.h"
+
+namespace orvel {
+
+class CGameUIControl;
+class CTextDisplay;
+class CMDisplay;
+class CMVDisplay;
+class CScreenImage;
+class CTileSet;
+class CBArraySet;
+class CBArray;
+class CTileMap;
+class CQMap;
+class CVPList;
+class CVPIList;
+class CVPTList;
+class CVPILinkedList;
+class CTerrainGroupTable;
+class CRandomEncTable;
+class CComplexSpellList;
+class CMapGameData;
+class CPC;
+class CVehicle;
+class CCreature;
+class CPlugInManager;
+
+// One entry of the return-map stack.
+struct ReturnPoint {
+  std::uint16_t map = 0;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+
+// The other view-map geometry and the display mode it belongs to (0 none).
+struct ViewMapAltGeometry {
+  std::uint16_t columns = 0;
+  std::uint16_t rows = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t mode = 0;
+};
+
+// The ZOOMENEMIES dice. One number in the setting is the base alone, so the
+// default of one enemy is base 1.
+struct ZoomEnemyDice {
+  std::uint8_t count = 0;
+  std::uint8_t sides = 0;
+  std::uint8_t base = 1;
+};
+
+// [TESPOINTS]: the current terrain effect and its counters.
+struct TerrainEffectPoints {
+  std::uint16_t effectId = 0;
+  std::uint8_t bankedDelay = 0;
+  std::uint8_t repeatPoints = 0;
+  std::uint8_t terrainRate = 0;
+};
+
+// Bits of optionBits and aiBits.
+constexpr std::uint8_t kOptNoEvilXP = 1;
+constexpr std::uint8_t kOptTurnScriptDelete = 2;
+constexpr std::uint8_t kOptZMScreenLock = 4;
+constexpr std::uint8_t kAIDoGroupRetreat = 1;
+constexpr std::uint8_t kAIDoGroupDisband = 2;
+constexpr std::uint8_t kAIAttackersDefended = 4;
+
+class CGame {
+ public:
+  CGame();
+  ~CGame();
+  CGame(const CGame&) = delete;
+  CGame& operator=(const CGame&) = delete;
+
+  // Attach operations, in the order CGameUI calls them.
+  int InitGame(CGameUIControl* control, CMDisplay* overhead, std::uint16_t dataSetNumber);
+  int SetTextDisplays(CTextDisplay* mainDisplay, CTextDisplay* fullDisplay, CTextDisplay* sidebarDisplay);
+  int SetFPDisplay(CMVDisplay* display);
+  int SetViewMapDisplay(CMDisplay* display, CTileSet* altTileSet);
+  int SetViewMapAlt(CBArraySet* altFrameSet, int x, int y, int columns, int rows);
+  int SetImageDisplay(CScreenImage* display);
+  int RefreshGameScreen();
+
+  // Scenario settings (world/scenario_config.cpp).
+  int ReadConfigFile();
+
+  // Operations of other files that the ones above call.
+  int LoadDefinitions();
+  void FreeDefinitions();
+  bool CreateMapBufferList();
+  int SetGameUIMode();
+  int RedrawAll();
+  int DisplaySBStatus();
+  int CGProcessTCRevList();
+
+  // The embedded objects come first: built before every field, and the
+  // script engine is destroyed last.
+  CScriptEngine scriptEngine;
+  CPCMorale moraleRules;
+
+  // --- Scenario and data set ---------------------------------------------
+  std::uint8_t optionBits = 0;
+  std::uint16_t dataSet = 1;
+  std::uint16_t startMap = 1;
+  std::uint16_t objListCapacity = 256;
+
+  // --- Attached user-interface objects (ref) ------------------------------
+  CGameUIControl* uiControl = nullptr;
+  CTextDisplay* textDisplay = nullptr;
+  CTextDisplay* fullText = nullptr;
+  CTextDisplay* sidebar = nullptr;
+  CMDisplay* ohDisplay = nullptr;
+  CMVDisplay* fpDisplay = nullptr;
+  CMDisplay* viewMapDisplay = nullptr;
+  CScreenImage* imageDisplay = nullptr;
+
+  // --- Display state -------------------------------------------------------
+  std::uint8_t displayMode = 0;
+  std::uint8_t needRedraw = 0;
+  std::uint8_t displayOn = 1;
+  std::uint8_t showPCTile = 0;
+  std::uint8_t fixedView = 0;
+  std::uint8_t visibility = 0;
+
+  // --- Current map and player ----------------------------------------------
+  std::unique_ptr<CTileMap> tileMap;
+  CBArray* mapCells = nullptr;           // inside tileMap
+  std::uint16_t* mapTiles = nullptr;     // inside tileMap, x + y * width
+  std::unique_ptr<CQMap> qmap;
+  std::uint16_t qmapDepth = 256;
+  std::int32_t mapWidth = 0;
+  std::int32_t mapHeight = 0;
+  std::int32_t pcX = 0;
+  std::int32_t pcY = 0;
+  std::uint8_t facing = 0;
+
+  // --- Display sets (ref, owned by CGameUI) ---------------------------------
+  CTileSet* ohTileSet = nullptr;
+  CVPIList* fpVTileSet = nullptr;  // vector tile set: CVTile by tile id
+  CTileSet* vmTileSet = nullptr;
+  CBArraySet* vmFrameSet = nullptr;
+  CTileSet* vmaTileSet = nullptr;
+  CBArraySet* vmaFrameSet = nullptr;
+
+  // --- Sound and effects -----------------------------------------------------
+  std::unique_ptr<CBArray> scriptImage;
+  std::uint8_t soundOn = 1;
+  std::unique_ptr<CVPIList> soundSet;  // of CWaveSound
+  std::uint16_t stepSound = 2;
+  std::uint16_t missSound = 0;
+  std::uint16_t hitSound = 0;
+  std::int32_t fxDelay = 1000;
+  std::uint16_t fxAttack = 2;
+
+  // --- Definition tables and per-map lists -----------------------------------
+  // The lists hold their objects as plain pointers; the Free... operation of
+  // each kind destroys the objects before the list goes.
+  std::unique_ptr<CVPList> creatureDefs;
+  std::unique_ptr<CVPList> npcDefs;
+  std::unique_ptr<CVPList> creatures;
+  std::unique_ptr<CVPList> locationDefs;
+  std::unique_ptr<CVPList> locations;
+  std::unique_ptr<CVPList> vehicleDefs;
+  std::unique_ptr<CVPList> vehicles;
+  std::unique_ptr<CVPList> itemDefs;
+  std::unique_ptr<CVPList> items;
+  std::unique_ptr<CVPIList> terrainGroups;
+  std::unique_ptr<CTerrainGroupTable> terrainInfo;
+  std::unique_ptr<CVPTList> stores;
+  std::unique_ptr<CVPList> treasureTables;
+  std::unique_ptr<CVPList> treasureExTables;
+  std::unique_ptr<CVPList> effects;
+  std::unique_ptr<CVPList> resistanceGroups;
+  std::unique_ptr<CVPIList> triggers;
+  std::unique_ptr<CVPList> triggerZones;
+  std::unique_ptr<CRandomEncTable> encTable;
+  std::unique_ptr<CVPIList> classes;
+  std::unique_ptr<CVPIList> races;
+  std::unique_ptr<CVPIList> genders;
+  std::unique_ptr<CComplexSpellList> cspells;
+  std::unique_ptr<CMapGameData> mapGameData;
+
+  // --- Map entry and turn ----------------------------------------------------
+  std::uint8_t mapJustEntered = 1;
+  ReturnPoint returnPoints[3];
+  std::uint8_t lastStepDir = 0;
+  std::uint8_t lastMoveAction = 0;
+  std::uint8_t mapLoadType = 0;
+  std::uint8_t acceptCommands = 0;
+
+  // --- Options and counters ----------------------------------------------------
+  std::uint8_t animate = 1;
+  std::uint8_t vmAnimate = 1;
+  std::uint8_t cheatAllowed = 0;
+  std::uint8_t cheatMode = 0;
+  std::uint8_t npcAIOn = 1;
+  std::uint8_t encumbranceOn = 0;
+  std::uint8_t redrawDebug = 0;
+  std::uint8_t itemSecurityPending = 0;
+  std::uint8_t verbosity = 2;
+  std::uint8_t textPause = 0;
+  std::uint8_t stats = 0;
+  std::uint8_t sbField4 = 0;
+  std::uint8_t sbField5 = 0;
+  OwnedText strReady;
+  OwnedText strWear;
+  std::uint16_t ccPoints = 0;
+  std::uint16_t ccMinAttrib = 1;
+  std::uint16_t ccMaxAttrib = 0;
+  float ccABMult = 1.0f;
+  float ccDDBMult = 1.0f;
+  std::uint16_t ccSaveMod = 0;
+  std::uint16_t ccWeightMult = 0;
+  std::uint16_t pcAttribMod = 0;
+  std::uint8_t won = 0;
+  std::uint8_t winMode = 0;
+  std::uint16_t winTarget = 0;
+  std::uint8_t negateTurns = 0;
+  std::uint8_t extraTurns = 0;
+  std::uint8_t slowTurns = 0;
+  std::uint16_t pcTile = 0;
+  std::unique_ptr<CPC> pc;
+
+  // --- AI, combat and zoom map -------------------------------------------------
+  std::uint8_t aiBits = kAIDoGroupRetreat | kAIDoGroupDisband;
+  std::uint8_t aiDiagonal = 1;
+  std::uint8_t diagonalNow = 1;
+  std::uint8_t aiMoveType = 1;
+  std::uint8_t moveTypeNow = 1;
+  std::uint8_t aiNoWanderFreq = 4;
+  std::uint8_t aiRetreatType = 0;
+  std::uint8_t aiAttackType = 0;
+  std::uint8_t attackClosestNow = 0;
+  std::uint16_t findEnemyDist = 1;
+  std::uint16_t findEnemyDistNow = 1;
+  std::uint8_t groupRetreat = 25;
+  std::uint8_t zoomBattleNow = 0;
+  std::uint16_t killCount = 0;
+  std::uint16_t zoomEnemyCount = 0;
+  std::uint16_t encGroup = 0;
+  ZoomEnemyDice zoomEnemies;
+  std::unique_ptr<CVehicle> zoomLeftVehicle;
+  std::uint16_t zoomCounterA = 0;
+  std::uint16_t zoomCounterB = 0;
+  std::uint16_t moraleThreshold = 0;
+  std::unique_ptr<CVPILinkedList> zmEncList;  // of ZMEncInfo
+  std::uint8_t zoomSavedFacing = 255;
+  std::uint8_t retreatCheckDelay = 255;
+  std::uint16_t retreatCheckXP = 0;
+  std::uint16_t retreatCheckBaseXP = 0;
+  std::int16_t retreatCheckDistInc = -1;
+  std::uint8_t vehicleWeaponFiring = 0;
+  std::uint16_t pausedCreature = 0;
+  std::int16_t lastTargetX = -1;
+  std::int16_t lastTargetY = -1;
+  std::uint8_t fpTurningFree = 0;
+  std::uint8_t screenLock = 0;
+  std::uint8_t lockCol = 0;
+  std::uint8_t lockRow = 0;
+  std::uint8_t lastLockCol = 0;
+  std::uint8_t lastLockRow = 0;
+  std::uint16_t itemTerrainCap = 0;
+  std::uint8_t dark = 0;
+
+  // --- Timers ------------------------------------------------------------------
+  std::int16_t lightPoints = 0;
+  std::int16_t lightPower = 0;
+  std::uint8_t lightTimer = 0;
+  std::uint8_t lightRate[2] = {0, 1};
+  std::uint8_t lightTimerState[3] = {0, 1, 0};
+  std::uint16_t foodTimer = 0;
+  std::uint16_t food = 0;
+  std::uint16_t foodRate = 0;
+  std::uint8_t noFoodDamage = 0;
+  std::uint8_t offerPercent = 100;
+  std::uint8_t equipType = 0;
+  std::uint8_t vmType = 0;
+  std::uint16_t vmCharTile = 0;
+  ViewMapAltGeometry vmAltGeometry;
+  std::uint8_t windEnabled = 0;
+  std::uint8_t windNow = 0;
+  std::uint8_t windCountdown = 0;
+  std::uint8_t windCalm = 20;
+  std::uint8_t poisonRate[2] = {0, 1};
+  std::uint8_t poisonTimerState[3] = {0, 1, 0};
+  std::uint8_t terrainEffectState = 0;
+  TerrainEffectPoints terrainEffectPoints;
+  std::uint8_t terrainTimer[3] = {0, 0, 0};
+  std::uint8_t triggerRecheck = 0;
+
+  // --- Scripts -------------------------------------------------------------------
+  std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id
+  std::unique_ptr<CScriptEngine> turnScriptEngine;
+  std::uint8_t lastScriptResult = 0;
+  std::uint8_t scriptType = 0;
+  CCreature* scriptCreature = nullptr;
+  ScriptObjectSlot scriptObject;
+  std::int16_t scriptObjX = 0;
+  std::int16_t scriptObjY = 0;
+  std::int32_t scriptValueA = 0;
+  std::int32_t selectedAmount = 0;
+  std::uint8_t sFlag = 0;
+  std::uint8_t statusRefresh = 0;
+  std::uint8_t autoRedraw = 1;
+  std::uint8_t scriptDepth = 0;
+
+  // --- Buffers, plugins and names -----------------------------------------------
+  std::uint16_t groupBufferId = 0;
+  std::unique_ptr<CVPIList> mapBuffers;  // CMapBuffer by map id
+  std::uint8_t groupBufferOpen = 0;
+  std::uint8_t groupSwitchPending = 0;
+  std::unique_ptr<CVPList> tcRevList;  // of CRevRecord
+  std::unique_ptr<CPlugInManager> plugins;
+  std::uint8_t mapBits = 0;
+  OwnedText saveName;
+  OwnedText loadName;
+  OwnedText saveVersion;
+  std::uint8_t mapTilesChanged = 0;
+  std::uint8_t trapUnskilled = 0;
+  std::uint8_t objectStateKind = 0;
+
+ private:
+  // One scenario1.dat line (world/scenario_config.cpp).
+  void ApplyConfigSetting(const char* key, const char* value);
+};
+
+}  // namespace orvel

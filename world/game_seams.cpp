@@ -1,0 +1,76 @@
+// Seams: operations of later pieces, each doing the least its caller needs
+// until the piece that owns it replaces it here.
+#include "world/game_seams.h"
+
+#include "framework/sound_set.h"
+#include "framework/vp_linked_list.h"
+#include "framework/vp_list.h"
+#include "framework/vpi_list.h"
+#include "framework/vpt_list.h"
+#include "rules/complex_spell_list.h"
+#include "rules/terrain_group_table.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/objdefs_loader.h"
+
+namespace orvel {
+
+void FreeCreatureList(CVPList* list) { delete list; }
+void FreeLocationList(CVPList* list) { delete list; }
+void FreeVehicleList(CVPList* list) { delete list; }
+void FreeItemList(CVPList* list) { delete list; }
+void FreeTriggerList(CVPIList* list) { delete list; }
+void FreeZoneList(CVPList* list) { delete list; }
+void FreeZMEncList(CVPILinkedList* list) { delete list; }
+void FreeMapBuffers(CVPIList*) {}
+void FreeTCRevList(CVPList* list) { delete list; }
+
+// Definition loading: only the scenario settings so far. The tables that
+// nothing loads yet are only reset.
+int CGame::LoadDefinitions() {
+  ReadConfigFile();
+  return 1;
+}
+
+void CGame::FreeDefinitions() {
+  strReady.reset();
+  strWear.reset();
+  FreeCreatureDefList(creatureDefs.release());
+  FreeNPCDefList(npcDefs.release());
+  FreeLocationDefList(locationDefs.release());
+  FreeVehicleDefList(vehicleDefs.release());
+  FreeItemDefList(itemDefs.release());
+  FreeTerrainGroups(terrainGroups.release());
+  terrainInfo.reset();
+  stores.reset();
+  treasureTables.reset();
+  treasureExTables.reset();
+  effects.reset();
+  resistanceGroups.reset();
+  DeleteSoundSet(soundSet.release());
+  classes.reset();
+  races.reset();
+  genders.reset();
+  cspells.reset();
+  FreeScript(turnScript.release());
+}
+
+bool CGame::CreateMapBufferList() {
+  if (mapBuffers) return true;
+  auto list = std::make_unique<CVPIList>();
+  if (!list->Init(256, 0)) return false;
+  mapBuffers = std::move(list);
+  return true;
+}
+
+// Display dispatch and sidebar: nothing is drawn yet.
+int CGame::SetGameUIMode() { return 1; }
+
+int CGame::RedrawAll() { return 1; }
+
+int CGame::DisplaySBStatus() { return 1; }
+
+// No change can be recorded yet, so there is nothing to undo.
+int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
+
+}  // namespace orvel

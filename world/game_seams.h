@@ -1,0 +1,26 @@
+// Free operations that the game object's teardown calls and whose owners
+// come later. Each does the least the caller needs until its owner replaces
+// it (deleting the declaration here and the definition in game_seams.cpp):
+// the lists cannot hold objects yet, since nothing creates those objects.
+#pragma once
+
+namespace orvel {
+
+class CVPList;
+class CVPIList;
+class CVPILinkedList;
+
+// Destroy every object held, then the list; a null list is nothing.
+void FreeCreatureList(CVPList* list);
+void FreeLocationList(CVPList* list);
+void FreeVehicleList(CVPList* list);
+void FreeItemList(CVPList* list);
+void FreeTriggerList(CVPIList* list);
+void FreeZoneList(CVPList* list);
+void FreeZMEncList(CVPILinkedList* list);
+// Destroys every buffered map record and empties its slot; the list stays.
+void FreeMapBuffers(CVPIList* list);
+// Destroys every reversal record left in the list, then the list.
+void FreeTCRevList(CVPList* list);
+
+}  // namespace orvel

@@ -1,0 +1,85 @@
+// The script target object register (CGame::scriptObject). Unrelated commands
+// put different kinds of object there, so the slot remembers which kind it
+// holds and each reader gives back only its own kind (null otherwise). The
+// item, power context, cargo vehicle, menu line and zoom-map subject are
+// borrowed; an area iterator belongs to the slot and is freed when it is
+// replaced or cleared.
+#pragma once
+
+#include <cstdint>
+
+namespace orvel {
+
+class CItem;
+class CVehicle;
+class CScriptLine;
+class CCircleIterator;
+class CSLineIterator;
+struct CPowerContext;
+struct ZMScriptSubject;
+
+class ScriptObjectSlot {
+ public:
+  enum class Kind : std::uint8_t {
+    kNone,
+    kItem,
+    kPowerContext,
+    kCargoVehicle,
+    kCircleIterator,
+    kLineIterator,
+    kMenuLine,
+    kZoomMapSubject
+  };
+  // Frees an owned iterator; set by whoever made it, where its type is known.
+  using Deleter = void (*)(void* object);
+
+  ScriptObjectSlot() = default;
+  ~ScriptObjectSlot() { Clear(); }
+  ScriptObjectSlot(const ScriptObjectSlot&) = delete;
+  ScriptObjectSlot& operator=(const ScriptObjectSlot&) = delete;
+
+  Kind GetKind() const { return kind_; }
+  bool IsEmpty() const { return kind_ == Kind::kNone; }
+
+  // Each setter replaces what the slot held (freeing an owned iterator); a
+  // null object leaves the slot empty.
+  void SetItem(CItem* item) { Store(Kind::kItem, item, nullptr); }
+  void SetPowerContext(CPowerContext* context) { Store(Kind::kPowerContext, context, nullptr); }
+  void SetCargoVehicle(CVehicle* vehicle) { Store(Kind::kCargoVehicle, vehicle, nullptr); }
+  void SetCircleIterator(CCircleIterator* iterator, Deleter deleter) {
+    Store(Kind::kCircleIterator, iterator, deleter);
+  }
+  void SetLineIterator(CSLineIterator* iterator, Deleter deleter) {
+    Store(Kind::kLineIterator, iterator, deleter);
+  }
+  void SetMenuLine(CScriptLine* line) { Store(Kind::kMenuLine, line, nullptr); }
+  void SetZoomMapSubject(ZMScriptSubject* subject) { Store(Kind::kZoomMapSubject, subject, nullptr); }
+
+  CItem* GetItem() const { return static_cast<CItem*>(As(Kind::kItem)); }
+  CPowerContext* GetPowerContext() const { return static_cast<CPowerContext*>(As(Kind::kPowerContext)); }
+  CVehicle* GetCargoVehicle() const { return static_cast<CVehicle*>(As(Kind::kCargoVehicle)); }
+  CCircleIterator* GetCircleIterator() const {
+    return static_cast<CCircleIterator*>(As(Kind::kCircleIterator));
+  }
+  CSLineIterator* GetLineIterator() const { return static_cast<CSLineIterator*>(As(Kind::kLineIterator)); }
+  CScriptLine* GetMenuLine() const { return static_cast<CScriptLine*>(As(Kind::kMenuLine)); }
+  ZMScriptSubject* GetZoomMapSubject() const {
+    return static_cast<ZMScriptSubject*>(As(Kind::kZoomMapSubject));
+  }
+
+  // Empties the slot, freeing an owned iterator.
+  void Clear();
+  // Empties the slot, without freeing, when it names this object (an object
+  // that is being removed from the game). True when it did.
+  bool Forget(const void* object);
+
+ private:
+  void Store(Kind kind, void* object, Deleter deleter);
+  void* As(Kind kind) const { return kind_ == kind ? object_ : nullptr; }
+
+  Kind kind_ = Kind::kNone;
+  void* object_ = nullptr;
+  Deleter deleter_ = nullptr;
+};
+
+}  // namespace orvel
