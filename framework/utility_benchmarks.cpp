@@ -8,6 +8,11 @@
 #include "framework/text_facade.h"
 
 namespace orvel {
+namespace {
+// More counts than this are refused like a failed allocation: the generator
+// reaches only 32768 values, and a larger table would only thrash memory.
+constexpr std::int64_t kMaxCounts = std::int64_t{1} << 20;
+}  // namespace
 
 int UtilityBenchmarks() {
   PrintLine("*** Utility Benchmarks ***");
@@ -39,6 +44,7 @@ int UtilityBenchmarks() {
   }
 
   std::int64_t span = static_cast<std::int64_t>(maxRoll) - minRoll + 1;
+  if (span > kMaxCounts) return 0;
   std::unique_ptr<int[]> counts(new (std::nothrow) int[static_cast<std::size_t>(span)]);
   if (!counts) return 0;
 

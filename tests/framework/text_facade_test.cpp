@@ -238,6 +238,12 @@ TEST_F(UtilityBenchmarksTest, RefusedAnswers) {
     EXPECT_EQ(lines.back(), c.lastLine);
     EXPECT_FALSE(IsQuitting());
   }
+  // A table past a million counts is refused as out of memory.
+  for (const char* line : {"1", "5", "0", "2000000000"}) {
+    Type(line);
+    Key(plat::kVkReturn);
+  }
+  EXPECT_EQ(UtilityBenchmarks(), 0);
 }
 
 }  // namespace
