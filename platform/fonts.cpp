@@ -1,7 +1,9 @@
-// Fonts, text output and the caret. Headless fonts have fixed metrics per
-// face and height so automatic sizing repeats; SDL maps them onto a Debian
-// monospaced font.
+// Fonts, text output and the caret. The engine asks for its classic fixed
+// fonts; the backend decides how they look (SDL: a monospaced TrueType font,
+// headless: the built-in bitmap font). Headless metrics are fixed per face and
+// height (see FixedFontMetrics in platform.h) so automatic sizing repeats.
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 
@@ -11,16 +13,18 @@
 namespace orvel::plat {
 namespace {
 
-struct FontInfo {
-  std::string face;
-  int height = 0;
-  int weight = 0;
-  bool stock = false;
-};
+constexpr int kDefaultHeight = 15;
+constexpr int kMaxHeight = 512;
 
 struct Fonts {
-  std::map<Font, FontInfo> fonts;
+  Fonts() {
+    fonts[kStockOemFixed] = {kStockOemFixed, "", 12, 400};
+    fonts[kStockAnsiFixed] = {kStockAnsiFixed, "", 13, 400};
+    fonts[kStockSystemFixed] = {kStockSystemFixed, "", 15, 400};
+  }
+  std::map<Font, FontFace> fonts;
   Font next = 100;
+  CaretState caret;
 };
 
 Fonts& F() {
@@ -28,45 +32,127 @@ Fonts& F() {
   return f;
 }
 
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Width as a fraction of the height, after the classic faces' cells:
+// Fixedsys 8x15, Courier New 9x15, Courier 8x13, the OEM terminal font 8x12.
+struct WidthRatio {
+  int num, den;
+};
+
+WidthRatio RatioOf(const FontFace& f) {
+  if (f.stockId == kStockAnsiFixed) return {8, 13};
+  if (f.stockId == kStockOemFixed) return {8, 12};
+  if (f.stockId) return {8, 15};
+  std::string face = Lower(f.face);
+  if (face == "courier new") return {9, 15};
+  if (face == "courier") return {8, 13};
+  return {8, 15};
+}
+
+const FontFace* Find(Font font) {
+  auto it = F().fonts.find(font);
+  return it == F().fonts.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
+const CaretState& Caret() { return F().caret; }
+
+FontMetrics FixedFontMetrics(const FontFace& face) {
+  WidthRatio r = RatioOf(face);
+  FontMetrics m;
+  m.height = face.height;
+  m.averageWidth = std::max(1, (face.height * r.num + r.den / 2) / r.den);
+  m.maxCharWidth = m.averageWidth;
+  m.blankWidth = m.averageWidth;
+  m.fixedPitch = true;
+  return m;
+}
+
 Font GetStockFont(int stockId) {
-  if (stockId != kStockOemFixed && stockId != kStockAnsiFixed && stockId != kStockSystemFixed) return 0;
-  Font id = static_cast<Font>(stockId);
-  F().fonts[id] = {"stock", 16, 400, true};
-  return id;
+  if (stockId != kStockOemFixed && stockId != kStockAnsiFixed && stockId != kStockSystemFixed)
+    return 0;
+  return static_cast<Font>(stockId);
 }
 
 Font CreateFont(const char* face, int height, int weight) {
-  if (!face || height <= 0) return 0;
+  if (!face) return 0;
+  // A height of 0 asks for the default size; a negative one for that
+  // character height, which for our fonts is the same cell.
+  if (height == 0) height = kDefaultHeight;
+  if (height < 0) height = -height;
+  height = std::min(height, kMaxHeight);
   Font id = F().next++;
-  F().fonts[id] = {face, height, weight, false};
+  F().fonts[id] = {0, face, height, weight};
   return id;
 }
 
 void DeleteFont(Font font) {
   auto it = F().fonts.find(font);
-  if (it != F().fonts.end() && !it->second.stock) F().fonts.erase(it);
+  if (it != F().fonts.end() && it->second.stockId == 0) F().fonts.erase(it);
 }
 
 bool GetFontMetrics(Font font, FontMetrics& out) {
-  auto it = F().fonts.find(font);
-  if (it == F().fonts.end()) return false;
-  out.height = it->second.height;
-  out.averageWidth = std::max(1, it->second.height / 2);
-  out.blankWidth = out.averageWidth;
-  out.fixedPitch = true;
+  const FontFace* f = Find(font);
+  if (!f) return false;
+  out = CurrentBackend().MetricsOf(*f);
   return true;
 }
 
-void DrawText(Window window, Font, int x, int y, std::string_view text, int cellWidth,
-              std::uint32_t, std::uint32_t backPixel) {
-  FillRect(window, x, y, static_cast<int>(text.size()) * cellWidth, 16, backPixel);
+void DrawText(Window window, Font font, int x, int y, std::string_view text, int cellWidth,
+              std::uint32_t textPixel, std::uint32_t backPixel) {
+  Surface* s = GetWindowSurface(window);
+  if (!s || text.empty()) return;
+  const FontFace* f = Find(font);
+  FontFace fallback{kStockSystemFixed, "", 15, 400};
+  if (!f) f = &fallback;
+  Backend& b = CurrentBackend();
+  if (cellWidth <= 0) cellWidth = b.MetricsOf(*f).averageWidth;
+  b.DrawTextRun(*s, *f, x, y, text, cellWidth, textPixel, backPixel);
+  b.MarkDirty();
 }
 
-bool CreateCaret(Window window, int, int) { return IsWindowAlive(window); }
-void DestroyCaret() {}
-void SetCaretPos(int, int) {}
-void ShowCaret(bool) {}
+// --- the caret -----------------------------------------------------------------
+
+bool CreateCaret(Window window, int width, int height) {
+  if (!IsWindowAlive(window)) return false;
+  CaretState& c = F().caret;
+  // A new caret starts hidden, as the system's does; width 0 means a thin bar.
+  c = {true, false, c.x, c.y, width > 0 ? width : 2, std::max(height, 1)};
+  CurrentBackend().MarkDirty();
+  return true;
+}
+
+void DestroyCaret() {
+  F().caret.exists = false;
+  F().caret.visible = false;
+  CurrentBackend().MarkDirty();
+}
+
+void SetCaretPos(int x, int y) {
+  F().caret.x = x;
+  F().caret.y = y;
+  if (F().caret.visible) CurrentBackend().MarkDirty();
+}
+
+void ShowCaret(bool show) {
+  CaretState& c = F().caret;
+  if (!c.exists) return;
+  c.visible = show;
+  CurrentBackend().MarkDirty();
+}
+
+bool GetCaretState(bool* visible, int* x, int* y) {
+  const CaretState& c = F().caret;
+  if (visible) *visible = c.exists && c.visible;
+  if (x) *x = c.x;
+  if (y) *y = c.y;
+  return c.exists;
+}
 
 }  // namespace orvel::plat

@@ -16,6 +16,8 @@ typedef struct OrvelHostOptions {
   unsigned int seed;
   int hasLocalTime;            /* 1: the clock reads the time below */
   int hour, minute, second, millisecond;
+  const char* startDir;        /* where the host was started: relative
+                                  dump: and snap: files go there; or null */
 } OrvelHostOptions;
 
 #ifdef __cplusplus

@@ -10,25 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_script_parse.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
 namespace orvel::plat {
 namespace {
 
-enum class EventKind { kKey, kText, kWait, kDump, kSnap };
-
-struct Event {
-  EventKind kind;
-  std::uint32_t vk = 0;
-  bool shift = false;
-  bool ctrl = false;
-  std::string text;  // text to type, or a file name
-  std::uint32_t ms = 0;
-};
-
 struct Runner {
-  std::deque<Event> events;
+  std::deque<KeyEvent> events;
+  std::string outputDir;  // where relative dump: and snap: files go
   bool waiting = false;
   std::uint64_t waitUntil = 0;
   std::FILE* transcript = nullptr;
@@ -41,103 +32,39 @@ Runner& R() {
   return runner;
 }
 
-bool ParseKeyName(const std::string& name, std::uint32_t& vk) {
-  static const std::map<std::string, std::uint32_t> named = {
-      {"Enter", kVkReturn}, {"Space", kVkSpace}, {"Tab", kVkTab},     {"Esc", kVkEscape},
-      {"Back", kVkBack},    {"Up", kVkUp},       {"Down", kVkDown},   {"Left", kVkLeft},
-      {"Right", kVkRight},  {"PgUp", kVkPrior},  {"PgDn", kVkNext},   {"Home", kVkHome},
-      {"End", kVkEnd},      {"Shift", kVkShift}, {"Ctrl", kVkControl}, {"Del", kVkDelete},
-      {"Ins", kVkInsert}};
-  if (auto it = named.find(name); it != named.end()) {
-    vk = it->second;
-    return true;
-  }
-  if (name.size() == 1) {
-    char c = name[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      vk = static_cast<std::uint32_t>(c);
-      return true;
-    }
-  }
-  if (name.size() >= 2 && name[0] == 'F') {
-    int n = std::atoi(name.c_str() + 1);
-    if (n >= 1 && n <= 12 && std::to_string(n) == name.substr(1)) {
-      vk = kVkF1 + static_cast<std::uint32_t>(n - 1);
-      return true;
-    }
-  }
-  return false;
-}
-
-bool ParseLine(std::string line, std::vector<Event>& out, std::string* error) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-  if (line.empty() || line[0] == '#') return true;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (line.rfind("text:", 0) == 0) {
-    out.push_back({EventKind::kText, 0, false, false, line.substr(5), 0});
-    return true;
-  }
-  if (line.rfind("wait:", 0) == 0) {
-    char* end = nullptr;
-    long ms = std::strtol(line.c_str() + 5, &end, 10);
-    if (ms < 0 || end == line.c_str() + 5 || *end) return fail("bad wait: " + line);
-    out.push_back({EventKind::kWait, 0, false, false, "", static_cast<std::uint32_t>(ms)});
-    return true;
-  }
-  if (line.rfind("dump:", 0) == 0 || line.rfind("snap:", 0) == 0) {
-    if (line.size() == 5) return fail("missing file name: " + line);
-    out.push_back({line[0] == 'd' ? EventKind::kDump : EventKind::kSnap, 0, false, false,
-                   line.substr(5), 0});
-    return true;
-  }
-  Event e{EventKind::kKey, 0, false, false, "", 0};
-  std::string name = line;
-  for (;;) {
-    if (name.rfind("Shift+", 0) == 0) {
-      e.shift = true;
-      name = name.substr(6);
-    } else if (name.rfind("Ctrl+", 0) == 0) {
-      e.ctrl = true;
-      name = name.substr(5);
-    } else {
-      break;
-    }
-  }
-  if (!ParseKeyName(name, e.vk)) return fail("unknown key: " + line);
-  out.push_back(e);
-  return true;
-}
-
-// A typed character's key: letters and digits have their own codes; other
-// characters travel as the character in lParam with a neutral code.
+// Scripted keys go to the main window as they would from the keyboard:
+// modifiers first, released last.
 void QueueKey(std::uint32_t vk, bool shift, bool ctrl, int character) {
-  if (shift) QueueMessage({1, kMsgKeyDown, kVkShift, 0});
-  if (ctrl) QueueMessage({1, kMsgKeyDown, kVkControl, 0});
-  QueueMessage({1, kMsgKeyDown, vk, character});
-  QueueMessage({1, kMsgKeyUp, vk, 0});
-  if (ctrl) QueueMessage({1, kMsgKeyUp, kVkControl, 0});
-  if (shift) QueueMessage({1, kMsgKeyUp, kVkShift, 0});
+  Window w = CurrentWindow();
+  if (shift) QueueMessage({w, kMsgKeyDown, kVkShift, 0});
+  if (ctrl) QueueMessage({w, kMsgKeyDown, kVkControl, 0});
+  QueueMessage({w, kMsgKeyDown, vk, character});
+  QueueMessage({w, kMsgKeyUp, vk, 0});
+  if (ctrl) QueueMessage({w, kMsgKeyUp, kVkControl, 0});
+  if (shift) QueueMessage({w, kMsgKeyUp, kVkShift, 0});
 }
 
 void QueueText(const std::string& text) {
   for (unsigned char c : text) {
+    std::uint32_t vk = 0;
+    bool shift = false;
     if (c >= 'a' && c <= 'z') {
       QueueKey(static_cast<std::uint32_t>(c - 32), false, false, 0);
-    } else if (c >= 'A' && c <= 'Z') {
-      QueueKey(c, true, false, 0);
-    } else if (c >= '0' && c <= '9') {
-      QueueKey(c, false, false, 0);
+    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      QueueKey(c, c >= 'A', false, 0);
     } else if (c == ' ') {
       QueueKey(kVkSpace, false, false, 0);
-    } else {
-      // Punctuation: a key code outside the letters, the character rides along.
-      QueueKey(0xBA, false, false, c);
+    } else if (PunctuationKey(static_cast<char>(c), vk, shift)) {
+      // The typed character rides along, as the SDL backend sends it.
+      QueueKey(vk, shift, false, c);
     }
   }
+}
+
+std::string OutputPath(const std::string& name) {
+  const std::string& dir = R().outputDir;
+  if (name.empty() || name[0] == '/' || dir.empty()) return name;
+  return dir + "/" + name;
 }
 
 void WriteFileText(const std::string& path, const std::string& text) {
@@ -152,24 +79,20 @@ void WriteFileText(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-bool ValidateKeyScriptLine(const std::string& line, std::string* error) {
-  std::vector<Event> ignored;
-  return ParseLine(line, ignored, error);
-}
-
-bool LoadKeyScript(const char* path) {
-  R().events.clear();
-  R().waiting = false;
+bool LoadKeyScript(const char* path, const char* outputDir) {
+  Runner& r = R();
+  r.events.clear();
+  r.waiting = false;
+  r.outputDir = outputDir ? outputDir : "";
   if (!path || !*path) return true;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string line;
-  std::vector<Event> events;
-  while (std::getline(in, line)) {
-    std::string error;
-    if (!ParseLine(line, events, &error)) std::fprintf(stderr, "orvel: %s\n", error.c_str());
-  }
-  R().events.assign(events.begin(), events.end());
+  std::string line, error;
+  std::vector<KeyEvent> events;
+  for (int number = 1; std::getline(in, line); ++number)
+    if (!ParseKeyScriptLine(line, events, &error))
+      std::fprintf(stderr, "orvel: %s:%d: %s\n", path, number, error.c_str());
+  r.events.assign(events.begin(), events.end());
   return true;
 }
 
@@ -181,27 +104,28 @@ ScriptStep NextScriptStep(std::uint64_t nowMs) {
       r.waiting = false;
     }
     if (r.events.empty()) return ScriptStep::kExhausted;
-    Event e = r.events.front();
+    KeyEvent e = std::move(r.events.front());
     r.events.pop_front();
     switch (e.kind) {
-      case EventKind::kKey:
+      case KeyEventKind::kKey:
         QueueKey(e.vk, e.shift, e.ctrl, 0);
         return ScriptStep::kDelivered;
-      case EventKind::kText:
+      case KeyEventKind::kText:
         QueueText(e.text);
         if (e.text.empty()) continue;
         return ScriptStep::kDelivered;
-      case EventKind::kWait:
+      case KeyEventKind::kWait:
         r.waiting = true;
         r.waitUntil = nowMs + e.ms;
         continue;
-      case EventKind::kDump:
-        WriteFileText(e.text, CurrentDump());
+      case KeyEventKind::kDump:
+        WriteFileText(OutputPath(e.text), CurrentDump());
         continue;
-      case EventKind::kSnap:
-        if (!WriteSnapshot(e.text.c_str()))
-          std::fprintf(stderr, "orvel: cannot write %s\n", e.text.c_str());
+      case KeyEventKind::kSnap: {
+        std::string path = OutputPath(e.text);
+        if (!WriteSnapshot(path.c_str())) std::fprintf(stderr, "orvel: cannot write %s\n", path.c_str());
         continue;
+      }
     }
   }
 }
@@ -254,37 +178,39 @@ void SoundLogLine(const char* event, const char* path) {
 
 bool WriteSnapshot(const char* path) {
   Surface* s = CurrentBackend().WindowSurface();
-  if (!s || !path) return false;
+  if (!s || !path || s->width <= 0 || s->height <= 0) return false;
+  // 24-bit, rows bottom-up and padded to four bytes: the form every reader takes.
+  size_t rowBytes = (static_cast<size_t>(s->width) * 3 + 3) & ~static_cast<size_t>(3);
+  size_t imageSize = rowBytes * static_cast<size_t>(s->height);
+  std::vector<unsigned char> bmp(54 + imageSize, 0);
+  auto put = [&](size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put(2, static_cast<std::uint32_t>(bmp.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<std::uint32_t>(s->width), 4);
+  put(22, static_cast<std::uint32_t>(s->height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(34, static_cast<std::uint32_t>(imageSize), 4);
+  put(38, 2835, 4);
+  put(42, 2835, 4);
+  for (int y = 0; y < s->height; ++y) {
+    const std::uint32_t* src = s->pixels + static_cast<size_t>(y) * s->pitch;
+    unsigned char* dst = bmp.data() + 54 + rowBytes * static_cast<size_t>(s->height - 1 - y);
+    for (int x = 0; x < s->width; ++x) {
+      dst[3 * x] = static_cast<unsigned char>(src[x]);
+      dst[3 * x + 1] = static_cast<unsigned char>(src[x] >> 8);
+      dst[3 * x + 2] = static_cast<unsigned char>(src[x] >> 16);
+    }
+  }
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
-  auto put32 = [&](std::uint32_t v) {
-    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-  };
-  auto put16 = [&](std::uint16_t v) {
-    unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-  };
-  std::uint32_t imageSize = static_cast<std::uint32_t>(s->width) * s->height * 4;
-  std::fwrite("BM", 1, 2, f);
-  put32(54 + imageSize);
-  put32(0);
-  put32(54);
-  put32(40);
-  put32(static_cast<std::uint32_t>(s->width));
-  put32(static_cast<std::uint32_t>(-s->height));  // negative: top-down rows
-  put16(1);
-  put16(32);
-  put32(0);
-  put32(imageSize);
-  put32(2835);
-  put32(2835);
-  put32(0);
-  put32(0);
-  for (int y = 0; y < s->height; ++y)
-    std::fwrite(s->pixels + static_cast<size_t>(y) * s->pitch, 4, static_cast<size_t>(s->width), f);
-  return std::fclose(f) == 0;
+  bool ok = std::fwrite(bmp.data(), 1, bmp.size(), f) == bmp.size();
+  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace orvel::plat

@@ -12,12 +12,10 @@ namespace orvel::plat {
 
 enum class ScriptStep { kDelivered, kWaiting, kExhausted };
 
-// Reads the key script (null or "" loads nothing). A missing file is reported
-// by the host before the engine starts.
-bool LoadKeyScript(const char* path);
-// Parses one key-script line into events; false when the line is not valid.
-// Exposed for the host's check of a script before the run.
-bool ValidateKeyScriptLine(const std::string& line, std::string* error);
+// Reads the key script (null or "" loads nothing); relative dump: and snap:
+// files are written below outputDir (null or "": the working folder). A
+// missing file or a bad line is reported by the host before the engine starts.
+bool LoadKeyScript(const char* path, const char* outputDir);
 // Delivers the next scripted event into the queue, runs a dump:/snap: line,
 // or reports a running wait: (whose end ScriptWaitDeadline gives).
 ScriptStep NextScriptStep(std::uint64_t nowMs);

@@ -9,7 +9,11 @@
 #include <memory>
 #include <string>
 
+#include <sys/time.h>
+#include <ctime>
+
 #include "platform/key_script.h"
+#include "platform/key_script_parse.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/wave_device.h"
@@ -39,6 +43,7 @@ struct State {
   bool quitPosted = false;
   int quitCode = 0;
   bool pumpingSleep = false;
+  bool inputPolling = false;
   bool keyDown[256] = {};
   std::function<void()> idleHook;
   std::function<std::string()> dumpProvider;
@@ -110,9 +115,18 @@ Backend& CurrentBackend() {
   return *s.backend;
 }
 
-void QueueMessage(const Message& message) {
-  State& s = S();
-  s.queue.push_back(message);
+void QueueMessage(const Message& message) { S().queue.push_back(message); }
+
+Window CurrentWindow() { return S().window; }
+
+LocalTime RealLocalTime() {
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  std::time_t secs = tv.tv_sec;
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+          static_cast<int>(tv.tv_usec / 1000)};
 }
 
 void Configure(const OrvelHostOptions* options) {
@@ -122,12 +136,15 @@ void Configure(const OrvelHostOptions* options) {
   s.backend.reset();
   if (!s.options.headless) s.backend = MakeSdlBackend();
   if (!s.backend) s.backend = MakeHeadlessBackend();
-  LoadKeyScript(s.options.keysFile);
+  LoadKeyScript(s.options.keysFile, s.options.startDir);
   OpenRunnerLogs(s.options);
 }
 
 void Shutdown() {
   State& s = S();
+  // The hooks belong to engine objects that are going away.
+  s.idleHook = nullptr;
+  s.dumpProvider = nullptr;
   ShutdownWaveOut();  // before the sound log closes: the audio thread writes to it
   FinishRunner();
   if (s.window != kNoWindow) DestroyAppWindow(s.window);
@@ -137,6 +154,9 @@ void Shutdown() {
   s.classes.clear();
   s.quitPosted = false;
   s.paintPending = false;
+  s.pumpingSleep = false;
+  s.inputPolling = false;
+  std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
 }
 
 bool IsHeadless() { return CurrentBackend().IsHeadless(); }
@@ -178,6 +198,7 @@ void DestroyAppWindow(Window window) {
   s.window = kNoWindow;
   s.proc = nullptr;
   s.timers.clear();
+  DestroyCaret();
   s.paintPending = false;
   // Messages still queued for the window are dropped with it.
   std::erase_if(s.queue, [window](const Message& m) { return m.window == window; });
@@ -193,52 +214,58 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 
 // --- messages ------------------------------------------------------------------
 
+namespace {
+
+// Scripted input may come when the engine pumps with no message-pumping
+// sleep open, or when it polls for a key between the pauses of a sleep.
+bool ScriptMayDeliver() { return !S().pumpingSleep || S().inputPolling; }
+
+}  // namespace
+
 bool GetMessage(Message& out) {
   State& s = S();
   for (;;) {
     PostDueTimers();
     if (TakeQueued(out, true)) return out.message != kMsgQuit;
     Backend& b = CurrentBackend();
-    // Scripted input comes only when nothing else is pending and no
-    // message-pumping sleep is open, so a key is never lost to a pause.
-    if (!s.pumpingSleep) {
+    std::uint64_t until = UINT64_MAX;
+    if (ScriptMayDeliver()) {
       if (s.idleHook) s.idleHook();
       ScriptStep step = NextScriptStep(b.NowMs());
       if (step == ScriptStep::kDelivered) continue;
-      if (step == ScriptStep::kWaiting) {
-        auto* t = NextTimer();
-        std::uint64_t until = ScriptWaitDeadline();
-        if (t && t->second.due < until) until = t->second.due;
-        b.WaitEvents(until);
-        continue;
-      }
-      // Script exhausted (or none): headless ends the run here.
-      if (b.IsHeadless()) {
+      if (step == ScriptStep::kWaiting) until = ScriptWaitDeadline();
+      if (step == ScriptStep::kExhausted && b.IsHeadless()) {
+        // The engine waits for input that will never come: end the run.
         PostQuitMessage(0);
         continue;
       }
     }
-    auto* t = NextTimer();
-    if (!t && b.IsHeadless()) {
+    if (auto* t = NextTimer(); t && t->second.due < until) until = t->second.due;
+    if (until == UINT64_MAX && b.IsHeadless()) {
       // Nothing can ever arrive: end the wait rather than hang.
       PostQuitMessage(0);
       continue;
     }
-    b.WaitEvents(t ? t->second.due : UINT64_MAX);
+    b.WaitEvents(until);
   }
 }
 
 bool PeekMessage(Message& out, bool remove) {
   PostDueTimers();
   if (TakeQueued(out, remove)) return true;
-  // Under SDL, pick up events that arrived meanwhile without blocking.
   Backend& b = CurrentBackend();
   if (!b.IsHeadless()) {
+    // Pick up events that arrived meanwhile without blocking.
     b.WaitEvents(b.NowMs());
     PostDueTimers();
-    return TakeQueued(out, remove);
+    if (TakeQueued(out, remove)) return true;
   }
-  return false;
+  State& s = S();
+  if (!s.inputPolling) return false;
+  if (s.idleHook) s.idleHook();
+  ScriptStep step = NextScriptStep(b.NowMs());
+  if (step == ScriptStep::kExhausted && b.IsHeadless()) PostQuitMessage(0);
+  return TakeQueued(out, remove);
 }
 
 void TranslateMessage(const Message& m) {
@@ -246,18 +273,23 @@ void TranslateMessage(const Message& m) {
   std::uint32_t vk = static_cast<std::uint32_t>(m.wParam);
   int ch = 0;
   bool shift = IsKeyDown(kVkShift);
+  bool ctrl = IsKeyDown(kVkControl);
   if (vk == kVkBack || vk == kVkTab || vk == kVkReturn || vk == kVkEscape || vk == kVkSpace) {
     ch = static_cast<int>(vk);
   } else if (vk >= 'A' && vk <= 'Z') {
-    ch = (shift ? vk : vk + 32);
-    if (IsKeyDown(kVkControl)) ch = static_cast<int>(vk - 'A' + 1);
+    ch = ctrl ? static_cast<int>(vk - 'A' + 1) : static_cast<int>(shift ? vk : vk + 32);
+  } else if (ctrl) {
+    // Control with a digit or punctuation types nothing.
   } else if (vk >= '0' && vk <= '9') {
     static const char shifted[] = ")!@#$%^&*(";
     ch = shift ? shifted[vk - '0'] : static_cast<int>(vk);
   } else if (m.lParam > 0 && m.lParam < 256) {
-    // Backends pass the typed character of punctuation keys in lParam.
+    // Backends pass the typed character of punctuation and keypad keys.
     ch = static_cast<int>(m.lParam);
+  } else {
+    ch = static_cast<unsigned char>(PunctuationChar(vk, shift));
   }
+  // The character comes straight after its key-down, before anything queued.
   if (ch) S().queue.push_front({m.window, kMsgChar, static_cast<std::uint64_t>(ch), 0});
 }
 
@@ -306,13 +338,20 @@ std::uint64_t TickCountMs() { return CurrentBackend().NowMs(); }
 
 LocalTime GetLocalTime() {
   const OrvelHostOptions& o = S().options;
-  if (o.hasLocalTime) return {2000, 1, 1, o.hour, o.minute, o.second, o.millisecond};
-  return CurrentBackend().LocalNow();
+  if (!o.hasLocalTime) return CurrentBackend().LocalNow();
+  // The clock starts at the time the host gave and runs with the backend's.
+  std::uint64_t dayMs = 24ull * 3600 * 1000;
+  std::uint64_t t = (static_cast<std::uint64_t>(o.hour) * 3600000 + o.minute * 60000ull +
+                     o.second * 1000ull + static_cast<std::uint64_t>(o.millisecond) +
+                     CurrentBackend().NowMs()) % dayMs;
+  return {2000, 1, 1, static_cast<int>(t / 3600000), static_cast<int>(t / 60000 % 60),
+          static_cast<int>(t / 1000 % 60), static_cast<int>(t % 1000)};
 }
 
 // --- painting ------------------------------------------------------------------------
 
 Surface* GetWindowSurface(Window window) {
+  // Handing out the pixels means they are about to change.
   return IsWindowAlive(window) ? CurrentBackend().WindowSurface() : nullptr;
 }
 
@@ -372,7 +411,9 @@ void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::u
 // --- message box and errors --------------------------------------------------------
 
 void MessageBox(const char* text, const char* caption) {
-  CurrentBackend().ShowMessageBox(text ? text : "", caption ? caption : "");
+  if (!text) text = "";
+  TranscriptLine('M', text, false);
+  CurrentBackend().ShowMessageBox(text, caption ? caption : "");
 }
 
 std::string SystemErrorText() {
@@ -387,5 +428,6 @@ void SetIdleHook(std::function<void()> hook) { S().idleHook = std::move(hook); }
 void SetDumpProvider(std::function<std::string()> provider) { S().dumpProvider = std::move(provider); }
 std::string CurrentDump() { return S().dumpProvider ? S().dumpProvider() : std::string(); }
 void SetPumpingSleep(bool open) { S().pumpingSleep = open; }
+void SetInputPolling(bool polling) { S().inputPolling = polling; }
 
 }  // namespace orvel::plat

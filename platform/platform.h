@@ -36,8 +36,8 @@ constexpr Window kNoWindow = 0;
 enum : std::uint32_t {
   kMsgNull = 0x0000,
   kMsgDestroy = 0x0002,
-  kMsgSetFocus = 0x0007,
-  kMsgKillFocus = 0x0008,
+  kMsgSetFocus = 0x0007,   // the window got the keyboard focus (SDL only)
+  kMsgKillFocus = 0x0008,  // the window lost it (SDL only)
   kMsgPaint = 0x000F,
   kMsgClose = 0x0010,
   kMsgQuit = 0x0012,
@@ -88,11 +88,20 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
                                std::int64_t lParam);
 
 // Blocks until a message is available. Returns false when it is the quit
-// message (out is still filled), true otherwise. Headless: an empty queue
-// moves virtual time to the next due timer or delivers the next scripted
-// input event; with neither left it returns the quit message.
+// message (out is still filled), true otherwise. A pending paint comes after
+// every queued message, the quit message after that.
+// Scripted input (a key script, both backends): with the queue empty, the
+// next scripted event is queued when no message-pumping sleep is open
+// (SetPumpingSleep) or the engine polls for a key (SetInputPolling); a
+// wait: line holds it back until its time has passed.
+// Headless, time is virtual: an empty queue moves the clock to the next due
+// timer or the end of a wait: line, whichever comes first. When the script
+// is exhausted (or there is none) where it could deliver, or nothing at all
+// can arrive, the quit message is posted, so every wait ends and the run
+// exits.
 bool GetMessage(Message& out);
 // Non-blocking; true when a message was available (removed when asked).
+// Delivers scripted input only while the engine polls for a key.
 bool PeekMessage(Message& out, bool remove);
 // A key-down of a key with a character posts the kMsgChar that belongs to it
 // (Backspace 8, Tab 9, Enter 13, Escape 27 and printable characters).
@@ -119,7 +128,9 @@ std::uint64_t TickCountMs();
 struct LocalTime {
   int year, month, day, hour, minute, second, millisecond;
 };
-// Real local time, or the fixed time the host set (headless default 12:00:00.000).
+// The local time: real under SDL; headless 2000-01-01 12:00:00.000 plus the
+// virtual time passed. A time set by the host (--time) replaces the start of
+// either clock, which then runs on from it.
 LocalTime GetLocalTime();
 
 // ---------------------------------------------------------------------------
@@ -150,32 +161,54 @@ void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::u
 
 // ---------------------------------------------------------------------------
 // Fonts and text output (monospaced fonts only).
+// Stock fonts: system fixed (16, height 15), ANSI fixed (11, height 13), OEM
+// fixed (10, height 12). Created fonts of any face have the height asked for
+// (0: 15; negative: its magnitude). Under SDL the metrics are those of the
+// monospaced TrueType font drawn at that height. Headless (and SDL without
+// the font file) the metrics are fixed: height as asked, every width
+// (average, maximum, blank) = height x ratio rounded, ratio 9/15 for
+// "Courier New", 8/13 for "Courier" and ANSI fixed, 8/12 for OEM fixed and
+// 8/15 for everything else ("Fixedsys", system fixed, unknown faces); always
+// fixed pitch. So Fixedsys 15 is 8 x 15, Fixedsys 30 is 16 x 30, Courier New
+// 15 is 9 x 15 and Courier 13 is 8 x 13.
 using Font = std::uint32_t;  // 0 = none
 enum : int { kStockOemFixed = 10, kStockAnsiFixed = 11, kStockSystemFixed = 16 };
 struct FontMetrics {
   int height = 0;          // cell height in pixels
   int averageWidth = 0;    // average character width
+  int maxCharWidth = 0;    // widest character
   int blankWidth = 0;      // width of ' '
   bool fixedPitch = true;
 };
+// 0 for an id that is not one of the three stock fonts.
 Font GetStockFont(int stockId);
 // Maps "Fixedsys", "Courier New", "Courier" (and any face) onto a monospaced
-// font of the given pixel height. 0 when no font could be made.
+// font of the given pixel height. 0 when no face is given.
 Font CreateFont(const char* face, int height, int weight);
 void DeleteFont(Font font);  // stock fonts are never deleted
 bool GetFontMetrics(Font font, FontMetrics& out);
-// Draws text in cells of the given width, each glyph on its background.
+// Draws text in cells of the given width (<= 0: the font's average width),
+// each glyph on its background, clipped to the client area. An unknown font
+// draws with the system fixed font; a gone window draws nothing.
 void DrawText(Window window, Font font, int x, int y, std::string_view text, int cellWidth,
               std::uint32_t textPixel, std::uint32_t backPixel);
 
-// The system caret: one per application.
-bool CreateCaret(Window window, int width, int height);
+// The system caret: one per application, created hidden. The backend shows
+// it inverted over the client area when the window is presented (SDL);
+// headless only keeps it, so snapshots hold the drawn pixels alone.
+bool CreateCaret(Window window, int width, int height);  // width 0: a thin bar
 void DestroyCaret();
 void SetCaretPos(int x, int y);
 void ShowCaret(bool show);
+// Where the caret is; false when none exists (visible then false).
+bool GetCaretState(bool* visible, int* x, int* y);
 
 // ---------------------------------------------------------------------------
 // Message box and system errors.
+// Modal, one OK button. The text also goes to the transcript as an "M: "
+// line. SDL shows a real box (standard error when that fails, and always
+// under a key script, which must not stop at a box); headless writes
+// "[caption] text" to standard error.
 void MessageBox(const char* text, const char* caption);
 // The text of the last failed system call of this thread ("" when none).
 std::string SystemErrorText();
@@ -190,8 +223,13 @@ void TranscriptLine(char tag, std::string_view text, bool partial);
 void SetIdleHook(std::function<void()> hook);
 // Returns what a dump: line writes (each display's visible rows, UI mode).
 void SetDumpProvider(std::function<std::string()> provider);
-// Notes the engine is inside a message-pumping sleep (no scripted input).
+// Notes whether any message-pumping sleep is open (pass depth > 0 as the
+// sleeps nest): scripted input then waits, so a key is not lost to a pause.
 void SetPumpingSleep(bool open);
+// Notes the engine polls for a key between the pauses of a sleep (a
+// non-blocking key wait): scripted input then comes even inside the sleep,
+// and an exhausted script ends the run there.
+void SetInputPolling(bool polling);
 
 // ---------------------------------------------------------------------------
 // Wave output: one handle per sound. Blocks written to one handle play one

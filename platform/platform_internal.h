@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -12,6 +13,28 @@ namespace orvel::plat {
 
 // Records errno-style failures for SystemErrorText.
 void NoteSystemError(int code);
+
+// A font as the engine asked for it; the backend decides how it looks.
+struct FontFace {
+  int stockId = 0;   // kStock..., or 0 for a created font
+  std::string face;  // "Fixedsys", "Courier New", ...; empty for stock fonts
+  int height = 0;    // requested cell height in pixels
+  int weight = 0;    // 0 or 400 normal, 700 bold
+};
+
+// The caret as the engine last set it; backends with a screen draw it.
+struct CaretState {
+  bool exists = false;
+  bool visible = false;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+const CaretState& Caret();
+
+// Fixed metrics per face and height (headless, and SDL without a font file).
+FontMetrics FixedFontMetrics(const FontFace& face);
+// Draws text with the built-in bitmap font into cells of the given size.
+void DrawBitmapText(Surface& surface, int x, int y, std::string_view text, int cellWidth,
+                    int cellHeight, std::uint32_t textPixel, std::uint32_t backPixel);
 
 // What differs between the backends. The message queue, timers, window
 // registry and key script live in platform.cpp and are shared.
@@ -31,7 +54,16 @@ class Backend {
   // The client-area pixels (top-down rows).
   virtual Surface* WindowSurface() = 0;
   virtual void Present() = 0;
+  // Something was drawn (or the surface was handed out to be drawn into).
+  virtual void MarkDirty() {}
   virtual void ShowMessageBox(const char* text, const char* caption) = 0;
+  // Fonts: the defaults are the fixed metrics and the bitmap font.
+  virtual FontMetrics MetricsOf(const FontFace& face) { return FixedFontMetrics(face); }
+  virtual void DrawTextRun(Surface& surface, const FontFace& face, int x, int y,
+                           std::string_view text, int cellWidth, std::uint32_t textPixel,
+                           std::uint32_t backPixel) {
+    DrawBitmapText(surface, x, y, text, cellWidth, MetricsOf(face).height, textPixel, backPixel);
+  }
 };
 
 // The backend in use (created on first need).
@@ -39,7 +71,11 @@ Backend& CurrentBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 std::unique_ptr<Backend> MakeSdlBackend();  // null when SDL cannot start
 
+// The main window's handle (kNoWindow when there is none).
+Window CurrentWindow();
 // Posts a message from a backend's event translation (keys, close).
 void QueueMessage(const Message& message);
+// The local time of the machine.
+LocalTime RealLocalTime();
 
 }  // namespace orvel::plat

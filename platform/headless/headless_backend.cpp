@@ -55,7 +55,6 @@ class HeadlessBackend final : public Backend {
   void Present() override {}
   void ShowMessageBox(const char* text, const char* caption) override {
     std::fprintf(stderr, "[%s] %s\n", caption, text);
-    TranscriptLine('M', text, false);
   }
 
  private:

@@ -2,7 +2,7 @@
 // our own mixer. Each voice converts its blocks to the device format with
 // SDL's audio streams when they are written, so the audio thread only adds
 // samples up and delivers completions.
-#include <SDL.h>
+#include "platform/sdl/sdl_include.h"
 
 #include <algorithm>
 #include <deque>
