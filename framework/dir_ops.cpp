@@ -1,10 +1,10 @@
 #include "framework/dir_ops.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "framework/app_window.h"
+#include "framework/file_utils.h"
 #include "framework/last_error.h"
 #include "platform/platform.h"
 
@@ -12,12 +12,6 @@ namespace orvel {
 namespace {
 
 constexpr std::size_t kPathSize = 512;
-
-// "%s\\%s" into a 512-character buffer; false when it would not fit.
-bool JoinPath(char (&out)[kPathSize], const char* folder, const char* name) {
-  int n = std::snprintf(out, sizeof out, "%s\\%s", folder, name);
-  return n >= 0 && static_cast<std::size_t>(n) < sizeof out;
-}
 
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
@@ -59,7 +53,8 @@ int ACopyDir(const char* source, const char* target) {
   for (const plat::DirEntry& e : entries) {
     if (IsDotEntry(e.name)) continue;
     char from[kPathSize], to[kPathSize];
-    if (!JoinPath(from, source, e.name.c_str()) || !JoinPath(to, target, e.name.c_str())) {
+    if (!JoinFolderPath(from, sizeof from, source, e.name.c_str()) ||
+        !JoinFolderPath(to, sizeof to, target, e.name.c_str())) {
       SetLastError("ERROR (ACopyDir): Path too long");
       ok = false;
       continue;
@@ -92,7 +87,7 @@ int ADeleteDir(const char* path) {
     for (const plat::DirEntry& e : entries) {
       if (IsDotEntry(e.name)) continue;
       char entry[kPathSize];
-      if (!JoinPath(entry, path, e.name.c_str())) {
+      if (!JoinFolderPath(entry, sizeof entry, path, e.name.c_str())) {
         SetLastError("ERROR (ADeleteDir): Path too long");
         ok = false;
         continue;

@@ -33,15 +33,19 @@ const char* GetFileExtension(const char* name) {
   return dot ? dot + 1 : nullptr;
 }
 
+int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name) {
+  if (!out || size == 0 || !folder || !name) return 0;
+  int n = std::snprintf(out, size, "%s\\%s", folder, name);
+  return n >= 0 && static_cast<std::size_t>(n) < size ? 1 : 0;
+}
+
 int CopyMissingFiles(const char* source, const char* target) {
   CDirIterator listing;
   if (!source || !target || !listing.Open(source) || !FileExists(target)) return 0;
   while (const char* name = listing.NextFile()) {
     char from[512], to[512];
-    int a = std::snprintf(from, sizeof from, "%s\\%s", source, name);
-    int b = std::snprintf(to, sizeof to, "%s\\%s", target, name);
-    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= sizeof from ||
-        static_cast<std::size_t>(b) >= sizeof to)
+    if (!JoinFolderPath(from, sizeof from, source, name) ||
+        !JoinFolderPath(to, sizeof to, target, name))
       return 0;
     if (FileExists(to)) continue;
     if (!CopyOneFile(from, to)) return 0;

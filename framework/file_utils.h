@@ -2,6 +2,7 @@
 // copying what one folder lacks from another.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -16,6 +17,8 @@ int FileExists(const char* path);
 int GetFileLength(long* length, const char* path);
 // The text after the last "." of the name, or null.
 const char* GetFileExtension(const char* name);
+// "%s\\%s" of a folder and an entry name into out; 0 when it would not fit.
+int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name);
 // Copies every plain file of source that target lacks; 0 when the source
 // cannot be listed, the target does not exist or a copy fails.
 int CopyMissingFiles(const char* source, const char* target);

@@ -99,6 +99,10 @@ class CBArray {
   bool CellIs(int x, int y, const void* value) const;
   void PutCell(const void* value, int x, int y);
   void PutCellClipped(const void* value, int x, int y);
+  // Sets (x, y), then steps by (dx, dy) until the edge or a boundary cell.
+  void FillRun(const void* value, const void* boundary, int x, int y, int dx, int dy);
+  int FillFromLine(const void* value, const void* boundary, int x1, int y1, int x2, int y2,
+                   int towardZero, int truncate, bool byColumn);
   int LineCore(const void* value, int x1, int y1, int x2, int y2, int truncate, float shift);
   int DrawScaled(const CBArray& source, int x, int y, float scaleX, float scaleY,
                  const void* transparent, bool mirrored);

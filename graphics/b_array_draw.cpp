@@ -56,27 +56,21 @@ int CBArray::LineCore(const void* value, int x1, int y1, int x2, int y2, int tru
     PutCell(value, x1, y1);
     return 1;
   }
-  int minor = 0;
-  if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-    if (y2 < y1) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
-    }
-    float slope = static_cast<float>(x2 - x1) / static_cast<float>(y2 - y1);
-    float fx = static_cast<float>(x1) + slope * shift;
-    for (int y = y1; y <= y2; ++y, fx += slope) {
-      if (ToCell(fx, cut, &minor)) PutCellClipped(value, minor, y);
-    }
-  } else {
-    if (x2 < x1) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
-    }
-    float slope = static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
-    float fy = static_cast<float>(y1) + slope * shift;
-    for (int x = x1; x <= x2; ++x, fy += slope) {
-      if (ToCell(fy, cut, &minor)) PutCellClipped(value, x, minor);
-    }
+  // Step along the longer axis from its smaller end; the other coordinate
+  // grows by the slope per step and is rounded (or cut) to a cell.
+  const bool alongY = std::abs(x2 - x1) < std::abs(y2 - y1);
+  int major1 = alongY ? y1 : x1, minor1 = alongY ? x1 : y1;
+  int major2 = alongY ? y2 : x2, minor2 = alongY ? x2 : y2;
+  if (major2 < major1) {
+    std::swap(major1, major2);
+    std::swap(minor1, minor2);
+  }
+  float slope = static_cast<float>(minor2 - minor1) / static_cast<float>(major2 - major1);
+  float minor = static_cast<float>(minor1) + slope * shift;
+  for (int major = major1; major <= major2; ++major, minor += slope) {
+    int at = 0;
+    if (!ToCell(minor, cut, &at)) continue;
+    PutCellClipped(value, alongY ? at : major, alongY ? major : at);
   }
   return 1;
 }
@@ -115,60 +109,57 @@ int CBArray::FillBox(const void* value, int x1, int y1, int x2, int y2) {
   return 1;
 }
 
-int CBArray::VFillFromLine(const void* value, const void* boundary, int x1, int y1, int x2,
-                           int y2, int towardRow0, int truncate) {
-  if (!value || !boundary || !cells_ || !Contains(x1, y1) || !Contains(x2, y2)) return 0;
-  if (x2 < x1) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  // A vertical line has one column; it fills from its first end point.
-  float slope = x2 == x1 ? 0.0f : static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
-  float fy = static_cast<float>(y1);
-  const int step = towardRow0 ? -1 : 1;
-  for (int x = x1; x <= x2; ++x, fy += slope) {
-    int y = 0;
-    if (!ToCell(fy, truncate == 1, &y) || !Contains(x, y)) continue;
+void CBArray::FillRun(const void* value, const void* boundary, int x, int y, int dx, int dy) {
+  PutCell(value, x, y);
+  for (x += dx, y += dy; Contains(x, y) && !CellIs(x, y, boundary); x += dx, y += dy)
     PutCell(value, x, y);
-    for (int yy = y + step; yy >= 0 && yy < height_ && !CellIs(x, yy, boundary); yy += step)
-      PutCell(value, x, yy);
+}
+
+int CBArray::FillFromLine(const void* value, const void* boundary, int x1, int y1, int x2, int y2,
+                          int towardZero, int truncate, bool byColumn) {
+  if (!value || !boundary || !cells_ || !Contains(x1, y1) || !Contains(x2, y2)) return 0;
+  // Walk the major axis (columns for a vertical fill, rows for a horizontal
+  // one); the line gives the minor coordinate where each run starts.
+  int major1 = byColumn ? x1 : y1, minor1 = byColumn ? y1 : x1;
+  int major2 = byColumn ? x2 : y2, minor2 = byColumn ? y2 : x2;
+  if (major2 < major1) {
+    std::swap(major1, major2);
+    std::swap(minor1, minor2);
+  }
+  // A line across the fill has one step; it fills from its first end point.
+  float slope = major2 == major1 ? 0.0f
+                                 : static_cast<float>(minor2 - minor1) / static_cast<float>(major2 - major1);
+  float minor = static_cast<float>(minor1);
+  const int step = towardZero ? -1 : 1;
+  for (int major = major1; major <= major2; ++major, minor += slope) {
+    int at = 0;
+    if (!ToCell(minor, truncate == 1, &at)) continue;
+    int x = byColumn ? major : at, y = byColumn ? at : major;
+    if (Contains(x, y)) FillRun(value, boundary, x, y, byColumn ? 0 : step, byColumn ? step : 0);
   }
   return 1;
 }
 
+int CBArray::VFillFromLine(const void* value, const void* boundary, int x1, int y1, int x2,
+                           int y2, int towardRow0, int truncate) {
+  return FillFromLine(value, boundary, x1, y1, x2, y2, towardRow0, truncate, true);
+}
+
 int CBArray::HFillFromLine(const void* value, const void* boundary, int x1, int y1, int x2,
                            int y2, int towardColumn0, int truncate) {
-  if (!value || !boundary || !cells_ || !Contains(x1, y1) || !Contains(x2, y2)) return 0;
-  if (y2 < y1) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  float slope = y2 == y1 ? 0.0f : static_cast<float>(x2 - x1) / static_cast<float>(y2 - y1);
-  float fx = static_cast<float>(x1);
-  const int step = towardColumn0 ? -1 : 1;
-  for (int y = y1; y <= y2; ++y, fx += slope) {
-    int x = 0;
-    if (!ToCell(fx, truncate == 1, &x) || !Contains(x, y)) continue;
-    PutCell(value, x, y);
-    for (int xx = x + step; xx >= 0 && xx < width_ && !CellIs(xx, y, boundary); xx += step)
-      PutCell(value, xx, y);
-  }
-  return 1;
+  return FillFromLine(value, boundary, x1, y1, x2, y2, towardColumn0, truncate, false);
 }
 
 int CBArray::HFillFromVLine(const void* value, const void* boundary, int x, int y1, int y2,
                             int mode) {
   if (!value || !boundary || !cells_ || !Contains(x, y1) || !Contains(x, y2)) return 0;
   if (y2 < y1) std::swap(y1, y2);
-  auto pass = [&](int step) {
-    for (int y = y1; y <= y2; ++y) {
-      PutCell(value, x, y);
-      for (int xx = x + step; xx >= 0 && xx < width_ && !CellIs(xx, y, boundary); xx += step)
-        PutCell(value, xx, y);
-    }
-  };
-  if (mode == 0 || mode == 2) pass(1);
-  if (mode != 0) pass(-1);
+  // Mode 0 fills toward the last column, 2 that way and then back toward
+  // column 0, every other mode toward column 0. The start cell is always set.
+  if (mode == 0 || mode == 2)
+    for (int y = y1; y <= y2; ++y) FillRun(value, boundary, x, y, 1, 0);
+  if (mode != 0)
+    for (int y = y1; y <= y2; ++y) FillRun(value, boundary, x, y, -1, 0);
   return 1;
 }
 

@@ -22,6 +22,17 @@ std::string TileSetPath(const char* dir, const char* prefix) {
   return std::string(dir ? dir : "") + "\\" + (prefix ? prefix : "") + "TILESET.dat";
 }
 
+// Opens "<dir>\<prefix>TILESET.dat" with its two debug lines, each formatted
+// with the path.
+bool OpenTileSetFile(CDataFileReader& reader, const char* dir, const char* prefix,
+                     const char* loadingLine, const char* warningLine) {
+  std::string path = TileSetPath(dir, prefix);
+  DbgLog(loadingLine, path.c_str());
+  if (reader.Open(path.c_str())) return true;
+  DbgLog(warningLine, path.c_str());
+  return false;
+}
+
 std::string DataDir(int dataSet) { return "DATA" + std::to_string(dataSet); }
 
 // The first word of the next line that has one, cut to the buffer; false at
@@ -241,13 +252,10 @@ int ReadTileSetSection(std::FILE* file, std::unique_ptr<CTileSet>& tileSet, cons
 }
 
 int LoadCreateFS(const char* dir, const char* prefix, std::unique_ptr<CBArraySet>& frameSet) {
-  std::string path = TileSetPath(dir, prefix);
-  DbgLog("Loading frameset: %s", path.c_str());
   CDataFileReader reader;
-  if (!reader.Open(path.c_str())) {
-    DbgLog("WARNING (LoadCreateFS): Could not open file: %s", path.c_str());
+  if (!OpenTileSetFile(reader, dir, prefix, "Loading frameset: %s",
+                       "WARNING (LoadCreateFS): Could not open file: %s"))
     return 0;
-  }
   return ReadFrameSetSection(reader.GetFile(), frameSet, dir, prefix);
 }
 
@@ -256,13 +264,10 @@ int LoadCreateFSData(std::unique_ptr<CBArraySet>& frameSet, int dataSet, const c
 }
 
 int LoadCreateTS(const char* dir, const char* prefix, std::unique_ptr<CTileSet>& tileSet) {
-  std::string path = TileSetPath(dir, prefix);
-  DbgLog("Loading TileSet: %s", path.c_str());
   CDataFileReader reader;
-  if (!reader.Open(path.c_str())) {
-    DbgLog("WARNING (LoadCreateTS): Could not open file: %s", path.c_str());
+  if (!OpenTileSetFile(reader, dir, prefix, "Loading TileSet: %s",
+                       "WARNING (LoadCreateTS): Could not open file: %s"))
     return 0;
-  }
   return ReadTileSetSection(reader.GetFile(), tileSet, dir);
 }
 
@@ -272,13 +277,9 @@ int LoadCreateTSData(std::unique_ptr<CTileSet>& tileSet, int dataSet, const char
 
 int LoadCreateFSTS(std::unique_ptr<CTileSet>& tileSet, std::unique_ptr<CBArraySet>& frameSet,
                    const char* dir, const char* prefix) {
-  std::string path = TileSetPath(dir, prefix);
-  DbgLog("Loading TileSet: %s", path.c_str());
   CDataFileReader reader;
-  if (!reader.Open(path.c_str())) {
-    DbgLog("WARNING: Could not open file: %s", path.c_str());
+  if (!OpenTileSetFile(reader, dir, prefix, "Loading TileSet: %s", "WARNING: Could not open file: %s"))
     return 0;
-  }
   std::unique_ptr<CBArraySet> frames;
   std::unique_ptr<CTileSet> tiles;
   if (!ReadFrameSetSection(reader.GetFile(), frames, dir, prefix) ||

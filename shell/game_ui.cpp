@@ -70,6 +70,10 @@ int CGameUI::Init() {
     return 0;
   }
   SetWindowApp(this);
+  // The headless runner writes unfinished lines when the engine waits, and
+  // dumps what the displays show.
+  plat::SetIdleHook(CTextDisplay::FlushPendingTranscript);
+  plat::SetDumpProvider([this] { return CTextDisplay::BuildDump(uiControl ? uiControl->uiMode : 0); });
   if (!configRead) PrintLineF("ERROR: Unable to read config file \"%s\"", triedConfig.c_str());
   LoadGameState();
   ReturnToMainMenu();

@@ -70,6 +70,41 @@ long Number(const char* value) {
   return ScanLong(value, v) ? v : 0;
 }
 
+// "number" into a field when it is above 0; narrowed to the field's width.
+template <class T>
+void ReadPositive(const char* value, T& field) {
+  long v = Number(value);
+  if (v > 0) field = static_cast<T>(v);
+}
+
+// One formatted integer into a field; the field keeps its value when none.
+template <class T>
+void ReadOne(const char* value, T& field) {
+  long n = 0;
+  if (ScanLongs(value, &n, 1)) field = static_cast<T>(n);
+}
+
+bool Always(long) { return true; }
+bool AlwaysFloat(float) { return true; }
+
+// "%d %d" into two fields; each is set only when read and accepted.
+template <class T, class Accept = bool (*)(long)>
+void ReadPair(const char* value, T& first, T& second, Accept accept = Always) {
+  long n[2] = {0, 0};
+  int read = ScanLongs(value, n, 2);
+  if (read > 0 && accept(n[0])) first = static_cast<T>(n[0]);
+  if (read > 1 && accept(n[1])) second = static_cast<T>(n[1]);
+}
+
+// "%f %f" likewise.
+template <class Accept = bool (*)(float)>
+void ReadFloatPair(const char* value, float& first, float& second, Accept accept = AlwaysFloat) {
+  float f[2] = {0, 0};
+  int read = ScanFloats(value, f, 2);
+  if (read > 0 && accept(f[0])) first = f[0];
+  if (read > 1 && accept(f[1])) second = f[1];
+}
+
 // An included name stays inside the data set's folder.
 bool IsSafeIncludeName(const char* name) {
   if (!*name || name[0] == '/' || name[0] == '\\' || std::strchr(name, ':')) return false;
@@ -140,68 +175,49 @@ int CGameUI::ReadConfigFile(std::FILE* file, int includeDepth) {
 
 void CGameUI::ApplyConfigLine(const char* key, const char* value) {
   auto is = [key](const char* name) { return std::strcmp(key, name) == 0; };
-  long n[2] = {0, 0};
-  float f[2] = {0, 0};
   if (is("WINDOW")) {
     if (std::strcmp(value, "FULL") == 0) fullScreen = 1;
     if (std::strcmp(value, "WINDOW") == 0) fullScreen = 0;
   } else if (is("WINDOWSIZE")) {
-    int read = ScanLongs(value, n, 2);
-    if (read > 0 && n[0] > 0) windowWidth = static_cast<std::int32_t>(n[0]);
-    if (read > 1 && n[1] > 0) windowHeight = static_cast<std::int32_t>(n[1]);
+    ReadPair(value, windowWidth, windowHeight, [](long v) { return v > 0; });
   } else if (is("RELWINDOWSIZE")) {
-    int read = ScanFloats(value, f, 2);
-    if (read > 0 && f[0] > 0) relWindowWidth = f[0];
-    if (read > 1 && f[1] > 0) relWindowHeight = f[1];
+    ReadFloatPair(value, relWindowWidth, relWindowHeight, [](float v) { return v > 0; });
   } else if (is("SCALE")) {
-    if (Number(value) > 0) scale = static_cast<std::int32_t>(Number(value));
+    ReadPositive(value, scale);
   } else if (is("SCALERATIO")) {
-    int read = ScanFloats(value, f, 2);
-    if (read > 0) scaleRatioX = f[0];
-    if (read > 1) scaleRatioY = f[1];
+    ReadFloatPair(value, scaleRatioX, scaleRatioY);
   } else if (is("FPSCALE")) {
-    if (Number(value) > 0) fpScale = static_cast<std::int32_t>(Number(value));
+    ReadPositive(value, fpScale);
   } else if (is("VMSCALE")) {
-    if (Number(value) > 0) vmScale = static_cast<std::int32_t>(Number(value));
+    ReadPositive(value, vmScale);
   } else if (is("FONTSIZE")) {
-    if (ScanLongs(value, n, 1)) fontSize = static_cast<std::int16_t>(n[0]);
+    ReadOne(value, fontSize);
   } else if (is("TDNOAUTO")) {
     tdAuto = 0;
   } else if (is("TDPOS")) {
-    int read = ScanLongs(value, n, 2);
-    if (read > 0) tdX = static_cast<std::int32_t>(n[0]);
-    if (read > 1) tdY = static_cast<std::int32_t>(n[1]);
+    ReadPair(value, tdX, tdY);
   } else if (is("TDSIZE")) {
-    int read = ScanLongs(value, n, 2);
-    if (read > 0) tdColumns = static_cast<std::int16_t>(n[0]);
-    if (read > 1) tdRows = static_cast<std::int16_t>(n[1]);
+    ReadPair(value, tdColumns, tdRows);
   } else if (is("TDBUFFER")) {
-    if (ScanLongs(value, n, 1)) tdBufferLines = static_cast<std::int16_t>(n[0]);
+    ReadOne(value, tdBufferLines);
   } else if (is("FSFONTSIZE")) {
-    if (ScanLongs(value, n, 1)) fsFontSize = static_cast<std::int16_t>(n[0]);
+    ReadOne(value, fsFontSize);
   } else if (is("FSBUFFER")) {
-    if (ScanLongs(value, n, 1)) fsBufferLines = static_cast<std::int16_t>(n[0]);
+    ReadOne(value, fsBufferLines);
   } else if (is("SBFONTSIZE")) {
-    if (ScanLongs(value, n, 1)) sbFontSize = static_cast<std::int16_t>(n[0]);
+    ReadOne(value, sbFontSize);
   } else if (is("SBNOAUTO")) {
     sbAuto = 0;
   } else if (is("SBPOS")) {
-    int read = ScanLongs(value, n, 2);
-    if (read > 0) sbX = static_cast<std::int32_t>(n[0]);
-    if (read > 1) sbY = static_cast<std::int32_t>(n[1]);
+    ReadPair(value, sbX, sbY);
   } else if (is("SBSIZE")) {
-    int read = ScanLongs(value, n, 2);
-    if (read > 0) sbColumns = static_cast<std::int16_t>(n[0]);
-    if (read > 1) sbRows = static_cast<std::int16_t>(n[1]);
+    ReadPair(value, sbColumns, sbRows);
   } else if (is("SCREENPOS")) {
-    int read = ScanLongs(value, n, 2);
-    if (read > 0) screenX = static_cast<std::int32_t>(n[0]);
-    if (read > 1) screenY = static_cast<std::int32_t>(n[1]);
+    ReadPair(value, screenX, screenY);
   } else if (is("SCREENPOSREL")) {
-    int read = ScanFloats(value, f, 2);
-    if (read > 0) screenRelX = f[0];
-    if (read > 1) screenRelY = f[1];
+    ReadFloatPair(value, screenRelX, screenRelY);
   } else if (is("SCREENSIZE")) {
+    long n[2] = {0, 0};
     ScanLongs(value, n, 2);
     if (n[0] != 0 && n[1] != 0) {
       screenColumns = static_cast<std::int32_t>(n[0]);
@@ -210,22 +226,22 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
   } else if (is("FSDRAW")) {
     if (Number(value) >= 0) fsDraw = static_cast<unsigned char>(Number(value) & 0xFF);
   } else if (is("DATASET")) {
-    if (Number(value) > 0) dataSet = static_cast<std::uint16_t>(Number(value));
+    ReadPositive(value, dataSet);
   } else if (is("TITLE")) {
     if (std::strcmp(value, "<NULL>") == 0)
       title.reset();
     else
       UpdateAllocString(title, value);
   } else if (is("TIMER")) {
-    if (Number(value) > 0) timerPeriod = static_cast<std::uint16_t>(Number(value));
+    ReadPositive(value, timerPeriod);
   } else if (is("TIMERCOUNTMAX")) {
     timerCountMax = static_cast<std::int32_t>(Number(value));
   } else if (is("OHANIMFREQ")) {
-    if (Number(value) > 0) ohAnimFreq = static_cast<std::uint16_t>(Number(value));
+    ReadPositive(value, ohAnimFreq);
   } else if (is("FPANIMFREQ")) {
-    if (Number(value) > 0) fpAnimFreq = static_cast<std::uint16_t>(Number(value));
+    ReadPositive(value, fpAnimFreq);
   } else if (is("VMANIMFREQ")) {
-    if (Number(value) > 0) vmAnimFreq = static_cast<std::uint16_t>(Number(value));
+    ReadPositive(value, vmAnimFreq);
   } else if (is("FONT")) {
     // "\"%[^\"]\" %hu %hu": what cannot be read keeps the record's value.
     if (value[0] != '"') return;
@@ -235,6 +251,7 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
     if (length == 0) return;
     fontSpec->faceName.assign(start, length);
     if (!close) return;
+    long n[2] = {0, 0};
     int read = ScanLongs(close + 1, n, 2);
     if (read > 0) fontSpec->height = static_cast<std::uint8_t>(static_cast<std::uint16_t>(n[0]));
     if (read > 1) fontSpec->weight = static_cast<std::uint16_t>(n[1]);

@@ -102,6 +102,7 @@ class CGame {
 
   // Operations of other files that the ones above call.
   int LoadDefinitions();
+  int LoadScenarioVersion();
   void FreeDefinitions();
   bool CreateMapBufferList();
   int SetGameUIMode();

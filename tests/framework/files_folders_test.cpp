@@ -138,6 +138,31 @@ TEST(FilesFolders, OpenFindsNamesIgnoringCaseAndReadsCrlfAsLf) {
   EXPECT_EQ(GetFileLength(&length, "DATA1\\none"), 0);
 }
 
+TEST(FilesFolders, EntryPathsFitTheirBufferOrAreRefused) {
+  struct Case {
+    std::size_t folderLength;
+    int result;
+  };
+  // folder + "\\" + 10-character name + the zero in 512 characters.
+  const Case cases[] = {{499, 1}, {500, 1}, {501, 0}};
+  for (const Case& c : cases) {
+    char out[512];
+    std::string folder(c.folderLength, 'f');
+    EXPECT_EQ(JoinFolderPath(out, sizeof out, folder.c_str(), "name.dat12"), c.result)
+        << c.folderLength;
+    if (c.result) {
+      EXPECT_EQ(std::string(out), folder + "\\name.dat12");
+    }
+  }
+  test::TempDir dir;
+  std::string deep = "a";
+  for (int i = 0; i < 3; ++i) deep += "/" + std::string(200, 'd');
+  dir.Write(deep + "/x.dat", "x");
+  gLastError[0] = '\0';
+  EXPECT_EQ(ACopyDir("a", "b"), 0);
+  EXPECT_STREQ(gLastError, "ERROR (ACopyDir): Path too long");
+}
+
 TEST(FilesFolders, FileExtension) {
   EXPECT_EQ(GetFileExtension("noext"), nullptr);
   EXPECT_STREQ(GetFileExtension("a.b.til"), "til");
