@@ -488,12 +488,12 @@ TEST_F(TextDisplayWindow, FontMultiplierAndAutoSize) {
   EXPECT_EQ(d.CharHeight(), 30);
   ASSERT_GT(d.CharWidth(), 0);
 
-  FontSpec spec;
-  spec.faceName = "Courier New";
-  spec.height = 15;
-  spec.weight = 700;
-  spec.flags = kFontFlagBlankWidth;
-  ASSERT_EQ(d.SetFontSpec(&spec, 0, &number), 1);
+  FontSpec record;
+  record.faceName = "Courier New";
+  record.height = 15;
+  record.weight = 700;
+  record.flags = kFontFlagBlankWidth;
+  ASSERT_EQ(d.SetFontSpec(&record, 0, &number), 1);
   EXPECT_EQ(number, 0);  // the record itself was used
   EXPECT_EQ(d.CharHeight(), 15);
 
