@@ -253,6 +253,16 @@ TEST(TextDisplayPause, CallbackAfterRowsMinusOneLineEnds) {
   EXPECT_FALSE(d.IsPauseFresh());
 }
 
+TEST(TextDisplayPause, PauseLinesFromRows) {
+  const int cases[][2] = {{1, 1}, {2, 1}, {25, 24}, {256, 255}, {300, 255}};
+  for (const auto& c : cases) {
+    CTextDisplay d;
+    MakeDisplay(d, 10, c[0], c[0]);
+    d.SetPauseLinesFromRows();
+    EXPECT_EQ(d.LinesPerPause(), c[1]) << c[0] << " rows";
+  }
+}
+
 TEST(TextDisplayPause, ResultTwoSuspendsUntilTheNextKeyWait) {
   FakePause::Reset(2);
   CTextDisplay d;
