@@ -12,6 +12,11 @@
 #include "world/pending_deps.h"
 
 namespace orvel {
+using pending::CSafeFileWriter;
+using pending::IsFolderRelativeName;
+using pending::kSavePathSize;
+using pending::MakeMapSavePath;
+
 namespace {
 
 constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";

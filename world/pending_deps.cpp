@@ -5,7 +5,7 @@
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 
-namespace orvel {
+namespace orvel::pending {
 
 bool IsFolderRelativeName(const char* name) {
   if (!name || !*name || name[0] == '/' || name[0] == '\\' || std::strchr(name, ':')) return false;
@@ -53,4 +53,4 @@ void CSafeFileWriter::Abandon() {
   tempPath_.clear();
 }
 
-}  // namespace orvel
+}  // namespace orvel::pending

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace orvel {
+namespace orvel::pending {
 
 constexpr std::size_t kSavePathSize = 512;
 bool IsFolderRelativeName(const char* name);
@@ -28,4 +28,4 @@ class CSafeFileWriter {
   std::string tempPath_;
 };
 
-}  // namespace orvel
+}  // namespace orvel::pending
