@@ -10,12 +10,11 @@
 #include "framework/text_facade.h"
 #include "world/keyword_tables.h"
 #include "world/pending_deps.h"
+#include "world/safe_file_writer.h"
+#include "world/save_paths.h"
 
 namespace orvel {
-using pending::CSafeFileWriter;
 using pending::IsFolderRelativeName;
-using pending::kSavePathSize;
-using pending::MakeMapSavePath;
 
 namespace {
 
