@@ -231,9 +231,10 @@ void SetDumpProvider(std::function<std::string()> provider);
 // Notes whether any message-pumping sleep is open (pass depth > 0 as the
 // sleeps nest): scripted input then waits, so a key is not lost to a pause.
 void SetPumpingSleep(bool open);
-// Notes the engine polls for a key between the pauses of a sleep (a
-// non-blocking key wait): scripted input then comes even inside the sleep,
-// and an exhausted script ends the run there.
+// Notes the key input is waiting for a key or a line (its wait mode is not
+// 0), including a non-blocking key wait polled between the pauses of a
+// sleep: scripted input then comes even inside a sleep, where it would
+// otherwise wait, and an exhausted script ends the run there.
 void SetInputPolling(bool polling);
 
 // ---------------------------------------------------------------------------
