@@ -109,6 +109,46 @@ class CGame {
   int DisplaySBStatus();
   int CGProcessTCRevList();
 
+  // Operations of saves, save conversion, display dispatch and the player
+  // interface that game set-up and the menus call; until their owners build
+  // them they live in ui/pending_ops.cpp, each doing the least its caller needs.
+  bool SetLoadName(const char* name);
+  bool SetSaveName(const char* name);
+  int BeginPlay();
+  int AskSaveOnQuit();
+  int NewGameDChar();
+  int NewGameCreateChar();
+  int CheckSaveVersion(const char* folder);
+  int LoadCurrentGame();
+  int LoadNamedGame(const char* folder);
+  int RestartFromSave(const char* folder);
+  int LoadChosenGame();
+  int ReloadCurrentGame();
+  int SaveNamedGame();
+  void SetMapSaveAllowed(int value);
+  int ConvertAndLoadGame(const char* folder);
+  int BugFixOption(int option);
+  int ClearDisplay();
+  int SetDisplayOn(int on);
+  int AnimateDisplays(int on);
+  int RearmTextPause();
+  int GetAnimate() const;
+  int SetAnimate(int value);
+  int CheatAllowed() const;
+  void SetVerbosity(int value);
+  int GetVerbosity() const;
+  int ToggleSound();
+  int ToggleTextPause();
+  int ToggleRedrawDebug();
+  int Help(const char* path);
+  int HelpToFile();
+  int ReorderKnownSpellList();
+  int CenterViewMap(float fx, float fy);
+  int ScrollViewMap(int dx, int dy);
+  int CloseViewMap();
+  int CheatMenu();
+  int CmdPrompt();
+
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.
   CScriptEngine scriptEngine;
