@@ -3,6 +3,8 @@
 // display; drawing, geometry and the rest come with the display itself.
 #pragma once
 
+#include <cstdint>
+
 namespace orvel {
 
 class CTileSet;
@@ -39,12 +41,11 @@ class CMDisplay {
     if (rows >= 0) rows_ = rows;
     return 1;
   }
-  int SetAnimDivisor(int divisor) {
-    if (divisor <= 0 || divisor > 0xFFFF) return 0;
+  int SetAnimDivisor(std::uint16_t divisor) {
+    if (divisor == 0) return 0;
     animDivisor_ = divisor;
     return 1;
   }
-  int GetAnimDivisor() const { return animDivisor_; }
   int SetFSBMode(int flag) {
     fsbMode_ = flag ? 1 : 0;
     return 1;

@@ -96,9 +96,11 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 // wait: line holds it back until its time has passed.
 // Headless, time is virtual: an empty queue moves the clock to the next due
 // timer or the end of a wait: line, whichever comes first. When the script
-// is exhausted (or there is none) where it could deliver, or nothing at all
-// can arrive, the quit message is posted, so every wait ends and the run
-// exits.
+// is exhausted (or there is none) where it could deliver, the quit message
+// is posted, so every wait ends and the run exits; inside a polled sleep
+// only after a timer tick has passed since the last scripted event (the
+// engine sees that event first). The quit is posted too when nothing at all
+// can arrive any more.
 bool GetMessage(Message& out);
 // Non-blocking; true when a message was available (removed when asked).
 // Delivers scripted input only while the engine polls for a key.

@@ -6,12 +6,12 @@
 #include "platform/platform.h"
 #include "shell/game_ui.h"
 #include "ui/pending_ops.h"
+#include "world/save_paths.h"
 #include "world/game.h"
 
 namespace orvel {
 namespace {
 
-constexpr int kPathSize = 512;
 
 }  // namespace
 
@@ -37,8 +37,8 @@ void CGameUI::EndMenu() {
     switch (key) {
       case 'L': {
         PrintLine("Load Game");
-        char path[kPathSize];
-        if (!AskSaveName(path, sizeof path, 1, game->loadName)) {
+        char path[kSavePathSize];
+        if (!AskSaveName(path, sizeof path, true, game->loadName)) {
           PressAnyKey();
           continue;
         }

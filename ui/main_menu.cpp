@@ -11,13 +11,13 @@
 #include "platform/platform.h"
 #include "shell/game_ui.h"
 #include "ui/pending_ops.h"
+#include "world/save_paths.h"
 #include "world/game.h"
 
 namespace orvel {
 namespace {
 
 constexpr float kCentre = 0.5f;
-constexpr int kPathSize = 512;
 
 // The decimal value a typed line starts with; 0 for none.
 long LineValue(const char* line) { return line ? std::strtol(line, nullptr, 10) : 0; }
@@ -172,8 +172,8 @@ void CGameUI::MenuLoadCurrentGame() {
 
 void CGameUI::MenuLoadSavedGame() {
   if (!MenuHasScenario()) return;
-  char path[kPathSize];
-  if (!AskSaveName(path, sizeof path, 1, lastSaveName)) {
+  char path[kSavePathSize];
+  if (!AskSaveName(path, sizeof path, true, lastSaveName)) {
     PressAnyKey();
     DisplayMainMenu();
     return;
@@ -235,9 +235,9 @@ void CGameUI::MenuAdvancedOptions() {
     return;
   }
   PrintLine("1");
-  char path[kPathSize];
+  char path[kSavePathSize];
   OwnedText noDefault;
-  if (!AskSaveName(path, sizeof path, 1, noDefault)) {
+  if (!AskSaveName(path, sizeof path, true, noDefault)) {
     PressAnyKey();
     DisplayMainMenu();
     return;
@@ -276,13 +276,11 @@ void CGameUI::MenuSpecialOptions() {
 }
 
 int CGameUI::CurrentSaveExists() {
-  char folder[64];
-  std::snprintf(folder, sizeof folder, "%s%d", "save\\Default", static_cast<int>(dataSet));
-  char pcFile[kPathSize];
-  return plat::IsDirectory(folder) && JoinFolderPath(pcFile, sizeof pcFile, folder, "pc.dat") &&
-                 FileExists(pcFile)
-             ? 1
-             : 0;
+  char folder[kSavePathSize];
+  char pcFile[kSavePathSize];
+  MakeSaveDirPath(folder, sizeof folder, dataSet);
+  MakePCFileName(pcFile, sizeof pcFile, dataSet);
+  return plat::IsDirectory(folder) && FileExists(pcFile) ? 1 : 0;
 }
 
 }  // namespace orvel

@@ -1,4 +1,4 @@
-// Seams: operations of saves, save conversion, display dispatch, the key map,
+// Seams: operations of save conversion, display dispatch, the key map,
 // the first-person sets, the help text and the developer tools that game
 // set-up and the menus call. Each does the least its caller needs until its
 // owner builds it; the owner deletes the entry here (and its declaration in
@@ -7,75 +7,23 @@
 
 #include <cstdio>
 
-#include "framework/file_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
-#include "platform/platform.h"
 #include "shell/game_ui.h"
 #include "world/game.h"
 
 namespace orvel {
 
-// --- Save names and saves -----------------------------------------------------
+// --- Save conversion ----------------------------------------------------------
 
-bool CGame::SetLoadName(const char* name) { return UpdateAllocString(loadName, name) != 0; }
-bool CGame::SetSaveName(const char* name) { return UpdateAllocString(saveName, name) != 0; }
-
-int AskSaveName(char* path, std::size_t pathSize, int mustExist, OwnedText& holder) {
-  PrintF("Please enter save name: ");
-  char* name = nullptr;
-  if (!InputLineDefault(&name, holder.get())) {
-    PrintLine("Cancelled");
-    return 0;
-  }
-  if (!UpdateAllocString(holder, name)) return 0;
-  if (!JoinFolderPath(path, pathSize, "save", holder.get())) return 0;
-  if (mustExist && !plat::IsDirectory(path)) {
-    PrintLine("Invalid save, cancelled");
-    return 0;
-  }
-  return 1;
-}
-
-// No map can be loaded yet, so play cannot begin.
-int CGame::BeginPlay() {
-  if (!ohDisplay) {
-    PrintLine("ERROR: Map display undefined");
-    return 0;
-  }
-  return 0;
-}
-
-// Nothing of a game can be written yet, so there is nothing to save.
-int CGame::AskSaveOnQuit() { return 1; }
-
-// No save slot, player character or map can be made or read yet: nothing
-// is created or loaded.
-int CGame::NewGameDChar() { return 0; }
-int CGame::NewGameCreateChar() { return 0; }
-int CGame::LoadCurrentGame() { return 0; }
-int CGame::LoadNamedGame(const char*) { return 0; }
-int CGame::RestartFromSave(const char*) { return 0; }
-int CGame::ReloadCurrentGame() { return 0; }
+// No old save can be converted yet: nothing is loaded.
 int CGame::ConvertAndLoadGame(const char*) { return 0; }
 int CGame::BugFixOption(int) { return 0; }
-// No version warning can be read yet: go on.
-int CGame::CheckSaveVersion(const char*) { return 1; }
-int CGame::LoadChosenGame() {
-  CmdPrompt();
-  return 0;
-}
-int CGame::SaveNamedGame() {
-  CmdPrompt();
-  return 0;
-}
-// No map game data exists yet to carry the flag.
-void CGame::SetMapSaveAllowed(int) {}
 
 void CGameUI::SaveNamed() {
   if (!game || game->SaveNamedGame() != 1) return;
-  if (game->saveName && UpdateAllocString(lastSaveName, game->saveName.get())) SaveGameState();
+  if (game->GetSaveName(lastSaveName)) SaveGameState();
 }
 
 // --- Display dispatch ---------------------------------------------------------

@@ -102,6 +102,7 @@ class CGame {
 
   // Operations of other files that the ones above call.
   int LoadDefinitions();
+  int LoadScenarioVersion();
   void FreeDefinitions();
   bool CreateMapBufferList();
   int SetGameUIMode();
@@ -109,23 +110,36 @@ class CGame {
   int DisplaySBStatus();
   int CGProcessTCRevList();
 
-  // Operations of saves, save conversion, display dispatch and the player
-  // interface that game set-up and the menus call; until their owners build
-  // them they live in ui/pending_ops.cpp, each doing the least its caller needs.
-  bool SetLoadName(const char* name);
-  bool SetSaveName(const char* name);
-  int BeginPlay();
-  int AskSaveOnQuit();
+  // Save slots, new game, save and load (world/game_saves.cpp,
+  // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
+  int SaveGameDat();
+  int LoadGameDat();
+  bool SetLoadName(const char* text);
+  bool SetSaveName(const char* text);
+  bool GetSaveName(OwnedText& holder) const;
+  void SetMapSaveAllowed(std::uint8_t value);
+  // 1 when the current map lets the game be saved (or has no game data).
+  bool MapSaveAllowed() const;
+  int PrepNewGame();
   int NewGameDChar();
   int NewGameCreateChar();
-  int CheckSaveVersion(const char* folder);
   int LoadCurrentGame();
-  int LoadNamedGame(const char* folder);
-  int RestartFromSave(const char* folder);
+  int LoadNamedGame(const char* saveFolder);
+  int RestartFromSave(const char* saveFolder);
   int LoadChosenGame();
   int ReloadCurrentGame();
+  int CheckSaveVersion(const char* saveFolder);
+  int SaveGame();
   int SaveNamedGame();
-  void SetMapSaveAllowed(int value);
+  int AskSaveOnQuit();
+  int BeginPlay();
+  int JumpToMap(std::uint16_t map);
+  void IllegalCommand();
+  int QuickHelp();
+
+  // Operations of save conversion, display dispatch and the player interface
+  // that game set-up and the menus call; until their owners build them they
+  // live in ui/pending_ops.cpp, each doing the least its caller needs.
   int ConvertAndLoadGame(const char* folder);
   int BugFixOption(int option);
   int ClearDisplay();

@@ -173,6 +173,18 @@ TEST_F(MessageLoop, SendPaintCallsTheHandlerAtOnce) {
   EXPECT_EQ(app.seen, std::vector<std::uint32_t>{plat::kMsgPaint});
 }
 
+TEST_F(MessageLoop, ForceRepaintHandsOnWhatIsPendingThenRepaints) {
+  plat::PostMessage(gMainWindow, kPing, 0, 0);
+  ForceRepaint();
+  EXPECT_EQ(app.seen, (std::vector<std::uint32_t>{kPing, plat::kMsgPaint}));
+  app.seen.clear();
+  plat::InvalidateWindow(gMainWindow, true);
+  ValidatePaint();  // the pending paint is gone
+  plat::PostMessage(gMainWindow, kPong, 0, 0);
+  EXPECT_EQ(PumpMessage(), 1);
+  EXPECT_EQ(app.seen, std::vector<std::uint32_t>{kPong});
+}
+
 TEST_F(MessageLoop, ASecondWindowIsRefusedButTheClassIsRegisteredOnce) {
   plat::Window other = plat::kNoWindow;
   gLastError[0] = '\0';

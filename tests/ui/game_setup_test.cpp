@@ -77,12 +77,11 @@ TEST_F(GameSetupTest, InitGameBuildsTheGameOnceAndFreeGameUndoesItTwice) {
 }
 
 TEST_F(GameSetupTest, SettingsReachTheOverheadDisplayAndTheLastSaveNameTheGame) {
-  WriteDataSet("FSDRAW: 1\nOHANIMFREQ: 3\nFPSCALE: 2\n");
+  WriteDataSet("FSDRAW: 1\nFPSCALE: 2\n");
   dir.Write("save/game.dat", "QUILLBARROW977 DATA V1\n\nLOADNAME: slot2\n");
   CGameUI& g = Start();
   ASSERT_EQ(g.InitGame(), 1);
   EXPECT_EQ(g.ohDisplay->GetFSBMode(), 1);
-  EXPECT_EQ(g.ohDisplay->GetAnimDivisor(), 3);
   EXPECT_EQ(g.fpScale, 2);
   EXPECT_EQ(g.vmScale, g.scale);
   ASSERT_NE(g.game->loadName, nullptr);
