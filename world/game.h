@@ -166,6 +166,58 @@ class CGame {
   std::uint16_t CurrentMapId() const;
   const char* CurrentMapGameDataName() const;
   bool MapUsesGroupBuffer() const;
+  // Save slots, new game, save and load (world/game_saves.cpp,
+  // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
+  int SaveGameDat();
+  int LoadGameDat();
+  bool SetLoadName(const char* text);
+  bool SetSaveName(const char* text);
+  bool GetSaveName(OwnedText& holder) const;
+  void SetMapSaveAllowed(std::uint8_t value);
+  // 1 when the current map lets the game be saved (or has no game data).
+  bool MapSaveAllowed() const;
+  int PrepNewGame();
+  int NewGameDChar();
+  int NewGameCreateChar();
+  int LoadCurrentGame();
+  int LoadNamedGame(const char* saveFolder);
+  int RestartFromSave(const char* saveFolder);
+  int LoadChosenGame();
+  int ReloadCurrentGame();
+  int CheckSaveVersion(const char* saveFolder);
+  int SaveGame();
+  int SaveNamedGame();
+  int AskSaveOnQuit();
+  int BeginPlay();
+  int JumpToMap(std::uint16_t map);
+  void IllegalCommand();
+  int QuickHelp();
+
+  // Operations of save conversion, display dispatch and the player interface
+  // that game set-up and the menus call; until their owners build them they
+  // live in ui/pending_ops.cpp, each doing the least its caller needs.
+  int ConvertAndLoadGame(const char* folder);
+  int BugFixOption(int option);
+  int ClearDisplay();
+  int SetDisplayOn(int on);
+  int AnimateDisplays(int on);
+  int RearmTextPause();
+  int GetAnimate() const;
+  int SetAnimate(int value);
+  int CheatAllowed() const;
+  void SetVerbosity(int value);
+  int GetVerbosity() const;
+  int ToggleSound();
+  int ToggleTextPause();
+  int ToggleRedrawDebug();
+  int Help(const char* path);
+  int HelpToFile();
+  int ReorderKnownSpellList();
+  int CenterViewMap(float fx, float fy);
+  int ScrollViewMap(int dx, int dy);
+  int CloseViewMap();
+  int CheatMenu();
+  int CmdPrompt();
 
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.

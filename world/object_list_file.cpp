@@ -19,6 +19,7 @@
 #include "world/keyword_tables.h"
 #include "world/location.h"
 #include "world/object_seams.h"
+#include "world/pending_deps.h"
 #include "world/safe_file_writer.h"
 #include "world/vehicle.h"
 
@@ -533,12 +534,6 @@ void WriteItem(std::FILE* f, const CItem* i) {
   }
 }
 
-// A name from a map set stays inside the data set folder.
-bool IsPlainName(const char* name) {
-  if (!name || !*name || name[0] == '/' || name[0] == '\\' || std::strchr(name, ':')) return false;
-  return std::strstr(name, "..") == nullptr;
-}
-
 }  // namespace
 
 void FreeObjectList(CVPList* list, char kind) {
@@ -600,7 +595,8 @@ int LoadObjectListDataMap(CVPList** out, char kind, int dataSet, int map) {
 int LoadObjectListDataNamed(CVPList** out, char kind, int dataSet, const char* name) {
   char path[kTokenBufferSize];
   std::snprintf(path, sizeof path, "DATA%d\\%s.dat", dataSet, name ? name : "");
-  if (!IsPlainName(name)) {
+  // A name from a map set stays inside the data set folder.
+  if (!pending::IsFolderRelativeName(name)) {
     DbgLog("Loading %c list", kind);
     DbgLog("LoadObjectList: Could not open file: %s", path);
     return 0;

@@ -297,7 +297,7 @@ TEST(GameObjects, OwnedPartsGoWithTheirObjects) {
   EXPECT_EQ(bag->GetVehicle(), nullptr);
   // The bound definition is never read when the part is freed.
   bag->def = nullptr;
-  w.game.items.reset();
+  FreeItemList(w.game.items.release());
 }
 
 }  // namespace
