@@ -5,10 +5,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/host_options_parse.h"
+#include "platform/key_script_parse.h"
 
 namespace {
 
@@ -22,14 +24,45 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
-
-// Output files are named relative to where the host was started, not --dir.
-std::string Absolute(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
+std::string StartFolder() {
   char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return path;
-  return std::string(cwd) + "/" + path;
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+}
+
+// Files named on the command line are relative to where the host was
+// started, not to --dir.
+std::string Absolute(const std::string& path, const std::string& start) {
+  if (path.empty() || path[0] == '/' || start.empty()) return path;
+  return start + "/" + path;
+}
+
+// Checks every line of the key script, so a typing error stops the run
+// before it starts rather than silently dropping a key.
+bool CheckKeyScript(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read key script " + path;
+    return false;
+  }
+  std::string line;
+  std::vector<orvel::plat::KeyEvent> events;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::string why;
+    if (!orvel::plat::ParseKeyScriptLine(line, events, &why)) {
+      error = path + ":" + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+// An output file that cannot be written is an error before the run, not a
+// silently missing transcript after it.
+bool Writable(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
 }
 
 }  // namespace
@@ -47,13 +80,20 @@ int main(int argc, char** argv) {
     std::fputs(orvel::host::HostUsage(), stdout);
     return 0;
   }
-  if (!parsed.keys.empty() && !Readable(parsed.keys)) {
-    std::fprintf(stderr, "orvel: cannot read key script %s\n", parsed.keys.c_str());
+  const std::string start = StartFolder();
+  parsed.keys = Absolute(parsed.keys, start);
+  parsed.transcript = Absolute(parsed.transcript, start);
+  parsed.soundLog = Absolute(parsed.soundLog, start);
+  if (!parsed.keys.empty() && !CheckKeyScript(parsed.keys, error)) {
+    std::fprintf(stderr, "orvel: %s\n", error.c_str());
     return 2;
   }
-  parsed.keys = Absolute(parsed.keys);
-  parsed.transcript = Absolute(parsed.transcript);
-  parsed.soundLog = Absolute(parsed.soundLog);
+  for (const std::string* out : {&parsed.transcript, &parsed.soundLog}) {
+    if (!out->empty() && !Writable(*out)) {
+      std::fprintf(stderr, "orvel: cannot write %s\n", out->c_str());
+      return 2;
+    }
+  }
   std::string library = ProgramFolder() + "/liborvel.so";
   if (!parsed.dir.empty() && chdir(parsed.dir.c_str()) != 0) {
     std::fprintf(stderr, "orvel: cannot enter folder %s\n", parsed.dir.c_str());
@@ -74,6 +114,7 @@ int main(int argc, char** argv) {
   o.keysFile = parsed.keys.empty() ? nullptr : parsed.keys.c_str();
   o.transcriptFile = parsed.transcript.empty() ? nullptr : parsed.transcript.c_str();
   o.soundLogFile = parsed.soundLog.empty() ? nullptr : parsed.soundLog.c_str();
+  o.startDir = start.empty() ? nullptr : start.c_str();
   int result = exeMain(nullptr, &o, parsed.settingsFile.c_str());
   return result == 1 ? 0 : 1;
 }

@@ -24,20 +24,25 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// Finds the one entry of `folder` that equals `name` ignoring case.
+// Finds the entry of `folder` that equals `name` ignoring case. Should a
+// folder hold several, the first by name wins, so every run picks the same.
 bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return false;
   bool ok = false;
   while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0 && (!ok || found > entry->d_name)) {
       found = entry->d_name;
       ok = true;
-      break;
     }
   }
   closedir(dir);
   return ok;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A text-mode read sees CRLF as LF, as the engine's readers expect. The file
@@ -121,12 +126,18 @@ std::string MapPath(std::string_view path) {
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
+  if (p.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
   return result;
 }
 
 std::FILE* OpenFile(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;
   std::string real = MapPath(path);
+  // The C library here opens a folder like a file; the engine expects a failure.
+  if (IsFolder(real)) {
+    NoteSystemError(EISDIR);
+    return nullptr;
+  }
   bool binary = std::strchr(mode, 'b') != nullptr;
   bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
   std::FILE* f = (reading && !binary) ? OpenTextForReading(real) : std::fopen(real.c_str(), mode);
@@ -178,6 +189,20 @@ bool CopyFile(const char* source, const char* target) {
   int in = open(from.c_str(), O_RDONLY);
   if (in < 0) {
     NoteSystemError(errno);
+    return false;
+  }
+  // Only a plain file is copied, and never onto itself (which would empty it).
+  struct stat src, dst;
+  int refusal = 0;
+  if (fstat(in, &src) != 0)
+    refusal = errno;
+  else if (!S_ISREG(src.st_mode))
+    refusal = EISDIR;
+  else if (stat(to.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+    refusal = EINVAL;
+  if (refusal) {
+    NoteSystemError(refusal);
+    close(in);
     return false;
   }
   int outFd = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

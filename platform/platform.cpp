@@ -44,6 +44,9 @@ struct State {
   int quitCode = 0;
   bool pumpingSleep = false;
   bool inputPolling = false;
+  // A timer tick was taken since the last scripted event: a polling engine
+  // has had its chance to see that event.
+  bool tickSinceInput = true;
   bool keyDown[256] = {};
   std::function<void()> idleHook;
   std::function<std::string()> dumpProvider;
@@ -89,6 +92,7 @@ bool TakeQueued(Message& out, bool remove) {
       // key state does, so Shift+A reads Shift down at the A.
       if (out.message == kMsgKeyDown && out.wParam < 256) s.keyDown[out.wParam] = true;
       if (out.message == kMsgKeyUp && out.wParam < 256) s.keyDown[out.wParam] = false;
+      if (out.message == kMsgTimer) s.tickSinceInput = true;
     }
     return true;
   }
@@ -131,6 +135,8 @@ LocalTime RealLocalTime() {
 
 void Configure(const OrvelHostOptions* options) {
   State& s = S();
+  // A second start (tests do it) begins from nothing, like the first.
+  if (s.backend) Shutdown();
   ShutdownWaveOut();  // its device belongs to the backend being replaced
   s.options = options ? *options : OrvelHostOptions{};
   s.backend.reset();
@@ -156,6 +162,7 @@ void Shutdown() {
   s.paintPending = false;
   s.pumpingSleep = false;
   s.inputPolling = false;
+  s.tickSinceInput = true;
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
 }
 
@@ -220,25 +227,34 @@ namespace {
 // sleep open, or when it polls for a key between the pauses of a sleep.
 bool ScriptMayDeliver() { return !S().pumpingSleep || S().inputPolling; }
 
+// One step of the key script. An exhausted script ends a headless run where
+// the engine waits for input: at once in a plain wait, and in a polling
+// loop once a pause has passed since the last event, so that event is seen.
+ScriptStep StepScript(Backend& b) {
+  State& s = S();
+  if (s.idleHook) s.idleHook();
+  ScriptStep step = NextScriptStep(b.NowMs());
+  if (step == ScriptStep::kDelivered) s.tickSinceInput = false;
+  if (step == ScriptStep::kExhausted && b.IsHeadless() &&
+      (!s.pumpingSleep || s.tickSinceInput)) {
+    PostQuitMessage(0);
+    return ScriptStep::kDelivered;
+  }
+  return step;
+}
+
 }  // namespace
 
 bool GetMessage(Message& out) {
-  State& s = S();
   for (;;) {
     PostDueTimers();
     if (TakeQueued(out, true)) return out.message != kMsgQuit;
     Backend& b = CurrentBackend();
     std::uint64_t until = UINT64_MAX;
     if (ScriptMayDeliver()) {
-      if (s.idleHook) s.idleHook();
-      ScriptStep step = NextScriptStep(b.NowMs());
+      ScriptStep step = StepScript(b);
       if (step == ScriptStep::kDelivered) continue;
       if (step == ScriptStep::kWaiting) until = ScriptWaitDeadline();
-      if (step == ScriptStep::kExhausted && b.IsHeadless()) {
-        // The engine waits for input that will never come: end the run.
-        PostQuitMessage(0);
-        continue;
-      }
     }
     if (auto* t = NextTimer(); t && t->second.due < until) until = t->second.due;
     if (until == UINT64_MAX && b.IsHeadless()) {
@@ -260,11 +276,8 @@ bool PeekMessage(Message& out, bool remove) {
     PostDueTimers();
     if (TakeQueued(out, remove)) return true;
   }
-  State& s = S();
-  if (!s.inputPolling) return false;
-  if (s.idleHook) s.idleHook();
-  ScriptStep step = NextScriptStep(b.NowMs());
-  if (step == ScriptStep::kExhausted && b.IsHeadless()) PostQuitMessage(0);
+  if (!S().inputPolling) return false;
+  StepScript(b);
   return TakeQueued(out, remove);
 }
 

@@ -5,11 +5,19 @@
 
 namespace orvel {
 
+class CVPIList;
+
 class CScriptEngine {
  public:
   CScriptEngine() = default;
   CScriptEngine(const CScriptEngine&) = delete;
   CScriptEngine& operator=(const CScriptEngine&) = delete;
+
+  // Attaches a loaded script (borrowed); none detaches it.
+  void SetScript(CVPIList* loaded) { script = loaded; }
+  CVPIList* GetScript() const { return script; }
+
+  CVPIList* script = nullptr;
 };
 
 }  // namespace orvel

@@ -102,12 +102,40 @@ class CGame {
 
   // Operations of other files that the ones above call.
   int LoadDefinitions();
+  int LoadScenarioVersion();
   void FreeDefinitions();
   bool CreateMapBufferList();
   int SetGameUIMode();
   int RedrawAll();
   int DisplaySBStatus();
   int CGProcessTCRevList();
+
+  // Save slots, new game, save and load (world/game_saves.cpp,
+  // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
+  int SaveGameDat();
+  int LoadGameDat();
+  bool SetLoadName(const char* text);
+  bool SetSaveName(const char* text);
+  bool GetSaveName(OwnedText& holder) const;
+  void SetMapSaveAllowed(std::uint8_t value);
+  // 1 when the current map lets the game be saved (or has no game data).
+  bool MapSaveAllowed() const;
+  int PrepNewGame();
+  int NewGameDChar();
+  int NewGameCreateChar();
+  int LoadCurrentGame();
+  int LoadNamedGame(const char* saveFolder);
+  int RestartFromSave(const char* saveFolder);
+  int LoadChosenGame();
+  int ReloadCurrentGame();
+  int CheckSaveVersion(const char* saveFolder);
+  int SaveGame();
+  int SaveNamedGame();
+  int AskSaveOnQuit();
+  int BeginPlay();
+  int JumpToMap(std::uint16_t map);
+  void IllegalCommand();
+  int QuickHelp();
 
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.

@@ -25,36 +25,6 @@ void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
 void FreeTCRevList(CVPList* list) { delete list; }
 
-// Definition loading: only the scenario settings so far. The tables that
-// nothing loads yet are only reset.
-int CGame::LoadDefinitions() {
-  ReadConfigFile();
-  return 1;
-}
-
-void CGame::FreeDefinitions() {
-  strReady.reset();
-  strWear.reset();
-  FreeCreatureDefList(creatureDefs.release());
-  FreeNPCDefList(npcDefs.release());
-  FreeLocationDefList(locationDefs.release());
-  FreeVehicleDefList(vehicleDefs.release());
-  FreeItemDefList(itemDefs.release());
-  FreeTerrainGroups(terrainGroups.release());
-  terrainInfo.reset();
-  stores.reset();
-  treasureTables.reset();
-  treasureExTables.reset();
-  effects.reset();
-  resistanceGroups.reset();
-  DeleteSoundSet(soundSet.release());
-  classes.reset();
-  races.reset();
-  genders.reset();
-  cspells.reset();
-  FreeScript(turnScript.release());
-}
-
 bool CGame::CreateMapBufferList() {
   if (mapBuffers) return true;
   auto list = std::make_unique<CVPIList>();

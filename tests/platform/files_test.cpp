@@ -48,5 +48,44 @@ TEST(PathMapping, EmptyOrNullPathOpensNothing) {
   EXPECT_EQ(plat::OpenFile("", "r"), nullptr);
 }
 
+TEST(PathMapping, NestedFoldersFoldAndNewNamesKeepTheirCase) {
+  TempDir dir;
+  dir.Write("Save/Default1/PC.dat", "p");
+  struct Case {
+    const char* given;
+    const char* expected;
+  } cases[] = {
+      {"save\\default1\\pc.dat", "Save/Default1/PC.dat"},
+      {"SAVE\\DEFAULT1\\New.dat", "Save/Default1/New.dat"},
+      {"save\\Default2\\pc.dat", "Save/Default2/pc.dat"},
+      {"save\\", "Save/"},
+      {".\\save\\default1", "./Save/Default1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::MapPath(c.given), c.expected) << c.given;
+}
+
+TEST(PathMapping, SeveralCaseMatchesPickTheFirstByName) {
+  TempDir dir;
+  dir.Write("map1.DAT", "a");
+  dir.Write("MAP1.dat", "b");
+  dir.Write("Map1.dat", "c");
+  EXPECT_EQ(plat::MapPath("map1.dat"), "MAP1.dat");
+}
+
+TEST(FileCopy, RefusesFoldersAndCopiesOntoItself) {
+  TempDir dir;
+  dir.Write("a.txt", "keep me");
+  dir.Write("sub/x.txt", "x");
+  EXPECT_FALSE(plat::CopyFile("a.txt", "A.TXT"));  // the same file by another case
+  EXPECT_EQ(dir.Read("a.txt"), "keep me");
+  EXPECT_FALSE(plat::CopyFile("sub", "copy"));
+  EXPECT_FALSE(dir.Exists("copy"));
+  EXPECT_NE(plat::SystemErrorText(), "");
+  EXPECT_TRUE(plat::CopyFile("a.txt", "b.txt"));
+  EXPECT_EQ(dir.Read("b.txt"), "keep me");
+  EXPECT_EQ(plat::OpenFile("sub", "r"), nullptr);  // a folder is no file
+  EXPECT_EQ(plat::OpenFile("SUB", "rb"), nullptr);
+}
+
 }  // namespace
 }  // namespace orvel

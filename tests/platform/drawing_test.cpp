@@ -1,0 +1,212 @@
+// The headless client surface: fonts and their fixed metrics, text, the
+// caret, snapshots, and drawing once the window is gone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/key_script.h"
+#include "platform/platform.h"
+#include "tests/support/temp_dir.h"
+
+namespace orvel {
+namespace {
+
+std::int64_t PlainProc(plat::Window w, std::uint32_t msg, std::uint64_t wp, std::int64_t lp) {
+  return plat::DefaultWindowProc(w, msg, wp, lp);
+}
+
+class Surface : public ::testing::Test {
+ protected:
+  void Open(int width, int height) {
+    OrvelHostOptions o{};
+    o.headless = 1;
+    plat::Configure(&o);
+    plat::RegisterWindowClass("DRAW", PlainProc, false);
+    window = plat::CreateAppWindow("DRAW", "draw", false, width, height);
+    ASSERT_NE(window, plat::kNoWindow);
+  }
+  void TearDown() override { plat::Shutdown(); }
+  std::uint32_t Pixel(int x, int y) {
+    plat::Surface* s = plat::GetWindowSurface(window);
+    return s->pixels[y * s->pitch + x];
+  }
+  // The rows of a region as '#' (text colour) and '.' (anything else).
+  std::string Picture(int x0, int y0, int w, int h, std::uint32_t ink) {
+    std::string out;
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x = x0; x < x0 + w; ++x) out += Pixel(x, y) == ink ? '#' : '.';
+      out += '\n';
+    }
+    return out;
+  }
+  plat::Window window = plat::kNoWindow;
+};
+
+TEST_F(Surface, FontsHaveFixedMetricsPerFaceAndHeight) {
+  Open(64, 64);
+  struct Case {
+    const char* face;  // null: a stock font
+    int stock, height, weight;
+    int wantHeight, wantWidth;
+  } cases[] = {
+      {nullptr, plat::kStockSystemFixed, 0, 0, 15, 8},
+      {nullptr, plat::kStockAnsiFixed, 0, 0, 13, 8},
+      {nullptr, plat::kStockOemFixed, 0, 0, 12, 8},
+      {"Fixedsys", 0, 15, 0, 15, 8},
+      {"Fixedsys", 0, 30, 0, 30, 16},
+      {"Fixedsys", 0, 45, 0, 45, 24},
+      {"FIXEDSYS", 0, 15, 0, 15, 8},
+      {"Courier New", 0, 15, 700, 15, 9},
+      {"Courier New", 0, 30, 700, 30, 18},
+      {"Courier", 0, 13, 700, 13, 8},
+      {"Courier", 0, 26, 700, 26, 16},
+      {"Arial", 0, 20, 400, 20, 11},
+      {"Fixedsys", 0, 0, 0, 15, 8},
+      {"Fixedsys", 0, -30, 0, 30, 16},
+      {"Fixedsys", 0, 1, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    plat::Font f = c.face ? plat::CreateFont(c.face, c.height, c.weight) : plat::GetStockFont(c.stock);
+    ASSERT_NE(f, 0u) << (c.face ? c.face : "stock");
+    plat::FontMetrics m;
+    ASSERT_TRUE(plat::GetFontMetrics(f, m));
+    std::string what = std::string(c.face ? c.face : "stock ") + std::to_string(c.height + c.stock);
+    EXPECT_EQ(m.height, c.wantHeight) << what;
+    EXPECT_EQ(m.averageWidth, c.wantWidth) << what;
+    EXPECT_EQ(m.maxCharWidth, c.wantWidth) << what;
+    EXPECT_EQ(m.blankWidth, c.wantWidth) << what;
+    EXPECT_TRUE(m.fixedPitch) << what;
+    plat::DeleteFont(f);
+  }
+  EXPECT_EQ(plat::GetStockFont(12), 0u);
+  EXPECT_EQ(plat::CreateFont(nullptr, 15, 0), 0u);
+  plat::FontMetrics m;
+  plat::Font gone = plat::CreateFont("Courier", 13, 0);
+  plat::DeleteFont(gone);
+  EXPECT_FALSE(plat::GetFontMetrics(gone, m));
+  plat::DeleteFont(plat::GetStockFont(plat::kStockSystemFixed));  // never deleted
+  EXPECT_TRUE(plat::GetFontMetrics(plat::kStockSystemFixed, m));
+}
+
+TEST_F(Surface, TextUsesTheBuiltInGlyphsOnItsBackground) {
+  Open(40, 20);
+  plat::FillRect(window, 0, 0, 40, 20, 0x00123456);
+  plat::Font f = plat::CreateFont("Fixedsys", 10, 0);  // a 5 x 10 cell
+  plat::FontMetrics m;
+  ASSERT_TRUE(plat::GetFontMetrics(f, m));
+  ASSERT_EQ(m.averageWidth, 5);
+  plat::Font big = plat::CreateFont("Fixedsys", 20, 0);  // 11 x 20: glyphs doubled
+  plat::DrawText(window, big, 12, 0, "T", 12, 0x00FFFFFF, 0x00000000);
+  std::string t = "............\n............\n##########..\n##########..\n";
+  for (int i = 0; i < 12; ++i) t += "....##......\n";
+  for (int i = 0; i < 4; ++i) t += "............\n";
+  EXPECT_EQ(Picture(12, 0, 12, 20, 0x00FFFFFF), t);
+  // A 6 x 10 cell holds the glyph at its own size; the background fills the rest.
+  plat::DrawText(window, f, 0, 0, "Hi", 6, 0x00FFFFFF, 0x00000000);
+  EXPECT_EQ(Picture(0, 0, 12, 10, 0x00FFFFFF),
+            "............\n"
+            "#...#...#...\n"
+            "#...#.......\n"
+            "#...#..##...\n"
+            "#####...#...\n"
+            "#...#...#...\n"
+            "#...#...#...\n"
+            "#...#..###..\n"
+            "............\n"
+            "............\n");
+  EXPECT_EQ(Pixel(5, 5), 0x00000000u);    // background of the cell
+  EXPECT_EQ(Pixel(0, 12), 0x00123456u);   // below the text: untouched
+}
+
+TEST_F(Surface, TextIsClippedToTheClientArea) {
+  Open(16, 8);
+  plat::Font f = plat::GetStockFont(plat::kStockSystemFixed);
+  plat::DrawText(window, f, -5, -7, "clipped text", 8, 0x00FFFFFF, 0x00FF0000);
+  plat::DrawText(window, f, 12, 4, "right edge", 0, 0x00FFFFFF, 0x00FF0000);
+  plat::DrawText(window, f, 100, 100, "outside", 8, 0x00FFFFFF, 0x00FF0000);
+  plat::DrawText(window, 999, 0, 0, "", 8, 0, 0);
+  EXPECT_EQ(Pixel(15, 7), 0x00FF0000u);
+}
+
+TEST_F(Surface, SnapshotIsA24BitBottomUpBmp) {
+  Open(3, 2);
+  plat::Surface* s = plat::GetWindowSurface(window);
+  const std::uint32_t pixels[6] = {0x00010203, 0x00040506, 0x00070809,
+                                   0x000A0B0C, 0x000D0E0F, 0x00101112};
+  for (int i = 0; i < 6; ++i) s->pixels[(i / 3) * s->pitch + i % 3] = pixels[i];
+  test::TempDir dir;
+  ASSERT_TRUE(plat::WriteSnapshot("shot.bmp"));
+  const unsigned char want[] = {
+      'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                      // file header
+      40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,        // info header
+      24, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      // bottom row first: client row 1, then row 0, each padded to 12 bytes
+      0x0C, 0x0B, 0x0A, 0x0F, 0x0E, 0x0D, 0x12, 0x11, 0x10, 0, 0, 0,
+      0x03, 0x02, 0x01, 0x06, 0x05, 0x04, 0x09, 0x08, 0x07, 0, 0, 0,
+  };
+  EXPECT_EQ(dir.Read("shot.bmp"), std::string(reinterpret_cast<const char*>(want), sizeof want));
+  EXPECT_FALSE(plat::WriteSnapshot("no/such/folder/shot.bmp"));
+}
+
+TEST_F(Surface, TheCaretIsKeptNotDrawn) {
+  Open(32, 32);
+  bool visible = true;
+  int x = -1, y = -1;
+  EXPECT_FALSE(plat::GetCaretState(&visible, &x, &y));
+  ASSERT_TRUE(plat::CreateCaret(window, 8, 15));
+  plat::SetCaretPos(8, 15);
+  EXPECT_TRUE(plat::GetCaretState(&visible, &x, &y));
+  EXPECT_FALSE(visible);  // a new caret starts hidden
+  plat::ShowCaret(true);
+  plat::GetCaretState(&visible, &x, &y);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(x, 8);
+  EXPECT_EQ(y, 15);
+  EXPECT_EQ(Pixel(10, 20), 0u);
+  plat::DestroyCaret();
+  EXPECT_FALSE(plat::GetCaretState(&visible, nullptr, nullptr));
+  EXPECT_FALSE(visible);
+}
+
+TEST_F(Surface, DrawingAfterTheWindowIsGoneDoesNothing) {
+  Open(32, 32);
+  plat::Font f = plat::CreateFont("Fixedsys", 15, 0);
+  plat::CreateCaret(window, 8, 15);
+  plat::ShowCaret(true);
+  plat::PostMessage(window, plat::kMsgClose, 0, 0);
+  plat::Message m;
+  ASSERT_TRUE(plat::PeekMessage(m, true));
+  plat::DispatchMessage(m);  // default processing destroys the window
+  ASSERT_FALSE(plat::IsWindowAlive(window));
+  EXPECT_EQ(plat::GetWindowSurface(window), nullptr);
+  plat::FillRect(window, 0, 0, 32, 32, 1);
+  plat::DrawText(window, f, 0, 0, "gone", 8, 1, 2);
+  const std::uint32_t src[4] = {1, 2, 3, 4};
+  plat::StretchBottomUp(window, 0, 0, 32, 32, src, 2, 2);
+  plat::InvalidateWindow(window, true);
+  plat::ValidateWindow(window);
+  plat::PresentWindow(window);
+  int w = 7, h = 7;
+  EXPECT_FALSE(plat::GetClientSize(window, &w, &h));
+  EXPECT_EQ(w, 7);
+  EXPECT_FALSE(plat::CreateCaret(window, 8, 15));
+  EXPECT_FALSE(plat::GetCaretState(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(plat::SetTimer(window, 1, 100));
+  EXPECT_FALSE(plat::PostMessage(window, plat::kMsgPaint, 0, 0));
+  EXPECT_FALSE(plat::WriteSnapshot("late.bmp"));
+  EXPECT_EQ(plat::DispatchMessage({window, plat::kMsgPaint, 0, 0}), 0);
+}
+
+TEST_F(Surface, StretchTurnsBottomUpRowsRightWayUp) {
+  Open(4, 4);
+  const std::uint32_t src[4] = {1, 2,   // stored first: the bottom row
+                                3, 4};  // the top row
+  plat::StretchBottomUp(window, 0, 0, 4, 4, src, 2, 2);
+  EXPECT_EQ(Pixel(0, 0), 3u);
+  EXPECT_EQ(Pixel(3, 1), 4u);
+  EXPECT_EQ(Pixel(1, 2), 1u);
+  EXPECT_EQ(Pixel(2, 3), 2u);
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The host's command line: help, the errors that stop a run before it starts
+# (exit 2 with a clear line), an empty headless run, and output files named
+# relative to where the host was started. Arguments: the orvel program, a data
+# folder to copy as the working folder.
+set -u
+orvel=$1
+data=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/start" "$tmp/work"
+cp -r "$data"/. "$tmp/work/"
+cd "$tmp/start"
+printf 'A\nFoo\n' >bad.keys
+: >empty.keys
+failed=0
+pass=0
+
+# expect CODE PATTERN ARGS...: exit code and a line of stdout+stderr.
+expect() {
+  local code=$1 pattern=$2
+  shift 2
+  local out rc
+  out=$(timeout 20 "$orvel" "$@" 2>&1)
+  rc=$?
+  if [ "$rc" -ne "$code" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+    echo "FAIL: orvel $* -> $rc (want $code, /$pattern/)"
+    echo "$out" | head -5
+    failed=$((failed + 1))
+  else
+    pass=$((pass + 1))
+  fi
+}
+
+expect 0 '^usage: orvel ' --help
+expect 2 'unknown option: --bogus' --bogus
+expect 2 'unknown option: -x' -x
+expect 2 'missing value for --keys' --keys
+expect 2 'missing value for --dir' --headless --dir
+expect 2 'cannot read key script .*missing\.keys' --headless --keys missing.keys
+expect 2 'bad\.keys:2: unknown key: Foo' --headless --keys bad.keys
+expect 2 'cannot enter folder /nonexistent-orvel' --headless --dir /nonexistent-orvel
+expect 2 'bad seed: x1' --headless --seed x1
+expect 2 'bad time: 25:00:00' --headless --time 25:00:00
+expect 2 'cannot write .*/no/such/folder/t\.txt' --headless --transcript /no/such/folder/t.txt
+expect 2 'more than one settings file: b\.cfg' --headless a.cfg b.cfg
+
+# An empty script: the engine starts, finds no input, and ends by itself.
+start=$(date +%s)
+expect 0 '' --headless --dir "$tmp/work" --keys empty.keys --transcript empty.txt
+[ $(($(date +%s) - start)) -le 10 ] || { echo "FAIL: the empty run took too long"; failed=$((failed + 1)); }
+[ -f empty.txt ] || { echo "FAIL: no transcript in the start folder"; failed=$((failed + 1)); }
+
+# Output files of the command line and of the key script land beside the
+# host's start, not in --dir.
+printf 'dump:out/dump.txt\nsnap:out/snap.bmp\n' >out.keys
+mkdir -p out
+expect 0 '' --headless --dir "$tmp/work" --keys out.keys --transcript out/t.txt --sound-log out/s.log
+for f in out/dump.txt out/snap.bmp out/t.txt out/s.log; do
+  [ -f "$f" ] || { echo "FAIL: $f was not written in the start folder"; failed=$((failed + 1)); }
+  [ ! -e "$tmp/work/$f" ] || { echo "FAIL: $f went to --dir"; failed=$((failed + 1)); }
+done
+
+echo "host_cli: $pass passed, $failed failed"
+[ "$failed" -eq 0 ]

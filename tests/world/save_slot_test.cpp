@@ -1,0 +1,224 @@
+// The save slot's paths and files: save names, the version file, "save.dat"
+// and the buffer folders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/dir_ops.h"
+#include "framework/text_facade.h"
+#include "platform/platform.h"
+#include "tests/framework/key_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "world/game.h"
+#include "world/save_paths.h"
+
+namespace orvel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SavePaths, SlotFilesAreBuiltFromTheDataSet) {
+  char path[kSavePathSize];
+  MakeSaveDirPath(path, sizeof path, 3);
+  EXPECT_STREQ(path, "save\\Default3");
+  MakeMapSavePath(path, sizeof path, 3, 12);
+  EXPECT_STREQ(path, "save\\Default3\\map12.dat");
+  MakeQMapStackPath(path, sizeof path, 3, 12);
+  EXPECT_STREQ(path, "save\\Default3\\qmstack12.dat");
+  MakePCFileName(path, sizeof path, 1);
+  EXPECT_STREQ(path, "save\\Default1\\pc.dat");
+  char small[8];
+  MakeMapSavePath(small, sizeof small, 3, 12);
+  EXPECT_STREQ(small, "save\\De");
+}
+
+TEST(SavePaths, OnlyPlainFoldersOfTheirOwnAreSaveNames) {
+  struct {
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"alpha", true},       {"my save 2", true}, {"Default", true},   {"Defaults1", true},
+      {"Buffer", true},      {"tmp", true},       {"conv", true},      {"a.b", true},
+      {"", false},           {".", false},        {"..", false},       {"a/b", false},
+      {"a\\b", false},       {"c:x", false},      {"Default1", false}, {"default12", false},
+      {"BUFFER3", false},    {"x.tmp", false},    {"x.TMP", false},    {"Default1-conv", false},
+      {"x\x01", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidSaveName(c.name), c.valid) << c.name;
+  EXPECT_FALSE(IsValidSaveName(nullptr));
+}
+
+TEST(SavePaths, VersionFileIsWrittenAndReadBack) {
+  test::TempDir dir;
+  ASSERT_EQ(VerifyCreateBaseDirs(), 1);
+  ASSERT_EQ(MakeDir("save\\Default2"), 1);
+  EXPECT_EQ(SaveVersionFileSlot(2, "3"), 1);
+  EXPECT_EQ(dir.Read("save/Default2/version.dat"), "QUILLBARROW977 DATA V1\n\nMAIN: 3\n");
+  OwnedText version;
+  EXPECT_EQ(LoadVersionFile("save\\Default2", version), 1);
+  EXPECT_STREQ(version.get(), "3");
+  EXPECT_FALSE(dir.Exists("save/Default2/version.dat.tmp"));
+
+  dir.Write("save/old/version.dat", "QUILLBARROW977 DATA V1\r\n\r\nMAIN:   1.2b \r\n");
+  EXPECT_EQ(LoadVersionFile("save\\old", version), 1);
+  EXPECT_STREQ(version.get(), "1.2b");
+  dir.Write("save/nokey/version.dat", "QUILLBARROW977 DATA V1\n\nMAIN:\n");
+  EXPECT_EQ(LoadVersionFile("save\\nokey", version), 1);
+  EXPECT_EQ(version.get(), nullptr);
+  EXPECT_EQ(LoadVersionFile("save\\none", version), 1);
+  EXPECT_EQ(version.get(), nullptr);
+
+  ClearCapturedText();
+  EXPECT_EQ(SaveVersionFileDir("save\\missing", "3"), 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (SaveVersionFile): Could not open save\\missing\\version.dat"});
+}
+
+TEST(SavePaths, BufferFoldersComeAndGo) {
+  test::TempDir dir;
+  ASSERT_EQ(VerifyCreateBaseDirs(), 1);
+  EXPECT_EQ(VerifyCreateBaseDirs(), 1);
+  EXPECT_TRUE(CreateBufferDir(4));
+  EXPECT_TRUE(CreateBufferDir(4));
+  dir.Write("save/Buffer4/sub/map1.dat", "x");
+  EXPECT_EQ(DeleteBufferDir(4), 1);
+  EXPECT_FALSE(dir.Exists("save/Buffer4"));
+  EXPECT_EQ(DeleteBufferDir(4), 1);
+}
+
+TEST(SavePaths, BaseFolderThatCannotBeMadeIsReported) {
+  test::TempDir dir;
+  dir.Write("save", "a file where the folder should be");
+  ClearCapturedText();
+  EXPECT_EQ(VerifyCreateBaseDirs(), 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (VerifyCreateBaseDirs): Could not create save"});
+}
+
+TEST(GameDat, AFreshGameWritesOnlyItsDataSetAndBorderDirection) {
+  test::TempDir dir;
+  dir.Write("save/Default1/x", "");
+  CGame game;
+  EXPECT_EQ(game.SaveGameDat(), 1);
+  EXPECT_EQ(dir.Read("save/Default1/save.dat"), "QUILLBARROW977 DATA V1\n\nDATAID: 1\nBORDERDIR: 0\n");
+}
+
+TEST(GameDat, EveryKeyRoundTrips) {
+  test::TempDir dir;
+  dir.Write("save/Default2/x", "");
+  CGame game;
+  game.dataSet = 2;
+  game.returnPoints[0] = {5, 3, -1};
+  game.returnPoints[2] = {7, 10, 11};
+  game.lightPoints = -4;
+  game.lightPower = 3;
+  game.lightTimer = 9;
+  game.foodRate = 20;
+  game.foodTimer = 6;
+  game.negateTurns = 2;
+  game.won = 1;
+  game.lastStepDir = 3;
+  game.terrainEffectState = 4;
+  game.terrainEffectPoints = {300, 1, 2, 250};
+  ASSERT_EQ(game.SaveGameDat(), 1);
+  const std::string written =
+      "QUILLBARROW977 DATA V1\n\nDATAID: 2\nEXITMAP: 5 3 -1\nEXITMAP3: 7 10 11\nLIGHT: -4 3\n"
+      "LIGHTTIMER: 9\nFOOD: 20 6\nXTURNS: 2\nWON: 1\nBORDERDIR: 3\nTES: 4\nTESPOINTS: 300 1 2 250\n";
+  EXPECT_EQ(dir.Read("save/Default2/save.dat"), written);
+
+  CGame loaded;
+  loaded.dataSet = 2;
+  loaded.returnPoints[1] = {9, 9, 9};  // no EXITMAP2: the field stays
+  ASSERT_EQ(loaded.LoadGameDat(), 1);
+  ASSERT_EQ(loaded.SaveGameDat(), 1);
+  EXPECT_EQ(dir.Read("save/Default2/save.dat"),
+            "QUILLBARROW977 DATA V1\n\nDATAID: 2\nEXITMAP: 5 3 -1\nEXITMAP2: 9 9 9\n"
+            "EXITMAP3: 7 10 11\nLIGHT: -4 3\nLIGHTTIMER: 9\nFOOD: 20 6\nXTURNS: 2\nWON: 1\n"
+            "BORDERDIR: 3\nTES: 4\nTESPOINTS: 300 1 2 250\n");
+}
+
+TEST(GameDat, MissingOrBrokenKeysLeaveTheirFields) {
+  test::TempDir dir;
+  dir.Write("save/Default1/save.dat",
+            "QUILLBARROW977 DATA V1\r\n\r\nDATAID: 9\r\nLIGHT: 5\r\nFOOD:\r\nEXITMAP: 4 4\r\n"
+            "BORDERDIR: 2\r\n# a comment\r\nUNKNOWN: 1 2 3\r\nWON: 1\r\n");
+  CGame game;
+  game.lightPoints = 7;
+  game.foodRate = 3;
+  ASSERT_EQ(game.LoadGameDat(), 1);
+  EXPECT_EQ(game.dataSet, 1);
+  EXPECT_EQ(game.lightPoints, 7);
+  EXPECT_EQ(game.foodRate, 3);
+  EXPECT_EQ(game.returnPoints[0].map, 0);
+  EXPECT_EQ(game.lastStepDir, 2);
+  EXPECT_EQ(game.won, 1);
+  CGame none;
+  none.dataSet = 5;
+  EXPECT_EQ(none.LoadGameDat(), 0);
+}
+
+TEST(GameDat, AnUnwritableSlotKeepsTheOldFile) {
+  test::TempDir dir;
+  CGame game;
+  ClearCapturedText();
+  EXPECT_EQ(game.SaveGameDat(), 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (SaveGameDat): Could not open file: save\\Default1\\save.dat"});
+}
+
+class AskSaveNameTest : public test::KeyFixture {
+ protected:
+  void Answer(const std::string& text) {
+    if (!text.empty()) Type(text);
+    Key(plat::kVkReturn);
+  }
+  test::TempDir dir;
+};
+
+TEST_F(AskSaveNameTest, NamesAreTakenRefusedOrCancelled) {
+  dir.Write("save/alpha/pc.dat", "");
+  dir.Write("save/Default1/pc.dat", "");
+  OwnedText holder;
+  char path[kSavePathSize] = "";
+  Answer("alpha");
+  EXPECT_EQ(AskSaveName(path, sizeof path, true, holder), 1);
+  EXPECT_STREQ(path, "save\\alpha");
+  EXPECT_STREQ(holder.get(), "alpha");
+
+  Answer("");  // the holder's text is offered and kept
+  EXPECT_EQ(AskSaveName(path, sizeof path, true, holder), 1);
+  EXPECT_STREQ(path, "save\\alpha");
+
+  Key(plat::kVkEscape);
+  Answer("");
+  EXPECT_EQ(AskSaveName(path, sizeof path, true, holder), 0);
+  Key(plat::kVkEscape);
+  Answer("beta");
+  EXPECT_EQ(AskSaveName(path, sizeof path, true, holder), 0);
+  EXPECT_STREQ(holder.get(), "beta");
+  Key(plat::kVkEscape);
+  Answer("beta");
+  EXPECT_EQ(AskSaveName(path, sizeof path, false, holder), 1);
+  EXPECT_STREQ(path, "save\\beta");
+  EXPECT_EQ(TakeCapturedLines(),
+            (Lines{"Please enter save name: alpha", "Please enter save name: alpha",
+                   "Please enter save name: ", "Cancelled", "Please enter save name: beta",
+                   "Invalid save, cancelled", "Please enter save name: beta"}));
+}
+
+TEST_F(AskSaveNameTest, NamesOutsideTheirOwnFolderAreRefused) {
+  dir.Write("save/Default1/pc.dat", "");
+  for (const char* name : {"..", "Default1", "a/b"}) {
+    for (bool mustExist : {true, false}) {
+      OwnedText holder;
+      char path[kSavePathSize] = "";
+      Answer(name);
+      EXPECT_EQ(AskSaveName(path, sizeof path, mustExist, holder), 0) << name;
+      EXPECT_EQ(holder.get(), nullptr);
+      Lines lines = TakeCapturedLines();
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), "Invalid save, cancelled") << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,56 @@
+#include "world/safe_file_writer.h"
+
+#include "framework/dir_ops.h"
+#include "framework/file_utils.h"
+
+namespace orvel {
+
+CSafeFileWriter::~CSafeFileWriter() { Abandon(); }
+
+std::FILE* CSafeFileWriter::Open(const char* path, bool append) {
+  Abandon();
+  if (!path || !*path) return nullptr;
+  path_ = path;
+  tempPath_ = path_ + ".tmp";
+  file_ = FOpenChecked(tempPath_.c_str(), "wb");
+  if (!file_) return nullptr;
+  if (append) {
+    if (std::FILE* old = FOpenChecked(path, "rb")) {
+      char block[4096];
+      size_t n;
+      bool ok = true;
+      while (ok && (n = std::fread(block, 1, sizeof block, old)) > 0) ok = std::fwrite(block, 1, n, file_) == n;
+      ok = ok && !std::ferror(old);
+      std::fclose(old);
+      if (!ok) {
+        Abandon();
+        return nullptr;
+      }
+    }
+  }
+  return file_;
+}
+
+long CSafeFileWriter::Size() const { return file_ ? std::ftell(file_) : 0; }
+
+int CSafeFileWriter::Commit() {
+  if (!file_) return 0;
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  if (ok) ok = RenameFile(tempPath_.c_str(), path_.c_str()) != 0;
+  if (!ok) RemoveFile(tempPath_.c_str());
+  tempPath_.clear();
+  return ok ? 1 : 0;
+}
+
+void CSafeFileWriter::Abandon() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!tempPath_.empty()) RemoveFile(tempPath_.c_str());
+  tempPath_.clear();
+}
+
+}  // namespace orvel

@@ -1,0 +1,161 @@
+#include "world/save_paths.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "framework/data_file_reader.h"
+#include "framework/dir_ops.h"
+#include "framework/file_utils.h"
+#include "framework/text_facade.h"
+#include "platform/platform.h"
+#include "world/safe_file_writer.h"
+
+namespace orvel {
+namespace {
+
+constexpr const char* kSaveRoot = "save";
+constexpr const char* kSaveDirBase = "save\\Default";
+constexpr const char* kBufferDirBase = "save\\Buffer";
+constexpr const char* kPCFileName = "pc.dat";
+constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";
+
+bool EndsWithNoCase(const char* text, const char* tail) {
+  std::size_t n = std::strlen(text), m = std::strlen(tail);
+  return n >= m && strncasecmp(text + n - m, tail, m) == 0;
+}
+
+// "Default7", "buffer12": a word of the engine's own followed by digits
+// only. Folder lookups ignore case, so neither does this.
+bool IsNumberedName(const char* name, const char* word) {
+  std::size_t m = std::strlen(word);
+  if (strncasecmp(name, word, m) != 0 || !name[m]) return false;
+  for (const char* p = name + m; *p; ++p)
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  return true;
+}
+
+}  // namespace
+
+const char* GetSaveRoot() { return kSaveRoot; }
+const char* GetSaveDirBase() { return kSaveDirBase; }
+const char* GetPCFileName() { return kPCFileName; }
+
+void MakeSaveDirPath(char* buffer, std::size_t size, int n) {
+  std::snprintf(buffer, size, "%s%d", kSaveDirBase, n);
+}
+
+void MakeMapSavePath(char* buffer, std::size_t size, int n, int map) {
+  std::snprintf(buffer, size, "%s%d\\map%d.dat", kSaveDirBase, n, map);
+}
+
+void MakeQMapStackPath(char* buffer, std::size_t size, int n, int map) {
+  std::snprintf(buffer, size, "%s%d\\qmstack%d.dat", kSaveDirBase, n, map);
+}
+
+void MakePCFileName(char* buffer, std::size_t size, int n) {
+  std::snprintf(buffer, size, "%s%d\\%s", kSaveDirBase, n, kPCFileName);
+}
+
+int VerifyCreateBaseDirs() {
+  if (plat::IsDirectory(kSaveRoot)) return 1;
+  if (!MakeDir(kSaveRoot)) {
+    PrintLineF("ERROR (VerifyCreateBaseDirs): Could not create %s", kSaveRoot);
+    return 0;
+  }
+  return 1;
+}
+
+bool IsValidSaveName(const char* name) {
+  if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  for (const char* p = name; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 32 || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return !IsNumberedName(name, "Default") && !IsNumberedName(name, "Buffer") &&
+         !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv");
+}
+
+int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder) {
+  PrintF("Please enter save name: ");
+  char* name = nullptr;
+  if (!InputLineDefault(&name, holder.get())) {
+    PrintLine("Cancelled");
+    return 0;
+  }
+  // A name that is no plain folder of its own could reach the working
+  // folder or the running game's slot when the save is deleted or copied.
+  if (!IsValidSaveName(name)) {
+    PrintLine("Invalid save, cancelled");
+    return 0;
+  }
+  if (!UpdateAllocString(holder, name)) return 0;
+  std::snprintf(path, size, "%s\\%s", kSaveRoot, holder.get());
+  if (mustExist && !plat::IsDirectory(path)) {
+    PrintLine("Invalid save, cancelled");
+    return 0;
+  }
+  return 1;
+}
+
+int SaveVersionFile(const char* path, const char* version) {
+  CSafeFileWriter writer;
+  std::FILE* file = writer.Open(path);
+  bool ok = file && std::fprintf(file, "%s\n\nMAIN: %s\n", kSaveTagLine, version ? version : "") > 0;
+  if (!ok || !writer.Commit()) {
+    PrintLineF("ERROR (SaveVersionFile): Could not open %s", path);
+    return 0;
+  }
+  return 1;
+}
+
+int SaveVersionFileSlot(int n, const char* version) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "%s%d\\version.dat", kSaveDirBase, n);
+  return SaveVersionFile(path, version);
+}
+
+int SaveVersionFileDir(const char* folder, const char* version) {
+  char path[kSavePathSize];
+  if (!folder || !JoinFolderPath(path, sizeof path, folder, "version.dat")) {
+    PrintLineF("ERROR (SaveVersionFile): Could not open %s", folder ? folder : "");
+    return 0;
+  }
+  return SaveVersionFile(path, version);
+}
+
+int LoadVersionFile(const char* folder, OwnedText& version) {
+  version.reset();
+  char path[kSavePathSize];
+  if (!folder || !JoinFolderPath(path, sizeof path, folder, "version.dat")) return 1;
+  CDataFileReader reader;
+  if (!reader.Open(path)) return 1;
+  while (const char* keyword = reader.NextKeyword()) {
+    if (std::strcmp(keyword, "MAIN:") == 0) {
+      if (const char* word = reader.ReadWord()) version.reset(AllocString(word));
+      break;
+    }
+    reader.SkipLine();
+  }
+  return 1;
+}
+
+bool CreateBufferDir(std::uint16_t group) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "%s%d", kBufferDirBase, group);
+  return plat::IsDirectory(path) || MakeDir(path);
+}
+
+int DeleteBufferDir(std::uint16_t group) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "%s%d", kBufferDirBase, group);
+  if (!FileExists(path)) return 1;
+  if (!ADeleteDir(path)) {
+    PrintLineF("ERROR (DeleteBufferDir): Could not delete %s", path);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace orvel

@@ -1,0 +1,50 @@
+// The save folders: the slot of a data set ("save\\Default<n>"), named saves
+// ("save\\<name>"), group buffers ("save\\Buffer<g>"), the paths of the files
+// inside them, the slot's version file and the save-name prompt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/string_utils.h"
+
+namespace orvel {
+
+// Room for any save path the engine builds.
+constexpr std::size_t kSavePathSize = 512;
+
+const char* GetSaveRoot();     // "save"
+const char* GetSaveDirBase();  // "save\\Default"
+const char* GetPCFileName();   // "pc.dat"
+
+// The paths write into buffer (size characters, cut to fit).
+void MakeSaveDirPath(char* buffer, std::size_t size, int n);
+void MakeMapSavePath(char* buffer, std::size_t size, int n, int map);
+void MakeQMapStackPath(char* buffer, std::size_t size, int n, int map);
+void MakePCFileName(char* buffer, std::size_t size, int n);
+
+// Makes "save" when it is missing; 0 with its error line when that fails.
+int VerifyCreateBaseDirs();
+
+// One plain folder name directly under "save" that is not one of the
+// engine's own folders (the slots, the buffers, the ".tmp" and "-conv"
+// folders of loading and conversion).
+bool IsValidSaveName(const char* name);
+
+// Asks for a save name, offering the holder's text. 1 with the folder in
+// path and the holder set to the name; 0 when cancelled or refused.
+int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder);
+
+// The version file: tag line, empty line, "MAIN: <version>".
+int SaveVersionFile(const char* path, const char* version);
+int SaveVersionFileSlot(int n, const char* version);
+int SaveVersionFileDir(const char* folder, const char* version);
+// The MAIN: value of "<folder>\\version.dat" into version (left empty when
+// the file or the key is missing). 1.
+int LoadVersionFile(const char* folder, OwnedText& version);
+
+// "save\\Buffer<g>".
+bool CreateBufferDir(std::uint16_t group);
+int DeleteBufferDir(std::uint16_t group);
+
+}  // namespace orvel
