@@ -497,7 +497,8 @@ void CTextDisplay::SetAutoPause(bool on) { autoPauseMode_ = on ? 1 : 0; }
 int CTextDisplay::GetAutoPause() const { return autoPauseMode_; }
 
 void CTextDisplay::SetPauseLinesFromRows() {
-  linesPerPause_ = static_cast<std::uint8_t>(rows_ > 1 ? rows_ - 1 : 1);
+  // The count is 8 bits wide; a taller display pauses after 255 lines.
+  linesPerPause_ = static_cast<std::uint8_t>(std::clamp(rows_ - 1, 1, 255));
 }
 
 void CTextDisplay::ResetPauseCount() {

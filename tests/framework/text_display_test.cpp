@@ -253,6 +253,16 @@ TEST(TextDisplayPause, CallbackAfterRowsMinusOneLineEnds) {
   EXPECT_FALSE(d.IsPauseFresh());
 }
 
+TEST(TextDisplayPause, PauseLinesFromRows) {
+  const int cases[][2] = {{1, 1}, {2, 1}, {25, 24}, {256, 255}, {300, 255}};
+  for (const auto& c : cases) {
+    CTextDisplay d;
+    MakeDisplay(d, 10, c[0], c[0]);
+    d.SetPauseLinesFromRows();
+    EXPECT_EQ(d.LinesPerPause(), c[1]) << c[0] << " rows";
+  }
+}
+
 TEST(TextDisplayPause, ResultTwoSuspendsUntilTheNextKeyWait) {
   FakePause::Reset(2);
   CTextDisplay d;
@@ -488,12 +498,12 @@ TEST_F(TextDisplayWindow, FontMultiplierAndAutoSize) {
   EXPECT_EQ(d.CharHeight(), 30);
   ASSERT_GT(d.CharWidth(), 0);
 
-  FontSpec spec;
-  spec.faceName = "Courier New";
-  spec.height = 15;
-  spec.weight = 700;
-  spec.flags = kFontFlagBlankWidth;
-  ASSERT_EQ(d.SetFontSpec(&spec, 0, &number), 1);
+  FontSpec record;
+  record.faceName = "Courier New";
+  record.height = 15;
+  record.weight = 700;
+  record.flags = kFontFlagBlankWidth;
+  ASSERT_EQ(d.SetFontSpec(&record, 0, &number), 1);
   EXPECT_EQ(number, 0);  // the record itself was used
   EXPECT_EQ(d.CharHeight(), 15);
 
