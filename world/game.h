@@ -154,17 +154,11 @@ class CGame {
   void IllegalCommand();
   int QuickHelp();
 
-  // Operations of save conversion, display dispatch and the player interface
-  // that game set-up and the menus call; until their owners build them they
-  // live in ui/pending_ops.cpp, each doing the least its caller needs.
+  // Operations of save conversion and the player interface that game set-up
+  // and the menus call; until their owners build them they live in
+  // ui/pending_ops.cpp, each doing the least its caller needs.
   int ConvertAndLoadGame(const char* folder);
   int BugFixOption(int option);
-  int ClearDisplay();
-  int SetDisplayOn(int on);
-  int AnimateDisplays(int on);
-  int RearmTextPause();
-  int GetAnimate() const;
-  int SetAnimate(int value);
   int CheatAllowed() const;
   void SetVerbosity(int value);
   int GetVerbosity() const;
