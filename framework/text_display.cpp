@@ -23,7 +23,9 @@ CTextDisplay::~CTextDisplay() {
   // The run may end here: the unfinished line still belongs in the transcript.
   if (transcriptTag_ && lineBuffer_)
     plat::TranscriptLine(transcriptTag_, LineText(currentLine_), true);
-  if (caretEnabled_) DestroyCaret();
+  // The caret goes with its display even while it is disabled.
+  caretEnabled_ = 1;
+  DestroyCaret();
   if (font_) plat::DeleteFont(font_);
   Unregister(this);
 }

@@ -516,6 +516,42 @@ TEST_F(TextDisplayWindow, FontMultiplierAndAutoSize) {
   EXPECT_EQ(d.Columns(), 160 / d.CharWidth());
 }
 
+TEST_F(TextDisplayWindow, CaretFollowsTheCursorAndHidesInScrollBack) {
+  bool visible = false;
+  int x = -1, y = -1;
+  {
+    CTextDisplay d;
+    d.SetWindow(window, 0, 100);
+    MakeDisplay(d, 10, 2, 10);
+    d.CreateCaret();  // not enabled: nothing happens
+    EXPECT_FALSE(plat::GetCaretState(&visible, &x, &y));
+    d.EnableCaret(true);
+    d.CreateCaret();
+    ASSERT_TRUE(plat::GetCaretState(&visible, &x, &y));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 100);
+    d.Print("abc", false);
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_EQ(x, 3 * d.CharWidth());
+    for (int i = 0; i < 5; ++i) d.Print("line", true);
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_EQ(y, 100 + d.CharHeight());  // the last row
+    d.Scroll(-2);
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_FALSE(visible);
+    d.Redraw();  // a repaint while scrolled back keeps it hidden
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_FALSE(visible);
+    d.EndScrollBack();
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_TRUE(visible);
+    d.HideCaret();
+    d.EnableCaret(false);  // as the pause prompt leaves it
+  }
+  EXPECT_FALSE(plat::GetCaretState(&visible, &x, &y));  // gone with its display
+}
+
 TEST_F(TextDisplayWindow, AutoSizeWithoutWindowPrintsItsError) {
   CTextDisplay d;
   MakeDisplay(d, 60, 3, 10);
