@@ -171,18 +171,10 @@ class CGame {
   int LoadQMapStackOrder(const char* folder, std::uint16_t mapId);
 
   // Operations of later pieces that the object lists call (world/object_seams.cpp).
-  int GetDisplayTile(int tile, int vectorTile);
-  int SetOverlayTileId(int x, int y, int id);
-  int UpdateCellOverlay(int x, int y);
-  int RemoveCellObject(int x, int y, int kind, int id);
-  CQMapEntry* GetCellTopObject(int x, int y, int kind, int resolve);
   CVehicle* CreateApplyVehicle(std::uint16_t defId, int x, int y);
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
   int UseLocation(CLocation* location);
-  std::uint16_t CurrentMapId() const;
-  const char* CurrentMapGameDataName() const;
-  bool MapUsesGroupBuffer() const;
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();

@@ -2,6 +2,7 @@
 // the cell tests, the map start string and the return-map stack.
 #include <cstring>
 
+#include "framework/field_readers.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"

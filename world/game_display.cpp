@@ -10,6 +10,7 @@
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
+#include "graphics/map_set_loader.h"
 #include "graphics/mv_display.h"
 #include "graphics/screen_image.h"
 #include "graphics/tile.h"
@@ -28,12 +29,11 @@
 namespace orvel {
 namespace {
 
-constexpr int kViewInvisible = 3;
 constexpr std::size_t kImagePathSize = 512;
 
 template <class T>
 T* Slot(const std::unique_ptr<CVPList>& list, int id) {
-  return list ? static_cast<T*>(list->Get(id)) : nullptr;
+  return list && id > 0 ? static_cast<T*>(list->GetByIndex(id - 1)) : nullptr;
 }
 
 }  // namespace
@@ -312,7 +312,7 @@ int CGame::PickByDisplayMode(int a, int b) const { return displayMode == 2 ? b :
 int CGame::GetDisplayTile(int tile, int vectorTile) {
   int id = PickByDisplayMode(tile, vectorTile);
   TileInfo info;
-  if (GetTileInfo(id, &info) && info.viewClass == kViewInvisible) return 0;
+  if (GetTileInfo(id, &info) && info.viewClass == kViewClear) return 0;
   return id;
 }
 
@@ -412,7 +412,7 @@ int CGame::DrawViewMap() {
 // --- Full-window image ---------------------------------------------------------------
 
 int CGame::ShowImageFile(const char* name, CBArray* image) {
-  if (!imageDisplay || !image || !name || !IsDataSetName(name)) return 0;
+  if (!imageDisplay || !image || !name || !IsFolderRelativeName(name)) return 0;
   char path[kImagePathSize];
   std::snprintf(path, sizeof path, "DATA%d\\%s", dataSet, name);
   if (!image->Load(path)) return 0;

@@ -12,6 +12,7 @@
 #include "world/map_game_data.h"
 #include "world/map_load_seams.h"
 #include "world/object_list_file.h"
+#include "world/save_paths.h"
 
 namespace orvel {
 namespace {
@@ -80,7 +81,7 @@ int CGame::InstallMapRecord(std::unique_ptr<CTileMap> record) {
   mapCells = tileMap->GetArray();
   mapWidth = mapCells->Width();
   mapHeight = mapCells->Height();
-  mapTiles = reinterpret_cast<std::uint16_t*>(mapCells->Data());
+  mapTiles = reinterpret_cast<std::uint16_t*>(mapCells->GetBuffer());
   pcX = tileMap->startX;
   pcY = tileMap->startY;
   if (tileMap->startFacing != kNoFacing) {
@@ -124,6 +125,12 @@ int CGame::InitMap() {
   }
   mapTilesChanged = 0;
   return StartMap();
+}
+
+int CGame::LoadQMapStackOrderSave() {
+  char folder[kSavePathSize];
+  MakeSaveDirPath(folder, sizeof folder, dataSet);
+  return LoadQMapStackOrder(folder, CurrentMapId());
 }
 
 int CGame::LoadMapGameData() {

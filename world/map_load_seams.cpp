@@ -4,7 +4,7 @@
 
 #include "framework/vp_list.h"
 #include "world/game.h"
-#include "world/game_seams.h"
+#include "world/map_object.h"
 #include "world/map_game_data.h"
 #include "world/q_map.h"
 #include "world/save_paths.h"
@@ -102,6 +102,9 @@ void CGame::SetMoraleThreshold() {}
 void CGame::FlushTerrainDelay() {}
 void CGame::ClearScreenLocking() { screenLock = 0; }
 void CGame::SetScreenLockingByMap() {}
+
+// Saving the game: until it lands a map's SAVE: has nothing to write.
+int CGame::SaveGame() { return 1; }
 
 // The player record's creature.
 void CGame::PlacePCCreature() {}
