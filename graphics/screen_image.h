@@ -30,6 +30,8 @@ class CPresentBatch {
 class CScreenImage {
  public:
   CScreenImage() = default;
+  CScreenImage(const CScreenImage&) = delete;
+  CScreenImage& operator=(const CScreenImage&) = delete;
   void SetPos(int x, int y, int scale);
   // Position x * scale, y * scale with the stored scale.
   void SetScaledPos(int x, int y);
@@ -38,9 +40,9 @@ class CScreenImage {
   int Display() const;
 
   const CBArray* GetImage() const { return image_; }
-  int GetX() const { return x_; }
-  int GetY() const { return y_; }
-  int GetScale() const { return scale_; }
+  int X() const { return x_; }
+  int Y() const { return y_; }
+  int Scale() const { return scale_; }
 
  private:
   const CBArray* image_ = nullptr;

@@ -519,6 +519,7 @@ class CGame {
   int SaveMapToGroupBuffer(std::uint16_t group);
   std::uint16_t CurrentMapId() const;
   const char* CurrentMapGameDataName() const;
+  // The map game data's FBUFFER (world/game_objects.cpp).
   bool MapUsesGroupBuffer() const;
 
   // Operations of later pieces that the map code calls

@@ -39,7 +39,6 @@ std::uint16_t CGame::CurrentMapId() const { return tileMap ? tileMap->mapId : 0;
 
 const char* CGame::CurrentMapGameDataName() const { return tileMap ? tileMap->GetGameDataName() : nullptr; }
 
-bool CGame::MapUsesGroupBuffer() const { return mapGameData && mapGameData->fBuffer; }
 
 int CGame::LoadMap(std::uint16_t id) { return LoadMapRecord(id, nullptr); }
 

@@ -91,8 +91,8 @@ TEST_F(ScreenImage, TheImageObjectAndWholeArrays) {
   CScreenImage image;
   image.SetPos(0, 0, 2);
   image.SetScaledPos(3, 2);
-  EXPECT_EQ(image.GetX(), 6);
-  EXPECT_EQ(image.GetY(), 4);
+  EXPECT_EQ(image.X(), 6);
+  EXPECT_EQ(image.Y(), 4);
   ASSERT_EQ(image.SetImage(&frame), 1);
   ASSERT_EQ(image.Display(), 1);
   EXPECT_EQ(At(6, 4), kC);
