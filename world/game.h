@@ -521,6 +521,9 @@ class CGame {
   const char* CurrentMapGameDataName() const;
   // The map game data's FBUFFER (world/game_objects.cpp).
   bool MapUsesGroupBuffer() const;
+  // The player's creature takes pcX, pcY and facing.
+  void PlacePCCreature();
+  bool IsVehicleBoarded() const;
 
   // Operations of later pieces that the map code calls
   // (world/map_load_seams.cpp).
@@ -529,7 +532,6 @@ class CGame {
   void FacingToDelta(int* dx, int* dy, int distance);
   int GetTriggerNPCTerrain(std::uint16_t triggerId);
   int SetTriggerDone(std::uint16_t triggerId);
-  bool IsVehicleBoarded() const;
   int PushVehicleToMap(CVehicle* vehicle);
   int PushItemToMap(CItem* item);
   int RestoreMapBuffer(std::uint16_t id);
@@ -558,8 +560,7 @@ class CGame {
   int MemoryBufferMap();
   int GroupBufferMap();
   std::int32_t CurrentEncCount() const;
-  // The player's creature takes pcX, pcY and facing.
-  void PlacePCCreature();
+
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;

@@ -10,8 +10,11 @@
 #include "graphics/tile_map.h"
 #include "world/game.h"
 #include "world/map_game_data.h"
+#include "world/creature.h"
 #include "world/map_load_seams.h"
 #include "world/object_list_file.h"
+#include "world/pc.h"
+#include "world/vehicle.h"
 #include "world/save_paths.h"
 
 namespace orvel {
@@ -39,6 +42,15 @@ std::uint16_t CGame::CurrentMapId() const { return tileMap ? tileMap->mapId : 0;
 
 const char* CGame::CurrentMapGameDataName() const { return tileMap ? tileMap->GetGameDataName() : nullptr; }
 
+
+void CGame::PlacePCCreature() {
+  if (!pc || !pc->creature) return;
+  pc->creature->x = static_cast<std::int16_t>(pcX);
+  pc->creature->y = static_cast<std::int16_t>(pcY);
+  pc->creature->facing = facing;
+}
+
+bool CGame::IsVehicleBoarded() const { return pc && pc->vehicle; }
 
 int CGame::LoadMap(std::uint16_t id) { return LoadMapRecord(id, nullptr); }
 

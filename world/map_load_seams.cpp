@@ -65,7 +65,6 @@ int CGame::SetTriggerDone(std::uint16_t) { return 0; }
 int CGame::LoadMapTriggers() { return 1; }
 
 // Vehicles and items on the map come with their rules.
-bool CGame::IsVehicleBoarded() const { return false; }
 int CGame::PushVehicleToMap(CVehicle*) { return 0; }
 int CGame::PushItemToMap(CItem*) { return 0; }
 int CGame::LoadVehicleList() { return LoadListOfKind(vehicles, *this, 'V', FreeVehicleList); }
@@ -105,8 +104,5 @@ void CGame::SetScreenLockingByMap() {}
 
 // Saving the game: until it lands a map's SAVE: has nothing to write.
 int CGame::SaveGame() { return 1; }
-
-// The player record's creature.
-void CGame::PlacePCCreature() {}
 
 }  // namespace orvel

@@ -159,8 +159,8 @@ TEST(DisplayDispatch, ImageIsCentredInTheOverheadArea) {
   g.game.imageDisplay = &screen;
   CBArray image;
   g.game.ShowImageFile("pic.bin", &image);
-  EXPECT_EQ(screen.GetX(), 60);
-  EXPECT_EQ(screen.GetY(), 53);
+  EXPECT_EQ(screen.X(), 60);
+  EXPECT_EQ(screen.Y(), 53);
   EXPECT_EQ(image.Width(), 200);
   EXPECT_EQ(g.game.ShowImageFile("../pic.bin", &image), 0);
   EXPECT_EQ(g.game.ShowImageFile("missing.bin", &image), 0);
