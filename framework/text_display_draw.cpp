@@ -84,7 +84,7 @@ int CTextDisplay::SetFont(const FontSpec* spec, int multiplier, std::uint8_t* bu
     plat::FontMetrics metrics;
     if (!plat::GetFontMetrics(chosen, metrics)) return 0;
     charHeight_ = static_cast<std::int16_t>(metrics.height);
-    charWidth_ = static_cast<std::int16_t>(std::max(metrics.averageWidth, 0));
+    charWidth_ = static_cast<std::int16_t>(std::max(metrics.maxCharWidth, 0));
     if ((current.flags & kFontFlagBlankWidth) && metrics.blankWidth)
       charWidth_ = static_cast<std::int16_t>(metrics.blankWidth);
     caretX_ = static_cast<std::int16_t>(ColumnX(cursorColumn_));
