@@ -2,14 +2,8 @@
 // small commands that every play view shares.
 #include "framework/text_facade.h"
 #include "world/game.h"
-#include "world/map_game_data.h"
 
 namespace orvel {
-namespace {
-
-constexpr std::uint8_t kScriptStart = 3;
-
-}  // namespace
 
 int CGame::BeginPlay() {
   if (!ohDisplay) {
@@ -23,7 +17,7 @@ int CGame::BeginPlay() {
   }
   PlacePCCreature();
   DisplaySBStatus();
-  if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
+  RunMapStartScript();
   CheckRunTurnScript();
   if (!RedrawAll()) return 0;
   cheatMode = 0;
@@ -38,7 +32,7 @@ int CGame::BeginPlay() {
 int CGame::JumpToMap(std::uint16_t map) {
   itemSecurityPending = 0;
   if (!LoadMap(map)) return 0;
-  if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
+  RunMapStartScript();
   return RedrawAll();
 }
 

@@ -134,7 +134,7 @@ int CGame::RestartFromSave(const char* saveFolder) {
   DisplaySBStatus();
   if (pc && pc->maxSP == 0) ClearSBField(8);
 
-  if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
+  RunMapStartScript();
   CheckRunTurnScript();
   if (!RedrawAll()) return 0;
 
@@ -256,6 +256,10 @@ void CGame::PlacePCCreature() {
     self->y = static_cast<std::int16_t>(pcY);
     self->facing = facing;
   }
+}
+
+void CGame::RunMapStartScript() {
+  if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
 }
 
 void CGame::RunPositionTriggers() {
