@@ -23,7 +23,9 @@ CTextDisplay::~CTextDisplay() {
   // The run may end here: the unfinished line still belongs in the transcript.
   if (transcriptTag_ && lineBuffer_)
     plat::TranscriptLine(transcriptTag_, LineText(currentLine_), true);
-  if (caretEnabled_) DestroyCaret();
+  // The caret goes with its display even while it is disabled.
+  caretEnabled_ = 1;
+  DestroyCaret();
   if (font_) plat::DeleteFont(font_);
   Unregister(this);
 }
@@ -497,7 +499,8 @@ void CTextDisplay::SetAutoPause(bool on) { autoPauseMode_ = on ? 1 : 0; }
 int CTextDisplay::GetAutoPause() const { return autoPauseMode_; }
 
 void CTextDisplay::SetPauseLinesFromRows() {
-  linesPerPause_ = static_cast<std::uint8_t>(rows_ > 1 ? rows_ - 1 : 1);
+  // The count is 8 bits wide; a taller display pauses after 255 lines.
+  linesPerPause_ = static_cast<std::uint8_t>(std::clamp(rows_ - 1, 1, 255));
 }
 
 void CTextDisplay::ResetPauseCount() {

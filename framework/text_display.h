@@ -56,7 +56,7 @@ class CTextDisplay {
   // Font choice with the built-in fallback table. multiplier 0 counts as 1.
   // builtinNumber (may be null) receives the built-in number reached, 0 when
   // the record itself was used.
-  int SetFontSpec(const FontSpec* spec, int multiplier, std::uint8_t* builtinNumber);
+  int SetFontSpec(const FontSpec* record, int multiplier, std::uint8_t* builtinNumber);
   int SetBuiltinFont(int number, int multiplier);
   int SetDefaultFont(int multiplier, std::uint8_t* builtinNumber);
   // Sizes the display to the window's client area (caps: 0 = none), limited
@@ -195,7 +195,7 @@ class CTextDisplay {
   std::uint8_t AttributeAt(int bufferLine, int column) const;
 
  private:
-  int SetFont(const FontSpec* spec, int multiplier, std::uint8_t* builtinNumber);
+  int SetFont(const FontSpec* record, int multiplier, std::uint8_t* builtinNumber);
   plat::Font DrawingFont() const;
   char* LinePtr(int line) const;
   int Wrap(int line) const;  // non-negative modulo the buffer lines

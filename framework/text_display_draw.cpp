@@ -28,13 +28,13 @@ constexpr int kLastFallback = 8;
 FontSpec BuiltinSpec(int number) {
   if (number < 1 || number > static_cast<int>(std::size(kBuiltinFonts))) number = 1;
   const BuiltinFont& b = kBuiltinFonts[number - 1];
-  FontSpec spec;
-  spec.stockFontId = b.stockFontId;
-  spec.faceName = b.face;
-  spec.height = b.height;
-  spec.weight = b.weight;
-  spec.flags = b.flags;
-  return spec;
+  FontSpec record;
+  record.stockFontId = b.stockFontId;
+  record.faceName = b.face;
+  record.height = b.height;
+  record.weight = b.weight;
+  record.flags = b.flags;
+  return record;
 }
 
 // The one caret belongs to the display that created it last.
@@ -44,28 +44,28 @@ CTextDisplay* gCaretOwner = nullptr;
 
 // --- fonts --------------------------------------------------------------------
 
-int CTextDisplay::SetFontSpec(const FontSpec* spec, int multiplier, std::uint8_t* builtinNumber) {
-  return SetFont(spec, multiplier, builtinNumber);
+int CTextDisplay::SetFontSpec(const FontSpec* record, int multiplier, std::uint8_t* builtinNumber) {
+  return SetFont(record, multiplier, builtinNumber);
 }
 
 int CTextDisplay::SetBuiltinFont(int number, int multiplier) {
-  FontSpec spec = BuiltinSpec(number);
-  return SetFont(&spec, multiplier, nullptr);
+  FontSpec record = BuiltinSpec(number);
+  return SetFont(&record, multiplier, nullptr);
 }
 
 int CTextDisplay::SetDefaultFont(int multiplier, std::uint8_t* builtinNumber) {
   return SetFont(nullptr, multiplier, builtinNumber);
 }
 
-int CTextDisplay::SetFont(const FontSpec* spec, int multiplier, std::uint8_t* builtinNumber) {
+int CTextDisplay::SetFont(const FontSpec* record, int multiplier, std::uint8_t* builtinNumber) {
   if (multiplier == 0) multiplier = 1;
   FontSpec current;
   int number = 0;
-  if (!spec || (spec->faceName.empty() && spec->stockFontId == 0)) {
+  if (!record || (record->faceName.empty() && record->stockFontId == 0)) {
     current = BuiltinSpec(1);
     number = 1;
   } else {
-    current = *spec;
+    current = *record;
   }
   for (;;) {
     plat::Font chosen = 0;

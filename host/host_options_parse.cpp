@@ -13,8 +13,12 @@ const char* HostUsage() {
          "  --transcript FILE  every line the text displays show\n"
          "  --sound-log FILE   one line per wave-output event\n"
          "  --seed N           seeds the random generator\n"
-         "  --time H:M:S.MS    the local time the clock reads\n"
-         "  --help             this text\n";
+         "  --time H:M:S.MS    the local time the clock starts at\n"
+         "  --help             this text\n"
+         "Key script lines: a key (A, 7, Enter, Space, Tab, Esc, Back, Up, Down,\n"
+         "Left, Right, PgUp, PgDn, Home, End, Ins, Del, F1..F12; Shift+ or Ctrl+\n"
+         "before it), text:CHARACTERS, wait:MS, dump:FILE, snap:FILE, # comment.\n"
+         "Files are relative to the folder orvel was started in.\n";
 }
 
 bool ParseHostArgs(const std::vector<std::string>& args, HostArgs& out, std::string& error) {

@@ -135,6 +135,8 @@ LocalTime RealLocalTime() {
 
 void Configure(const OrvelHostOptions* options) {
   State& s = S();
+  // A second start (tests do it) begins from nothing, like the first.
+  if (s.backend) Shutdown();
   ShutdownWaveOut();  // its device belongs to the backend being replaced
   s.options = options ? *options : OrvelHostOptions{};
   s.backend.reset();

@@ -153,7 +153,9 @@ void PresentWindow(Window window);
 void InvalidateWindow(Window window, bool erase);
 // Clears the pending paint (begin and end painting).
 void ValidateWindow(Window window);
+// False, leaving the outputs alone, when the window is gone.
 bool GetClientSize(Window window, int* width, int* height);
+// The primary screen (headless: 1280 x 1024).
 void GetScreenSize(int* width, int* height);
 void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel);
 // Stretches a 32-bit bottom-up buffer (srcW x srcH) into the destination
@@ -219,6 +221,7 @@ std::string SystemErrorText();
 // Headless runner hooks (no effect under SDL unless a transcript is asked).
 // Called by text displays as each line completes (tag T, F or S), and for the
 // unfinished line when the engine waits (partial = true, written with '>').
+// Message boxes write their text with the tag M.
 void TranscriptLine(char tag, std::string_view text, bool partial);
 // Called when the engine is about to wait for input: displays flush their
 // unfinished lines through TranscriptLine.
@@ -228,9 +231,10 @@ void SetDumpProvider(std::function<std::string()> provider);
 // Notes whether any message-pumping sleep is open (pass depth > 0 as the
 // sleeps nest): scripted input then waits, so a key is not lost to a pause.
 void SetPumpingSleep(bool open);
-// Notes the engine polls for a key between the pauses of a sleep (a
-// non-blocking key wait): scripted input then comes even inside the sleep,
-// and an exhausted script ends the run there.
+// Notes the key input is waiting for a key or a line (its wait mode is not
+// 0), including a non-blocking key wait polled between the pauses of a
+// sleep: scripted input then comes even inside a sleep, where it would
+// otherwise wait, and an exhausted script ends the run there.
 void SetInputPolling(bool polling);
 
 // ---------------------------------------------------------------------------

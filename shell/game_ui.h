@@ -87,16 +87,39 @@ class CGameUI final : public CWindowApp {
   int LoadGameState();
   int SaveGameState();
 
-  // The main menu, the UI-mode handlers and the game prompt (built with the
-  // player interface).
+  // Game set-up and teardown (ui/game_setup*.cpp).
+  int InitGame();
+  void FreeGame();
+  int StartGame();
+  int QuitGame(int withoutSaving);
+  int CreateFPEngine();
+  void DestroyFPEngine();
+  int CreateViewMap();
+  void DestroyViewMap();
+  int CreateImageDisplay();
+  void DestroyImageDisplay();
+
+  // The main menu, the UI-mode handlers and the in-game menus (ui/).
   int ReturnToMainMenu();
+  void DisplayMainMenu();
   int MainMenuHandler(std::uint32_t message, std::uint64_t wParam);
+  int CurrentSaveExists();
   int OHHandler(std::uint32_t message, std::uint64_t wParam);
   int FPHandler(std::uint32_t message, std::uint64_t wParam);
   int VMHandler(std::uint32_t message, std::uint64_t wParam);
   int ImageHandler(std::uint32_t message, std::uint64_t wParam);
+  void CheckEndMenu();
+  void EndMenu();
+  void OptionsMenu();
+  void AdvancedOptionsMenu();
+  void BugFixMenu();
+  void DebugOptionsMenu();
+  void BenchmarkMenu();
+  void TestRoutine();
   int ToggleFullText();
+  int QuickHelp();
   int Reprompt();
+  void SaveNamed();
   // Advances the animation of the display the current UI mode shows.
   void AnimateModeDisplay();
 
@@ -166,6 +189,23 @@ class CGameUI final : public CWindowApp {
   int RunModeHandler(std::uint32_t message, std::uint64_t wParam);
   // Frame size of the overhead frame set; 0 when there is none.
   int OHFrameSize(int* width, int* height) const;
+  // Where game set-up gives up: everything made so far is freed.
+  int InitGameFailed();
+  // The main menu's keys.
+  void MenuNewGame(int createCharacter);
+  void MenuLoadCurrentGame();
+  void MenuLoadSavedGame();
+  void MenuSetScenario();
+  void MenuAdvancedOptions();
+  void MenuSpecialOptions();
+  // Refuses keys 1 to 4 while no scenario is set.
+  int MenuHasScenario();
+  // FreeGame, PressAnyKey and the main menu.
+  void BackToMainMenu();
+  // Leaves play for the main menu (End Menu M, Options M).
+  void LeaveToMainMenu();
+  // Heading and margin of the small centred menus of the main menu.
+  void CentredMenuHeading(const char* heading, const char* firstEntry, int blockRows);
 
   unsigned char inModeHandler_ = 0;
 };

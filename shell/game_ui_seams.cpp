@@ -5,26 +5,14 @@
 
 namespace orvel {
 
-int CGameUI::ReturnToMainMenu() {
-  if (uiControl) uiControl->uiMode = CGameUIControl::kModeMainMenu;
-  return 1;
-}
-
-int CGameUI::MainMenuHandler(std::uint32_t, std::uint64_t) { return 1; }
 int CGameUI::OHHandler(std::uint32_t, std::uint64_t) { return 1; }
 int CGameUI::FPHandler(std::uint32_t, std::uint64_t) { return 1; }
-int CGameUI::VMHandler(std::uint32_t, std::uint64_t) { return 1; }
-int CGameUI::ImageHandler(std::uint32_t, std::uint64_t) { return 1; }
-int CGameUI::ToggleFullText() { return 2; }
 int CGameUI::Reprompt() { return 1; }
 
 // No map display exists yet, so there is nothing to animate.
 void CGameUI::AnimateModeDisplay() {}
 
 // Nothing can make these objects yet; their owners' deletes go here.
-void GameUIDeleter::operator()(CMDisplay*) const {}
-void GameUIDeleter::operator()(CMVDisplay*) const {}
-void GameUIDeleter::operator()(CScreenImage*) const {}
 void VFrameSetDeleter::operator()(CVPIList*) const {}
 void VTileSetDeleter::operator()(CVPIList*) const {}
 void KeyMapListDeleter::operator()(CVPList*) const {}

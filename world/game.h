@@ -167,6 +167,32 @@ class CGame {
   int ClearSBField(int kind);
   int CreateCharacter(CPC** out);
 
+  // Operations of save conversion, display dispatch and the player interface
+  // that game set-up and the menus call; until their owners build them they
+  // live in ui/pending_ops.cpp, each doing the least its caller needs.
+  int ConvertAndLoadGame(const char* folder);
+  int BugFixOption(int option);
+  int ClearDisplay();
+  int SetDisplayOn(int on);
+  int AnimateDisplays(int on);
+  int RearmTextPause();
+  int GetAnimate() const;
+  int SetAnimate(int value);
+  int CheatAllowed() const;
+  void SetVerbosity(int value);
+  int GetVerbosity() const;
+  int ToggleSound();
+  int ToggleTextPause();
+  int ToggleRedrawDebug();
+  int Help(const char* path);
+  int HelpToFile();
+  int ReorderKnownSpellList();
+  int CenterViewMap(float fx, float fy);
+  int ScrollViewMap(int dx, int dy);
+  int CloseViewMap();
+  int CheatMenu();
+  int CmdPrompt();
+
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.
   CScriptEngine scriptEngine;

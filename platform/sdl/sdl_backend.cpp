@@ -2,6 +2,8 @@
 // time, keyboard and window events turned into the engine's messages.
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -216,6 +218,16 @@ std::unique_ptr<Backend> MakeSdlBackend() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "orvel: no display (%s); running headless\n", SDL_GetError());
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers nobody can see or type
+  // into; those count as no display unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+      !(asked && !std::strcmp(asked, driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::fprintf(stderr, "orvel: no display; running headless\n");
     return nullptr;
   }
   SDL_StartTextInput();

@@ -253,6 +253,16 @@ TEST(TextDisplayPause, CallbackAfterRowsMinusOneLineEnds) {
   EXPECT_FALSE(d.IsPauseFresh());
 }
 
+TEST(TextDisplayPause, PauseLinesFromRows) {
+  const int cases[][2] = {{1, 1}, {2, 1}, {25, 24}, {256, 255}, {300, 255}};
+  for (const auto& c : cases) {
+    CTextDisplay d;
+    MakeDisplay(d, 10, c[0], c[0]);
+    d.SetPauseLinesFromRows();
+    EXPECT_EQ(d.LinesPerPause(), c[1]) << c[0] << " rows";
+  }
+}
+
 TEST(TextDisplayPause, ResultTwoSuspendsUntilTheNextKeyWait) {
   FakePause::Reset(2);
   CTextDisplay d;
@@ -488,12 +498,12 @@ TEST_F(TextDisplayWindow, FontMultiplierAndAutoSize) {
   EXPECT_EQ(d.CharHeight(), 30);
   ASSERT_GT(d.CharWidth(), 0);
 
-  FontSpec spec;
-  spec.faceName = "Courier New";
-  spec.height = 15;
-  spec.weight = 700;
-  spec.flags = kFontFlagBlankWidth;
-  ASSERT_EQ(d.SetFontSpec(&spec, 0, &number), 1);
+  FontSpec record;
+  record.faceName = "Courier New";
+  record.height = 15;
+  record.weight = 700;
+  record.flags = kFontFlagBlankWidth;
+  ASSERT_EQ(d.SetFontSpec(&record, 0, &number), 1);
   EXPECT_EQ(number, 0);  // the record itself was used
   EXPECT_EQ(d.CharHeight(), 15);
 
@@ -504,6 +514,42 @@ TEST_F(TextDisplayWindow, FontMultiplierAndAutoSize) {
   EXPECT_EQ(d.AutoTextSize(-1, 0), 0);
   ASSERT_EQ(d.AutoTextSize(160, 0), 1);
   EXPECT_EQ(d.Columns(), 160 / d.CharWidth());
+}
+
+TEST_F(TextDisplayWindow, CaretFollowsTheCursorAndHidesInScrollBack) {
+  bool visible = false;
+  int x = -1, y = -1;
+  {
+    CTextDisplay d;
+    d.SetWindow(window, 0, 100);
+    MakeDisplay(d, 10, 2, 10);
+    d.CreateCaret();  // not enabled: nothing happens
+    EXPECT_FALSE(plat::GetCaretState(&visible, &x, &y));
+    d.EnableCaret(true);
+    d.CreateCaret();
+    ASSERT_TRUE(plat::GetCaretState(&visible, &x, &y));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 100);
+    d.Print("abc", false);
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_EQ(x, 3 * d.CharWidth());
+    for (int i = 0; i < 5; ++i) d.Print("line", true);
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_EQ(y, 100 + d.CharHeight());  // the last row
+    d.Scroll(-2);
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_FALSE(visible);
+    d.Redraw();  // a repaint while scrolled back keeps it hidden
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_FALSE(visible);
+    d.EndScrollBack();
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_TRUE(visible);
+    d.HideCaret();
+    d.EnableCaret(false);  // as the pause prompt leaves it
+  }
+  EXPECT_FALSE(plat::GetCaretState(&visible, &x, &y));  // gone with its display
 }
 
 TEST_F(TextDisplayWindow, AutoSizeWithoutWindowPrintsItsError) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -27,7 +28,11 @@ class SdlWindow : public ::testing::Test {
     OrvelHostOptions o{};
     o.keysFile = keysFile;
     plat::Configure(&o);
-    if (plat::IsHeadless()) GTEST_SKIP() << "no display: run through with_display.sh";
+    if (plat::IsHeadless()) {
+      // with_display.sh provides a display; there a fallback is a failure.
+      if (std::getenv("ORVEL_REQUIRE_DISPLAY")) FAIL() << "SDL could not open the display";
+      GTEST_SKIP() << "no display: run through with_display.sh";
+    }
     ASSERT_TRUE(plat::RegisterWindowClass("WINTEST", RecordingProc, false));
     gSeen.clear();
   }
@@ -52,6 +57,7 @@ TEST_F(SdlWindow, OpensDrawsTextAndEndsOnTheQuitSignal) {
   dir.Write("keys.txt", "wait:200\nsnap:shot.bmp\n");
   std::string keys = dir.path() + "/keys.txt";
   Start(keys.c_str());
+  if (IsSkipped() || HasFatalFailure()) return;
   plat::Window w = plat::CreateAppWindow("WINTEST", "Orvel window test", false, 320, 200);
   ASSERT_NE(w, plat::kNoWindow);
   int cw = 0, ch = 0;
@@ -110,6 +116,7 @@ TEST_F(SdlWindow, OpensDrawsTextAndEndsOnTheQuitSignal) {
 
 TEST_F(SdlWindow, FullScreenTakesTheScreenSize) {
   Start(nullptr);
+  if (IsSkipped() || HasFatalFailure()) return;
   int sw = 0, sh = 0;
   plat::GetScreenSize(&sw, &sh);
   EXPECT_EQ(sw, 1024);

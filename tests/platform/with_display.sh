@@ -21,5 +21,6 @@ done
 if [ ! -s "$fifo_dir/display" ]; then echo "Xvfb gave no display"; exit 1; fi
 export DISPLAY=":$(head -n1 "$fifo_dir/display")"
 export SDL_VIDEODRIVER=x11
+export ORVEL_REQUIRE_DISPLAY=1
 unset WAYLAND_DISPLAY
 "$@"

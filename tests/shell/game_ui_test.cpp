@@ -60,7 +60,8 @@ TEST_F(GameUITest, InitWithoutSettingsReportsTheDataSetFileAndGoesOn) {
   EXPECT_EQ(g.uiControl->uiMode, CGameUIControl::kModeMainMenu);
   EXPECT_EQ(g.uiControl->saveAllowed, 1);
   EXPECT_EQ(gWindowApp, &g);
-  EXPECT_EQ(GetTextDisplay(), g.textDisplay.get());
+  // The main menu is shown on the full-screen display.
+  EXPECT_EQ(GetTextDisplay(), g.fullText.get());
   EXPECT_EQ(GetKeyInput(), g.keyInput.get());
   EXPECT_EQ(g.textDisplay->TranscriptTag(), 'T');
   ASSERT_NE(g.fullText, nullptr);
@@ -183,6 +184,8 @@ TEST_F(GameUITest, TheDestroyMessagePostsTheQuit) {
 TEST_F(GameUITest, LayoutNeedsTheFrameSet) {
   CGameUI& g = StartUI();
   TakeCapturedLines();
+  // Game set-up lays out with the main text display current.
+  SwitchTextDisplay(g.textDisplay.get());
   g.textDisplay->Clear();
   int x = 0, y = 0;
   EXPECT_EQ(g.TextAutoPosition(), 0);

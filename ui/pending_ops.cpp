@@ -1,0 +1,106 @@
+// Seams: operations of save conversion, display dispatch, the key map,
+// the first-person sets, the help text and the developer tools that game
+// set-up and the menus call. Each does the least its caller needs until its
+// owner builds it; the owner deletes the entry here (and its declaration in
+// world/game.h or ui/pending_ops.h) when its own lands.
+#include "ui/pending_ops.h"
+
+#include <cstdio>
+
+#include "framework/text_display.h"
+#include "framework/text_facade.h"
+#include "graphics/m_display.h"
+#include "shell/game_ui.h"
+#include "world/game.h"
+
+namespace orvel {
+
+// --- Save conversion ----------------------------------------------------------
+
+// No old save can be converted yet: nothing is loaded.
+int CGame::ConvertAndLoadGame(const char*) { return 0; }
+int CGame::BugFixOption(int) { return 0; }
+
+void CGameUI::SaveNamed() {
+  if (!game || game->SaveNamedGame() != 1) return;
+  if (game->GetSaveName(lastSaveName)) SaveGameState();
+}
+
+// --- Display dispatch ---------------------------------------------------------
+
+int CGame::ClearDisplay() {
+  if (displayOn && ohDisplay) ohDisplay->Clear();
+  return 1;
+}
+
+int CGame::SetDisplayOn(int on) {
+  if (on && !displayOn) {
+    displayOn = 1;
+    RedrawAll();
+  } else if (!on && displayOn) {
+    ClearDisplay();
+    displayOn = 0;
+  }
+  return 1;
+}
+
+int CGame::AnimateDisplays(int on) {
+  const int active = on && animate;
+  if (ohDisplay) ohDisplay->SetAnimation(active);
+  if (viewMapDisplay) viewMapDisplay->SetAnimation(active && vmAnimate);
+  return 1;
+}
+
+int CGame::RearmTextPause() {
+  if (!textPause) return 0;
+  if (!cheatMode && textDisplay) textDisplay->SetAutoPause(true);
+  return 1;
+}
+
+int CGame::GetAnimate() const { return animate; }
+int CGame::SetAnimate(int value) {
+  animate = static_cast<std::uint8_t>(value);
+  return 1;
+}
+
+// --- Toggles, help and commands ----------------------------------------------
+
+int CGame::CheatAllowed() const { return cheatAllowed ? 1 : 0; }
+void CGame::SetVerbosity(int value) { verbosity = static_cast<std::uint8_t>(value); }
+int CGame::GetVerbosity() const { return verbosity; }
+int CGame::ToggleSound() { return 1; }
+int CGame::ToggleTextPause() { return 1; }
+int CGame::ToggleRedrawDebug() { return 1; }
+// No help text exists yet: nothing shown.
+int CGame::Help(const char*) { return 0; }
+int CGame::HelpToFile() { return 1; }
+int CGame::ReorderKnownSpellList() { return 1; }
+int CGame::CenterViewMap(float, float) { return 1; }
+int CGame::ScrollViewMap(int, int) { return 1; }
+int CGame::CloseViewMap() { return 1; }
+int CGame::CheatMenu() { return 1; }
+int CGame::CmdPrompt() { return 1; }
+
+// --- Sets, key map and tools --------------------------------------------------
+
+int LoadFPVectorSets(CVPIList** tileSet, CVPIList** frameSet, int) {
+  if (tileSet) *tileSet = nullptr;
+  if (frameSet) *frameSet = nullptr;
+  return 0;
+}
+
+int LoadCVMDisplayConfig(CMVDisplay*, int) { return 0; }
+
+int LoadCreateKMLists(int, CVPList** unusedList, CVPList** overrideList) {
+  if (unusedList) *unusedList = nullptr;
+  if (overrideList) *overrideList = nullptr;
+  return 1;
+}
+
+int VectorFrameDisplay(int) { return 1; }
+int SoundTest() { return 1; }
+int BitmapConversion() { return 1; }
+int ImageViewer() { return 1; }
+int UIDataFileStripTool() { return 1; }
+
+}  // namespace orvel
