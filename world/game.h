@@ -160,10 +160,8 @@ class CGame {
   int CheckBMapTriggers(CMapObject* object);
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
-  int CmdPrompt();
   int FinishTurn();
   int Reprompt();
-  int Help(const char* path);
   int ClearSBField(int kind);
   int CreateCharacter(CPC** out);
 

@@ -40,8 +40,7 @@ int CGame::CmdPrompt() {
 int CGame::FinishTurn() { return CmdPrompt(); }
 int CGame::Reprompt() { return CmdPrompt(); }
 
-// The help text and the sidebar rows come with the player interface.
-int CGame::Help(const char*) { return 0; }
+// The sidebar rows come with the player interface.
 int CGame::ClearSBField(int kind) { return kind >= 6 && kind <= 8 ? 1 : 0; }
 
 // Character creation comes with its forms: until then it is cancelled.
