@@ -16,6 +16,7 @@
 #include "shell/game_ui.h"
 #include "world/game_seams.h"
 #include "world/map_game_data.h"
+#include "world/map_object.h"
 #include "world/pc.h"
 #include "world/plug_in_manager.h"
 #include "world/q_map.h"

@@ -40,6 +40,10 @@ class CPC;
 class CVehicle;
 class CCreature;
 class CMapObject;
+class CLocation;
+class CCreatureDef;
+class CLocationDef;
+struct CQMapEntry;
 class CPlugInManager;
 
 // One entry of the return-map stack.
@@ -111,6 +115,58 @@ class CGame {
   int DisplaySBStatus();
   int CGProcessTCRevList();
 
+  // Per-map object lists: sources, binding, placing, look-ups, removal and
+  // the object triggers (world/game_objects.cpp).
+  int LoadCreatureList();
+  int LoadLocationList();
+  int LoadMapObjectList(CVPList** out, char kind);
+  int LoadDataObjectList(CVPList** out, char kind);
+  // The same with the map named: group buffer (when asked), save slot,
+  // data set, then an empty list of objListCapacity slots.
+  int LoadMapObjectListFor(CVPList** out, char kind, std::uint16_t mapId, const char* dataName, bool groupBuffer);
+  int LoadDataObjectListFor(CVPList** out, char kind, std::uint16_t mapId, const char* dataName);
+  int GetObjectTiles(int* tile, int* vectorTile, int kind, int id);
+  int GetObjectDisplayTile(int* tile, int kind, int id);
+  CCreature* GetCreatureAt(int x, int y, int resolve);
+  CLocation* GetLocationAt(int x, int y, int resolve);
+  CCreature* GetNodeCreature(const CQMapEntry* entry);
+  CLocation* GetNodeLocation(const CQMapEntry* entry);
+  int ApplyCreatureList();
+  int ApplyCreatureList(CCreature* creature, CCreatureDef* definition, std::uint16_t listId);
+  int ApplyNPCDef(CCreature* creature);
+  CCreature* CreateCreature(std::uint16_t defId, std::uint16_t npcDefId);
+  CCreature* CreateApplyCreature(std::uint16_t defId, int x, int y, std::uint16_t npcDefId);
+  int SetUpCreature(CCreature* creature, std::uint16_t defId);
+  int SetUpNPC(CCreature* creature, std::uint16_t npcDefId);
+  int SetCreatureHome(CCreature* creature, int x, int y);
+  int PushCreatureToMap(CCreature* creature);
+  int RunCreatureTrigger();
+  bool RemoveCreature(CCreature* creature);
+  int RemoveCreatureToVehicle(CCreature* creature, CVehicle** outVehicle);
+  int RemoveAllCreatures();
+  int VerifyCreatureList();
+  int ApplyLocationList();
+  CLocation* CreateApplyLocation(std::uint16_t defId, int x, int y);
+  int SetUpLocation(CLocation* location, std::uint16_t defId);
+  int PushLocationToMap(CLocation* location);
+  int RunLocationTrigger();
+  // "qmstack%d.dat" in the folder (the save slot) for the map.
+  int SaveQMapStackOrder(const char* folder, std::uint16_t mapId);
+  int LoadQMapStackOrder(const char* folder, std::uint16_t mapId);
+
+  // Operations of later pieces that the object lists call (world/object_seams.cpp).
+  int GetDisplayTile(int tile, int vectorTile);
+  int SetOverlayTileId(int x, int y, int id);
+  int UpdateCellOverlay(int x, int y);
+  int RemoveCellObject(int x, int y, int kind, int id);
+  CQMapEntry* GetCellTopObject(int x, int y, int kind, int resolve);
+  CVehicle* CreateApplyVehicle(std::uint16_t defId, int x, int y);
+  int RemoveZMEncInfo(std::uint16_t creatureId);
+  int RunScript(std::uint16_t scriptId, std::uint8_t type);
+  int UseLocation(CLocation* location);
+  std::uint16_t CurrentMapId() const;
+  const char* CurrentMapGameDataName() const;
+  bool MapUsesGroupBuffer() const;
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();

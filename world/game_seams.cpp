@@ -15,10 +15,6 @@
 
 namespace orvel {
 
-void FreeCreatureList(CVPList* list) { delete list; }
-void FreeLocationList(CVPList* list) { delete list; }
-void FreeVehicleList(CVPList* list) { delete list; }
-void FreeItemList(CVPList* list) { delete list; }
 void FreeTriggerList(CVPIList* list) { delete list; }
 void FreeZoneList(CVPList* list) { delete list; }
 void FreeZMEncList(CVPILinkedList* list) { delete list; }

@@ -11,10 +11,6 @@ class CVPIList;
 class CVPILinkedList;
 
 // Destroy every object held, then the list; a null list is nothing.
-void FreeCreatureList(CVPList* list);
-void FreeLocationList(CVPList* list);
-void FreeVehicleList(CVPList* list);
-void FreeItemList(CVPList* list);
 void FreeTriggerList(CVPIList* list);
 void FreeZoneList(CVPList* list);
 void FreeZMEncList(CVPILinkedList* list);

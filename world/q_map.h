@@ -1,14 +1,89 @@
-// CQMap: the quality map of a map. Minimal for now: the game object owns
-// one, so only the type is needed; its fields and operations come with it.
+// CQMap: the quality map of the current map. Every cell holds the trigger id
+// of the zone covering it and a stack of entries, each naming one map object
+// by kind and list id, the top being the object shown and met first. Cells
+// are made on first use; all entries live in one pool addressed by 1-based
+// index, grown by the map's stack depth (at most 256 slots at a time).
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace orvel {
 
+struct CQMapEntry {
+  std::int16_t kind = 0;   // EObjectKind
+  std::int16_t id = 0;     // list id in the kind's per-map list
+  std::uint16_t next = 0;  // pool index of the entry below, 0 = bottom
+  std::uint8_t mark = 0;   // trigger mark
+};
+
+struct CQMapCell {
+  std::uint16_t top = 0;      // pool index, 0 = empty stack
+  std::uint16_t trigger = 0;  // trigger id, 0 none
+};
+
 class CQMap {
  public:
+  static constexpr int kMaxGrowth = 256;
+
   CQMap() = default;
+  ~CQMap();
   CQMap(const CQMap&) = delete;
   CQMap& operator=(const CQMap&) = delete;
+
+  // Size, growth step min(depth, 256) and a pool of depth empty slots. 0 on
+  // a bad size or when memory runs out.
+  int Init(int width, int height, int depth);
+  void GetSize(int* outWidth, int* outHeight) const;
+  int GetPoolSize() const { return static_cast<int>(pool_.size()); }
+
+  // A new unlinked entry in the first empty pool slot (the pool grows by the
+  // step when full); its index goes to outIndex. Null when it cannot grow.
+  CQMapEntry* NewEntry(int kind, int id, int* outIndex);
+  // Null for an empty slot or (kind not 0) another kind; take empties the
+  // slot and hands the entry to the caller, who then owns it.
+  CQMapEntry* GetEntry(int index, int kind, bool take);
+  // Links the pool entry at index on top of the cell (made when missing).
+  // An entry given must be the one at index. 0 outside or without entry.
+  int PushEntry(int x, int y, int index, CQMapEntry* entry = nullptr);
+  CQMapEntry* Add(int x, int y, int kind, int id);
+  // Unlinks the top entry; with free its pool slot is emptied and it is freed.
+  int PopEntry(int x, int y, bool free);
+  bool RemoveTop(int x, int y);
+  // Unlinks the given entry of the cell's stack; depth 0 = it was on top.
+  int UnlinkEntry(int* outDepth, int x, int y, const CQMapEntry* entry, bool free);
+  // The first entry from the top with that id and kind (kind 0 any).
+  int RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free);
+  bool IsCellEmpty(int x, int y) const;
+  CQMapEntry* GetTop(int x, int y, int kind) const;
+  // The entry below, or null at the bottom.
+  CQMapEntry* GetBelow(const CQMapEntry* entry) const;
+
+  // A rectangle inclusive; x2 < 0 is column x1 alone, y2 < 0 row y1 alone.
+  int SetTrigger(int id, int x1, int y1, int x2, int y2);
+  int GetTrigger(int x, int y) const;
+  // Without the bounds test: for cells the caller has tested.
+  int GetTriggerAt(int x, int y) const;
+  int ClearTriggers();
+  int FreePool();
+
+ private:
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  CQMapCell* Cell(int x, int y) const { return cells_[x + y * width_].get(); }
+  CQMapCell* MakeCell(int x, int y);
+  CQMapEntry* At(int index) const {
+    return index >= 1 && index <= GetPoolSize() ? pool_[index - 1].get() : nullptr;
+  }
+  // Unlinks the entry at index below prev (prev 0: the top) and frees it
+  // when asked.
+  void Unlink(CQMapCell* cell, int prev, int index, bool free);
+
+  std::vector<std::unique_ptr<CQMapCell>> cells_;
+  std::vector<std::unique_ptr<CQMapEntry>> pool_;
+  std::int16_t width_ = 0;
+  std::int16_t height_ = 0;
+  std::int16_t growth_ = 0;
 };
 
 }  // namespace orvel

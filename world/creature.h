@@ -1,0 +1,67 @@
+// CCreature: a creature placed on a map, bound to its creature definition
+// and, for a person, to an NPC definition. It owns nothing: copies share the
+// borrowed definitions.
+#pragma once
+
+#include <cstdint>
+
+#include "world/map_object.h"
+
+namespace orvel {
+
+class CCreatureDef;
+class CNPCDef;
+
+class CCreature : public CMapObject {
+ public:
+  // attitude bits
+  static constexpr std::uint8_t kAttGiven = 1, kAttPlayer = 2, kAttAll = 4, kAttPlayerEnemies = 8,
+                                kAttDefenders = 16;
+  // guardFlags bits
+  static constexpr std::uint8_t kGuardDefender = 1, kGuardAgroLOS = 2;
+  // stateFlags bits
+  static constexpr std::uint8_t kStateNoTile = 1, kStatePeaceful = 2, kStateTempDef = 4,
+                                kStateTempRepDef = 8, kStateNoGroupRewards = 16, kStateMet = 32;
+
+  // Binds the definition and fills what is still unset from it. 1.
+  int InitFromDef(std::uint16_t id, CCreatureDef* definition);
+  // The NPC's name unless it hides it from a creature not yet met.
+  const char* GetName() const;
+  // The NPC's name when there is one, else the definition's.
+  const char* GetTrueName() const;
+
+  std::uint16_t defId = 0;
+  CCreatureDef* def = nullptr;
+  std::uint16_t npcDefId = 0;
+  CNPCDef* npcDef = nullptr;
+  std::uint8_t aiMode = 0;
+  std::uint8_t retreatCount = 0;
+  std::uint8_t aiDir = 0;
+  std::uint8_t delay = 0;
+  std::int16_t homeX = -1;
+  std::int16_t homeY = -1;
+  std::uint16_t aiDist = 0;
+  std::uint8_t attitude = 0;
+  std::uint8_t guardFlags = 0;
+  std::uint8_t targetGroup = 0;
+  std::uint16_t hp = 0;
+  std::uint8_t armsParalysis = 0;
+  std::uint8_t legsParalysis = 0;
+  std::uint16_t sleep = 0;
+  std::uint8_t sleepTurns = 0;
+  std::uint8_t sleepSave = 0;
+  std::uint16_t poison = 0;
+  std::uint8_t poisonStep = 0;
+  std::uint8_t stateFlags = 0;
+  std::uint8_t groupId = 0;
+  std::uint16_t credit = 0;
+};
+
+// Plain copy of every field. 1; 0 without both creatures.
+int CopyCreature(const CCreature* source, CCreature* target);
+
+// A vehicle's hit points scaled by a creature's remaining fraction
+// (truncated); without a maximum the vehicle keeps them all.
+int ScaledVehicleHP(int vehicleHp, int creatureHp, int maxHp);
+
+}  // namespace orvel

@@ -1,0 +1,452 @@
+// CGame: the per-map object lists: where they come from, binding creatures
+// and locations to their definitions and placing them (overlay tile and
+// quality-map entry), making, finding and removing them, their triggers, and
+// the stacking-order file of the quality map.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/data_file_reader.h"
+#include "framework/dir_ops.h"
+#include "framework/field_readers.h"
+#include "framework/limits.h"
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "rules/random_enc_table.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/item.h"
+#include "world/keyword_tables.h"
+#include "world/location.h"
+#include "world/object_list_file.h"
+#include "world/object_seams.h"
+#include "world/q_map.h"
+#include "world/safe_file_writer.h"
+#include "world/vehicle.h"
+
+namespace orvel {
+namespace {
+
+template <class T>
+T* Slot(const std::unique_ptr<CVPList>& list, int id) {
+  return list && id >= 1 ? static_cast<T*>(list->GetByIndex(id - 1)) : nullptr;
+}
+
+// The definition of an object: its bound one, else (not for creatures) the
+// one its id names.
+const CDefRecord* DefOf(CGame& g, int kind, int id) {
+  switch (kind) {
+    case kObjCreature: {
+      auto* c = Slot<CCreature>(g.creatures, id);
+      return c ? c->def : nullptr;
+    }
+    case kObjVehicle: {
+      auto* v = Slot<CVehicle>(g.vehicles, id);
+      if (!v) return nullptr;
+      return v->def ? v->def : Slot<CVehicleDef>(g.vehicleDefs, v->defId);
+    }
+    case kObjLocation: {
+      auto* l = Slot<CLocation>(g.locations, id);
+      if (!l) return nullptr;
+      return l->def ? l->def : Slot<CLocationDef>(g.locationDefs, l->defId);
+    }
+    case kObjItem: {
+      auto* i = Slot<CItem>(g.items, id);
+      if (!i) return nullptr;
+      return i->def ? i->def : Slot<CItemDef>(g.itemDefs, i->defId);
+    }
+    default: return nullptr;
+  }
+}
+
+CVPList* NewEmptyList(int capacity) {
+  auto* list = new CVPList;
+  if (!list->Init(capacity)) {
+    delete list;
+    return nullptr;
+  }
+  return list;
+}
+
+}  // namespace
+
+// --- Lists and look-ups ------------------------------------------------------------
+
+int CGame::LoadCreatureList() {
+  FreeCreatureList(creatures.release());
+  CVPList* list = nullptr;
+  int ok = LoadMapObjectList(&list, 'C');
+  creatures.reset(list);
+  return ok;
+}
+
+int CGame::LoadLocationList() {
+  FreeLocationList(locations.release());
+  CVPList* list = nullptr;
+  int ok = LoadDataObjectList(&list, 'L');
+  locations.reset(list);
+  return ok;
+}
+
+int CGame::LoadMapObjectList(CVPList** out, char kind) {
+  return LoadMapObjectListFor(out, kind, CurrentMapId(), CurrentMapGameDataName(), MapUsesGroupBuffer());
+}
+
+int CGame::LoadDataObjectList(CVPList** out, char kind) {
+  return LoadDataObjectListFor(out, kind, CurrentMapId(), CurrentMapGameDataName());
+}
+
+int CGame::LoadMapObjectListFor(CVPList** out, char kind, std::uint16_t mapId, const char* dataName,
+                                bool groupBuffer) {
+  if (!out) return 0;
+  if (groupBuffer && LoadObjectListBuffer(out, kind, groupBufferId, mapId)) return 1;
+  if (LoadObjectListSave(out, kind, dataSet, mapId)) return 1;
+  return LoadDataObjectListFor(out, kind, mapId, dataName);
+}
+
+int CGame::LoadDataObjectListFor(CVPList** out, char kind, std::uint16_t mapId, const char* dataName) {
+  if (!out) return 0;
+  int loaded = dataName ? LoadObjectListDataNamed(out, kind, dataSet, dataName)
+                        : LoadObjectListDataMap(out, kind, dataSet, mapId);
+  if (loaded) return 1;
+  *out = NewEmptyList(objListCapacity);
+  return *out ? 1 : 0;
+}
+
+int CGame::GetObjectTiles(int* tile, int* vectorTile, int kind, int id) {
+  if (tile) *tile = 0;
+  if (vectorTile) *vectorTile = 0;
+  const CDefRecord* def = DefOf(*this, kind, id);
+  if (!def) return 0;
+  if (tile) *tile = def->tile;
+  if (vectorTile) *vectorTile = def->vtile;
+  return 1;
+}
+
+int CGame::GetObjectDisplayTile(int* tile, int kind, int id) {
+  int overhead = 0, vector = 0;
+  int ok = GetObjectTiles(&overhead, &vector, kind, id);
+  if (tile) *tile = ok ? (displayMode == 2 ? vector : overhead) : 0;
+  return ok;
+}
+
+CCreature* CGame::GetNodeCreature(const CQMapEntry* entry) {
+  return entry && entry->kind == kObjCreature ? Slot<CCreature>(creatures, entry->id) : nullptr;
+}
+
+CLocation* CGame::GetNodeLocation(const CQMapEntry* entry) {
+  return entry && entry->kind == kObjLocation ? Slot<CLocation>(locations, entry->id) : nullptr;
+}
+
+CCreature* CGame::GetCreatureAt(int x, int y, int resolve) {
+  return GetNodeCreature(GetCellTopObject(x, y, kObjCreature, resolve));
+}
+
+CLocation* CGame::GetLocationAt(int x, int y, int resolve) {
+  return GetNodeLocation(GetCellTopObject(x, y, kObjLocation, resolve));
+}
+
+// --- Creatures ------------------------------------------------------------------------
+
+int CGame::ApplyCreatureList() {
+  if (!creatures || !creatureDefs) return 1;
+  for (int i = 1; i <= creatures->GetCount(); ++i) {
+    auto* c = Slot<CCreature>(creatures, i);
+    if (!c) continue;
+    if (c->stateFlags & CCreature::kStateTempDef) {
+      c->hidden = 1;
+      continue;
+    }
+    auto* def = Slot<CCreatureDef>(creatureDefs, c->defId);
+    if (!def) {
+      PrintLineF("ERROR (ApplyCreatureList): Could not get definition %d", c->defId);
+      continue;
+    }
+    ApplyCreatureList(c, def, static_cast<std::uint16_t>(i));
+  }
+  return 1;
+}
+
+int CGame::ApplyCreatureList(CCreature* c, CCreatureDef* def, std::uint16_t listId) {
+  if (!c || !def) return 0;
+  ApplyNPCDef(c);
+  c->InitFromDef(listId, def);
+  if (c->attitude == 0 && !IsNPCPeaceful(c)) c->attitude |= CCreature::kAttPlayer;
+  int tile = GetDisplayTile(def->tile, def->vtile);
+  if (tile == 0) c->stateFlags |= CCreature::kStateNoTile;
+  if (c->hidden) return 0;
+  if (!SetOverlayTileId(c->x, c->y, tile)) {
+    PrintLineF("ERROR (ApplyCreatureList): Could not add game object %d to overlay map at %d,%d", listId, c->x, c->y);
+    return 0;
+  }
+  CQMapEntry* entry = qmap ? qmap->Add(c->x, c->y, kObjCreature, listId) : nullptr;
+  if (!entry) {
+    PrintLineF("ERROR (ApplyCreatureList): Could not add game object %d to qmap at %d,%d", listId, c->x, c->y);
+    return 0;
+  }
+  if (def->defFlags & 1) entry->mark = 1;
+  return 1;
+}
+
+int CGame::ApplyNPCDef(CCreature* c) {
+  if (!c) return 0;
+  if (c->npcDefId == 0) return 1;
+  auto* npc = Slot<CNPCDef>(npcDefs, c->npcDefId);
+  if (!npc) {
+    PrintLineF("ERROR (ApplyNPCDef): Could not get definition %d", c->npcDefId);
+    return 0;
+  }
+  c->npcDef = npc;
+  if (c->aiMode == 0) c->aiMode = npc->aiMode;
+  return 1;
+}
+
+int CGame::SetUpNPC(CCreature* c, std::uint16_t npcDefId) {
+  if (!npcDefs) {
+    PrintLine("ERROR (SetUpNPC): Undefined NPC definition list");
+    return 0;
+  }
+  auto* npc = Slot<CNPCDef>(npcDefs, npcDefId);
+  if (!npc || !c) {
+    PrintLineF("ERROR (SetUpNPC): Could not get definition %d", npcDefId);
+    return 0;
+  }
+  c->npcDefId = npcDefId;
+  c->npcDef = npc;
+  if (c->aiMode == 0) c->aiMode = npc->aiMode;
+  return 1;
+}
+
+int CGame::SetUpCreature(CCreature* c, std::uint16_t defId) {
+  if (!creatureDefs) {
+    PrintLine("ERROR (SetUpCreature): Undefined creature definition list");
+    return 0;
+  }
+  auto* def = Slot<CCreatureDef>(creatureDefs, defId);
+  if (!def) {
+    PrintLineF("ERROR (SetUpCreature): Could not get definition %d", defId);
+    return 0;
+  }
+  if (!c || !c->InitFromDef(0, def)) {
+    PrintLine("ERROR (SetUpCreature): Init failed");
+    return 0;
+  }
+  if (c->attitude == 0 && !IsNPCPeaceful(c)) c->attitude |= CCreature::kAttPlayer;
+  if (GetDisplayTile(def->tile, def->vtile) == 0) c->stateFlags |= CCreature::kStateNoTile;
+  return 1;
+}
+
+CCreature* CGame::CreateCreature(std::uint16_t defId, std::uint16_t npcDefId) {
+  auto c = std::make_unique<CCreature>();
+  if (npcDefId != 0) SetUpNPC(c.get(), npcDefId);
+  if (!SetUpCreature(c.get(), defId)) return nullptr;
+  return c.release();
+}
+
+CCreature* CGame::CreateApplyCreature(std::uint16_t defId, int x, int y, std::uint16_t npcDefId) {
+  auto c = std::make_unique<CCreature>();
+  c->x = static_cast<std::int16_t>(x);
+  c->y = static_cast<std::int16_t>(y);
+  if ((npcDefId != 0 && !SetUpNPC(c.get(), npcDefId)) || !SetUpCreature(c.get(), defId)) {
+    PrintLine("ERROR (CreateApplyCreature): Could not create creature object");
+    return nullptr;
+  }
+  if (!creatures) {
+    PrintLine("ERROR (CreateApplyCreature): Undefined creature list");
+    return nullptr;
+  }
+  int position = 0;
+  if (!creatures->AddGrow(&position, c.get(), 10) || position > UINT16_MAX) {
+    if (position > 0) creatures->Set(position, nullptr);
+    PrintLine("ERROR (CreateApplyCreature): Could not add creature to list");
+    return nullptr;
+  }
+  c->listId = static_cast<std::uint16_t>(position);
+  if (!PushCreatureToMap(c.get())) {
+    creatures->Set(position, nullptr);
+    PrintLine("ERROR (CreateApplyCreature): Could not push creature to map");
+    return nullptr;
+  }
+  return c.release();
+}
+
+int CGame::SetCreatureHome(CCreature* c, int x, int y) {
+  if (!c) return 0;
+  c->x = c->homeX = static_cast<std::int16_t>(x);
+  c->y = c->homeY = static_cast<std::int16_t>(y);
+  return 1;
+}
+
+int CGame::PushCreatureToMap(CCreature* c) {
+  if (!c || !c->def || !qmap) return 0;
+  if (!SetOverlayTileId(c->x, c->y, GetDisplayTile(c->def->tile, c->def->vtile))) return 0;
+  CQMapEntry* entry = qmap->Add(c->x, c->y, kObjCreature, c->listId);
+  if (!entry) return 0;
+  if (c->def->defFlags & 1) entry->mark = 1;
+  return 1;
+}
+
+int CGame::RunCreatureTrigger() {
+  CCreature* c = GetCreatureAt(pcX, pcY, 1);
+  if (!c || !c->def || c->def->refId == 0) return 0;
+  RedrawAll();
+  return RunScript(c->def->refId, 0);
+}
+
+bool CGame::RemoveCreature(CCreature* c) {
+  if (!c) return false;
+  // The creature's own entry, wherever it lies in its cell's stack.
+  bool cellOk = c->hidden || RemoveCellObject(c->x, c->y, kObjCreature, c->listId);
+  bool listOk = Slot<CCreature>(creatures, c->listId) == c;
+  if (listOk) creatures->Set(c->listId, nullptr);
+  RemoveZMEncInfo(c->listId);
+  if (scriptCreature == c) scriptCreature = nullptr;
+  scriptObject.Forget(c);
+  delete c;
+  if (encTable) DecEncCount(encTable.get());
+  return cellOk && listOk;
+}
+
+int ScaledVehicleHP(int vehicleHp, int creatureHp, int maxHp) {
+  // Without a maximum there is no fraction to apply.
+  if (maxHp <= 0) return vehicleHp;
+  return static_cast<int>(static_cast<long long>(vehicleHp) * creatureHp / maxHp);
+}
+
+int CGame::RemoveCreatureToVehicle(CCreature* c, CVehicle** outVehicle) {
+  if (outVehicle) *outVehicle = nullptr;
+  if (!c) return 0;
+  const CCreatureDef* def = c->def;
+  int hp = c->hp, x = c->x, y = c->y;
+  int ok = RemoveCreature(c) ? 1 : 0;
+  if (def && (def->boardFlags & 2) && hp > 0) {
+    if (CVehicle* v = CreateApplyVehicle(def->board1, x, y)) {
+      v->hp = static_cast<std::uint16_t>(ScaledVehicleHP(v->hp, hp, def->maxHP));
+      if (outVehicle) *outVehicle = v;
+    }
+  }
+  return ok;
+}
+
+int CGame::RemoveAllCreatures() {
+  if (creatures) {
+    for (int i = 1; i <= creatures->GetCount(); ++i) {
+      auto* c = Slot<CCreature>(creatures, i);
+      if (c && !RemoveCreature(c)) {
+        PrintLineF("ERROR (RemoveAllCreatures): Could not remove object %d", i);
+        return 0;
+      }
+    }
+  }
+  needRedraw = 1;
+  return 1;
+}
+
+int CGame::VerifyCreatureList() {
+  if (!creatures) return 1;
+  for (int i = 1; i <= creatures->GetCount(); ++i) {
+    auto* c = Slot<CCreature>(creatures, i);
+    if (!c || c->def) continue;
+    PrintLineF("ERROR (VerifyCreatureList): Creature %d missing definition; deleting creature", i);
+    if (!c->hidden && qmap) RemoveCellObject(c->x, c->y, kObjCreature, i);
+    creatures->Set(i, nullptr);
+    if (scriptCreature == c) scriptCreature = nullptr;
+    scriptObject.Forget(c);
+    delete c;
+  }
+  return 1;
+}
+
+// --- Locations ---------------------------------------------------------------------------
+
+int CGame::ApplyLocationList() {
+  if (!locations || !locationDefs) return 1;
+  for (int i = 1; i <= locations->GetCount(); ++i) {
+    auto* l = Slot<CLocation>(locations, i);
+    if (!l) continue;
+    auto* def = Slot<CLocationDef>(locationDefs, l->defId);
+    if (!def) {
+      PrintLineF("ERROR (ApplyLocationList): Could not get definition %d", l->defId);
+      continue;
+    }
+    l->InitFromDef(static_cast<std::uint16_t>(i), def);
+    if (l->hidden) continue;
+    if (!SetOverlayTileId(l->x, l->y, GetDisplayTile(def->tile, def->vtile))) {
+      PrintLineF("ERROR (ApplyLocationList): Could not add game object %d to overlay map at %d,%d", i, l->x, l->y);
+      continue;
+    }
+    CQMapEntry* entry = qmap ? qmap->Add(l->x, l->y, kObjLocation, i) : nullptr;
+    if (!entry) {
+      PrintLineF("ERROR (ApplyLocationList): Could not add game object %d to qmap at %d,%d", i, l->x, l->y);
+      continue;
+    }
+    entry->mark = def->trigger;
+  }
+  return 1;
+}
+
+int CGame::SetUpLocation(CLocation* l, std::uint16_t defId) {
+  if (!locationDefs) {
+    PrintLine("ERROR (SetUpLocation): Undefined location definition list");
+    return 0;
+  }
+  auto* def = Slot<CLocationDef>(locationDefs, defId);
+  if (!def) {
+    PrintLineF("ERROR (SetUpLocation): Could not get definition %d", defId);
+    return 0;
+  }
+  if (!l || !l->InitFromDef(0, def)) {
+    PrintLine("ERROR (SetUpLocation): Init failed");
+    return 0;
+  }
+  return 1;
+}
+
+CLocation* CGame::CreateApplyLocation(std::uint16_t defId, int x, int y) {
+  auto l = std::make_unique<CLocation>();
+  l->x = static_cast<std::int16_t>(x);
+  l->y = static_cast<std::int16_t>(y);
+  if (!SetUpLocation(l.get(), defId)) {
+    PrintLine("ERROR (CreateApplyLocation): Could not create location object");
+    return nullptr;
+  }
+  if (!locations) {
+    PrintLine("ERROR (CreateApplyLocation): Undefined location list");
+    return nullptr;
+  }
+  int position = 0;
+  if (!locations->AddFree(&position, l.get())) {
+    PrintLine("ERROR (CreateApplyLocation): Could not add location to list");
+    return nullptr;
+  }
+  l->listId = static_cast<std::uint16_t>(position);
+  if (!PushLocationToMap(l.get())) {
+    locations->Set(position, nullptr);
+    PrintLine("ERROR (CreateApplyLocation): Could not push location to map");
+    return nullptr;
+  }
+  return l.release();
+}
+
+int CGame::PushLocationToMap(CLocation* l) {
+  if (!l || !l->def || !qmap) return 0;
+  if (!SetOverlayTileId(l->x, l->y, GetDisplayTile(l->def->tile, l->def->vtile))) return 0;
+  CQMapEntry* entry = qmap->Add(l->x, l->y, kObjLocation, l->listId);
+  if (!entry) return 0;
+  entry->mark = l->def->trigger;
+  return 1;
+}
+
+int CGame::RunLocationTrigger() {
+  CLocation* l = GetLocationAt(pcX, pcY, 1);
+  if (!l) return 0;
+  if (extraTurns) return 1;
+  RedrawAll();
+  return UseLocation(l);
+}
+
+}  // namespace orvel

@@ -1,0 +1,151 @@
+// The map-object records: binding to definitions, names, copies, the owned
+// parts and the list teardown.
+#include "world/map_object.h"
+
+#include "framework/vp_list.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/i_container.h"
+#include "world/item.h"
+#include "world/location.h"
+#include "world/object_seams.h"
+#include "world/vehicle.h"
+
+namespace orvel {
+namespace {
+
+const char* NameOf(const CDefRecord* def) { return def && def->name ? def->name.get() : ""; }
+
+template <class T>
+void FreeList(CVPList* list) {
+  if (!list) return;
+  list->FreeContents<T>();
+  delete list;
+}
+
+}  // namespace
+
+int CCreature::InitFromDef(std::uint16_t id, CCreatureDef* definition) {
+  if (!definition) return 0;
+  listId = id;
+  def = definition;
+  defId = definition->id;
+  if (hp == 0) hp = definition->maxHP;
+  if (aiMode == 0) aiMode = definition->aiMode;
+  if (definition->combatFlags & 1) guardFlags |= kGuardDefender;
+  if (homeX < 0 || homeY < 0) {
+    homeX = x;
+    homeY = y;
+  }
+  if (definition->scriptDefFlags & 1) stateFlags |= kStateTempRepDef;
+  if (definition->scriptDefFlags & 2) stateFlags |= kStateTempDef;
+  return 1;
+}
+
+const char* CCreature::GetName() const {
+  constexpr std::uint8_t kHideName = 8;
+  if (npcDef && (!(npcDef->npcFlags & kHideName) || (stateFlags & kStateMet))) return NameOf(npcDef);
+  return NameOf(def);
+}
+
+const char* CCreature::GetTrueName() const { return npcDef ? NameOf(npcDef) : NameOf(def); }
+
+int CopyCreature(const CCreature* source, CCreature* target) {
+  if (!source || !target) return 0;
+  *target = *source;
+  return 1;
+}
+
+int CLocation::InitFromDef(std::uint16_t id, CLocationDef* definition) {
+  if (!definition) return 0;
+  listId = id;
+  def = definition;
+  defId = definition->id;
+  return 1;
+}
+
+const char* CLocation::GetName() const { return name ? name.get() : NameOf(def); }
+
+int CVehicle::InitFromDef(std::uint16_t id, CVehicleDef* definition) {
+  if (!definition) return 0;
+  listId = id;
+  def = definition;
+  defId = definition->id;
+  if (hp == 0) hp = definition->hp;
+  return 1;
+}
+
+const char* CVehicle::GetName() const { return name ? name.get() : NameOf(def); }
+
+CItem::~CItem() { FreeObject(); }
+
+int CItem::InitFromDef(std::uint16_t id, CItemDef* definition) {
+  if (!definition) return 0;
+  listId = id;
+  def = definition;
+  defId = definition->id;
+  if (charges == 0) charges = definition->charges;
+  return 1;
+}
+
+CVehicle* CItem::GetVehicle() const {
+  return objectKind_ == ObjectKind::kVehicle ? static_cast<CVehicle*>(object_) : nullptr;
+}
+
+CIContainer* CItem::GetContainer() const {
+  return objectKind_ == ObjectKind::kContainer ? static_cast<CIContainer*>(object_) : nullptr;
+}
+
+CTreasureExTable* CItem::GetTreasure() const {
+  return objectKind_ == ObjectKind::kTreasure ? static_cast<CTreasureExTable*>(object_) : nullptr;
+}
+
+void CItem::SetVehicle(CVehicle* vehicle) {
+  FreeObject();
+  object_ = vehicle;
+  if (vehicle) objectKind_ = ObjectKind::kVehicle;
+}
+
+void CItem::SetContainer(CIContainer* container) {
+  FreeObject();
+  object_ = container;
+  if (container) objectKind_ = ObjectKind::kContainer;
+}
+
+void CItem::SetTreasure(CTreasureExTable* table) {
+  FreeObject();
+  object_ = table;
+  if (table) objectKind_ = ObjectKind::kTreasure;
+}
+
+void CItem::FreeObject() {
+  switch (objectKind_) {
+    case ObjectKind::kVehicle: delete static_cast<CVehicle*>(object_); break;
+    case ObjectKind::kContainer: delete static_cast<CIContainer*>(object_); break;
+    case ObjectKind::kTreasure: FreeTreasureExTable(static_cast<CTreasureExTable*>(object_)); break;
+    case ObjectKind::kNone: break;
+  }
+  object_ = nullptr;
+  objectKind_ = ObjectKind::kNone;
+}
+
+CIContainer::~CIContainer() { FreeItems(); }
+
+bool CIContainer::Init() {
+  FreeItems();
+  if (!items) items = std::make_unique<CVPLinkedList>();
+  return items != nullptr;
+}
+
+void CIContainer::FreeItems() {
+  if (!items) return;
+  for (CVPLinkedListNode* n = items->GetHead(); n; n = n->next) delete static_cast<CItem*>(n->pointer);
+  items->RemoveAll();
+}
+
+void FreeCreatureList(CVPList* list) { FreeList<CCreature>(list); }
+void FreeLocationList(CVPList* list) { FreeList<CLocation>(list); }
+void FreeVehicleList(CVPList* list) { FreeList<CVehicle>(list); }
+void FreeItemList(CVPList* list) { FreeList<CItem>(list); }
+
+}  // namespace orvel

@@ -1,0 +1,27 @@
+// CMapObject: the common head of every object placed on a map (creature,
+// location, vehicle, item): its list id, whether it is off the map, its cell
+// and facing. The kinds add their definition and their own state.
+#pragma once
+
+#include <cstdint>
+
+namespace orvel {
+
+class CVPList;
+
+class CMapObject {
+ public:
+  std::uint16_t listId = 0;  // slot in the owning list
+  std::uint8_t hidden = 0;   // 1: kept in the list but not placed
+  std::int16_t x = -1;
+  std::int16_t y = -1;
+  std::uint8_t facing = 255;  // 0-3, 255 none
+};
+
+// Destroy every object held, then the list; a null list is nothing.
+void FreeCreatureList(CVPList* list);
+void FreeLocationList(CVPList* list);
+void FreeVehicleList(CVPList* list);
+void FreeItemList(CVPList* list);
+
+}  // namespace orvel

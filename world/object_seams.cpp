@@ -1,0 +1,87 @@
+// Seams of the map-object code: see object_seams.h and the CGame operations
+// below, each owned by a later piece.
+#include "world/object_seams.h"
+
+#include <cstring>
+
+#include "framework/data_file_reader.h"
+#include "world/creature.h"
+#include "world/game.h"
+#include "world/keyword_tables.h"
+#include "world/q_map.h"
+
+namespace orvel {
+
+// No table is ever made before treasure tables exist, so there is none to free.
+void FreeTreasureExTable(CTreasureExTable*) {}
+
+CTreasureExTable* LoadTreasureExTable(CDataFileReader* reader) {
+  if (!reader) return nullptr;
+  reader->SkipLine();
+  while (const char* word = reader->NextKeyword()) {
+    if (!*word) break;
+    bool end = std::strcmp(word, "END") == 0;
+    reader->SkipLine();
+    if (end) break;
+  }
+  return nullptr;
+}
+
+int SaveTreasureExTable(std::FILE*, const CTreasureExTable*, const char*) { return 0; }
+
+void DecEncCount(CRandomEncTable*) {}
+
+int IsNPCPeaceful(const CCreature* creature) {
+  if (!creature) return 0;
+  switch (creature->aiMode) {
+    case kAIHostile:
+    case kAIRetreat:
+    case kAIEnraged:
+    case kAIAttack:
+    case kAIOffMap:
+    case kAICornered: return 0;
+    default: return 1;
+  }
+}
+
+// --- CGame operations of later pieces -----------------------------------------
+
+// Display dispatch: the active display's id of a tile pair, without the
+// view-class test of the tile sets.
+int CGame::GetDisplayTile(int tile, int vectorTile) { return displayMode == 2 ? vectorTile : tile; }
+
+// Nothing is drawn yet.
+int CGame::SetOverlayTileId(int, int, int) { return 1; }
+int CGame::UpdateCellOverlay(int, int) { return 1; }
+
+// The display dispatch's removal of one object's own cell entry.
+int CGame::RemoveCellObject(int x, int y, int kind, int id) {
+  if (!qmap) return 0;
+  int depth = 0;
+  if (!qmap->RemoveObject(&depth, x, y, kind, id, true)) return 0;
+  if (depth == 0) UpdateCellOverlay(x, y);
+  return 1;
+}
+
+// Without border resolution a cell off the map holds nothing.
+CQMapEntry* CGame::GetCellTopObject(int x, int y, int kind, int) {
+  return qmap ? qmap->GetTop(x, y, kind) : nullptr;
+}
+
+// Vehicles on the map come with their rules.
+CVehicle* CGame::CreateApplyVehicle(std::uint16_t, int, int) { return nullptr; }
+
+// No encounter groups are recorded yet.
+int CGame::RemoveZMEncInfo(std::uint16_t) { return 1; }
+
+// Scripts and locations come with their pieces.
+int CGame::RunScript(std::uint16_t, std::uint8_t) { return 1; }
+int CGame::UseLocation(CLocation*) { return 1; }
+
+// The map record and its game data: until they exist the current map has
+// no id, no game-data file name and no group buffer.
+std::uint16_t CGame::CurrentMapId() const { return 0; }
+const char* CGame::CurrentMapGameDataName() const { return nullptr; }
+bool CGame::MapUsesGroupBuffer() const { return false; }
+
+}  // namespace orvel

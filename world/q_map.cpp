@@ -1,0 +1,184 @@
+#include "world/q_map.h"
+
+#include <algorithm>
+#include <new>
+
+namespace orvel {
+
+CQMap::~CQMap() { FreePool(); }
+
+int CQMap::Init(int width, int height, int depth) {
+  if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX || depth < 0) return 0;
+  width_ = static_cast<std::int16_t>(width);
+  height_ = static_cast<std::int16_t>(height);
+  // A depth of 0 would leave a pool that can never grow.
+  growth_ = static_cast<std::int16_t>(std::clamp(depth, 1, kMaxGrowth));
+  try {
+    pool_.clear();
+    pool_.resize(static_cast<size_t>(depth));
+    cells_.clear();
+    cells_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+void CQMap::GetSize(int* outWidth, int* outHeight) const {
+  if (outWidth) *outWidth = width_;
+  if (outHeight) *outHeight = height_;
+}
+
+CQMapEntry* CQMap::NewEntry(int kind, int id, int* outIndex) {
+  auto free = std::find(pool_.begin(), pool_.end(), nullptr);
+  size_t index = static_cast<size_t>(free - pool_.begin());
+  if (free == pool_.end()) {
+    // Pool indices are 16-bit links.
+    if (growth_ <= 0 || pool_.size() + growth_ > UINT16_MAX) return nullptr;
+    pool_.resize(pool_.size() + growth_);
+  }
+  auto entry = std::make_unique<CQMapEntry>();
+  entry->kind = static_cast<std::int16_t>(kind);
+  entry->id = static_cast<std::int16_t>(id);
+  pool_[index] = std::move(entry);
+  if (outIndex) *outIndex = static_cast<int>(index + 1);
+  return pool_[index].get();
+}
+
+CQMapEntry* CQMap::GetEntry(int index, int kind, bool take) {
+  CQMapEntry* entry = At(index);
+  if (!entry || (kind != 0 && entry->kind != kind)) return nullptr;
+  if (take) return pool_[index - 1].release();
+  return entry;
+}
+
+CQMapCell* CQMap::MakeCell(int x, int y) {
+  auto& cell = cells_[x + y * width_];
+  if (!cell) cell = std::make_unique<CQMapCell>();
+  return cell.get();
+}
+
+int CQMap::PushEntry(int x, int y, int index, CQMapEntry* entry) {
+  if (!Inside(x, y)) return 0;
+  CQMapEntry* pooled = At(index);
+  if (!pooled || (entry && entry != pooled)) return 0;
+  CQMapCell* cell = MakeCell(x, y);
+  pooled->next = cell->top;
+  cell->top = static_cast<std::uint16_t>(index);
+  return 1;
+}
+
+CQMapEntry* CQMap::Add(int x, int y, int kind, int id) {
+  if (!Inside(x, y)) return nullptr;
+  int index = 0;
+  CQMapEntry* entry = NewEntry(kind, id, &index);
+  if (!entry) return nullptr;
+  if (!PushEntry(x, y, index, entry)) {
+    pool_[index - 1].reset();
+    return nullptr;
+  }
+  return entry;
+}
+
+void CQMap::Unlink(CQMapCell* cell, int prev, int index, bool free) {
+  CQMapEntry* entry = At(index);
+  if (prev == 0) {
+    cell->top = entry->next;
+  } else {
+    At(prev)->next = entry->next;
+  }
+  entry->next = 0;
+  if (free) pool_[index - 1].reset();
+}
+
+int CQMap::PopEntry(int x, int y, bool free) {
+  if (!Inside(x, y)) return 0;
+  CQMapCell* cell = Cell(x, y);
+  if (!cell || !At(cell->top)) return 0;
+  int index = cell->top;
+  Unlink(cell, 0, index, free);
+  return index;
+}
+
+bool CQMap::RemoveTop(int x, int y) { return PopEntry(x, y, true) != 0; }
+
+int CQMap::UnlinkEntry(int* outDepth, int x, int y, const CQMapEntry* entry, bool free) {
+  if (!Inside(x, y) || !entry) return 0;
+  CQMapCell* cell = Cell(x, y);
+  if (!cell) return 0;
+  int prev = 0;
+  int depth = 0;
+  for (int index = cell->top; CQMapEntry* e = At(index); prev = index, index = e->next, ++depth) {
+    if (e == entry) {
+      Unlink(cell, prev, index, free);
+      if (outDepth) *outDepth = depth;
+      return index;
+    }
+  }
+  return 0;
+}
+
+int CQMap::RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free) {
+  if (!Inside(x, y)) return 0;
+  CQMapCell* cell = Cell(x, y);
+  if (!cell) return 0;
+  int prev = 0;
+  int depth = 0;
+  for (int index = cell->top; CQMapEntry* e = At(index); prev = index, index = e->next, ++depth) {
+    if (e->id == id && (kind == 0 || e->kind == kind)) {
+      Unlink(cell, prev, index, free);
+      if (outDepth) *outDepth = depth;
+      return index;
+    }
+  }
+  return 0;
+}
+
+bool CQMap::IsCellEmpty(int x, int y) const {
+  if (!Inside(x, y)) return false;
+  CQMapCell* cell = Cell(x, y);
+  return !cell || !At(cell->top);
+}
+
+CQMapEntry* CQMap::GetTop(int x, int y, int kind) const {
+  if (!Inside(x, y)) return nullptr;
+  CQMapCell* cell = Cell(x, y);
+  CQMapEntry* top = cell ? At(cell->top) : nullptr;
+  if (!top || (kind != 0 && top->kind != kind)) return nullptr;
+  return top;
+}
+
+CQMapEntry* CQMap::GetBelow(const CQMapEntry* entry) const { return entry ? At(entry->next) : nullptr; }
+
+int CQMap::SetTrigger(int id, int x1, int y1, int x2, int y2) {
+  if (!Inside(x1, y1)) return 0;
+  if (x2 < 0) x2 = x1;
+  if (y2 < 0) y2 = y1;
+  if (x2 >= width_ || y2 >= height_) return 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) MakeCell(x, y)->trigger = static_cast<std::uint16_t>(id);
+  return 1;
+}
+
+int CQMap::GetTrigger(int x, int y) const { return Inside(x, y) ? GetTriggerAt(x, y) : 0; }
+
+int CQMap::GetTriggerAt(int x, int y) const {
+  CQMapCell* cell = Cell(x, y);
+  return cell ? cell->trigger : 0;
+}
+
+int CQMap::ClearTriggers() {
+  for (auto& cell : cells_)
+    if (cell) cell->trigger = 0;
+  return 1;
+}
+
+int CQMap::FreePool() {
+  pool_.clear();
+  // No cell may point into a pool that is gone.
+  for (auto& cell : cells_)
+    if (cell) cell->top = 0;
+  return 1;
+}
+
+}  // namespace orvel
