@@ -7,7 +7,6 @@
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
-#include "graphics/tile_map.h"
 #include "platform/platform.h"
 #include "world/creature.h"
 #include "world/game.h"
@@ -22,9 +21,6 @@ namespace orvel {
 namespace {
 
 constexpr std::uint8_t kScriptStart = 3;
-
-// The current map's id; 0 without a map.
-std::uint16_t MapIdOf(const CGame& game) { return game.tileMap ? game.tileMap->mapId : 0; }
 
 }  // namespace
 
@@ -175,7 +171,7 @@ int CGame::CheckSaveVersion(const char* saveFolder) {
 }
 
 int CGame::SaveGame() {
-  const std::uint16_t mapId = MapIdOf(*this);
+  const std::uint16_t mapId = CurrentMapId();
   DbgLog("Saving map %d", mapId);
   if (saveVersion && !SaveVersionFileSlot(dataSet, saveVersion.get())) return 0;
   if (pc) {
