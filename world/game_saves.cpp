@@ -7,6 +7,7 @@
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
+#include "graphics/tile_map.h"
 #include "platform/platform.h"
 #include "world/creature.h"
 #include "world/game.h"
@@ -71,7 +72,7 @@ int CGame::LoadCurrentGame() {
 
 int CGame::LoadNamedGame(const char* saveFolder) {
   if (!saveFolder) return 0;
-  char slot[kSavePathSize], kept[kSavePathSize];
+  char slot[kSavePathSize], kept[kSavePathSize + 8];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
   std::snprintf(kept, sizeof kept, "%s.tmp", slot);
   // A ".tmp" left by an interrupted load may be the only copy of that game.
@@ -197,7 +198,7 @@ int CGame::SaveNamedGame() {
     CmdPrompt();
     return 2;
   }
-  char path[kSavePathSize], staged[kSavePathSize], slot[kSavePathSize];
+  char path[kSavePathSize], staged[kSavePathSize + 8], slot[kSavePathSize];
   if (!AskSaveName(path, sizeof path, false, saveName)) {
     CmdPrompt();
     return 2;

@@ -15,9 +15,6 @@ int WarnSaveVersion(const char*, const char*) { return 1; }
 int SaveTriggerList(int, std::uint16_t, CVPIList*, CQMap*) { return 1; }
 int SaveZMEncList(int, std::uint16_t, CVPILinkedList*) { return 1; }
 
-// No map's cells can be changed yet.
-int SaveMap(const CTileMap*, int) { return 1; }
-
 // Map loading: no map can be read yet; the game goes on without one.
 int CGame::LoadMap(std::uint16_t) { return 1; }
 int CGame::SaveMapFile() { return 1; }

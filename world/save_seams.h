@@ -8,7 +8,6 @@
 namespace orvel {
 
 class CQMap;
-class CTileMap;
 class CVPIList;
 class CVPILinkedList;
 
@@ -19,8 +18,5 @@ int SaveTriggerList(int dataSet, std::uint16_t triggerList, CVPIList* triggers, 
 // "egsave<map>.dat" of the slot: the saved enemy groups; a missing list
 // writes nothing and succeeds.
 int SaveZMEncList(int dataSet, std::uint16_t mapId, CVPILinkedList* list);
-
-// A map whose cells changed in play, as "save\\Default<n>\\<id>.map".
-int SaveMap(const CTileMap* map, int dataSet);
 
 }  // namespace orvel

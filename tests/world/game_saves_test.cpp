@@ -10,6 +10,7 @@
 
 #include "framework/dir_ops.h"
 #include "framework/text_facade.h"
+#include "framework/vp_list.h"
 #include "platform/platform.h"
 #include "tests/framework/key_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -18,6 +19,7 @@
 #include "world/game.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
+#include "world/q_map.h"
 #include "world/save_paths.h"
 
 namespace orvel {
@@ -52,6 +54,13 @@ class GameSavesTest : public test::KeyFixture {
     ASSERT_EQ(game.NewGameDChar(), 1);
     game.mapGameData = std::make_unique<CMapGameData>();
     game.mapGameData->save = 1;
+    // An empty 10 x 10 map, as a loaded map leaves it.
+    game.qmap = std::make_unique<CQMap>();
+    game.qmap->Init(10, 10, 16);
+    for (auto* list : {&game.creatures, &game.vehicles, &game.locations, &game.items}) {
+      *list = std::make_unique<CVPList>();
+      (*list)->Init(4);
+    }
     ClearCapturedText();
   }
   test::TempDir dir;
@@ -143,13 +152,14 @@ TEST_F(GameSavesTest, NamedSavesAskBeforeOverwriting) {
   EXPECT_FALSE(dir.Exists("save/alpha.tmp"));
 
   game.pcX = 9;
+  ClearCapturedText();
   Answer("alpha");
   Key('N');
   EXPECT_EQ(game.SaveNamedGame(), 2);
   EXPECT_EQ(dir.Read("save/alpha/pc.dat"), first);
   Lines lines = TakeCapturedLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "CMD: Save exists, overwrite? NO");
+  EXPECT_EQ(lines[1], "Save exists, overwrite? NO");
 
   Answer("alpha");
   Key('Y');
@@ -171,6 +181,7 @@ TEST_F(GameSavesTest, NamedSavesAreRefusedWhereTheyCannotGo) {
   EXPECT_TRUE(dir.Exists("DATA1/pc.dat"));
 
   game.mapGameData->save = 0;
+  ClearCapturedText();
   EXPECT_EQ(game.SaveNamedGame(), 2);
   EXPECT_EQ(TakeCapturedLines(), Lines{"NOT HERE!"});
 }
