@@ -15,8 +15,8 @@ int WarnSaveVersion(const char*, const char*) { return 1; }
 int SaveTriggerList(int, std::uint16_t, CVPIList*, CQMap*) { return 1; }
 int SaveZMEncList(int, std::uint16_t, CVPILinkedList*) { return 1; }
 
-// Map loading: no map can be read yet; the game goes on without one.
-int CGame::LoadMap(std::uint16_t) { return 1; }
+// Map loading: no map can be read yet.
+int CGame::LoadMap(std::uint16_t) { return 0; }
 int CGame::SaveMapFile() { return 1; }
 int CGame::SetDisplayPos(int, int) { return 1; }
 int CGame::ResetMoveSound() {

@@ -177,7 +177,8 @@ TEST_F(GameSetupTest, QuitGameAsksAndQuitsOnYes) {
   };
   for (const Case c : {Case{1, "Y", "QUIT", true}, Case{0, "N", "QUIT AND SAVE", false}}) {
     WriteDataSet("");
-    CGameUI& g = Start({c.answer});
+    // Quitting with saving first asks whether to save.
+    CGameUI& g = Start({c.answer, c.answer});
     ASSERT_EQ(g.InitGame(), 1);
     EXPECT_EQ(g.QuitGame(c.withoutSaving), 1);
     EXPECT_EQ(IsQuitting() != 0, c.quits) << c.first;
