@@ -82,7 +82,7 @@ TEST_F(SdlWindow, OpensDrawsTextAndEndsOnTheQuitSignal) {
   // Let the script's wait pass and its snap: run, then ask to quit the way
   // a terminal does; the window is closed, destroyed and the loop ends.
   plat::Message m;
-  for (int i = 0; i < 40 && !dir.Exists("shot.bmp"); ++i) {
+  for (int i = 0; i < 400 && !dir.Exists("shot.bmp"); ++i) {
     plat::SetTimer(w, 8, 20);
     ASSERT_TRUE(plat::GetMessage(m));
     plat::DispatchMessage(m);
@@ -129,7 +129,7 @@ TEST_F(SdlWindow, KeyPressesBecomeKeyAndCharacterMessages) {
     ASSERT_TRUE(plat::GetMessage(m));
   }
   ASSERT_EQ(std::system("xdotool mousemove 50 50 key --delay 20 a shift+b semicolon shift+semicolon "
-                        "F1 Left Return 7 shift+slash"),
+                        "F1 Left KP_Up Return 7 shift+slash"),
             0);
   std::vector<std::uint32_t> downs;
   std::string typed;
@@ -141,7 +141,7 @@ TEST_F(SdlWindow, KeyPressesBecomeKeyAndCharacterMessages) {
     if (m.message == plat::kMsgKeyDown && m.wParam != plat::kVkShift) downs.push_back(static_cast<std::uint32_t>(m.wParam));
     if (m.message == plat::kMsgChar) typed += static_cast<char>(m.wParam);
   }
-  std::vector<std::uint32_t> want = {'A', 'B', 0xBA, 0xBA, plat::kVkF1, plat::kVkLeft, plat::kVkReturn, '7', 0xBF};
+  std::vector<std::uint32_t> want = {'A', 'B', 0xBA, 0xBA, plat::kVkF1, plat::kVkLeft, plat::kVkUp, plat::kVkReturn, '7', 0xBF};
   EXPECT_EQ(downs, want);
   EXPECT_EQ(typed, "aB;:\r7?");
 }

@@ -138,10 +138,12 @@ TEST_F(MenusTest, SetScenarioKeepsOrChangesTheDataSet) {
       {"0", 1, "Scenario ID: 1"},
       {"abc", 1, "Scenario ID: 1"},
       {"9", 0, "Scenario ID: 0"},
+      {"65538", 0, "ERROR: Failed to read config file (DATA65538\\main.cfg)"},
   };
   for (const Case& c : cases) {
     WriteDataSet("");
     dir.Write("DATA2/main.cfg", "TITLE: Second\n");
+    dir.Write("DATA65538/main.cfg", "TITLE: Too far\n");
     CGameUI& g = Start({std::string("text:") + c.typed, "Enter", "Space"});
     EXPECT_EQ(Key('S'), 1);
     EXPECT_EQ(g.dataSet, c.dataSet) << c.typed;

@@ -128,6 +128,19 @@ TEST(PcFile, TemplatesRoundTripByteForByte) {
   }
 }
 
+TEST(PcFile, CrLfLinesReadLikeLf) {
+  std::string text = PcFile("RANGE: 4\n", "POINTCM: MT AC GR 3\nFLAGS: 20; 3 1; 7 2\nRESIST: PPOOL PT 2; PDEF RI 1 UPT 1 REF 1\n"
+                                         "V: 4 2 10 11 30\nINV: 700; 1 5 2\nEND\nVNAME: \"Sea Wolf\"\n");
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Loaded loaded;
+  Load(loaded, crlf);
+  EXPECT_EQ(loaded.result, 1);
+  EXPECT_TRUE(loaded.lines.empty());
+  EXPECT_STREQ(loaded.pc.creatureDef->name.get(), "Avel Brand");
+  EXPECT_EQ(Save(loaded.pc), text);
+}
+
 TEST(PcFile, ValuesLandInTheirFields) {
   Loaded loaded;
   Load(loaded, PcFile("", "FLAGS: 20; 3 1; 7 2\nMORALE: 12 3 4 5 3 9\n"
