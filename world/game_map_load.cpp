@@ -43,13 +43,6 @@ std::uint16_t CGame::CurrentMapId() const { return tileMap ? tileMap->mapId : 0;
 const char* CGame::CurrentMapGameDataName() const { return tileMap ? tileMap->GetGameDataName() : nullptr; }
 
 
-void CGame::PlacePCCreature() {
-  if (!pc || !pc->creature) return;
-  pc->creature->x = static_cast<std::int16_t>(pcX);
-  pc->creature->y = static_cast<std::int16_t>(pcY);
-  pc->creature->facing = facing;
-}
-
 bool CGame::IsVehicleBoarded() const { return pc && pc->vehicle; }
 
 int CGame::LoadMap(std::uint16_t id) { return LoadMapRecord(id, nullptr); }

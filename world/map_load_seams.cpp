@@ -102,7 +102,4 @@ void CGame::FlushTerrainDelay() {}
 void CGame::ClearScreenLocking() { screenLock = 0; }
 void CGame::SetScreenLockingByMap() {}
 
-// Saving the game: until it lands a map's SAVE: has nothing to write.
-int CGame::SaveGame() { return 1; }
-
 }  // namespace orvel
