@@ -1,7 +1,6 @@
 // The demo scenario's map loads from its MAPSET.dat, every id on it has a
 // tile with frames, and its torches and water animate in the overhead display.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include "graphics/tile_map.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_loader.h"
+#include "tests/graphics/demo_data_dir.h"
 #include "tests/graphics/window_fixture.h"
 
 namespace orvel {
@@ -19,18 +19,10 @@ namespace {
 
 class DemoMap : public test::HeadlessWindow {
  protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(ORVEL_TEST_DATA "/../../data"), 0);
-    ClearCapturedText();
-  }
-  void TearDown() override {
-    test::HeadlessWindow::TearDown();
-    ASSERT_EQ(chdir(previous_), 0);
-  }
+  void SetUp() override { ClearCapturedText(); }
 
  private:
-  char previous_[4096] = {};
+  test::DemoDataDir dir_;
 };
 
 TEST_F(DemoMap, LoadsAndAnimatesInTheOverheadDisplay) {
