@@ -79,7 +79,6 @@ int CGame::CenterViewMap(float, float) { return 1; }
 int CGame::ScrollViewMap(int, int) { return 1; }
 int CGame::CloseViewMap() { return 1; }
 int CGame::CheatMenu() { return 1; }
-int CGame::CmdPrompt() { return 1; }
 
 // --- Sets, key map and tools --------------------------------------------------
 

@@ -39,6 +39,7 @@ class CMapGameData;
 class CPC;
 class CVehicle;
 class CCreature;
+class CMapObject;
 class CLocation;
 class CCreatureDef;
 class CLocationDef;
@@ -193,6 +194,33 @@ class CGame {
   int JumpToMap(std::uint16_t map);
   void IllegalCommand();
   int QuickHelp();
+  // The player's creature takes pcX, pcY and facing.
+  void PlacePCCreature();
+  // The three position-trigger checks on the player's creature.
+  void RunPositionTriggers();
+  // The current map's start script, when it has one.
+  void RunMapStartScript();
+  // The player record at game load and its derived values
+  // (rules/pc_attributes.cpp); the data set's template (ui/pc_template.cpp).
+  int CreatePC();
+  int ResetAttribVals();
+  CPC* LoadPCTemplate();
+  void ClampSecStats(CPC* record);
+
+  // Operations of later pieces that saving and loading call (seams in
+  // world/save_seams.cpp until their owners replace them).
+  int LoadMap(std::uint16_t mapId);
+  int SaveMapFile();
+  int SetDisplayPos(int x, int y);
+  int ResetMoveSound();
+  int CheckRunTurnScript();
+  int CheckBMapTriggers(CMapObject* object);
+  int CheckMapObjTriggers(CMapObject* object);
+  int CheckQMapTriggers(CMapObject* object);
+  int FinishTurn();
+  int Reprompt();
+  int ClearSBField(int kind);
+  int CreateCharacter(CPC** out);
 
   // Operations of save conversion, display dispatch and the player interface
   // that game set-up and the menus call; until their owners build them they
