@@ -4,8 +4,6 @@
 // every object stands on its map, the borders lead where the play path
 // needs them, and the player's template starts on the overworld.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "graphics/tile_map.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_loader.h"
+#include "tests/graphics/demo_data_dir.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/inventory.h"
@@ -49,12 +48,9 @@ std::vector<std::string> FaultLines() {
   return faults;
 }
 
-// The test runs inside the repository's data folder, where DATA1 lives.
 class DemoData : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(ORVEL_TEST_DATA "/../../data"), 0);
     ClearCapturedText();
     ASSERT_EQ(LoadCreateFSTSData(tiles_, frames_, kDemo, ""), 1);
     ASSERT_EQ(LoadCreateFSTSData(vmTiles_, vmFrames_, kDemo, "VM"), 1);
@@ -72,7 +68,6 @@ class DemoData : public testing::Test {
     FreeLocationDefList(defs_[2]);
     FreeVehicleDefList(defs_[3]);
     FreeItemDefList(defs_[4]);
-    ASSERT_EQ(chdir(previous_), 0);
   }
 
   // A tile the overhead set shows with all its frames, and the view map too.
@@ -106,7 +101,7 @@ class DemoData : public testing::Test {
   CVPList* defs_[5] = {};
 
  private:
-  char previous_[4096] = {};
+  test::DemoDataDir dir_;  // the repository's data folder, where DATA1 lives
 };
 
 TEST_F(DemoData, LoadsWithoutErrorsAndEveryCellIsDrawable) {
