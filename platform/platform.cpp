@@ -47,6 +47,7 @@ struct State {
   // A timer tick was taken since the last scripted event: a polling engine
   // has had its chance to see that event.
   bool tickSinceInput = true;
+  std::uint64_t doneAt = UINT64_MAX;  // virtual time the script was first seen done
   bool keyDown[256] = {};
   std::function<void()> idleHook;
   std::function<std::string()> dumpProvider;
@@ -157,6 +158,7 @@ void Shutdown() {
   s.pumpingSleep = false;
   s.inputPolling = false;
   s.tickSinceInput = true;
+  s.doneAt = UINT64_MAX;
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
 }
 
@@ -239,10 +241,27 @@ ScriptStep StepScript(Backend& b) {
 
 }  // namespace
 
+// A headless run whose script is done ends at the latest after this much
+// virtual time, however the engine waits (a loop of pauses that no key can
+// reach otherwise never ends).
+constexpr std::uint64_t kRunOutMs = 10 * 60 * 1000;
+
+bool RunHasRunOut(Backend& b) {
+  State& s = S();
+  if (!b.IsHeadless() || !ScriptDone()) return false;
+  std::uint64_t now = b.NowMs();
+  if (s.doneAt == UINT64_MAX) s.doneAt = now;
+  return now - s.doneAt >= kRunOutMs;
+}
+
 bool GetMessage(Message& out) {
   for (;;) {
     if (TakeQueued(out, true)) return out.message != kMsgQuit;
     Backend& b = CurrentBackend();
+    if (RunHasRunOut(b)) {
+      PostQuitMessage(0);
+      continue;
+    }
     std::uint64_t until = UINT64_MAX;
     if (ScriptMayDeliver()) {
       ScriptStep step = StepScript(b);

@@ -2,7 +2,9 @@
 # fresh working folder, runs the host headless there with the keys file, and
 # compares the transcript, the sound log and the named files exactly. Called
 # as cmake -P with ORVEL, DATA, WORK, EXIT and the optional KEYS, EXPECTED,
-# SOUND_LOG, FILES ("produced=expected|...") and HOST_ARGS ("a|b|...").
+# SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|...") and
+# THEN_KEYS with THEN_EXPECTED (a second run in the same working folder,
+# after which FILES are compared).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${DATA}/" DESTINATION "${WORK}")
@@ -24,6 +26,21 @@ if(NOT "${rc}" STREQUAL "${EXIT}")
 endif()
 
 set(failures "")
+if(THEN_KEYS)
+  # The second run keeps what the first one wrote; only its transcript is new.
+  file(RENAME "${WORK}/transcript.txt" "${WORK}/transcript1.txt")
+  set(thenArgs --headless --dir "${WORK}" --transcript "${WORK}/transcript.txt" --keys "${THEN_KEYS}")
+  if(HOST_ARGS)
+    list(APPEND thenArgs ${extra})
+  endif()
+  execute_process(COMMAND "${ORVEL}" ${thenArgs} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc
+    ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT "${rc}" STREQUAL "${EXIT}")
+    message(FATAL_ERROR "second run: orvel exited with ${rc}, expected ${EXIT}\n${err}")
+  endif()
+  file(RENAME "${WORK}/transcript.txt" "${WORK}/transcript2.txt")
+  file(RENAME "${WORK}/transcript1.txt" "${WORK}/transcript.txt")
+endif()
 # compare(label produced expected): text shown whole on a mismatch, other
 # files by size and first differing byte.
 function(compare label produced expected)
@@ -36,7 +53,7 @@ function(compare label produced expected)
   if(gotHex STREQUAL wantHex)
     return()
   endif()
-  if(label MATCHES "\\.(txt|log|dat|cfg)$" OR label STREQUAL "transcript" OR label STREQUAL "sound log")
+  if(label MATCHES "\\.(txt|log|dat|cfg)$" OR label MATCHES "transcript$" OR label STREQUAL "sound log")
     file(READ "${produced}" got)
     file(READ "${expected}" want)
     set(failures "${failures}${label} differs\n--- expected\n${want}--- got\n${got}" PARENT_SCOPE)
@@ -61,6 +78,9 @@ endfunction()
 
 if(EXPECTED)
   compare(transcript "${WORK}/transcript.txt" "${EXPECTED}")
+endif()
+if(THEN_EXPECTED)
+  compare("second transcript" "${WORK}/transcript2.txt" "${THEN_EXPECTED}")
 endif()
 if(SOUND_LOG)
   compare("sound log" "${WORK}/sound.log" "${SOUND_LOG}")
