@@ -9,6 +9,7 @@
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "graphics/m_display.h"
+#include "graphics/map_set_loader.h"
 #include "graphics/tile.h"
 #include "graphics/tile_map.h"
 #include "graphics/tile_set.h"
@@ -16,6 +17,7 @@
 #include "rules/turn_rules.h"
 #include "world/creature.h"
 #include "world/def_records.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
 #include "world/location.h"
@@ -219,7 +221,7 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   std::uint8_t arrivalFacing = border ? border->arrivalFacing : kNoFacing;
   std::uint8_t flags = border ? border->flags : 0;
   std::string message = border && border->GetMessage() ? border->GetMessage() : "";
-  std::uint8_t shift = border && border->borderShift ? border->borderShift : (tileMap ? tileMap->defaultShift : 0);
+  std::uint8_t shift = border && border->borderShift ? border->borderShift : (tileMap ? tileMap->borderShift : 0);
   switch (kind) {
     case kBorderLinkBlocked:
       if (!message.empty()) {
@@ -274,16 +276,25 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
       return 1;
     }
   }
-  // A map that cannot be loaded leaves the player where they stand.
-  if (!CanLoadMap(mapId)) {
-    PrintLineF("ERROR: Could not load map %d", mapId);
+  // The target map is read before the current one is left, so a map that
+  // cannot be loaded leaves the player where they stand.
+  if (mapChanging) {
+    PrintLine("ERROR (BorderMove): A map change is already in progress");
     return 0;
   }
-  if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptTypeExit);
-  if (!LeaveMap(0)) return 0;
-  if (kind == kBorderLinkExit) PopExitMap();
-  ArmItemSecurityCheck();
-  if (!LoadMap(mapId)) return 0;
+  std::unique_ptr<CTileMap> record;
+  if (!(mapBuffers && mapBuffers->GetByID(mapId)) && !LoadCreateMap(record, dataSet, mapId)) {
+    PrintLineF("ERROR (BorderMove): Could not load map %d", mapId);
+    return 0;
+  }
+  {
+    FlagGuard guard(mapChanging);
+    if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
+    if (!LeaveMap(0)) return 0;
+    if (kind == kBorderLinkExit) PopExitMap();
+    ArmItemSecurityCheck();
+    if (!LoadMapRecord(mapId, std::move(record))) return 0;
+  }
   auto linkOf = [&](int slot) {
     CBorderLink* b = tileMap ? tileMap->GetBorder(slot) : nullptr;
     return b ? b->linkKind : kBorderLinkBlocked;
@@ -306,7 +317,7 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   if (!message.empty()) PrintLine(message.c_str());
   PlaySoundFX(stepSound, 0);
   needRedraw = 1;
-  if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptTypeStart);
+  if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
   if (flags & kBorderCrFirstTurn) mapBits = static_cast<std::uint8_t>(mapBits | kMapBitCreaturesFirstTurn);
   mapLoadType = (flags & kBorderDoTriggers) ? 4 : 3;
   DoTurn();

@@ -14,6 +14,7 @@
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
+#include "world/keyword_tables.h"
 #include "world/inventory.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
@@ -30,6 +31,13 @@ constexpr std::uint8_t kSleepTurnLimit = 64;
 constexpr float kHundredth = 0.01f;
 
 bool IsPC(const CCreature* c) { return c && c->def && c->def->aiMode == kAIPlayer; }
+
+// Hit points are an unsigned record field: damage past them leaves 0, so a
+// creature that lost more than it had is dead rather than wrapped round.
+void LoseHitPoints(CCreature* c, int damage) {
+  int left = static_cast<int>(c->hp) - damage;
+  c->hp = static_cast<std::uint16_t>(left < 0 ? 0 : left);
+}
 
 void StopGame(CGame& game, std::uint8_t saveAllowed) {
   if (game.uiControl) {
@@ -129,7 +137,7 @@ int CGame::ProcessNPCs(int start) {
   const std::uint32_t serial = mapSerial;
   for (int i = start; creatures && i <= creatures->GetCount(); ++i) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i - 1));
-    if (!c || c->offMap) continue;
+    if (!c || c->hidden) continue;
     pausedCreature = static_cast<std::uint16_t>(i);
     int result = NPCTurn(c);
     if (result == 0) return 0;
@@ -160,13 +168,13 @@ int CGame::FinishTurn() {
     if (result == 1) return CmdPrompt();
     if (needRedraw && !RedrawAll()) return 0;
   }
-  if (mapBits & kMapBitTriggersPending) {
+  if (mapBits & kMapBitDoTriggers) {
     if (CCreature* me = pc ? pc->creature.get() : nullptr) {
       CheckBMapTriggers(me);
       CheckMapObjTriggers(me);
       CheckQMapTriggers(me);
     }
-    mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitTriggersPending);
+    mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitDoTriggers);
     if (mapGameData) mapGameData->flags = static_cast<std::uint8_t>(mapGameData->flags & ~kMapDoTriggers);
   }
   return CmdPrompt();
@@ -179,7 +187,7 @@ int CGame::CheckWin() {
   }
   if (!won) return 0;
   PrintLine("You have won!");
-  RunScript("script-win.dat");
+  RunScriptFile("script-win.dat");
   showPCTile = 0;
   RedrawAll();
   PressAnyKey();
@@ -193,7 +201,7 @@ void CGame::CheckKillResult(CCreature* creature) {
   std::uint16_t script = creature->def->killScript;
   if (!script) return;
   scriptCreature = creature;
-  if (!RunScript(script)) PrintLineF("ERROR (CheckKillResult): Failed to run kill result script %d", script);
+  if (!RunScript(script, kScriptNone)) PrintLineF("ERROR (CheckKillResult): Failed to run kill result script %d", script);
   scriptCreature = nullptr;
 }
 
@@ -249,7 +257,7 @@ void CGame::DoFoodTurn() {
     float product = static_cast<float>(maxHP) * static_cast<float>(noFoodDamage) * kHundredth;
     int damage = static_cast<int>(product);
     if (damage < 1) damage = 1;
-    me->hp = static_cast<std::int16_t>(me->hp - damage);
+    LoseHitPoints(me, damage);
     PrintLineF("Starvation damage: %d", damage);
   } else {
     me->hp = 0;
@@ -314,7 +322,7 @@ void CGame::DoConditionTurn(CCreature* c) {
     if (acts) {
       if (CPower* power = GetEffectPower(c->poison)) {
         int damage = DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus) * poisonTimerState[1];
-        c->hp = static_cast<std::int16_t>(c->hp - damage);
+        LoseHitPoints(c, damage);
         if (isPC) {
           PrintLineF("Poison damage: %d", damage);
           DoPCFX(power);

@@ -5,19 +5,9 @@
 
 namespace orvel {
 
-// Bits of CGame::mapBits.
-constexpr std::uint8_t kMapBitFromBuffer = 2;
-constexpr std::uint8_t kMapBitTriggersPending = 4;
-constexpr std::uint8_t kMapBitCreaturesFirstTurn = 8;
-
 // CGame::winMode.
 constexpr std::uint8_t kWinKill = 1;
 constexpr std::uint8_t kWinFlag = 2;
-
-// Script types of the runs the turn code starts.
-constexpr std::uint8_t kScriptTypeNone = 0;
-constexpr std::uint8_t kScriptTypeStart = 3;
-constexpr std::uint8_t kScriptTypeExit = 4;
 
 // Sidebar fields (ESBField).
 constexpr int kSBFieldVHP = 5;
