@@ -7,6 +7,7 @@
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "rules/class_def.h"
+#include "rules/pc_attributes.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
