@@ -89,6 +89,16 @@ void BM_CreateSFMapAndDisplayFSBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateSFMapAndDisplayFSBuffer)->Unit(benchmark::kMillisecond);
 
+// The frame map alone, without drawing.
+void BM_CreateSFMapOnly(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.display.AdvanceAnimStep(1);
+    scene.display.CreateSFMap();
+  }
+}
+BENCHMARK(BM_CreateSFMapOnly)->Unit(benchmark::kMillisecond);
+
 void BM_MemcpyWindow(benchmark::State& state) {
   std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight, 0x00102030u);
   std::vector<std::uint32_t> to(from.size());

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/time.h>
 #include <ctime>
@@ -421,13 +422,26 @@ void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::u
   if (!s || !src || srcW <= 0 || srcH <= 0 || dw <= 0 || dh <= 0) return;
   int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
   int x1 = std::min(dx + dw, s->width), y1 = std::min(dy + dh, s->height);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The source column of each destination column, worked out once per draw
+  // (whole displays are drawn this way every animation step).
+  thread_local std::vector<int> sourceColumns;
+  const bool unscaled = dw == srcW;
+  if (!unscaled) {
+    sourceColumns.resize(static_cast<size_t>(x1 - x0));
+    for (int col = x0; col < x1; ++col)
+      sourceColumns[static_cast<size_t>(col - x0)] = static_cast<int>(static_cast<long long>(col - dx) * srcW / dw);
+  }
   for (int row = y0; row < y1; ++row) {
     // Row 0 of the destination is the source's last stored row.
     long long sy = static_cast<long long>(row - dy) * srcH / dh;
     const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
     std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
-    for (int col = x0; col < x1; ++col)
-      dst[col] = srcRow[static_cast<long long>(col - dx) * srcW / dw];
+    if (unscaled) {
+      std::memcpy(dst + x0, srcRow + (x0 - dx), static_cast<size_t>(x1 - x0) * sizeof *dst);
+      continue;
+    }
+    for (int col = x0; col < x1; ++col) dst[col] = srcRow[sourceColumns[static_cast<size_t>(col - x0)]];
   }
 }
 

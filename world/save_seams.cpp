@@ -15,29 +15,12 @@ int WarnSaveVersion(const char*, const char*) { return 1; }
 int SaveTriggerList(int, std::uint16_t, CVPIList*, CQMap*) { return 1; }
 int SaveZMEncList(int, std::uint16_t, CVPILinkedList*) { return 1; }
 
-// Map loading: no map can be read yet.
-int CGame::LoadMap(std::uint16_t) { return 0; }
-int CGame::SaveMapFile() { return 1; }
-int CGame::SetDisplayPos(int, int) { return 1; }
-int CGame::ResetMoveSound() {
-  stepSound = displayMode == 2 ? 0 : 2;
-  return 2;
-}
-
 // Scripts and triggers: none can be loaded yet.
 int CGame::CheckRunTurnScript() { return 1; }
 int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
 int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
 int CGame::CheckQMapTriggers(CMapObject*) { return 1; }
 
-// The command prompt; the turn's end has no paused pass or pending
-// triggers to run yet.
-int CGame::CmdPrompt() {
-  PrintF("CMD: ");
-  if (textDisplay) textDisplay->ResetPauseCount();
-  return 1;
-}
-int CGame::FinishTurn() { return CmdPrompt(); }
 int CGame::Reprompt() { return CmdPrompt(); }
 
 // The sidebar rows come with the player interface.
