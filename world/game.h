@@ -45,6 +45,23 @@ class CCreatureDef;
 class CLocationDef;
 struct CQMapEntry;
 class CPlugInManager;
+class CBorderLink;
+class CMapBuffer;
+class CItem;
+class CLocation;
+struct CQMapEntry;
+
+// What the active display's tile set says of one tile id.
+struct TileInfo {
+  const char* name = nullptr;
+  int viewClass = 0;
+  int terrainClass = 0;
+  int value = 0;
+};
+
+// Script types of the map scripts.
+constexpr std::uint8_t kScriptStart = 3;
+constexpr std::uint8_t kScriptExit = 4;
 
 // One entry of the return-map stack.
 struct ReturnPoint {
@@ -155,19 +172,10 @@ class CGame {
   int LoadQMapStackOrder(const char* folder, std::uint16_t mapId);
 
   // Operations of later pieces that the object lists call (world/object_seams.cpp).
-  int GetDisplayTile(int tile, int vectorTile);
-  int SetOverlayTileId(int x, int y, int id);
-  int UpdateCellOverlay(int x, int y);
-  int RemoveCellObject(int x, int y, int kind, int id);
-  CQMapEntry* GetCellTopObject(int x, int y, int kind, int resolve);
   CVehicle* CreateApplyVehicle(std::uint16_t defId, int x, int y);
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
   int UseLocation(CLocation* location);
-  std::uint16_t CurrentMapId() const;
-  const char* CurrentMapGameDataName() const;
-  // The map game data's FBUFFER (world/game_objects.cpp).
-  bool MapUsesGroupBuffer() const;
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();
@@ -209,10 +217,6 @@ class CGame {
 
   // Operations of later pieces that saving and loading call (seams in
   // world/save_seams.cpp until their owners replace them).
-  int LoadMap(std::uint16_t mapId);
-  int SaveMapFile();
-  int SetDisplayPos(int x, int y);
-  int ResetMoveSound();
   int CheckRunTurnScript();
   int CheckBMapTriggers(CMapObject* object);
   int CheckMapObjTriggers(CMapObject* object);
@@ -222,17 +226,11 @@ class CGame {
   int ClearSBField(int kind);
   int CreateCharacter(CPC** out);
 
-  // Operations of save conversion, display dispatch and the player interface
-  // that game set-up and the menus call; until their owners build them they
-  // live in ui/pending_ops.cpp, each doing the least its caller needs.
+  // Operations of save conversion and the player interface that game set-up
+  // and the menus call; until their owners build them they live in
+  // ui/pending_ops.cpp, each doing the least its caller needs.
   int ConvertAndLoadGame(const char* folder);
   int BugFixOption(int option);
-  int ClearDisplay();
-  int SetDisplayOn(int on);
-  int AnimateDisplays(int on);
-  int RearmTextPause();
-  int GetAnimate() const;
-  int SetAnimate(int value);
   int CheatAllowed() const;
   void SetVerbosity(int value);
   int GetVerbosity() const;
@@ -473,6 +471,121 @@ class CGame {
   std::uint8_t mapTilesChanged = 0;
   std::uint8_t trapUnskilled = 0;
   std::uint8_t objectStateKind = 0;
+
+  // Display dispatch (world/game_display.cpp).
+  int ClearDisplay();
+  int SetDisplayOn(int on);
+  int GetAnimate() const;
+  int SetAnimate(int value);
+  int AnimateDisplays(int on);
+  int RearmTextPause();
+  int SetDisplayPos(int x, int y);
+  int MoveDisplayLocked(int x, int y);
+  int SetDisplayMap(CTileMap* map);
+  int CreateOverlayMap();
+  bool SetDisplayDark(int value);
+  int SetOverlayTile(int x, int y, int tile, int vectorTile);
+  int SetOverlayTileId(int x, int y, int id);
+  int MoveOverlayTile(int x1, int y1, int x2, int y2);
+  int UpdateCellOverlay(int x, int y);
+  bool PlaceOnCell(int x, int y, int tile, int vectorTile, int kind, int id);
+  bool RemoveTopCellObject(int x, int y);
+  int RemoveCellNode(int x, int y, const CQMapEntry* entry);
+  int RemoveCellObject(int x, int y, int kind, int id);
+  int RemoveMapObject(int kind, int id, int destroy);
+  int UnhideMapObject(int kind, int id);
+  int GetTileInfo(int id, TileInfo* out);
+  const char* GetTileName(int id);
+  int GetTileTerrainClass(int id);
+  int GetTileValue(int id);
+  int GetTileViewClass(int id);
+  int PickByDisplayMode(int a, int b) const;
+  int GetDisplayTile(int tile, int vectorTile);
+  int SetDisplayMode(int mode);
+  int VMSetAltDisplay();
+  bool IsViewMapUsable() const;
+  int OpenViewMap();
+  int DrawViewMap();
+  int ShowImageFile(const char* name, CBArray* image);
+  int CloseImage(CBArray* image);
+  int PlaySoundFX(int id, int mode);
+  int ResetMoveSound();
+
+  // Borders, the quality map, cell tests, the map start string and the
+  // return-map stack (world/game_borders.cpp).
+  int GetTileResolved(int x, int y);
+  int GetMapTile(int x, int y);
+  int GetBorderRegion(CBorderLink** outLink, int* outRegion, int* x, int* y);
+  CBorderLink* GetBorderRecord(int side);
+  int AskAdjacentCell(int* outX, int* outY);
+  CQMapEntry* GetCellTopObject(int x, int y, int kind, int resolve);
+  int CreateQMap();
+  bool CheckQMapBlocked(int* outEmpty, int x, int y, int moveClass, int creaturesBlock, int* outTerrain);
+  bool CheckTriggerBlocked(int x, int y, int moveClass);
+  int ProcessMapStartString(const char* text, int entryDir);
+  int GetExitMap(int* map, int* x, int* y);
+  int PushExitMap(int map, int x, int y);
+  int PopExitMap();
+  CMapBuffer* GetExitMapBuffer();
+
+  // Map loading, switching and set-up (world/game_map_load.cpp).
+  int LoadMap(std::uint16_t id);
+  // LoadMap with the map record already read (null: read it).
+  int LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record);
+  int ReadMapRecord(std::uint16_t id);
+  int InstallMapRecord(std::unique_ptr<CTileMap> record);
+  int InitMap();
+  int LoadMapGameData();
+  int StartMap();
+  int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
+  int LeaveMap(int force);
+  int SaveMapFile();
+  int SaveMapToGroupBuffer(std::uint16_t group);
+  std::uint16_t CurrentMapId() const;
+  const char* CurrentMapGameDataName() const;
+  // The map game data's FBUFFER (world/game_objects.cpp).
+  bool MapUsesGroupBuffer() const;
+  bool IsVehicleBoarded() const;
+
+  // Operations of later pieces that the map code calls
+  // (world/map_load_seams.cpp).
+  int ResolveOffMapPos(int* x, int* y, int* tile);
+  int CheckTerrainBlocked(int terrain, int moveClass);
+  void FacingToDelta(int* dx, int* dy, int distance);
+  int GetTriggerNPCTerrain(std::uint16_t triggerId);
+  int SetTriggerDone(std::uint16_t triggerId);
+  int PushVehicleToMap(CVehicle* vehicle);
+  int PushItemToMap(CItem* item);
+  int RestoreMapBuffer(std::uint16_t id);
+  int SwitchGroupBuffer();
+  int CheckTCRevList();
+  int LoadVehicleList();
+  int LoadItemList();
+  int ApplyItemList();
+  int ApplyVehicleList();
+  int LoadQMapStackOrderSave();
+  int ItemListCheckSecurity();
+  int InitRandomEncTable();
+  int LoadMapTriggers();
+  int ReloadZMEncList();
+  int SetTurnScript(std::uint16_t scriptId);
+  void SetFoodRate();
+  void SetLightRate();
+  void SetPoisonRate();
+  void SetTerrainRate();
+  void SetCombatMode();
+  void SetMoraleThreshold();
+  void FlushTerrainDelay();
+  void ClearScreenLocking();
+  void SetScreenLockingByMap();
+  void ArmItemSecurityCheck();
+  int MemoryBufferMap();
+  int GroupBufferMap();
+  std::int32_t CurrentEncCount() const;
+
+
+  // Set while ChangeMapPos leaves one map and enters another.
+  std::uint8_t mapChanging = 0;
 
  private:
   // One scenario1.dat line (world/scenario_config.cpp).

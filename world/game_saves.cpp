@@ -21,7 +21,6 @@
 namespace orvel {
 namespace {
 
-constexpr std::uint8_t kScriptStart = 3;
 
 }  // namespace
 

@@ -15,15 +15,6 @@ int WarnSaveVersion(const char*, const char*) { return 1; }
 int SaveTriggerList(int, std::uint16_t, CVPIList*, CQMap*) { return 1; }
 int SaveZMEncList(int, std::uint16_t, CVPILinkedList*) { return 1; }
 
-// Map loading: no map can be read yet.
-int CGame::LoadMap(std::uint16_t) { return 0; }
-int CGame::SaveMapFile() { return 1; }
-int CGame::SetDisplayPos(int, int) { return 1; }
-int CGame::ResetMoveSound() {
-  stepSound = displayMode == 2 ? 0 : 2;
-  return 2;
-}
-
 // Scripts and triggers: none can be loaded yet.
 int CGame::CheckRunTurnScript() { return 1; }
 int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
