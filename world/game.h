@@ -570,6 +570,8 @@ class CGame {
   int VMSetAltDisplay();
   bool IsViewMapUsable() const;
   int OpenViewMap();
+  // The overlay array lent to the view map goes back to the overhead display.
+  int ReturnViewMapOverlay();
   int DrawViewMap();
   int ShowImageFile(const char* name, CBArray* image);
   int CloseImage(CBArray* image);
