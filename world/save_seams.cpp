@@ -21,14 +21,6 @@ int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
 int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
 int CGame::CheckQMapTriggers(CMapObject*) { return 1; }
 
-// The command prompt; the turn's end has no paused pass or pending
-// triggers to run yet.
-int CGame::CmdPrompt() {
-  PrintF("CMD: ");
-  if (textDisplay) textDisplay->ResetPauseCount();
-  return 1;
-}
-int CGame::FinishTurn() { return CmdPrompt(); }
 int CGame::Reprompt() { return CmdPrompt(); }
 
 // The sidebar rows come with the player interface.
