@@ -2,9 +2,9 @@
 # fresh working folder, runs the host headless there with the keys file, and
 # compares the transcript, the sound log and the named files exactly. Called
 # as cmake -P with ORVEL, DATA, WORK, EXIT and the optional KEYS, EXPECTED,
-# SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|...") and
-# THEN_KEYS with THEN_EXPECTED (a second run in the same working folder,
-# after which FILES are compared).
+# SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|..."), ABSENT
+# ("produced|..." that must not exist) and THEN_KEYS with THEN_EXPECTED (a
+# second run in the same working folder, after which the files are compared).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${DATA}/" DESTINATION "${WORK}")
@@ -87,6 +87,14 @@ if(FILES)
     math(EXPR rest "${eq} + 1")
     string(SUBSTRING "${pair}" ${rest} -1 expected)
     compare("${produced}" "${WORK}/${produced}" "${expected}")
+  endforeach()
+endif()
+if(ABSENT)
+  string(REPLACE "|" ";" absentFiles "${ABSENT}")
+  foreach(produced IN LISTS absentFiles)
+    if(EXISTS "${WORK}/${produced}")
+      set(failures "${failures}${produced}: written, but should not be\n")
+    endif()
   endforeach()
 endif()
 if(failures)
