@@ -220,7 +220,7 @@ class CGame {
   // (rules/pc_attributes.cpp); the data set's template (ui/pc_template.cpp).
   int CreatePC();
   int ResetAttribVals();
-  CPC* LoadPCTemplate();
+  std::unique_ptr<CPC> LoadPCTemplate();
   void ClampSecStats(CPC* record);
 
   // Operations of later pieces that saving and loading call (seams in
