@@ -621,7 +621,7 @@ class CGame {
   int SetTriggerDone(std::uint16_t triggerId);
   int PushVehicleToMap(CVehicle* vehicle);
   int PushItemToMap(CItem* item);
-  int RestoreMapBuffer(std::uint16_t id);
+  int RestoreMapBuffer(CMapBuffer* record);
   int SwitchGroupBuffer();
   int CheckTCRevList();
   int LoadVehicleList();

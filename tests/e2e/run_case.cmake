@@ -2,10 +2,11 @@
 # fresh working folder, runs the host headless there with the keys file, and
 # compares the transcript, the sound log and the named files exactly. Called
 # as cmake -P with ORVEL, DATA, WORK, EXIT and the optional KEYS, EXPECTED,
-# SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|...") and
-# THEN_KEYS with THEN_EXPECTED (a second run in the same working folder,
-# after which FILES are compared), LINES and THEN_LINES (lines each
-# transcript shows in order) and NO_FAULTS (no ERROR or WARNING line).
+# SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|..."), ABSENT
+# ("produced|..." that must not exist), THEN_KEYS with THEN_EXPECTED (a
+# second run in the same working folder, after which the files are
+# compared), LINES and THEN_LINES (lines each transcript shows in order) and
+# NO_FAULTS (no ERROR or WARNING line).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${DATA}/" DESTINATION "${WORK}")
@@ -90,6 +91,14 @@ if(FILES)
     compare("${produced}" "${WORK}/${produced}" "${expected}")
   endforeach()
 endif()
+if(ABSENT)
+  string(REPLACE "|" ";" absentFiles "${ABSENT}")
+  foreach(produced IN LISTS absentFiles)
+    if(EXISTS "${WORK}/${produced}")
+      set(failures "${failures}${produced}: written, but should not be\n")
+    endif()
+  endforeach()
+endif()
 # expect_lines(label transcript wanted): every line of the wanted file, in
 # order, each somewhere after the one before it.
 function(expect_lines label transcript wanted)
@@ -125,9 +134,11 @@ function(no_faults label transcript)
     return()
   endif()
   file(STRINGS "${transcript}" got REGEX "ERROR|WARNING")
+  set(found "")
   foreach(line IN LISTS got)
-    set(failures "${failures}${label} reports a fault: ${line}\n" PARENT_SCOPE)
+    string(APPEND found "${label} reports a fault: ${line}\n")
   endforeach()
+  set(failures "${failures}${found}" PARENT_SCOPE)
 endfunction()
 
 if(LINES)
