@@ -42,6 +42,7 @@ class CCreature;
 class CLocation;
 class CCreatureDef;
 class CLocationDef;
+class CItem;
 struct CQMapEntry;
 class CPlugInManager;
 
@@ -218,6 +219,90 @@ class CGame {
   int CloseViewMap();
   int CheatMenu();
   int CmdPrompt();
+
+  // Player commands of movement, passing time and places; the toggles, help
+  // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
+  int MoveDir(int dx, int dy, const char* word);
+  int CheatMoveDir(int dx, int dy, const char* word);
+  int TurnFP(int step, const char* word);
+  int CheatTurnFP(int step, const char* word);
+  int AdvanceFP(int step, const char* word);
+  int PassTurn();
+  int Jump();
+  int Klimb();
+  int Descend();
+  int Enter();
+  int NegateTime();
+  int Rest();
+  int ToggleCheatMode();
+  int OpenScriptConsole();
+  int AdjustAnimationFrame(int step);
+  int TestKey();
+  int Reprompt();
+  int DisplaySBField(int kind);
+  void SetSBRow(int row, int value);
+  int UpdateSBField(int kind, int value);
+  int ClearSBField(int kind);
+  int PrintSBNumber(int value);
+  int PrintSBNumberMax(int value, int maximum);
+  int UpdateSBItem(const CItem* item);
+  int PrintCreatureCondition(const CCreature* creature);
+  void FacingToDelta(int* dx, int* dy, int distance);
+  int ShowGObjectState(int kind);
+  // The player's own creature on the map (null without one).
+  CCreature* PCCreature() const;
+
+  // Player commands of later pieces that the key tables reach; until their
+  // owners build them each prints its word and the prompt
+  // (ui/command_seams.cpp).
+  int AttackOH();
+  int AttackFP();
+  int Board();
+  int Cast();
+  int Drop();
+  int Fire();
+  int GetItem();
+  int Ignite();
+  int DisplayInventory();
+  int Launch();
+  int LookOH();
+  int LookFP();
+  int Magic();
+  int OfferGold();
+  int Ready();
+  int Steal();
+  int Talk();
+  int UnlockOH();
+  int UnlockFP();
+  int Use(int mode);
+  int ViewWithItem();
+  int WearArmor();
+  int Xit();
+  int Yell();
+  int Stats();
+  int StatsList();
+  int ShowObjectState(int mode, int kind);
+  int ToggleScreenLocking();
+  int ScreenLockingOptions();
+  int console();
+
+  // Operations of the turn loop, movement, display dispatch, locations,
+  // inventory rules and scripts that the commands call; until their owners
+  // land each does the least its caller needs (ui/command_seams.cpp).
+  int DoTurn();
+  int FinishTurn();
+  int PCMove(int dx, int dy);
+  int SetDisplayPos(int x, int y);
+  int PlaySoundFX(int id, int mode);
+  int DrawViewMap();
+  int MoveFPDisplay(int x, int y, int facing);
+  int KlimbDescend(int mode);
+  int CheckVehicleUseLocation(CLocation* location);
+  int UseOneInvItem(CItem* item);
+  int RunScript(const char* fileName, int silent);
+  int GetScriptResultState() const;
+  int CheckRunTurnScript();
+  int RunTestRoutine();
 
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.
