@@ -34,6 +34,7 @@ int CBArraySet::Init(int width, int height, int cellBytes, int capacity, int bas
     SetLastError("ERROR (CBArraySet::Init): Failed to create IDs array");
     return 0;
   }
+  ++changes_;
   buffers_ = std::move(buffers);
   ids_ = std::move(ids);
   capacity_ = capacity;
@@ -82,6 +83,7 @@ unsigned char* CBArraySet::GetAt(int index) const {
 
 int CBArraySet::SetAt(int index, std::int16_t id, unsigned char* buffer) {
   if (!InRange(index)) return 0;
+  ++changes_;
   buffers_[index].reset(buffer);
   ids_[index] = id;
   return 1;
@@ -90,6 +92,7 @@ int CBArraySet::SetAt(int index, std::int16_t id, unsigned char* buffer) {
 int CBArraySet::ClearAt(int index, int free) {
   if (!InRange(index)) return 0;
   if (!buffers_[index]) return 1;
+  ++changes_;
   if (free)
     buffers_[index].reset();
   else

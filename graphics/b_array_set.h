@@ -42,6 +42,10 @@ class CBArraySet {
   // Lets an empty array view the slot's buffer without owning it.
   int WrapAt(int index, CBArray& array);
 
+  // Moves whenever a buffer is stored, freed or forgotten, or the set is
+  // made again: a holder of buffer pointers looks them up again when it moved.
+  std::uint32_t GetChangeCount() const { return changes_; }
+
  private:
   bool InRange(int index) const { return index >= 0 && index < capacity_; }
   std::int64_t MemberBytes() const;
@@ -59,6 +63,7 @@ class CBArraySet {
   int width_ = 0;
   int height_ = 0;
   int cellBytes_ = 0;
+  std::uint32_t changes_ = 0;
 };
 
 }  // namespace orvel

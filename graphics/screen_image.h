@@ -1,40 +1,58 @@
-// CScreenImage: an image shown at a fixed window position and scale (the
-// full-window image display). Minimal for now: the position and the attached
-// image; drawing comes with the scaled bitmap output.
+// The one path from a 32-bit bottom-up pixel buffer (bytes blue, green, red,
+// 0; first stored row at the bottom) to the main window: stretched by integer
+// factors into a window rectangle, clipped to the client area.
+//
+// Failures write their reason into gLastError and return 0; nothing prints.
 #pragma once
 
 namespace orvel {
 
 class CBArray;
 
+// Draws width x height pixels at window (x, y), each pixel xFactor x yFactor.
+// Shown at once unless a CPresentBatch is open.
+int DisplayScaledBitmap(const unsigned char* pixels, int width, int height, int x, int y,
+                        int xFactor, int yFactor);
+// A whole image at one scale; 0 when it has no cells.
+int DisplayCBArray(const CBArray* image, int x, int y, int scale);
+
+// While one is open, drawn pixels wait to be shown until the outermost one
+// closes, so a display drawn cell by cell reaches the screen once.
+class CPresentBatch {
+ public:
+  CPresentBatch();
+  ~CPresentBatch();
+  CPresentBatch(const CPresentBatch&) = delete;
+  CPresentBatch& operator=(const CPresentBatch&) = delete;
+};
+
+// An image placed at a fixed window position and scale. The image is borrowed.
 class CScreenImage {
  public:
   CScreenImage() = default;
   CScreenImage(const CScreenImage&) = delete;
   CScreenImage& operator=(const CScreenImage&) = delete;
+  void SetPos(int x, int y, int scale);
+  // Position x * scale, y * scale with the stored scale.
+  void SetScaledPos(int x, int y);
+  // 1 when the image has cells.
+  int SetImage(const CBArray* image);
+  int Display() const;
 
-  void SetPos(int x, int y, int scale) {
-    x_ = x;
-    y_ = y;
-    scale_ = scale;
-  }
-  void SetScaledPos(int x, int y) {
-    x_ = x * scale_;
-    y_ = y * scale_;
-  }
-  int SetImage(CBArray* image) {
-    image_ = image;
-    return image_ != nullptr;
-  }
-  // Nothing is drawn yet, so nothing was shown.
-  int Display() { return 0; }
+  const CBArray* GetImage() const { return image_; }
   int X() const { return x_; }
   int Y() const { return y_; }
   int Scale() const { return scale_; }
 
  private:
-  CBArray* image_ = nullptr;
-  int x_ = 0, y_ = 0, scale_ = 0;
+  const CBArray* image_ = nullptr;
+  const unsigned char* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  int cellBytes_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+  int scale_ = 0;
 };
 
 }  // namespace orvel

@@ -23,6 +23,7 @@ int CTileSet::Init(int capacity, int firstFree, std::uint16_t defaultId) {
     SetLastError("ERROR (CTileSet::Init): Failed to create IDs array");
     return 0;
   }
+  ++changes_;
   tiles_ = std::move(tiles);
   ids_ = std::move(ids);
   capacity_ = capacity;
@@ -48,6 +49,7 @@ void CTileSet::DropCacheFor(int position) {
 }
 
 void CTileSet::Store(int position, std::uint16_t id, CTile* tile) {
+  ++changes_;
   DropCacheFor(position);
   // A new tile under the cached id must not stay hidden behind the cached
   // answer (the default tile, say).
@@ -96,6 +98,7 @@ CTile* CTileSet::GetByID(std::uint16_t id) {
 }
 
 void CTileSet::ClearSlot(int position, int destroy) {
+  ++changes_;
   DropCacheFor(position);
   if (destroy)
     tiles_[position].reset();

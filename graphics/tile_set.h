@@ -38,6 +38,9 @@ class CTileSet {
   std::uint16_t GetIDAt(int position) const;
   std::uint16_t GetLargestID() const { return largestId_; }
   std::uint16_t GetDefaultID() const { return defaultId_; }
+  // Moves whenever a tile is stored, destroyed or forgotten, or the set is
+  // made again: a holder of tile pointers looks them up again when it moved.
+  std::uint32_t GetChangeCount() const { return changes_; }
 
  private:
   bool InRange(int position) const { return position >= 0 && position < capacity_; }
@@ -56,6 +59,7 @@ class CTileSet {
   std::uint16_t defaultId_ = 0;
   CTile* cachedTile_ = nullptr;
   std::uint16_t cachedId_ = 0;
+  std::uint32_t changes_ = 0;
 };
 
 }  // namespace orvel

@@ -67,21 +67,6 @@ std::pair<const std::uint32_t, TimerEntry>* NextTimer() {
   return best == timers.end() ? nullptr : &*best;
 }
 
-// Posts the timer messages that are due now (one per timer, as the classic
-// queue coalesces them).
-bool PostDueTimers() {
-  std::uint64_t now = CurrentBackend().NowMs();
-  bool any = false;
-  for (auto& [id, t] : S().timers) {
-    if (t.due <= now) {
-      S().queue.push_back({S().window, kMsgTimer, id, 0});
-      t.due = now + std::max<std::uint32_t>(t.period, 1);
-      any = true;
-    }
-  }
-  return any;
-}
-
 bool TakeQueued(Message& out, bool remove) {
   State& s = S();
   if (!s.queue.empty()) {
@@ -92,13 +77,22 @@ bool TakeQueued(Message& out, bool remove) {
       // key state does, so Shift+A reads Shift down at the A.
       if (out.message == kMsgKeyDown && out.wParam < 256) s.keyDown[out.wParam] = true;
       if (out.message == kMsgKeyUp && out.wParam < 256) s.keyDown[out.wParam] = false;
-      if (out.message == kMsgTimer) s.tickSinceInput = true;
     }
     return true;
   }
   if (s.paintPending && s.window != kNoWindow) {
     out = {s.window, kMsgPaint, 0, 0};
     if (remove) s.paintPending = false;
+    return true;
+  }
+  // Timer messages are made when taken, after everything else, one per
+  // timer however many periods have passed, as the classic queue does.
+  if (auto* t = NextTimer(); t && t->second.due <= CurrentBackend().NowMs()) {
+    out = {s.window, kMsgTimer, t->first, 0};
+    if (remove) {
+      t->second.due = CurrentBackend().NowMs() + std::max<std::uint32_t>(t->second.period, 1);
+      s.tickSinceInput = true;
+    }
     return true;
   }
   if (s.quitPosted) {
@@ -247,7 +241,6 @@ ScriptStep StepScript(Backend& b) {
 
 bool GetMessage(Message& out) {
   for (;;) {
-    PostDueTimers();
     if (TakeQueued(out, true)) return out.message != kMsgQuit;
     Backend& b = CurrentBackend();
     std::uint64_t until = UINT64_MAX;
@@ -267,13 +260,11 @@ bool GetMessage(Message& out) {
 }
 
 bool PeekMessage(Message& out, bool remove) {
-  PostDueTimers();
   if (TakeQueued(out, remove)) return true;
   Backend& b = CurrentBackend();
   if (!b.IsHeadless()) {
     // Pick up events that arrived meanwhile without blocking.
     b.WaitEvents(b.NowMs());
-    PostDueTimers();
     if (TakeQueued(out, remove)) return true;
   }
   if (!S().inputPolling) return false;

@@ -89,7 +89,8 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 
 // Blocks until a message is available. Returns false when it is the quit
 // message (out is still filled), true otherwise. A pending paint comes after
-// every queued message, the quit message after that.
+// every queued message, then the tick of a due timer (one per timer, however
+// many periods passed), then the quit message.
 // Scripted input (a key script, both backends): with the queue empty, the
 // next scripted event is queued when no message-pumping sleep is open
 // (SetPumpingSleep) or the engine polls for a key (SetInputPolling); a
@@ -119,8 +120,9 @@ bool IsKeyDown(std::uint32_t virtualKey);
 
 // ---------------------------------------------------------------------------
 // Timers, sleeping and the clock.
-// A timer posts kMsgTimer (wParam = id) to its window every period; setting
-// an existing id restarts it with the new period.
+// A timer sends kMsgTimer (wParam = id) to its window every period, when
+// nothing else is waiting; setting an existing id restarts it with the new
+// period.
 bool SetTimer(Window window, std::uint32_t id, std::uint32_t periodMs);
 bool KillTimer(Window window, std::uint32_t id);
 // Blocks without dispatching anything (headless: advances virtual time).

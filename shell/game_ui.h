@@ -201,6 +201,9 @@ class CGameUI final : public CWindowApp {
   void MenuNewGame(int createCharacter);
   void MenuLoadCurrentGame();
   void MenuLoadSavedGame();
+  // Keys 3 and 4 after the save is chosen: set-up, version check, load and
+  // start; a null folder is the current save.
+  void MenuStartSavedGame(const char* folder);
   void MenuSetScenario();
   void MenuAdvancedOptions();
   void MenuSpecialOptions();

@@ -153,21 +153,7 @@ void CGameUI::MenuLoadCurrentGame() {
     DisplayMainMenu();
     return;
   }
-  if (!InitGame()) {
-    DisplayMainMenu();
-    return;
-  }
-  PrintNewLine();
-  if (game->CheckSaveVersion(nullptr) == 2) {
-    BackToMainMenu();
-    return;
-  }
-  if (!game->LoadCurrentGame()) {
-    PrintLine("ERROR: Failed to load current game");
-    BackToMainMenu();
-    return;
-  }
-  if (!StartGame()) BackToMainMenu();
+  MenuStartSavedGame(nullptr);
 }
 
 void CGameUI::MenuLoadSavedGame() {
@@ -178,17 +164,21 @@ void CGameUI::MenuLoadSavedGame() {
     DisplayMainMenu();
     return;
   }
+  MenuStartSavedGame(path);
+}
+
+void CGameUI::MenuStartSavedGame(const char* folder) {
   if (!InitGame()) {
     DisplayMainMenu();
     return;
   }
   PrintNewLine();
-  if (game->CheckSaveVersion(path) == 2) {
+  if (game->CheckSaveVersion(folder) == 2) {
     BackToMainMenu();
     return;
   }
-  if (!game->LoadNamedGame(path)) {
-    PrintLine("ERROR: Failed to load saved game");
+  if (!(folder ? game->LoadNamedGame(folder) : game->LoadCurrentGame())) {
+    PrintLine(folder ? "ERROR: Failed to load saved game" : "ERROR: Failed to load current game");
     BackToMainMenu();
     return;
   }
@@ -202,7 +192,9 @@ void CGameUI::MenuSetScenario() {
     ResetConfig();
     char path[64];
     std::snprintf(path, sizeof path, "DATA%ld\\main.cfg", b);
-    if (ReadMainConfig(path)) {
+    // A number past the 16-bit scenario id would name one folder and play
+    // another, so it counts as a settings file that cannot be read.
+    if (b <= 0xFFFF && ReadMainConfig(path)) {
       dataSet = static_cast<std::uint16_t>(b);
       FreeGame();
     } else {

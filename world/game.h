@@ -166,6 +166,7 @@ class CGame {
   int UseLocation(CLocation* location);
   std::uint16_t CurrentMapId() const;
   const char* CurrentMapGameDataName() const;
+  // The map game data's FBUFFER (world/game_objects.cpp).
   bool MapUsesGroupBuffer() const;
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).

@@ -22,6 +22,7 @@
 #include "world/item.h"
 #include "world/keyword_tables.h"
 #include "world/location.h"
+#include "world/map_game_data.h"
 #include "world/object_list_file.h"
 #include "world/object_seams.h"
 #include "world/q_map.h"
@@ -91,6 +92,8 @@ int CGame::LoadLocationList() {
   locations.reset(list);
   return ok;
 }
+
+bool CGame::MapUsesGroupBuffer() const { return mapGameData && mapGameData->fBuffer; }
 
 int CGame::LoadMapObjectList(CVPList** out, char kind) {
   return LoadMapObjectListFor(out, kind, CurrentMapId(), CurrentMapGameDataName(), MapUsesGroupBuffer());

@@ -16,6 +16,16 @@ namespace {
 
 const char* NameOf(const CDefRecord* def) { return def && def->name ? def->name.get() : ""; }
 
+// Every kind binds its definition the same way.
+template <class Object, class Def>
+bool Bind(Object& object, std::uint16_t id, Def* definition) {
+  if (!definition) return false;
+  object.listId = id;
+  object.def = definition;
+  object.defId = definition->id;
+  return true;
+}
+
 template <class T>
 void FreeList(CVPList* list) {
   if (!list) return;
@@ -26,10 +36,7 @@ void FreeList(CVPList* list) {
 }  // namespace
 
 int CCreature::InitFromDef(std::uint16_t id, CCreatureDef* definition) {
-  if (!definition) return 0;
-  listId = id;
-  def = definition;
-  defId = definition->id;
+  if (!Bind(*this, id, definition)) return 0;
   if (hp == 0) hp = definition->maxHP;
   if (aiMode == 0) aiMode = definition->aiMode;
   if (definition->combatFlags & 1) guardFlags |= kGuardDefender;
@@ -57,20 +64,14 @@ int CopyCreature(const CCreature* source, CCreature* target) {
 }
 
 int CLocation::InitFromDef(std::uint16_t id, CLocationDef* definition) {
-  if (!definition) return 0;
-  listId = id;
-  def = definition;
-  defId = definition->id;
+  if (!Bind(*this, id, definition)) return 0;
   return 1;
 }
 
 const char* CLocation::GetName() const { return name ? name.get() : NameOf(def); }
 
 int CVehicle::InitFromDef(std::uint16_t id, CVehicleDef* definition) {
-  if (!definition) return 0;
-  listId = id;
-  def = definition;
-  defId = definition->id;
+  if (!Bind(*this, id, definition)) return 0;
   if (hp == 0) hp = definition->hp;
   return 1;
 }
@@ -80,10 +81,7 @@ const char* CVehicle::GetName() const { return name ? name.get() : NameOf(def); 
 CItem::~CItem() { FreeObject(); }
 
 int CItem::InitFromDef(std::uint16_t id, CItemDef* definition) {
-  if (!definition) return 0;
-  listId = id;
-  def = definition;
-  defId = definition->id;
+  if (!Bind(*this, id, definition)) return 0;
   if (charges == 0) charges = definition->charges;
   return 1;
 }

@@ -78,10 +78,9 @@ int CGame::RemoveZMEncInfo(std::uint16_t) { return 1; }
 int CGame::RunScript(std::uint16_t, std::uint8_t) { return 1; }
 int CGame::UseLocation(CLocation*) { return 1; }
 
-// The map record and its game data: until they exist the current map has
-// no id, no game-data file name and no group buffer.
+// The map record: until it exists the current map has no id and no
+// game-data file name.
 std::uint16_t CGame::CurrentMapId() const { return 0; }
 const char* CGame::CurrentMapGameDataName() const { return nullptr; }
-bool CGame::MapUsesGroupBuffer() const { return false; }
 
 }  // namespace orvel

@@ -23,6 +23,12 @@ int Advance(TTF_Font* font, Uint16 c) {
   return advance;
 }
 
+int RowsNeeded(TTF_Font* font) {
+  int minx, maxx, miny = 0, maxy, advance;
+  TTF_GlyphMetrics(font, '_', &minx, &maxx, &miny, &maxy, &advance);
+  return std::max(TTF_FontHeight(font), TTF_FontAscent(font) - miny);
+}
+
 std::uint32_t Blend(std::uint32_t back, std::uint32_t text, unsigned a) {
   std::uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -68,8 +74,9 @@ TtfFonts::Sized* TtfFonts::Get(const FontFace& face) {
   TTF_Font* font = TTF_OpenFont(file.c_str(), std::max(face.height, 1));
   if (!font) return nullptr;
   if (bold && bold_.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  // The largest point size whose line fits the cell.
-  for (int pt = face.height; pt > 1 && TTF_FontHeight(font) > face.height; --pt)
+  // The largest point size whose line fits the cell, the underscore (which
+  // reaches below the font's descent) included.
+  for (int pt = face.height; pt > 1 && RowsNeeded(font) > face.height; --pt)
     TTF_SetFontSize(font, pt - 1);
   s.font = font;
   s.metrics.height = face.height;
@@ -77,7 +84,7 @@ TtfFonts::Sized* TtfFonts::Get(const FontFace& face) {
   s.metrics.maxCharWidth = std::max(s.metrics.averageWidth, Advance(font, 'W'));
   s.metrics.blankWidth = Advance(font, ' ');
   s.metrics.fixedPitch = TTF_FontFaceIsFixedWidth(font) != 0;
-  s.yOffset = std::max(0, (face.height - TTF_FontHeight(font)) / 2);
+  s.yOffset = std::max(0, (face.height - RowsNeeded(font)) / 2);
   return &s;
 }
 

@@ -34,12 +34,18 @@ std::uint32_t VirtualKeyOf(const SDL_Keysym& key) {
     case SDLK_KP_MULTIPLY: return kVkMultiply;
     case SDLK_KP_PLUS: return kVkAdd;
     case SDLK_KP_MINUS: return kVkSubtract;
-    case SDLK_KP_PERIOD: return kVkDecimal;
+    case SDLK_KP_PERIOD: return (key.mod & KMOD_NUM) ? kVkDecimal : kVkDelete;
     case SDLK_KP_DIVIDE: return kVkDivide;
     default: break;
   }
-  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return kVkNumpad0 + 1 + static_cast<std::uint32_t>(sym - SDLK_KP_1);
-  if (sym == SDLK_KP_0) return kVkNumpad0;
+  if ((sym >= SDLK_KP_1 && sym <= SDLK_KP_9) || sym == SDLK_KP_0) {
+    int digit = sym == SDLK_KP_0 ? 0 : 1 + (sym - SDLK_KP_1);
+    if (key.mod & KMOD_NUM) return kVkNumpad0 + static_cast<std::uint32_t>(digit);
+    // Without Num Lock the keypad moves, as the classic codes have it.
+    static const std::uint32_t kMoves[10] = {kVkInsert, kVkEnd,   kVkDown, kVkNext, kVkLeft,
+                                             12 /* clear */, kVkRight, kVkHome, kVkUp, kVkPrior};
+    return kMoves[digit];
+  }
   // Punctuation keys go by their place on the keyboard, as the classic
   // codes do; the typed character travels separately.
   switch (key.scancode) {

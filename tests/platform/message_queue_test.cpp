@@ -124,6 +124,22 @@ TEST_F(QueueRules, PaintComesAfterQueuedMessagesAndQuitAfterPaint) {
   EXPECT_EQ(order, want);
 }
 
+TEST_F(QueueRules, ADueTimerWaitsForPostedMessagesAndPaint) {
+  plat::SetTimer(window, 1, 10);
+  plat::SetTimer(window, 2, 5);
+  plat::SleepMs(20);
+  plat::PostMessage(window, plat::kMsgUser, 0, 0);
+  plat::InvalidateWindow(window, false);
+  plat::PostQuitMessage(0);
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> order;
+  plat::Message m;
+  while (plat::PeekMessage(m, true)) order.push_back({m.message, m.wParam});
+  using P = std::pair<std::uint32_t, std::uint64_t>;
+  std::vector<P> want = {P(plat::kMsgUser, 0), P(plat::kMsgPaint, 0), P(plat::kMsgTimer, 2),
+                         P(plat::kMsgTimer, 1), P(plat::kMsgQuit, 0)};
+  EXPECT_EQ(order, want);
+}
+
 TEST_F(QueueRules, ValidatingClearsThePendingPaint) {
   plat::InvalidateWindow(window, false);
   plat::InvalidateWindow(window, false);  // one paint, however often

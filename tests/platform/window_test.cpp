@@ -114,6 +114,38 @@ TEST_F(SdlWindow, OpensDrawsTextAndEndsOnTheQuitSignal) {
   EXPECT_EQ(plat::GetWindowSurface(w), nullptr);
 }
 
+// Real key presses through the X server (xdotool's XTEST), as a player
+// types them: codes, Shift, and the characters of punctuation keys.
+TEST_F(SdlWindow, KeyPressesBecomeKeyAndCharacterMessages) {
+  Start(nullptr);
+  if (IsSkipped() || HasFatalFailure()) return;
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  plat::Window w = plat::CreateAppWindow("WINTEST", "Orvel keys", false, 200, 100);
+  ASSERT_NE(w, plat::kNoWindow);
+  plat::Message m;
+  // Let the window map before typing into it.
+  for (int i = 0; i < 10; ++i) {
+    plat::SetTimer(w, 8, 20);
+    ASSERT_TRUE(plat::GetMessage(m));
+  }
+  ASSERT_EQ(std::system("xdotool mousemove 50 50 key --delay 20 a shift+b semicolon shift+semicolon "
+                        "F1 Left KP_Up Return 7 shift+slash"),
+            0);
+  std::vector<std::uint32_t> downs;
+  std::string typed;
+  plat::SetTimer(w, 8, 20);
+  for (int ticks = 0; ticks < 50 && typed.size() < 7;) {
+    ASSERT_TRUE(plat::GetMessage(m));
+    plat::TranslateMessage(m);
+    if (m.message == plat::kMsgTimer) ++ticks;
+    if (m.message == plat::kMsgKeyDown && m.wParam != plat::kVkShift) downs.push_back(static_cast<std::uint32_t>(m.wParam));
+    if (m.message == plat::kMsgChar) typed += static_cast<char>(m.wParam);
+  }
+  std::vector<std::uint32_t> want = {'A', 'B', 0xBA, 0xBA, plat::kVkF1, plat::kVkLeft, plat::kVkUp, plat::kVkReturn, '7', 0xBF};
+  EXPECT_EQ(downs, want);
+  EXPECT_EQ(typed, "aB;:\r7?");
+}
+
 TEST_F(SdlWindow, FullScreenTakesTheScreenSize) {
   Start(nullptr);
   if (IsSkipped() || HasFatalFailure()) return;

@@ -138,10 +138,12 @@ TEST_F(MenusTest, SetScenarioKeepsOrChangesTheDataSet) {
       {"0", 1, "Scenario ID: 1"},
       {"abc", 1, "Scenario ID: 1"},
       {"9", 0, "Scenario ID: 0"},
+      {"65538", 0, "ERROR: Failed to read config file (DATA65538\\main.cfg)"},
   };
   for (const Case& c : cases) {
     WriteDataSet("");
     dir.Write("DATA2/main.cfg", "TITLE: Second\n");
+    dir.Write("DATA65538/main.cfg", "TITLE: Too far\n");
     CGameUI& g = Start({std::string("text:") + c.typed, "Enter", "Space"});
     EXPECT_EQ(Key('S'), 1);
     EXPECT_EQ(g.dataSet, c.dataSet) << c.typed;
@@ -171,6 +173,35 @@ TEST_F(MenusTest, MainMenuQuitAsksFirstAndOtherMessagesAreIgnored) {
   EXPECT_FALSE(IsQuitting());
   EXPECT_EQ(Key('Q'), 1);
   EXPECT_TRUE(IsQuitting());
+}
+
+TEST_F(MenusTest, MainMenuSubMenusShowTheirTextAndComeBack) {
+  struct Case {
+    int key;
+    std::vector<std::string> keys;
+    const char* shown;  // in a line of the transcript
+  };
+  const Case cases[] = {
+      {'A', {"X", "Space"}, "NONE"},
+      {'A', {"1", "Enter", "Space"}, "Cancelled"},
+      {plat::kVkF2, {"F", "Enter"}, "T: *** Benchmarks ***"},
+      {plat::kVkF2, {"F2", "X"}, "T: *** Options Menu ***"},
+      {plat::kVkF11, {"Space"}, "Test Routine"},
+      {'4', {"text:nosuch", "Enter", "Space"}, "Invalid save, cancelled"},
+  };
+  for (const Case& c : cases) {
+    WriteDataSet("");
+    CGameUI& g = Start(c.keys);
+    EXPECT_EQ(Key(c.key), 1);
+    EXPECT_EQ(GetTextDisplay(), g.fullText.get());
+    EXPECT_EQ(g.game, nullptr);
+    const std::vector<std::string> lines = Finish();
+    EXPECT_TRUE(HasText(lines, c.shown)) << c.shown;
+    // The main menu is shown again.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(0, 3), "F> ");
+    EXPECT_NE(lines.back().find("CHOICE:"), std::string::npos) << c.shown;
+  }
 }
 
 TEST_F(MenusTest, BenchmarkMenuCountsItsLines) {

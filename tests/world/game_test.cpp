@@ -9,8 +9,10 @@
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "graphics/b_array.h"
+#include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
+#include "graphics/tile_set.h"
 #include "tests/support/temp_dir.h"
 #include "world/game.h"
 #include "world/plug_in_manager.h"
@@ -46,8 +48,10 @@ TEST(Game, InitGameKeepsItsPartsAndReadsTheSettings) {
   test::TempDir dir;
   dir.Write("DATA2/scenario1.dat", "ANIMATE: 0\nVERBOSITY: 3\n");
   CMDisplay overhead;
-  CTileSet* tileSet = reinterpret_cast<CTileSet*>(&dir);  // only compared, never used
-  CBArraySet* frameSet = reinterpret_cast<CBArraySet*>(&overhead);
+  CTileSet tiles;
+  CBArraySet frames;
+  CTileSet* tileSet = &tiles;
+  CBArraySet* frameSet = &frames;
   overhead.SetTileSet(tileSet, frameSet);
   overhead.SetAnimation(1);
   CGame game;
@@ -78,8 +82,10 @@ TEST(Game, AttachOperations) {
   EXPECT_EQ(game.fpVTileSet, &vectorTiles);
 
   CMDisplay viewMap;
-  auto* tiles = reinterpret_cast<CTileSet*>(&vectorTiles);
-  auto* frames = reinterpret_cast<CBArraySet*>(&firstPerson);
+  CTileSet viewTiles;
+  CBArraySet viewFrames;
+  auto* tiles = &viewTiles;
+  auto* frames = &viewFrames;
   viewMap.SetTileSet(tiles, frames);
   viewMap.SetAnimation(0);
   game.vmAnimate = 1;

@@ -1,0 +1,23 @@
+// The reader of "DATA<n>\MAPSET.dat": one "M:" entry per map (name of its
+// cell file, start), followed by the keyword lines of its borders, up and
+// down borders, flags, game-data file and template. The reader prints its
+// own lines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace orvel {
+
+class CTileMap;
+
+// Builds the map from its MAPSET.dat entry (or, without one, from
+// "DATA<n>\<id>.map" with default fields). 0 when the file cannot be opened
+// or the load fails; the map is handed out only on success.
+int LoadCreateMapMS(std::unique_ptr<CTileMap>& map, int dataSet, std::uint16_t mapId);
+
+// Whether a file name from a data file stays inside its folder: not empty,
+// not absolute, no drive, no ".." component.
+bool IsFolderRelativeName(const char* name);
+
+}  // namespace orvel

@@ -1,0 +1,86 @@
+#include "graphics/screen_image.h"
+
+#include <cstdint>
+
+#include "framework/app_window.h"
+#include "framework/last_error.h"
+#include "graphics/b_array.h"
+#include "platform/platform.h"
+
+namespace orvel {
+
+namespace {
+
+int gBatchDepth = 0;
+bool gBatchDrawn = false;
+
+}  // namespace
+
+CPresentBatch::CPresentBatch() { ++gBatchDepth; }
+
+CPresentBatch::~CPresentBatch() {
+  if (--gBatchDepth == 0 && gBatchDrawn) {
+    gBatchDrawn = false;
+    plat::PresentWindow(gMainWindow);
+  }
+}
+
+int DisplayScaledBitmap(const unsigned char* pixels, int width, int height, int x, int y,
+                        int xFactor, int yFactor) {
+  if (!pixels) return 0;
+  if (!plat::GetWindowSurface(gMainWindow)) {
+    SetLastError("ERROR (DisplayScaledBitmap): Failed to get DC from given Window handle");
+    return 0;
+  }
+  const std::int64_t w = static_cast<std::int64_t>(width) * xFactor;
+  const std::int64_t h = static_cast<std::int64_t>(height) * yFactor;
+  if (width <= 0 || height <= 0 || xFactor <= 0 || yFactor <= 0 || w > INT32_MAX || h > INT32_MAX) {
+    SetLastError("ERROR (DisplayScaledBitmap): Failed to draw bitmap");
+    return 0;
+  }
+  // Pixel buffers come from new[] blocks, aligned for 32-bit access.
+  plat::StretchBottomUp(gMainWindow, x, y, static_cast<int>(w), static_cast<int>(h),
+                        reinterpret_cast<const std::uint32_t*>(pixels), width, height);
+  if (gBatchDepth > 0)
+    gBatchDrawn = true;
+  else
+    plat::PresentWindow(gMainWindow);
+  return 1;
+}
+
+int DisplayCBArray(const CBArray* image, int x, int y, int scale) {
+  if (!image || !image->GetBuffer()) return 0;
+  // Only 32-bit pixels can be drawn; other cells would be read past their end.
+  if (image->CellBytes() != 4) {
+    SetLastError("ERROR (DisplayScaledBitmap): Failed to draw bitmap");
+    return 0;
+  }
+  return DisplayScaledBitmap(image->GetBuffer(), image->Width(), image->Height(), x, y, scale, scale);
+}
+
+void CScreenImage::SetPos(int x, int y, int scale) {
+  x_ = x;
+  y_ = y;
+  scale_ = scale;
+}
+
+void CScreenImage::SetScaledPos(int x, int y) {
+  x_ = x * scale_;
+  y_ = y * scale_;
+}
+
+int CScreenImage::SetImage(const CBArray* image) {
+  image_ = image;
+  pixels_ = image ? image->GetBuffer() : nullptr;
+  width_ = image ? image->Width() : 0;
+  height_ = image ? image->Height() : 0;
+  cellBytes_ = image ? image->CellBytes() : 0;
+  return pixels_ != nullptr;
+}
+
+int CScreenImage::Display() const {
+  if (!pixels_ || cellBytes_ != 4) return 0;
+  return DisplayScaledBitmap(pixels_, width_, height_, x_, y_, scale_, scale_);
+}
+
+}  // namespace orvel

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/b_list.h"
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "tests/support/temp_dir.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/i_container.h"
+#include "world/inventory.h"
+#include "world/item.h"
+#include "world/pc.h"
+#include "world/pc_res_list.h"
+#include "world/point_counter_mod_list.h"
+#include "world/vehicle.h"
+
+namespace orvel {
+namespace {
+
+using test::TempDir;
+
+const char kHead[] =
+    "QUILLBARROW977 DATA V1\n"
+    "\n"
+    "!GENERAL\n"
+    "BDEF: 12 5\n"
+    "DEF: 14 2\n"
+    "POS: 3 10 11 2\n"
+    "\n"
+    "!CHARACTER\n"
+    "NAME: Avel Brand\n"
+    "TYPE: 2 1 1\n"
+    "LVLXP: 3 4500\n"
+    "ATTRIB: 14 12 13 10 9 8\n"
+    "BCSTATS: 10 2 1 6 -1\n"
+    "CSTATS: 12 3 1 8 2\n";
+const char kMiddle[] =
+    "SAVES: 3 4 5\n"
+    "HP: 20 25\n"
+    "CONDITION: 0 0 0 0\n"
+    "EQUIPMENT: 4 0 0\n"
+    "INVWEIGHT: 1500 50000\n";
+const char kTail[] = "\n!INVENTORY\nINV: 4; 1 1 5\n";
+
+// A whole file with the given lines after the stats, the lines after the
+// INVWEIGHT line and the inventory section.
+std::string PcFile(const std::string& stats, const std::string& lists, const std::string& inventory = kTail) {
+  return std::string(kHead) + stats + kMiddle + lists + inventory;
+}
+
+struct Loaded {
+  CPC pc;
+  int result = 0;
+  std::vector<std::string> lines;
+};
+
+void Load(Loaded& out, const std::string& text) {
+  TempDir dir;
+  dir.Write("pc.dat", text);
+  ASSERT_EQ(out.pc.Init(), 1);
+  TakeCapturedLines();
+  out.result = LoadPC(&out.pc, "pc.dat", 0);
+  out.lines = TakeCapturedLines();
+}
+
+std::string Save(const CPC& pc) {
+  TempDir dir;
+  EXPECT_EQ(SavePC(&pc, "out.dat"), 1);
+  return dir.Read("out.dat");
+}
+
+struct RoundTrip {
+  const char* name;
+  std::string text;
+};
+
+TEST(PcFile, TemplatesRoundTripByteForByte) {
+  const std::string inventoryGroups =
+      "\n!INVENTORY\n"
+      "INV: 10; 1 1 5; 2 2 1\n"
+      "CHARGES: 4\n"
+      "\n"
+      "SECCHECK\n"
+      "INVEX: 3 3 2; 4 15 1\n"
+      "V: 0 2 -1 -1 30\n"
+      "VNAME: \"Skiff\"\n"
+      "INVEX: 5 5 1; 6 6 2\n"
+      "CHARGES: 2\n"
+      "\n"
+      "V: 7 3 4 4 12\n"
+      "\n"
+      "SECCHECK\n";
+  const std::vector<RoundTrip> cases = {
+      {"plain", PcFile("", "")},
+      {"optional stats", PcFile("RANGE: 4\nATTACKDELAY: 2\nAREFFECT: 6\n", "")},
+      {"flags", PcFile("", "FLAGS: 20; 3 1; 7 2\n")},
+      {"morale", PcFile("", "MORALE: 12 3 4 5 3\n")},
+      {"point modifiers", PcFile("", "POINTCM: MT AC GR 3 PTS -5 UM 2; MT REF GR 7 PTS 4 UM 3; GR 9 PTS 1\n")},
+      {"resistances", PcFile("", "RESIST: PPOOL UC 2 TR 9 PT 10; PDEF RI 4 CH 50 TR 9 UPT 2 REF 1; "
+                                 "PDEF RI 5 CH 60 UPT 1 REF 1; ITEM RI 2 CH 100 I 7 REP 8 CRG 1; PDEF RI 6 CH 30 PT 3\n")},
+      {"vehicle ac and ammo classes", PcFile("", "VAC: 0\nAMMORQ: 2 0\n")},
+      {"boarded vehicle", PcFile("", "V: 4 2 10 11 30\nINV: 700; 1 5 2; 2 6 1\nCHARGES: 3\nEND\n"
+                                     "VAMMO: 9\nVNAME: \"Sea Wolf\"\n")},
+      {"vehicle without cargo", PcFile("", "V: 4 2 10 11 30\n")},
+      {"spells", PcFile("", "SPELLS: 3 4 9 12 \n")},
+      {"spell points, poison, shield and ammo",
+       std::string(kHead) + "SAVES: 3 4 5\nHP: 20 25\nSP: 3 9\nCONDITION: 1 2 3 4\nPOISON: 2\nEQUIPMENT: 4 5 6\n"
+                            "SHIELD: 7\nAMMO: 8\nINVWEIGHT: 1500 50000\n" + kTail},
+      {"inventory sub-line groups", PcFile("", "", inventoryGroups)},
+      {"everything", PcFile("RANGE: 1\n", "MORALE: 2 1 2\nPOINTCM: MT ALL PTS 2\nFLAGS: 5; 5 255\nVAC: 4\n"
+                                          "AMMORQ: 1 2\nRESIST: PPOOL PT 1; PDEF RI 1 UPT 1 REF 1\n"
+                                          "V: 1 1 0 0 5\nVAMMO: 3\nSPELLS: 1 2 \n", inventoryGroups)},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded loaded;
+    Load(loaded, c.text);
+    EXPECT_EQ(loaded.result, 1);
+    EXPECT_TRUE(loaded.lines.empty()) << loaded.lines.front();
+    EXPECT_EQ(Save(loaded.pc), c.text);
+  }
+}
+
+TEST(PcFile, CrLfLinesReadLikeLf) {
+  std::string text = PcFile("RANGE: 4\n", "POINTCM: MT AC GR 3\nFLAGS: 20; 3 1; 7 2\nRESIST: PPOOL PT 2; PDEF RI 1 UPT 1 REF 1\n"
+                                         "V: 4 2 10 11 30\nINV: 700; 1 5 2\nEND\nVNAME: \"Sea Wolf\"\n");
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Loaded loaded;
+  Load(loaded, crlf);
+  EXPECT_EQ(loaded.result, 1);
+  EXPECT_TRUE(loaded.lines.empty());
+  EXPECT_STREQ(loaded.pc.creatureDef->name.get(), "Avel Brand");
+  EXPECT_EQ(Save(loaded.pc), text);
+}
+
+TEST(PcFile, ValuesLandInTheirFields) {
+  Loaded loaded;
+  Load(loaded, PcFile("", "FLAGS: 20; 3 1; 7 2\nMORALE: 12 3 4 5 3 9\n"
+                          "RESIST: PPOOL UC 2 PT 10; PDEF RI 4 CH 50 UPT 2 REF 1; PDEF RI 5 CH 60 UPT 1 REF 1\n"
+                          "V: 4 2 10 11 30\nINV: 700; 1 5 2\nEND\nVAMMO: 9\n"));
+  ASSERT_EQ(loaded.result, 1);
+  const CPC& pc = loaded.pc;
+  EXPECT_EQ(pc.map, 3);
+  EXPECT_EQ(pc.creature->x, 10);
+  EXPECT_EQ(pc.creature->y, 11);
+  EXPECT_EQ(pc.creature->facing, 2);
+  EXPECT_STREQ(pc.creatureDef->name.get(), "Avel Brand");
+  EXPECT_EQ(pc.creatureDef->aiMode, CPC::kPlayerBehaviour);
+  EXPECT_EQ(pc.baseDmgBonus, -1);
+  EXPECT_EQ(pc.attributes[kCHA], 8);
+  EXPECT_EQ(pc.weapon, 4);
+
+  ASSERT_TRUE(pc.flags);
+  EXPECT_EQ(pc.flags->GetCount(), 20);
+  for (int flag = 1; flag <= 20; ++flag) {
+    std::uint8_t value = 0;
+    pc.flags->Get(flag, &value);
+    EXPECT_EQ(value, flag == 3 ? 1 : flag == 7 ? 2 : 0) << flag;
+  }
+
+  // Extra morale numbers are dropped.
+  EXPECT_EQ(pc.moraleTotal, 12);
+  ASSERT_EQ(pc.MoraleCount(), 3);
+  EXPECT_EQ(pc.MoraleValues()[2], 3);
+
+  // Both PDEF entries share the first entry as their pool.
+  ASSERT_TRUE(pc.resistances);
+  CPCResEntry* pool = pc.resistances->GetAt(1);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->kind, kPCResPPool);
+  EXPECT_EQ(pc.resistances->GetAt(2)->pool, pool);
+  EXPECT_EQ(pc.resistances->GetAt(3)->pool, pool);
+
+  ASSERT_TRUE(pc.vehicle);
+  EXPECT_EQ(pc.vehicle->defId, 2);
+  EXPECT_EQ(pc.vehicle->ammo, 9);
+  ASSERT_TRUE(pc.vehicle->cargo);
+  EXPECT_EQ(pc.vehicle->cargo->weight, 700);
+  EXPECT_EQ(pc.vehicle->cargo->CountDef(5), 2);
+
+  EXPECT_EQ(pc.inventory->GetCount(1), 5);
+}
+
+TEST(PcFile, MoraleDropsExtraNumbersWhenWritten) {
+  Loaded loaded;
+  Load(loaded, PcFile("", "MORALE: 12 3 4 5 3 9 9\n"));
+  ASSERT_EQ(loaded.result, 1);
+  EXPECT_EQ(Save(loaded.pc), PcFile("", "MORALE: 12 3 4 5 3\n"));
+}
+
+TEST(PcFile, BadEntriesPrintTheirLineAndLaterKeysStillLoad) {
+  Loaded loaded;
+  Load(loaded, PcFile("", "VAMMO: 4\nVNAME: \"Ghost\"\nFLAGS: 20; 3 1; 25 1; 7 2\nVAC: 6\nSPELLS: 1 8 \n"));
+  EXPECT_EQ(loaded.result, 1);
+  EXPECT_EQ(loaded.lines, (std::vector<std::string>{
+                              "ERROR (LoadPC): Could not load vehicle readied ammo, no vehicle object defined; ignoring",
+                              "ERROR (LoadPC): Could not load vehicle name, no vehicle object defined; ignoring",
+                              "ERROR (LoadCreateBListOpenFile): Could not load 25",
+                          }));
+  std::uint8_t value = 0;
+  ASSERT_TRUE(loaded.pc.flags);
+  EXPECT_TRUE(loaded.pc.flags->Get(7, &value));
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(loaded.pc.vehicleAC, 6);
+  EXPECT_EQ(loaded.pc.spells, std::vector<std::uint16_t>{8});
+  EXPECT_EQ(loaded.pc.inventory->GetCount(1), 5);
+  EXPECT_FALSE(loaded.pc.vehicle);
+}
+
+TEST(PcFile, FailingListReadersFailTheLoad) {
+  struct Case {
+    const char* lines;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"MORALE: 5 0\n", "ERROR (LoadPCMoraleOpenFile): PC morale requires at least 1 category"},
+      {"MORALE: 5 2000000000 1\n", "ERROR (LoadPCMoraleOpenFile): Invalid category count 2000000000"},
+      {"FLAGS: 2000000000; 1 1\n", "ERROR (LoadCreateBListOpenFile): Invalid count 2000000000"},
+      {"FLAGS: -3\n", "ERROR (LoadCreateBListOpenFile): Invalid count -3"},
+      {"POINTCM: MT AC XX 3\n", "ERROR (LoadPCMListOpenFile MT): Invalid token: XX"},
+      {"POINTCM: MT AC GR\n", "ERROR (LoadPCMListOpenFile GR): Missing parameter"},
+      {"RESIST: PDEF RI 4 CH\n", "ERROR (LoadPCResListOpenFile CH): Missing parameter"},
+      {"RESIST: PDEF RI 4 REF 3\n", "ERROR (LoadPCResListOpenFile REF): Missing or invalid parameter"},
+      {"RESIST: PDEF RI 4 ZZ 3\n", "ERROR (LoadPCResListOpenFile): Invalid token: ZZ"},
+      {"V: 4 0 1 1 1\n", "ERROR: Must define type ID"},
+      {"SPELLS: 0\n", "ERROR (LoadPC SPELLS): Failed to read list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Loaded loaded;
+    Load(loaded, PcFile("", c.lines));
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_NE(std::find(loaded.lines.begin(), loaded.lines.end(), c.error), loaded.lines.end());
+  }
+}
+
+TEST(PcFile, MissingInventorySectionLeavesNoList) {
+  Loaded loaded;
+  std::string text = PcFile("", "");
+  Load(loaded, text.substr(0, text.find("\n!INVENTORY")));
+  EXPECT_EQ(loaded.result, 1);
+  EXPECT_FALSE(loaded.pc.inventory->items);
+}
+
+TEST(PcFile, MinimumCapacityRaisesTheInventory) {
+  TempDir dir;
+  dir.Write("pc.dat", PcFile("", ""));
+  CPC pc;
+  ASSERT_EQ(pc.Init(), 1);
+  ASSERT_EQ(LoadPC(&pc, "pc.dat", 12), 1);
+  EXPECT_EQ(pc.inventory->items->GetCount(), 12);
+}
+
+TEST(PcFile, SlotPathsAndMissingFile) {
+  TempDir dir;
+  std::filesystem::create_directories("save/Default2");
+  CPC pc;
+  ASSERT_EQ(pc.Init(), 1);
+  pc.creatureDef->SetName("Slot");
+  ASSERT_EQ(SavePC(&pc, 2), 1);
+  CPC back;
+  ASSERT_EQ(back.Init(), 1);
+  ASSERT_EQ(LoadPCBySlot(&back, 2, 0), 1);
+  EXPECT_STREQ(back.creatureDef->name.get(), "Slot");
+  TakeCapturedLines();
+  EXPECT_EQ(LoadPCBySlot(&back, 3, 0), 0);
+  EXPECT_EQ(TakeCapturedLines(), std::vector<std::string>{"ERROR (LoadPC): Could not open file: save\\Default3\\pc.dat"});
+}
+
+TEST(PcFile, FailedSaveKeepsTheOldFile) {
+  TempDir dir;
+  std::filesystem::create_directories("slot");
+  dir.Write("slot/pc.dat", "old contents\n");
+  CPC pc;
+  ASSERT_EQ(pc.Init(), 1);
+  // The folder takes no new file: read-only, and (since the superuser may
+  // write anyway) the temporary file's name is taken by a folder.
+  std::filesystem::create_directories("slot/pc.dat.tmp");
+  chmod("slot", 0555);
+  TakeCapturedLines();
+  EXPECT_EQ(SavePC(&pc, "slot\\pc.dat"), 0);
+  chmod("slot", 0755);
+  EXPECT_EQ(TakeCapturedLines(), std::vector<std::string>{"ERROR (SavePC): Could not open file: slot\\pc.dat"});
+  EXPECT_EQ(dir.Read("slot/pc.dat"), "old contents\n");
+}
+
+TEST(PcFile, SaveOfAFullDeviceFails) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // Written through a link into the full device: every write fails at flush.
+  TempDir dir;
+  CPC pc;
+  ASSERT_EQ(pc.Init(), 1);
+  std::filesystem::create_symlink("/dev/full", "pc.dat.tmp");
+  EXPECT_EQ(SavePC(&pc, "pc.dat"), 0);
+  EXPECT_FALSE(dir.Exists("pc.dat"));
+}
+
+}  // namespace
+}  // namespace orvel
