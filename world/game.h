@@ -467,10 +467,10 @@ class CGame {
   std::int16_t lastTargetY = -1;
   std::uint8_t fpTurningFree = 0;
   std::uint8_t screenLock = 0;
-  std::uint8_t lockCol = 0;
-  std::uint8_t lockRow = 0;
-  std::uint8_t lastLockCol = 0;
-  std::uint8_t lastLockRow = 0;
+  std::int32_t lockCol = 0;
+  std::int32_t lockRow = 0;
+  std::int32_t lastLockCol = 0;
+  std::int32_t lastLockRow = 0;
   std::uint16_t itemTerrainCap = 0;
   std::uint8_t dark = 0;
 

@@ -29,12 +29,10 @@ bool CGame::CreateMapBufferList() {
   return true;
 }
 
-// Display dispatch and sidebar: nothing is drawn yet.
+// Display dispatch: nothing is drawn yet.
 int CGame::SetGameUIMode() { return 1; }
 
 int CGame::RedrawAll() { return 1; }
-
-int CGame::DisplaySBStatus() { return 1; }
 
 // No change can be recorded yet, so there is nothing to undo.
 int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
