@@ -190,7 +190,7 @@ int CGame::ClearSBField(int kind) {
 
 int CGame::UpdateSBItem(const CItem* item) {
   if (!item || !item->def) return 1;
-  switch (item->def->kind) {
+  switch (item->def->type) {
     case kItemCurrency: return UpdateSBField(kSBFieldGold, item->count);
     case kItemFood: return UpdateSBField(kSBFieldFood, item->count);
     case kItemLight: return UpdateSBField(kSBFieldTorches, item->count);
