@@ -33,6 +33,15 @@ const char* GetFileExtension(const char* name) {
   return dot ? dot + 1 : nullptr;
 }
 
+bool IsPlainFolderName(const char* name) {
+  if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  for (const char* p = name; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 32 || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
 int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name) {
   if (!out || size == 0 || !folder || !name) return 0;
   int n = std::snprintf(out, size, "%s\\%s", folder, name);

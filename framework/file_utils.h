@@ -19,6 +19,9 @@ int GetFileLength(long* length, const char* path);
 const char* GetFileExtension(const char* name);
 // "%s\\%s" of a folder and an entry name into out; 0 when it would not fit.
 int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name);
+// One entry of a folder: not empty, not "." or "..", no separator, drive
+// colon or control character.
+bool IsPlainFolderName(const char* name);
 // Copies every plain file of source that target lacks; 0 when the source
 // cannot be listed, the target does not exist or a copy fails.
 int CopyMissingFiles(const char* source, const char* target);

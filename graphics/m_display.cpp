@@ -108,6 +108,8 @@ const std::uint16_t* CMDisplay::OverlayIds() const {
 }
 
 std::uint16_t CMDisplay::InsideTile(int x, int y, bool useOverlay) const {
+  // GetBorderTile is public: a region that does not fit the position reads nothing.
+  if (x < 0 || y < 0 || x >= mapWidth_ || y >= mapHeight_) return 0;
   const std::size_t at = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * mapWidth_;
   if (useOverlay) {
     const std::uint16_t* overlay = OverlayIds();

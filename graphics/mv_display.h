@@ -4,6 +4,8 @@
 
 namespace orvel {
 
+class CBArray;
+class CTileMap;
 class CVPIList;
 
 class CMVDisplay {
@@ -38,7 +40,25 @@ class CMVDisplay {
     if (height) *height = renderHeight_;
   }
 
+  // Map, view and overlay, until the display itself lands: nothing can be
+  // rendered, so every drawing step fails and no map is attached.
+  int SetMap(CTileMap*) { return 0; }
+  int SetPosition(int, int, int) { return 0; }
+  int FullRedraw() { return 0; }
+  int ClearAndDisplay() { return 0; }
+  CBArray* CreateOverlayArray() { return nullptr; }
+  CBArray* GetOverlayArray() const { return nullptr; }
+  int SetOverlayTile(int, int, int) { return 0; }
+  int MoveOverlayTile(int, int, int, int) { return 0; }
+  void SetDark(int flag) { dark_ = flag; }
+  int SetAnimation(int flag) {
+    animation_ = flag;
+    return animation_;
+  }
+
  private:
+  int dark_ = 0;
+  int animation_ = 0;
   CVPIList* vTileSet_ = nullptr;
   CVPIList* vFrameSet_ = nullptr;
   int x_ = 0, y_ = 0, scale_ = 1, animDivisor_ = 1;

@@ -18,7 +18,8 @@ const char* HostUsage() {
          "Key script lines: a key (A, 7, Enter, Space, Tab, Esc, Back, Up, Down,\n"
          "Left, Right, PgUp, PgDn, Home, End, Ins, Del, F1..F12; Shift+ or Ctrl+\n"
          "before it), text:CHARACTERS, wait:MS, dump:FILE, snap:FILE, # comment.\n"
-         "Files are relative to the folder orvel was started in.\n";
+         "Those files are relative to the folder orvel was started in; the\n"
+         "settings file to the working folder.\n";
 }
 
 bool ParseHostArgs(const std::vector<std::string>& args, HostArgs& out, std::string& error) {

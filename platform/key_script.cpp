@@ -131,6 +131,7 @@ ScriptStep NextScriptStep(std::uint64_t nowMs) {
 }
 
 std::uint64_t ScriptWaitDeadline() { return R().waiting ? R().waitUntil : UINT64_MAX; }
+bool ScriptDone() { return !R().waiting && R().events.empty(); }
 
 void OpenRunnerLogs(const OrvelHostOptions& options) {
   Runner& r = R();

@@ -20,6 +20,8 @@ bool LoadKeyScript(const char* path, const char* outputDir);
 // or reports a running wait: (whose end ScriptWaitDeadline gives).
 ScriptStep NextScriptStep(std::uint64_t nowMs);
 std::uint64_t ScriptWaitDeadline();
+// True once every line of the script has been delivered or run.
+bool ScriptDone();
 
 void OpenRunnerLogs(const OrvelHostOptions& options);
 // Writes the unfinished lines one last time and closes the logs.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/time.h>
 #include <ctime>
@@ -47,6 +48,7 @@ struct State {
   // A timer tick was taken since the last scripted event: a polling engine
   // has had its chance to see that event.
   bool tickSinceInput = true;
+  std::uint64_t doneAt = UINT64_MAX;  // virtual time the script was first seen done
   bool keyDown[256] = {};
   std::function<void()> idleHook;
   std::function<std::string()> dumpProvider;
@@ -157,6 +159,7 @@ void Shutdown() {
   s.pumpingSleep = false;
   s.inputPolling = false;
   s.tickSinceInput = true;
+  s.doneAt = UINT64_MAX;
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
 }
 
@@ -239,10 +242,27 @@ ScriptStep StepScript(Backend& b) {
 
 }  // namespace
 
+// A headless run whose script is done ends at the latest after this much
+// virtual time, however the engine waits (a loop of pauses that no key can
+// reach otherwise never ends).
+constexpr std::uint64_t kRunOutMs = 10 * 60 * 1000;
+
+bool RunHasRunOut(Backend& b) {
+  State& s = S();
+  if (!b.IsHeadless() || !ScriptDone()) return false;
+  std::uint64_t now = b.NowMs();
+  if (s.doneAt == UINT64_MAX) s.doneAt = now;
+  return now - s.doneAt >= kRunOutMs;
+}
+
 bool GetMessage(Message& out) {
   for (;;) {
     if (TakeQueued(out, true)) return out.message != kMsgQuit;
     Backend& b = CurrentBackend();
+    if (RunHasRunOut(b)) {
+      PostQuitMessage(0);
+      continue;
+    }
     std::uint64_t until = UINT64_MAX;
     if (ScriptMayDeliver()) {
       ScriptStep step = StepScript(b);
@@ -402,13 +422,26 @@ void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::u
   if (!s || !src || srcW <= 0 || srcH <= 0 || dw <= 0 || dh <= 0) return;
   int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
   int x1 = std::min(dx + dw, s->width), y1 = std::min(dy + dh, s->height);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The source column of each destination column, worked out once per draw
+  // (whole displays are drawn this way every animation step).
+  thread_local std::vector<int> sourceColumns;
+  const bool unscaled = dw == srcW;
+  if (!unscaled) {
+    sourceColumns.resize(static_cast<size_t>(x1 - x0));
+    for (int col = x0; col < x1; ++col)
+      sourceColumns[static_cast<size_t>(col - x0)] = static_cast<int>(static_cast<long long>(col - dx) * srcW / dw);
+  }
   for (int row = y0; row < y1; ++row) {
     // Row 0 of the destination is the source's last stored row.
     long long sy = static_cast<long long>(row - dy) * srcH / dh;
     const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
     std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
-    for (int col = x0; col < x1; ++col)
-      dst[col] = srcRow[static_cast<long long>(col - dx) * srcW / dw];
+    if (unscaled) {
+      std::memcpy(dst + x0, srcRow + (x0 - dx), static_cast<size_t>(x1 - x0) * sizeof *dst);
+      continue;
+    }
+    for (int col = x0; col < x1; ++col) dst[col] = srcRow[sourceColumns[static_cast<size_t>(col - x0)]];
   }
 }
 

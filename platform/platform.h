@@ -101,7 +101,8 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 // is posted, so every wait ends and the run exits; inside a polled sleep
 // only after a timer tick has passed since the last scripted event (the
 // engine sees that event first). The quit is posted too when nothing at all
-// can arrive any more.
+// can arrive any more, and once ten minutes of virtual time have passed
+// since the script was done (a loop of pauses no key can reach).
 bool GetMessage(Message& out);
 // Non-blocking; true when a message was available (removed when asked).
 // Delivers scripted input only while the engine polls for a key.

@@ -17,17 +17,6 @@ constexpr const char* kGameStateTempPath = "save\\game.dat.tmp";
 constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";
 constexpr int kMaxLeadingBlanks = 8;
 
-// The name names one folder directly under "save": nothing that could reach
-// elsewhere is taken.
-bool IsPlainFolderName(const char* name) {
-  if (!*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  for (const char* p = name; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c < 32 || c == '/' || c == '\\' || c == ':') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int CGameUI::LoadGameState() {
@@ -37,6 +26,7 @@ int CGameUI::LoadGameState() {
     if (std::strcmp(keyword, "LOADNAME:") == 0) {
       if (const char* rest = reader.ReadRestOfLine()) {
         for (int i = 0; i < kMaxLeadingBlanks && *rest == ' '; ++i) ++rest;
+        // Only a folder directly under "save" is taken.
         if (*rest && IsPlainFolderName(rest) && !UpdateAllocString(lastSaveName, rest))
           PrintLine("ERROR (LoadGameState LOADNAME): Failed");
       }

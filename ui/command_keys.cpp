@@ -185,7 +185,7 @@ int CGameUI::PlayViewKey(std::uint64_t wParam, int view) {
 int CGameUI::OHHandler(std::uint32_t message, std::uint64_t wParam) {
   if (!game) return 1;
   if (message == plat::kMsgPaint) {
-    if (displaysShown && ohDisplay) ohDisplay->DisplayFSBuffer();
+    if (displaysShown && ohDisplay) ohDisplay->Display();
     if (sidebar) sidebar->Redraw();
     return 1;
   }

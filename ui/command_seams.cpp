@@ -31,8 +31,8 @@ const char* GetDirectionName(unsigned facing) {
   return facing < 4 ? kNames[facing] : "NONE";
 }
 
-// The displays cannot step their animation yet: the step stays.
-int StepViewAnimation(CGame*, int, int* newStep) {
+// The first-person display cannot step its animation yet: the step stays.
+int StepFPAnimation(CMVDisplay*, int, int* newStep) {
   if (newStep) *newStep = 0;
   return 1;
 }
@@ -82,13 +82,8 @@ int CGame::console() { return 1; }
 
 // No world exists to act yet: the turn is only its closing prompt.
 int CGame::DoTurn() { return FinishTurn(); }
-int CGame::FinishTurn() { return CmdPrompt(); }
 // Without the movement rules no step can be taken: every move is blocked.
 int CGame::PCMove(int, int) { return 3; }
-int CGame::SetDisplayPos(int, int) { return 1; }
-int CGame::PlaySoundFX(int, int) { return 1; }
-int CGame::DrawViewMap() { return 1; }
-int CGame::MoveFPDisplay(int, int, int) { return 1; }
 // No ladder can be found yet: the prompt, nothing else.
 int CGame::KlimbDescend(int mode) {
   if (mode < 0 || mode > 1) return 0;
@@ -117,7 +112,6 @@ int CGame::RunScript(const char* fileName, int silent) {
   return 0;
 }
 int CGame::GetScriptResultState() const { return 0; }
-int CGame::CheckRunTurnScript() { return 1; }
 int CGame::RunTestRoutine() { return 1; }
 
 }  // namespace orvel

@@ -8,7 +8,6 @@
 
 namespace orvel {
 
-class CGame;
 class CKeyInput;
 class CMVDisplay;
 class CVPList;
@@ -28,9 +27,9 @@ CKMEntry* FindKMEntry(CVPList* list, int key, CKeyInput* keyInput);
 // "NORTH", "EAST", "SOUTH", "WEST" for 0 to 3, "NONE" otherwise.
 const char* GetDirectionName(unsigned facing);
 
-// Advances the animation step of the view the game shows by the step and
-// shows it again; the new step goes to the output. 0 when a display fails.
-int StepViewAnimation(CGame* game, int step, int* newStep);
+// Advances the first-person display's animation step and shows the view
+// again; the new step goes to the output. 0 when the display fails.
+int StepFPAnimation(CMVDisplay* display, int step, int* newStep);
 
 // Shows the first-person display's last rendered view.
 int ShowFPDisplay(CMVDisplay* display);

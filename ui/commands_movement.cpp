@@ -2,6 +2,8 @@
 // movement of cheat mode. Each echoes its word and ends with a world turn,
 // the prompt alone, or 0 for a failure.
 #include "framework/text_facade.h"
+#include "graphics/m_display.h"
+#include "graphics/mv_display.h"
 #include "ui/command_seams.h"
 #include "world/creature.h"
 #include "world/game.h"
@@ -95,7 +97,8 @@ int TurnFacing(CGame& game, int step) {
   if (turned < 0) turned = 3;
   if (turned >= 4) turned = 0;
   game.facing = static_cast<std::uint8_t>(turned);
-  if (!game.MoveFPDisplay(game.pcX, game.pcY, game.facing)) {
+  // Without a first-person display there is nothing to move.
+  if (game.fpDisplay && !game.fpDisplay->SetPosition(game.pcX, game.pcY, game.facing)) {
     PrintLine("ERROR: Display move failed");
     return 0;
   }
@@ -130,6 +133,18 @@ int CGame::CheatTurnFP(int step, const char* word) {
   if (!TurnFacing(*this, step)) return 0;
   PrintPosition(*this);
   return RedrawAll() ? 1 : 0;
+}
+
+int CGame::ScrollViewMap(int dx, int dy) {
+  if (!viewMapDisplay) return 0;
+  viewMapDisplay->MoveCenter(dx, dy);
+  return DrawViewMap();
+}
+
+int CGame::CenterViewMap(float fx, float fy) {
+  if (!viewMapDisplay) return 0;
+  viewMapDisplay->SetCenterFraction(fx, fy);
+  return DrawViewMap();
 }
 
 int CGame::AdvanceFP(int step, const char* word) {

@@ -7,6 +7,7 @@
 #include "framework/limits.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
+#include "graphics/m_display.h"
 #include "ui/command_seams.h"
 #include "ui/help_writer.h"
 #include "world/game.h"
@@ -197,7 +198,14 @@ int CGame::OpenScriptConsole() {
 int CGame::AdjustAnimationFrame(int step) {
   if (!cheatMode || !displayOn) return 1;
   int newStep = 0;
-  if (!StepViewAnimation(this, step, &newStep)) return 0;
+  if (displayMode == 2) {
+    if (!StepFPAnimation(fpDisplay, step, &newStep)) return 0;
+  } else {
+    if (!ohDisplay) return 0;
+    ohDisplay->AdvanceAnimStep(step);
+    if (!ohDisplay->CreateSFMap() || !ohDisplay->RenderFSBuffer() || !ohDisplay->Display()) return 0;
+    newStep = ohDisplay->GetAnimStep();
+  }
   PrintLineF("ADJUST ANIMATION FRAME: %d", newStep);
   CmdPrompt();
   return 1;
@@ -212,18 +220,6 @@ int CGame::TestKey() {
 int CGame::Reprompt() {
   CmdPrompt();
   return 1;
-}
-
-int CGame::QuickHelp() {
-  const int result = Help(nullptr);
-  Reprompt();
-  return result;
-}
-
-void CGame::IllegalCommand() {
-  if (!acceptCommands) return;
-  PrintLine("-ILLEGAL COMMAND!");
-  CmdPrompt();
 }
 
 }  // namespace orvel

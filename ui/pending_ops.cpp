@@ -26,55 +26,11 @@ void CGameUI::SaveNamed() {
   if (game->GetSaveName(lastSaveName)) SaveGameState();
 }
 
-// --- Display dispatch ---------------------------------------------------------
-
-int CGame::ClearDisplay() {
-  if (displayOn && ohDisplay) ohDisplay->Clear();
-  return 1;
-}
-
-int CGame::SetDisplayOn(int on) {
-  if (on && !displayOn) {
-    displayOn = 1;
-    RedrawAll();
-  } else if (!on && displayOn) {
-    ClearDisplay();
-    displayOn = 0;
-  }
-  return 1;
-}
-
-int CGame::AnimateDisplays(int on) {
-  const int active = on && animate;
-  if (ohDisplay) ohDisplay->SetAnimation(active);
-  if (viewMapDisplay) viewMapDisplay->SetAnimation(active && vmAnimate);
-  return 1;
-}
-
-int CGame::RearmTextPause() {
-  if (!textPause) return 0;
-  if (!cheatMode && textDisplay) textDisplay->SetAutoPause(true);
-  return 1;
-}
-
-int CGame::GetAnimate() const { return animate; }
-int CGame::SetAnimate(int value) {
-  animate = static_cast<std::uint8_t>(value);
-  return 1;
-}
-
 // --- Toggles, help and commands ----------------------------------------------
 
 int CGame::ReorderKnownSpellList() { return 1; }
-int CGame::CenterViewMap(float, float) { return 1; }
-int CGame::ScrollViewMap(int, int) { return 1; }
 int CGame::CloseViewMap() { return 1; }
 int CGame::CheatMenu() { return 1; }
-int CGame::CmdPrompt() {
-  PrintF("CMD: ");
-  if (textDisplay) textDisplay->ResetPauseCount();
-  return 1;
-}
 
 // --- Sets, key map and tools --------------------------------------------------
 

@@ -39,12 +39,30 @@ class CMapGameData;
 class CPC;
 class CVehicle;
 class CCreature;
+class CMapObject;
 class CLocation;
 class CCreatureDef;
 class CLocationDef;
 class CItem;
 struct CQMapEntry;
 class CPlugInManager;
+class CBorderLink;
+class CMapBuffer;
+class CItem;
+class CLocation;
+struct CQMapEntry;
+
+// What the active display's tile set says of one tile id.
+struct TileInfo {
+  const char* name = nullptr;
+  int viewClass = 0;
+  int terrainClass = 0;
+  int value = 0;
+};
+
+// Script types of the map scripts.
+constexpr std::uint8_t kScriptStart = 3;
+constexpr std::uint8_t kScriptExit = 4;
 
 // One entry of the return-map stack.
 struct ReturnPoint {
@@ -155,19 +173,10 @@ class CGame {
   int LoadQMapStackOrder(const char* folder, std::uint16_t mapId);
 
   // Operations of later pieces that the object lists call (world/object_seams.cpp).
-  int GetDisplayTile(int tile, int vectorTile);
-  int SetOverlayTileId(int x, int y, int id);
-  int UpdateCellOverlay(int x, int y);
-  int RemoveCellObject(int x, int y, int kind, int id);
-  CQMapEntry* GetCellTopObject(int x, int y, int kind, int resolve);
   CVehicle* CreateApplyVehicle(std::uint16_t defId, int x, int y);
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
   int UseLocation(CLocation* location);
-  std::uint16_t CurrentMapId() const;
-  const char* CurrentMapGameDataName() const;
-  // The map game data's FBUFFER (world/game_objects.cpp).
-  bool MapUsesGroupBuffer() const;
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();
@@ -194,18 +203,33 @@ class CGame {
   int JumpToMap(std::uint16_t map);
   void IllegalCommand();
   int QuickHelp();
+  // The player's creature takes pcX, pcY and facing.
+  void PlacePCCreature();
+  // The three position-trigger checks on the player's creature.
+  void RunPositionTriggers();
+  // The current map's start script, when it has one.
+  void RunMapStartScript();
+  // The player record at game load and its derived values
+  // (rules/pc_attributes.cpp); the data set's template (ui/pc_template.cpp).
+  int CreatePC();
+  int ResetAttribVals();
+  CPC* LoadPCTemplate();
+  void ClampSecStats(CPC* record);
 
-  // Operations of save conversion, display dispatch and the player interface
-  // that game set-up and the menus call; until their owners build them they
-  // live in ui/pending_ops.cpp, each doing the least its caller needs.
+  // Operations of later pieces that saving and loading call (seams in
+  // world/save_seams.cpp until their owners replace them).
+  int CheckRunTurnScript();
+  int CheckBMapTriggers(CMapObject* object);
+  int CheckMapObjTriggers(CMapObject* object);
+  int CheckQMapTriggers(CMapObject* object);
+  int FinishTurn();
+  int CreateCharacter(CPC** out);
+
+  // Operations of save conversion and the player interface that game set-up
+  // and the menus call; until their owners build them they live in
+  // ui/pending_ops.cpp, each doing the least its caller needs.
   int ConvertAndLoadGame(const char* folder);
   int BugFixOption(int option);
-  int ClearDisplay();
-  int SetDisplayOn(int on);
-  int AnimateDisplays(int on);
-  int RearmTextPause();
-  int GetAnimate() const;
-  int SetAnimate(int value);
   int CheatAllowed() const;
   void SetVerbosity(int value);
   int GetVerbosity() const;
@@ -291,18 +315,12 @@ class CGame {
   // inventory rules and scripts that the commands call; until their owners
   // land each does the least its caller needs (ui/command_seams.cpp).
   int DoTurn();
-  int FinishTurn();
   int PCMove(int dx, int dy);
-  int SetDisplayPos(int x, int y);
-  int PlaySoundFX(int id, int mode);
-  int DrawViewMap();
-  int MoveFPDisplay(int x, int y, int facing);
   int KlimbDescend(int mode);
   int CheckVehicleUseLocation(CLocation* location);
   int UseOneInvItem(CItem* item);
   int RunScript(const char* fileName, int silent);
   int GetScriptResultState() const;
-  int CheckRunTurnScript();
   int RunTestRoutine();
 
   // The embedded objects come first: built before every field, and the
@@ -530,6 +548,120 @@ class CGame {
   std::uint8_t mapTilesChanged = 0;
   std::uint8_t trapUnskilled = 0;
   std::uint8_t objectStateKind = 0;
+
+  // Display dispatch (world/game_display.cpp).
+  int ClearDisplay();
+  int SetDisplayOn(int on);
+  int GetAnimate() const;
+  int SetAnimate(int value);
+  int AnimateDisplays(int on);
+  int RearmTextPause();
+  int SetDisplayPos(int x, int y);
+  int MoveDisplayLocked(int x, int y);
+  int SetDisplayMap(CTileMap* map);
+  int CreateOverlayMap();
+  bool SetDisplayDark(int value);
+  int SetOverlayTile(int x, int y, int tile, int vectorTile);
+  int SetOverlayTileId(int x, int y, int id);
+  int MoveOverlayTile(int x1, int y1, int x2, int y2);
+  int UpdateCellOverlay(int x, int y);
+  bool PlaceOnCell(int x, int y, int tile, int vectorTile, int kind, int id);
+  bool RemoveTopCellObject(int x, int y);
+  int RemoveCellNode(int x, int y, const CQMapEntry* entry);
+  int RemoveCellObject(int x, int y, int kind, int id);
+  int RemoveMapObject(int kind, int id, int destroy);
+  int UnhideMapObject(int kind, int id);
+  int GetTileInfo(int id, TileInfo* out);
+  const char* GetTileName(int id);
+  int GetTileTerrainClass(int id);
+  int GetTileValue(int id);
+  int GetTileViewClass(int id);
+  int PickByDisplayMode(int a, int b) const;
+  int GetDisplayTile(int tile, int vectorTile);
+  int SetDisplayMode(int mode);
+  int VMSetAltDisplay();
+  bool IsViewMapUsable() const;
+  int OpenViewMap();
+  int DrawViewMap();
+  int ShowImageFile(const char* name, CBArray* image);
+  int CloseImage(CBArray* image);
+  int PlaySoundFX(int id, int mode);
+  int ResetMoveSound();
+
+  // Borders, the quality map, cell tests, the map start string and the
+  // return-map stack (world/game_borders.cpp).
+  int GetTileResolved(int x, int y);
+  int GetMapTile(int x, int y);
+  int GetBorderRegion(CBorderLink** outLink, int* outRegion, int* x, int* y);
+  CBorderLink* GetBorderRecord(int side);
+  int AskAdjacentCell(int* outX, int* outY);
+  CQMapEntry* GetCellTopObject(int x, int y, int kind, int resolve);
+  int CreateQMap();
+  bool CheckQMapBlocked(int* outEmpty, int x, int y, int moveClass, int creaturesBlock, int* outTerrain);
+  bool CheckTriggerBlocked(int x, int y, int moveClass);
+  int ProcessMapStartString(const char* text, int entryDir);
+  int GetExitMap(int* map, int* x, int* y);
+  int PushExitMap(int map, int x, int y);
+  int PopExitMap();
+  CMapBuffer* GetExitMapBuffer();
+
+  // Map loading, switching and set-up (world/game_map_load.cpp).
+  int LoadMap(std::uint16_t id);
+  // LoadMap with the map record already read (null: read it).
+  int LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record);
+  int ReadMapRecord(std::uint16_t id);
+  int InstallMapRecord(std::unique_ptr<CTileMap> record);
+  int InitMap();
+  int LoadMapGameData();
+  int StartMap();
+  int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
+  int LeaveMap(int force);
+  int SaveMapFile();
+  int SaveMapToGroupBuffer(std::uint16_t group);
+  std::uint16_t CurrentMapId() const;
+  const char* CurrentMapGameDataName() const;
+  // The map game data's FBUFFER (world/game_objects.cpp).
+  bool MapUsesGroupBuffer() const;
+  bool IsVehicleBoarded() const;
+
+  // Operations of later pieces that the map code calls
+  // (world/map_load_seams.cpp).
+  int ResolveOffMapPos(int* x, int* y, int* tile);
+  int CheckTerrainBlocked(int terrain, int moveClass);
+  int GetTriggerNPCTerrain(std::uint16_t triggerId);
+  int SetTriggerDone(std::uint16_t triggerId);
+  int PushVehicleToMap(CVehicle* vehicle);
+  int PushItemToMap(CItem* item);
+  int RestoreMapBuffer(std::uint16_t id);
+  int SwitchGroupBuffer();
+  int CheckTCRevList();
+  int LoadVehicleList();
+  int LoadItemList();
+  int ApplyItemList();
+  int ApplyVehicleList();
+  int LoadQMapStackOrderSave();
+  int ItemListCheckSecurity();
+  int InitRandomEncTable();
+  int LoadMapTriggers();
+  int ReloadZMEncList();
+  int SetTurnScript(std::uint16_t scriptId);
+  void SetFoodRate();
+  void SetLightRate();
+  void SetPoisonRate();
+  void SetTerrainRate();
+  void SetCombatMode();
+  void SetMoraleThreshold();
+  void FlushTerrainDelay();
+  void ClearScreenLocking();
+  void SetScreenLockingByMap();
+  void ArmItemSecurityCheck();
+  int MemoryBufferMap();
+  int GroupBufferMap();
+  std::int32_t CurrentEncCount() const;
+
+
+  // Set while ChangeMapPos leaves one map and enters another.
+  std::uint8_t mapChanging = 0;
 
  private:
   // One scenario1.dat line (world/scenario_config.cpp).

@@ -29,11 +29,6 @@ bool CGame::CreateMapBufferList() {
   return true;
 }
 
-// Display dispatch: nothing is drawn yet.
-int CGame::SetGameUIMode() { return 1; }
-
-int CGame::RedrawAll() { return 1; }
-
 // No change can be recorded yet, so there is nothing to undo.
 int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
 

@@ -9,12 +9,11 @@
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
 #include "world/keyword_tables.h"
-#include "world/pending_deps.h"
+#include "graphics/map_set_loader.h"
 #include "world/safe_file_writer.h"
 #include "world/save_paths.h"
 
 namespace orvel {
-using pending::IsFolderRelativeName;
 
 namespace {
 

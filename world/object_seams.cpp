@@ -46,28 +46,6 @@ int IsNPCPeaceful(const CCreature* creature) {
 
 // --- CGame operations of later pieces -----------------------------------------
 
-// Display dispatch: the active display's id of a tile pair, without the
-// view-class test of the tile sets.
-int CGame::GetDisplayTile(int tile, int vectorTile) { return displayMode == 2 ? vectorTile : tile; }
-
-// Nothing is drawn yet.
-int CGame::SetOverlayTileId(int, int, int) { return 1; }
-int CGame::UpdateCellOverlay(int, int) { return 1; }
-
-// The display dispatch's removal of one object's own cell entry.
-int CGame::RemoveCellObject(int x, int y, int kind, int id) {
-  if (!qmap) return 0;
-  int depth = 0;
-  if (!qmap->RemoveObject(&depth, x, y, kind, id, true)) return 0;
-  if (depth == 0) UpdateCellOverlay(x, y);
-  return 1;
-}
-
-// Without border resolution a cell off the map holds nothing.
-CQMapEntry* CGame::GetCellTopObject(int x, int y, int kind, int) {
-  return qmap ? qmap->GetTop(x, y, kind) : nullptr;
-}
-
 // Vehicles on the map come with their rules.
 CVehicle* CGame::CreateApplyVehicle(std::uint16_t, int, int) { return nullptr; }
 
@@ -77,10 +55,5 @@ int CGame::RemoveZMEncInfo(std::uint16_t) { return 1; }
 // Scripts and locations come with their pieces.
 int CGame::RunScript(std::uint16_t, std::uint8_t) { return 1; }
 int CGame::UseLocation(CLocation*) { return 1; }
-
-// The map record: until it exists the current map has no id and no
-// game-data file name.
-std::uint16_t CGame::CurrentMapId() const { return 0; }
-const char* CGame::CurrentMapGameDataName() const { return nullptr; }
 
 }  // namespace orvel

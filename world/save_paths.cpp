@@ -68,12 +68,7 @@ int VerifyCreateBaseDirs() {
 }
 
 bool IsValidSaveName(const char* name) {
-  if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  for (const char* p = name; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c < 32 || c == '/' || c == '\\' || c == ':') return false;
-  }
-  return !IsNumberedName(name, "Default") && !IsNumberedName(name, "Buffer") &&
+  return IsPlainFolderName(name) && !IsNumberedName(name, "Default") && !IsNumberedName(name, "Buffer") &&
          !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv");
 }
 

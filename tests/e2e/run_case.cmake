@@ -2,25 +2,36 @@
 # fresh working folder, runs the host headless there with the keys file, and
 # compares the transcript, the sound log and the named files exactly. Called
 # as cmake -P with ORVEL, DATA, WORK, EXIT and the optional KEYS, EXPECTED,
-# SOUND_LOG, FILES ("produced=expected|...") and HOST_ARGS ("a|b|...").
+# SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|...") and
+# THEN_KEYS with THEN_EXPECTED (a second run in the same working folder,
+# after which FILES are compared).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${DATA}/" DESTINATION "${WORK}")
-set(args --headless --dir "${WORK}" --transcript "${WORK}/transcript.txt")
-if(KEYS)
-  list(APPEND args --keys "${KEYS}")
-endif()
-if(SOUND_LOG)
-  list(APPEND args --sound-log "${WORK}/sound.log")
-endif()
-if(HOST_ARGS)
-  string(REPLACE "|" ";" extra "${HOST_ARGS}")
-  list(APPEND args ${extra})
-endif()
-execute_process(COMMAND "${ORVEL}" ${args} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc
-  ERROR_VARIABLE err TIMEOUT 60)
-if(NOT "${rc}" STREQUAL "${EXIT}")
-  message(FATAL_ERROR "orvel exited with ${rc}, expected ${EXIT}\n${err}")
+# run_host(keys transcript sound-log label): one run of the host in WORK.
+function(run_host keys transcript soundLog label)
+  set(args --headless --dir "${WORK}" --transcript "${WORK}/${transcript}")
+  if(keys)
+    list(APPEND args --keys "${keys}")
+  endif()
+  if(soundLog)
+    list(APPEND args --sound-log "${WORK}/sound.log")
+  endif()
+  if(HOST_ARGS)
+    string(REPLACE "|" ";" extra "${HOST_ARGS}")
+    list(APPEND args ${extra})
+  endif()
+  execute_process(COMMAND "${ORVEL}" ${args} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc
+    ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT "${rc}" STREQUAL "${EXIT}")
+    message(FATAL_ERROR "${label}orvel exited with ${rc}, expected ${EXIT}\n${err}")
+  endif()
+endfunction()
+
+run_host("${KEYS}" transcript.txt "${SOUND_LOG}" "")
+# The second run keeps what the first one wrote.
+if(THEN_KEYS)
+  run_host("${THEN_KEYS}" transcript2.txt "" "second run: ")
 endif()
 
 set(failures "")
@@ -36,7 +47,7 @@ function(compare label produced expected)
   if(gotHex STREQUAL wantHex)
     return()
   endif()
-  if(label MATCHES "\\.(txt|log|dat|cfg)$" OR label STREQUAL "transcript" OR label STREQUAL "sound log")
+  if(label MATCHES "\\.(txt|log|dat|cfg)$" OR label MATCHES "transcript$" OR label STREQUAL "sound log")
     file(READ "${produced}" got)
     file(READ "${expected}" want)
     set(failures "${failures}${label} differs\n--- expected\n${want}--- got\n${got}" PARENT_SCOPE)
@@ -61,6 +72,9 @@ endfunction()
 
 if(EXPECTED)
   compare(transcript "${WORK}/transcript.txt" "${EXPECTED}")
+endif()
+if(THEN_EXPECTED)
+  compare("second transcript" "${WORK}/transcript2.txt" "${THEN_EXPECTED}")
 endif()
 if(SOUND_LOG)
   compare("sound log" "${WORK}/sound.log" "${SOUND_LOG}")

@@ -1,6 +1,5 @@
 // The demo scenario's tile sets load, and every frame their tiles show exists.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "graphics/tile.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_loader.h"
+#include "tests/graphics/demo_data_dir.h"
 
 namespace orvel {
 namespace {
@@ -17,15 +17,10 @@ namespace {
 // Runs the test inside the repository's data folder, where DATA1 lives.
 class InDemoData : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(ORVEL_TEST_DATA "/../../data"), 0);
-    TakeCapturedLines();
-  }
-  void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
+  void SetUp() override { TakeCapturedLines(); }
 
  private:
-  char previous_[4096] = {};
+  test::DemoDataDir dir_;
 };
 
 TEST_F(InDemoData, OverheadAndViewMapSetsLoadWithAllTheirFrames) {

@@ -61,5 +61,16 @@ for f in out/dump.txt out/snap.bmp out/t.txt out/s.log; do
   [ ! -e "$tmp/work/$f" ] || { echo "FAIL: $f went to --dir"; failed=$((failed + 1)); }
 done
 
+# Headless runs repeat exactly: the same script gives the same bytes.
+printf 'wait:1500\nsnap:again/snap.bmp\ndump:again/dump.txt\n' >again.keys
+for run in 1 2; do
+  rm -rf again && mkdir again
+  expect 0 '' --headless --dir "$tmp/work" --keys again.keys --transcript again/t.txt
+  mv again "again$run"
+done
+for f in snap.bmp dump.txt t.txt; do
+  cmp -s "again1/$f" "again2/$f" || { echo "FAIL: two runs wrote different $f"; failed=$((failed + 1)); }
+done
+
 echo "host_cli: $pass passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -256,6 +256,20 @@ TEST_F(Runner, AnEmptyScriptEndsAtOnceWhileTimersRun) {
   EXPECT_LT(plat::TickCountMs(), 1000u);
 }
 
+TEST_F(Runner, ALoopOfPausesNoKeyReachesEndsAfterTenVirtualMinutes) {
+  Start("X\n");
+  plat::Message m;
+  ASSERT_TRUE(plat::GetMessage(m));  // the key, outside any pause
+  ASSERT_TRUE(plat::GetMessage(m));
+  plat::SetPumpingSleep(true);       // then pauses forever, not polling
+  plat::SetTimer(window_, 2, 250);
+  int ticks = 0;
+  while (plat::GetMessage(m)) ++ticks;
+  EXPECT_EQ(plat::TickCountMs(), 600000u);
+  EXPECT_EQ(ticks, 2400);
+  plat::SetPumpingSleep(false);
+}
+
 TEST_F(Runner, DumpAndSnapLinesWriteTheirFiles) {
   Start("dump:d.txt\nsnap:s.bmp\n");
   plat::SetDumpProvider([] { return std::string("T 0: hello\n"); });

@@ -82,7 +82,7 @@ TEST_F(SdlWindow, OpensDrawsTextAndEndsOnTheQuitSignal) {
   // Let the script's wait pass and its snap: run, then ask to quit the way
   // a terminal does; the window is closed, destroyed and the loop ends.
   plat::Message m;
-  for (int i = 0; i < 40 && !dir.Exists("shot.bmp"); ++i) {
+  for (int i = 0; i < 400 && !dir.Exists("shot.bmp"); ++i) {
     plat::SetTimer(w, 8, 20);
     ASSERT_TRUE(plat::GetMessage(m));
     plat::DispatchMessage(m);

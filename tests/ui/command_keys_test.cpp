@@ -183,6 +183,14 @@ TEST_F(CommandKeysTest, NegateTimeUsesOneUnitForItsTurns) {
 
 TEST_F(CommandKeysTest, CheatModeMovesFreelyWithWrapAndLock) {
   CGameUI& g = StartGame();
+  // No map is loaded: with the display off the redraws have nothing to do,
+  // and the locked screen keeps the display where it is.
+  g.game->displayOn = 0;
+  g.game->screenLock = 1;
+  g.game->lockCol = 2;
+  g.game->lockRow = 4;
+  g.game->lastLockCol = 200;
+  g.game->lastLockRow = 9;
   // Without CHEAT, Tab does nothing at all.
   EXPECT_EQ(OH(plat::kVkTab), 1);
   EXPECT_EQ(g.game->cheatMode, 0);
@@ -196,16 +204,14 @@ TEST_F(CommandKeysTest, CheatModeMovesFreelyWithWrapAndLock) {
   EXPECT_EQ(OH(plat::kVkRight), 1);
   EXPECT_EQ(NewLines(), (Lines{"EAST", "DBG: Position: 0 4, Facing: NORTH"}));
   EXPECT_EQ(g.game->PCCreature()->x, 0);
-  // With the screen locked the step stays inside the locked area; columns
-  // past 127 are ordinary columns.
-  g.game->screenLock = 1;
+  EXPECT_EQ(g.game->lockCol, 3);
+  // The step stays inside the locked area; columns past 127 are ordinary
+  // columns.
   g.game->lockCol = 200;
-  g.game->lastLockCol = 200;
-  g.game->lastLockRow = 9;
-  g.game->lockRow = 4;
   EXPECT_EQ(OH(plat::kVkRight), 1);
   EXPECT_EQ(NewLines(), (Lines{"EAST", "Blocked", "DBG: Position: 0 4, Facing: NORTH"}));
   EXPECT_EQ(g.game->lockCol, 200);
+  EXPECT_EQ(g.game->pcX, 0);
   EXPECT_EQ(OH(plat::kVkLeft), 1);
   EXPECT_EQ(g.game->lockCol, 199);
   EXPECT_EQ(g.game->pcX, 19);
@@ -237,6 +243,7 @@ TEST_F(CommandKeysTest, FirstPersonTurnsWrapTheFacing) {
     EXPECT_EQ(first.substr(first.size() - std::string(c.word).size()), c.word);
   }
   // Free turning needs no world turn; in cheat mode the position follows.
+  g.game->displayOn = 0;
   g.game->fpTurningFree = 1;
   g.game->cheatAllowed = g.game->cheatMode = 1;
   g.game->facing = 0;

@@ -120,6 +120,27 @@ TEST_F(GameSetupTest, ASidebarThatCannotBeMadeLeavesPlayGoingOn) {
   EXPECT_EQ(g.game->sidebar, nullptr);
 }
 
+TEST_F(GameSetupTest, TheTextDisplayStopsShortOfTheSidebar) {
+  WriteDataSet("");
+  CGameUI& g = Start();
+  ASSERT_EQ(g.InitGame(), 1);
+  ASSERT_NE(g.sidebar, nullptr);
+  const int cw = g.textDisplay->CharWidth();
+  ASSERT_GT(cw, 0);
+  EXPECT_EQ(g.tdWidthCap, g.sbAutoX - g.sidebar->CharWidth());
+  const int fit = (g.tdWidthCap - g.textDisplay->OriginX()) / cw;
+  EXPECT_EQ(g.textDisplay->Columns(), std::min(fit, 90));
+  EXPECT_LT(g.textDisplay->Columns(), 90);
+  Finish();
+
+  // Without the automatic sidebar the cap is negative and the size stays.
+  WriteDataSet("SBNOAUTO: 1\n");
+  CGameUI& h = Start();
+  ASSERT_EQ(h.InitGame(), 1);
+  EXPECT_LT(h.tdWidthCap, 0);
+  EXPECT_EQ(h.textDisplay->Columns(), 90);
+}
+
 TEST_F(GameSetupTest, ViewMapTakesItsAlternateSetsWhenTheyExist) {
   struct Case {
     bool alternate;
@@ -177,7 +198,8 @@ TEST_F(GameSetupTest, QuitGameAsksAndQuitsOnYes) {
   };
   for (const Case c : {Case{1, "Y", "QUIT", true}, Case{0, "N", "QUIT AND SAVE", false}}) {
     WriteDataSet("");
-    CGameUI& g = Start({c.answer});
+    // Quitting with saving first asks whether to save.
+    CGameUI& g = Start({c.answer, c.answer});
     ASSERT_EQ(g.InitGame(), 1);
     EXPECT_EQ(g.QuitGame(c.withoutSaving), 1);
     EXPECT_EQ(IsQuitting() != 0, c.quits) << c.first;

@@ -102,6 +102,41 @@ TEST_F(MenusTest, OptionsVerbosityTakesOnlyOneToFour) {
   EXPECT_EQ(Count(lines, "T: *** Options ***"), 3);
 }
 
+TEST_F(MenusTest, OptionsKeysSayWhatTheyDo) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::vector<std::string> shown;  // transcript lines, in order
+  };
+  const Case cases[] = {
+      {{"A"}, {"T: > Toggle Animation", "T: Animation: 0"}},
+      {{"K"}, {"T: > Reorder Known Spell List"}},
+      {{"N"}, {"T: > Toggle Sound On/Off"}},
+      {{"P"}, {"T: > Toggle Text Pause On/Off"}},
+      {{"Q", "N"}, {"T: > Quit"}},
+      {{"R", "N"}, {"T: > Restart"}},
+      {{"L", "Enter"}, {"T: > Load Game"}},
+      {{"S", "Enter"}, {"T: > Save Game"}},
+      {{"F1"}, {"T: > Output help to text file"}},
+      {{"X"}, {"T: >"}},
+      {{"F2", "B", "text:7", "Enter"}, {"T: *** Advanced Options ***", "T: *** Bug Fix Options ***"}},
+      {{"F2", "R"}, {"T: > Toggle Redraw DBG"}},
+      {{"F2", "X"}, {"T: *** Advanced Options ***", "T: >"}},
+  };
+  for (const Case& c : cases) {
+    WriteDataSet("");
+    CGameUI& g = Start(c.keys);
+    ASSERT_EQ(g.InitGame(), 1);
+    g.OptionsMenu();
+    EXPECT_NE(g.game, nullptr) << c.keys[0];
+    const std::vector<std::string> lines = Finish();
+    auto at = lines.begin();
+    for (const std::string& want : c.shown) {
+      at = std::find(at, lines.end(), want);
+      EXPECT_NE(at, lines.end()) << c.keys[0] << ": " << want;
+    }
+  }
+}
+
 TEST_F(MenusTest, OptionsMainMenuAsksFirst) {
   WriteDataSet("");
   CGameUI& g = Start({"M", "N", "M", "Y"});

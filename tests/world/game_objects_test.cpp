@@ -7,6 +7,8 @@
 
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "graphics/m_display.h"
+#include "tests/graphics/map_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -47,12 +49,18 @@ CCreatureDef* AddCreatureDef(CGame& g, int id, const char* name, int maxHP, int 
 // A game on a 10 x 10 map whose data set holds DATA1/map1.dat.
 struct World {
   TempDir dir;
+  CMDisplay display;
   CGame game;
   explicit World(const std::string& mapFile) {
     dir.Write("DATA1/map1.dat", mapFile);
     dir.Write("save/Default1/version.dat", "");
-    game.qmap = std::make_unique<CQMap>();
-    game.qmap->Init(10, 10, 16);
+    display.Init(0, 0, 5, 5, 1);
+    game.ohDisplay = &display;
+    game.InstallMapRecord(test::MakeMap(10, 10, test::Numbered(10, 10, 1), 0, 0));
+    game.tileMap->mapId = 1;
+    game.qmapDepth = 16;
+    game.CreateQMap();
+    game.CreateOverlayMap();
     AddCreatureDef(game, 2, "Orc", 12, 3, 7)->combatFlags = 1;
     AddCreatureDef(game, 3, "Guard", 8, 4, 8);
     AddCreatureDef(game, 4, "Ghost", 6, 5, 0);

@@ -1,0 +1,142 @@
+// The player record at game load and the values derived from its
+// attributes.
+#include <memory>
+
+#include "framework/b_list.h"
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "framework/vpi_list.h"
+#include "rules/class_def.h"
+#include "rules/pc_attributes.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/i_container.h"
+#include "world/inventory.h"
+#include "world/item_ops.h"
+#include "world/pc.h"
+#include "world/vehicle.h"
+
+namespace orvel {
+namespace {
+
+constexpr std::uint16_t kMoveLand = 5;
+
+// The class of a player who has none: one shared empty record.
+CClassDef* NoneClass() {
+  static CClassDef* none = [] {
+    static CClassDef record;
+    record.name.reset(AllocString("None"));
+    return &record;
+  }();
+  return none;
+}
+
+int ItemDefCount(const CGame& game) { return game.itemDefs ? game.itemDefs->GetCount() : 0; }
+
+}  // namespace
+
+void AddPerLevel(int& value, int level, int step, int increment) {
+  if (level < 1) return;
+  value += step > 0 ? increment * (level / step) : increment * level;
+}
+
+int CGame::CreatePC() {
+  pc.reset();
+  auto record = std::make_unique<CPC>();
+  if (!record->Init()) return 0;
+  pc = std::move(record);
+  if (!LoadPCBySlot(pc.get(), dataSet, ItemDefCount(*this))) {
+    PrintLine("WARNING (Create PC): Could not load PC");
+    pc->baseMoveClass = kMoveLand;
+  }
+  if (pc->classId != 0) {
+    pc->classDef = classes ? static_cast<CClassDef*>(classes->GetByID(pc->classId)) : nullptr;
+  } else {
+    pc->classDef = NoneClass();
+  }
+  if (!itemDefs) {
+    pc->inventory.reset();
+  } else if (!pc->inventory || !pc->inventory->InitList(itemDefs.get(), vehicleDefs.get())) {
+    PrintLine("WARNING (Create PC): Failed to initialize inventory");
+  }
+  if (CVehicle* vehicle = pc->vehicle.get()) {
+    vehicle->def = vehicleDefs ? static_cast<CVehicleDef*>(vehicleDefs->Get(vehicle->defId)) : nullptr;
+    if (vehicle->def) {
+      stepSound = vehicle->def->sound1;
+      if (vehicle->cargo && vehicle->def->cargoCap &&
+          !InitLLInv(vehicle->cargo->items.get(), itemDefs.get(), vehicleDefs.get()))
+        return 0;
+    }
+  }
+  if (!pc->flags) {
+    auto flags = std::make_unique<CBList>();
+    if (!flags->Init(0)) return 0;
+    pc->flags = std::move(flags);
+  }
+  pcTile = pc->creatureDef ? pc->creatureDef->tile : 0;
+  return 1;
+}
+
+int CGame::ResetAttribVals() {
+  if (!pc) {
+    PrintLine("ERROR (ResetAttribVals): Could not get PC object");
+    return 0;
+  }
+  const CClassDef* c = pc->classDef;
+  if (!c) {
+    PrintLine("ERROR (ResetAttribVals): Could not get PC class object");
+    return 0;
+  }
+  const CClassDef* r = races ? static_cast<const CClassDef*>(races->GetByID(pc->raceId)) : nullptr;
+  if (!r) {
+    PrintLineF("ERROR (ResetAttribVals): Could not get race object %d", pc->raceId);
+    return 0;
+  }
+  if (!pc->creature) {
+    PrintLine("ERROR (ResetAttribVals): Could not get PC creature object");
+    return 0;
+  }
+  CCreatureDef* d = pc->creatureDef.get();
+  if (!d) {
+    PrintLine("ERROR (ResetAttribVals): Could not get PC creature definition object");
+    return 0;
+  }
+  const int level = pc->level;
+  const int str = pc->attributes[kSTR], dex = pc->attributes[kDEX], con = pc->attributes[kCON];
+  const int intel = pc->attributes[kINT], wis = pc->attributes[kWIS];
+
+  int v = r->baseStats[CClassDef::kAC] + c->baseStats[CClassDef::kAC] + con;
+  AddPerLevel(v, level, c->stepAC, c->levelStats[CClassDef::kAC]);
+  d->ac = static_cast<std::uint16_t>(d->ac + v - pc->baseAC);
+  pc->baseAC = static_cast<std::uint16_t>(v);
+
+  v = static_cast<int>(static_cast<float>(dex) * ccABMult) + r->baseStats[CClassDef::kAB] +
+      c->baseStats[CClassDef::kAB];
+  AddPerLevel(v, level, c->stepAB, c->levelStats[CClassDef::kAB]);
+  d->ab = static_cast<std::uint16_t>(d->ab + v - pc->baseAB);
+  pc->baseAB = static_cast<std::uint16_t>(v);
+
+  v = static_cast<int>(static_cast<float>(str) * ccDDBMult) + r->baseStats[CClassDef::kDDB] +
+      c->baseStats[CClassDef::kDDB];
+  AddPerLevel(v, level, c->stepDDB, c->levelStats[CClassDef::kDDB]);
+  d->dmgBonus = static_cast<std::uint16_t>(d->dmgBonus + v - pc->baseDmgBonus);
+  pc->baseDmgBonus = static_cast<std::int16_t>(v);
+
+  const int saveAttrib[CClassDef::kSaveCount] = {dex, con, wis};
+  std::uint16_t* saves[CClassDef::kSaveCount] = {&d->saveRef, &d->saveFort, &d->saveWill};
+  for (int i = 0; i < CClassDef::kSaveCount; ++i) {
+    int s = c->baseSaves[i] + ccSaveMod + saveAttrib[i];
+    AddPerLevel(s, level, c->stepSaves[i], c->levelSaves[i]);
+    *saves[i] = static_cast<std::uint16_t>(s);
+  }
+
+  pc->capacity = (con + str) * ccWeightMult * 1000;
+  if (pc->vehicleAC >= 0) {
+    const CVehicleDef* vd = pc->vehicle ? pc->vehicle->def : nullptr;
+    pc->vehicleAC = static_cast<std::int16_t>((intel + dex) / 2 + (vd ? vd->ac : 0) + pcAttribMod);
+  }
+  return 1;
+}
+
+}  // namespace orvel

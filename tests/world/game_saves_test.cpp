@@ -1,0 +1,319 @@
+// New games, saving, named saves, loading and restarting through the save
+// slot, with the keys a player would type.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/dir_ops.h"
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "platform/platform.h"
+#include "tests/framework/key_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/map_game_data.h"
+#include "world/pc.h"
+#include "world/q_map.h"
+#include "world/save_paths.h"
+
+namespace orvel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const kTemplate =
+    "QUILLBARROW977 DATA V1\n\n!GENERAL\nBDEF: 7 5\nDEF: 7 5\nPOS: 1 2 3 1\n\n!CHARACTER\n"
+    "NAME: Hero\nTYPE: 0 0 0\nLVLXP: 1 0\nATTRIB: 10 10 10 10 10 10\nBCSTATS: 1 0 1 4 0\n"
+    "CSTATS: 1 0 1 4 0\nSAVES: 1 2 3\nHP: 10 10\n";
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class GameSavesTest : public test::KeyFixture {
+ protected:
+  void SetUp() override {
+    test::KeyFixture::SetUp();
+    dir.Write("DATA1/pc.dat", kTemplate);
+  }
+  // A line typed and entered.
+  void Answer(const std::string& text) {
+    Key(plat::kVkEscape);
+    if (!text.empty()) Type(text);
+    Key(plat::kVkReturn);
+  }
+  // A new game on a map that allows saving. Its map is made here, so the
+  // result of loading the map does not matter.
+  void NewGame(CGame& game) {
+    game.ccPoints = 14;
+    game.NewGameDChar();
+    ASSERT_TRUE(game.pc && game.pc->creature);
+    game.mapGameData = std::make_unique<CMapGameData>();
+    game.mapGameData->save = 1;
+    // An empty 10 x 10 map, as a loaded map leaves it.
+    game.qmap = std::make_unique<CQMap>();
+    game.qmap->Init(10, 10, 16);
+    for (auto* list : {&game.creatures, &game.vehicles, &game.locations, &game.items}) {
+      *list = std::make_unique<CVPList>();
+      (*list)->Init(4);
+    }
+    ClearCapturedText();
+  }
+  test::TempDir dir;
+};
+
+TEST_F(GameSavesTest, ANewGameRecreatesTheSlotWithItsVersion) {
+  dir.Write("save/Default1/map4.dat", "old");
+  CGame game;
+  game.saveVersion.reset(AllocString("3"));
+  EXPECT_EQ(game.PrepNewGame(), 1);
+  EXPECT_FALSE(dir.Exists("save/Default1/map4.dat"));
+  EXPECT_EQ(dir.Read("save/Default1/version.dat"), "QUILLBARROW977 DATA V1\n\nMAIN: 3\n");
+
+  CGame plain;
+  EXPECT_EQ(plain.PrepNewGame(), 1);
+  EXPECT_TRUE(plat::IsDirectory("save\\Default1"));
+  EXPECT_FALSE(dir.Exists("save/Default1/version.dat"));
+}
+
+TEST_F(GameSavesTest, DefaultCharacterGetsThePointsSharedOut) {
+  CGame game;
+  game.ccPoints = 14;
+  game.ccSaveMod = 1;
+  game.ccABMult = 0.5f;
+  game.ccDDBMult = 1.5f;
+  game.NewGameDChar();
+  const std::string pc = dir.Read("save/Default1/pc.dat");
+  EXPECT_TRUE(Contains(pc, "\nATTRIB: 12 12 12 12 12 12\n")) << pc;
+  // AC 1 + CON 12, AB 0 + 12 x 0.5, damage bonus 0 + 12 x 1.5.
+  EXPECT_TRUE(Contains(pc, "\nBCSTATS: 13 6 1 4 18\n")) << pc;
+  EXPECT_TRUE(Contains(pc, "\nCSTATS: 13 6 1 4 18\n")) << pc;
+  EXPECT_TRUE(Contains(pc, "\nSAVES: 14 15 16\n")) << pc;
+  ASSERT_TRUE(game.pc);
+  EXPECT_EQ(game.pc->attributes[kSTR], 12);
+  EXPECT_EQ(game.pc->creature->x, 2);
+  EXPECT_EQ(game.pc->creature->y, 3);
+  EXPECT_EQ(game.pcTile, 7);
+}
+
+TEST_F(GameSavesTest, AMissingTemplateStillMakesAGame) {
+  dir.Write("DATA1/pc.dat", "");
+  plat::RemoveFile("DATA1\\pc.dat");
+  CGame game;
+  game.NewGameDChar();
+  Lines lines = TakeCapturedLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "WARNING (LoadPCTemplate): Could not load PC template file; using internal defaults"),
+            lines.end());
+  EXPECT_TRUE(dir.Exists("save/Default1/pc.dat"));
+}
+
+TEST_F(GameSavesTest, SaveAndLoadKeepThePlayersCellAndState) {
+  {
+    CGame game;
+    NewGame(game);
+    game.pcX = 6;
+    game.pcY = 4;
+    game.facing = 2;
+    game.lastStepDir = 3;
+    game.returnPoints[0] = {2, 8, 9};
+    ASSERT_EQ(game.SaveGame(), 1);
+  }
+  EXPECT_EQ(dir.Read("save/Default1/save.dat"),
+            "QUILLBARROW977 DATA V1\n\nDATAID: 1\nEXITMAP: 2 8 9\nBORDERDIR: 3\n");
+  EXPECT_TRUE(Contains(dir.Read("save/Default1/pc.dat"), "\nPOS: 0 6 4 2\n"));
+  CGame loaded;
+  loaded.LoadCurrentGame();
+  ASSERT_TRUE(loaded.pc && loaded.pc->creature);
+  EXPECT_EQ(loaded.pc->creature->x, 6);
+  EXPECT_EQ(loaded.pc->creature->y, 4);
+  EXPECT_EQ(loaded.pc->creature->facing, 2);
+  EXPECT_EQ(loaded.lastStepDir, 3);
+  EXPECT_EQ(loaded.returnPoints[0].y, 9);
+}
+
+TEST_F(GameSavesTest, NamedSavesAskBeforeOverwriting) {
+  CGame game;
+  NewGame(game);
+  Answer("alpha");
+  EXPECT_EQ(game.SaveNamedGame(), 1);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"Please enter save name: alpha"});
+  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
+  EXPECT_STREQ(game.saveName.get(), "alpha");
+  EXPECT_STREQ(game.loadName.get(), "alpha");
+  const std::string first = dir.Read("save/alpha/pc.dat");
+  EXPECT_EQ(first, dir.Read("save/Default1/pc.dat"));
+  EXPECT_FALSE(dir.Exists("save/alpha.tmp"));
+
+  game.pcX = 9;
+  game.pcY = 3;
+  game.facing = 1;
+  ClearCapturedText();
+  Answer("alpha");
+  Key('N');
+  EXPECT_EQ(game.SaveNamedGame(), 2);
+  EXPECT_EQ(dir.Read("save/alpha/pc.dat"), first);
+  Lines lines = TakeCapturedLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "Save exists, overwrite? NO");
+
+  Answer("alpha");
+  Key('Y');
+  EXPECT_EQ(game.SaveNamedGame(), 1);
+  EXPECT_TRUE(Contains(dir.Read("save/alpha/pc.dat"), "\nPOS: 0 9 3 1\n"));
+}
+
+TEST_F(GameSavesTest, NamedSavesAreRefusedWhereTheyCannotGo) {
+  CGame game;
+  NewGame(game);
+  for (const char* name : {"", "..", "Default1", "a/b"}) {
+    Answer(name);
+    EXPECT_EQ(game.SaveNamedGame(), 2) << name;
+    Lines lines = TakeCapturedLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), *name ? "Invalid save, cancelled" : "Cancelled") << name;
+  }
+  EXPECT_TRUE(dir.Exists("save/Default1/pc.dat"));
+  EXPECT_TRUE(dir.Exists("DATA1/pc.dat"));
+
+  game.mapGameData->save = 0;
+  ClearCapturedText();
+  EXPECT_EQ(game.SaveNamedGame(), 2);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"NOT HERE!"});
+}
+
+TEST_F(GameSavesTest, AFailedCopyKeepsThePreviousNamedSave) {
+  CGame game;
+  NewGame(game);
+  Answer("alpha");
+  ASSERT_EQ(game.SaveNamedGame(), 1);
+  const std::string first = dir.Read("save/alpha/pc.dat");
+  // A link to nothing cannot be copied.
+  ASSERT_EQ(symlink("nowhere", "save/Default1/broken"), 0);
+  game.pcX = 9;
+  Answer("alpha");
+  Key('Y');
+  ClearCapturedText();
+  EXPECT_EQ(game.SaveNamedGame(), 0);
+  Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "ERROR (SaveNamedGame): Could not copy directory save\\Default1 to save\\alpha");
+  EXPECT_EQ(dir.Read("save/alpha/pc.dat"), first);
+  EXPECT_FALSE(dir.Exists("save/alpha.tmp"));
+}
+
+TEST_F(GameSavesTest, NamedLoadsReplaceTheSlotOrPutItBack) {
+  CGame game;
+  NewGame(game);
+  game.pcX = 5;
+  Answer("alpha");
+  ASSERT_EQ(game.SaveNamedGame(), 1);
+  game.pcX = 8;
+  ASSERT_EQ(game.SaveGame(), 1);
+
+  CGame loaded;
+  loaded.LoadNamedGame("save\\alpha");
+  EXPECT_EQ(dir.Read("save/Default1/pc.dat"), dir.Read("save/alpha/pc.dat"));
+  ASSERT_TRUE(loaded.pc && loaded.pc->creature);
+  EXPECT_EQ(loaded.pc->creature->x, 5);
+  EXPECT_FALSE(dir.Exists("save/Default1.tmp"));
+
+  // A named save that cannot be copied leaves the slot as it was.
+  ASSERT_EQ(MakeDir("save\\bad"), 1);
+  ASSERT_EQ(symlink("nowhere", "save/bad/broken"), 0);
+  const std::string slotPC = dir.Read("save/Default1/pc.dat");
+  ClearCapturedText();
+  EXPECT_EQ(loaded.LoadNamedGame("save\\bad"), 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (LoadNamedGame): Could not copy directory save\\bad to save\\Default1"});
+  EXPECT_EQ(dir.Read("save/Default1/pc.dat"), slotPC);
+  EXPECT_FALSE(dir.Exists("save/Default1.tmp"));
+  EXPECT_FALSE(dir.Exists("save/Default1/broken"));
+
+  // A ".tmp" left from before is not touched, and neither is the slot.
+  dir.Write("save/Default1.tmp/pc.dat", "older");
+  EXPECT_EQ(loaded.LoadNamedGame("save\\alpha"), 0);
+  EXPECT_EQ(TakeCapturedLines(),
+            Lines{"ERROR (LoadNamedGame): save\\Default1.tmp is left from an earlier load; not loading"});
+  EXPECT_EQ(dir.Read("save/Default1.tmp/pc.dat"), "older");
+  EXPECT_EQ(dir.Read("save/Default1/pc.dat"), slotPC);
+}
+
+TEST_F(GameSavesTest, LoadingAChosenGameRestartsFromIt) {
+  CGame game;
+  NewGame(game);
+  game.pcX = 5;
+  Answer("alpha");
+  ASSERT_EQ(game.SaveNamedGame(), 1);
+
+  CGame other;
+  other.lightPoints = 9;
+  other.won = 1;
+  other.groupBufferId = 3;
+  Answer("alpha");
+  other.LoadChosenGame();
+  ASSERT_TRUE(other.pc && other.pc->creature);
+  EXPECT_EQ(other.pc->creature->x, 5);
+  EXPECT_STREQ(other.loadName.get(), "alpha");
+  EXPECT_EQ(other.lightPoints, 0);
+  EXPECT_EQ(other.won, 0);
+  EXPECT_EQ(other.groupBufferId, 0);
+  ClearCapturedText();
+
+  Answer("missing");
+  EXPECT_EQ(other.LoadChosenGame(), 1);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: missing", "Invalid save, cancelled"}));
+  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
+}
+
+TEST_F(GameSavesTest, TheQuitQuestionFollowsTheMapAndTheVerbosity) {
+  CGame game;
+  NewGame(game);
+  game.mapGameData->save = 0;
+  struct {
+    int verbosity;
+    Lines lines;
+    std::string partial;
+  } cases[] = {{2, {"SAVE: NOT HERE!"}, ""}, {1, {}, "SAVE: ONLY OUTDOORS!"}, {0, {}, ""}};
+  for (const auto& c : cases) {
+    game.verbosity = static_cast<std::uint8_t>(c.verbosity);
+    EXPECT_EQ(game.AskSaveOnQuit(), 1);
+    EXPECT_EQ(TakeCapturedLines(), c.lines) << c.verbosity;
+    EXPECT_EQ(CapturedPartialLine(), c.partial) << c.verbosity;
+    ClearCapturedText();
+  }
+  game.mapGameData->save = 1;
+  plat::RemoveFile("save\\Default1\\save.dat");
+  Key('N');
+  EXPECT_EQ(game.AskSaveOnQuit(), 1);
+  EXPECT_FALSE(dir.Exists("save/Default1/save.dat"));
+  Key('Y');
+  EXPECT_EQ(game.AskSaveOnQuit(), 1);
+  EXPECT_TRUE(dir.Exists("save/Default1/save.dat"));
+  EXPECT_EQ(TakeCapturedLines(),
+            (Lines{"Do you wish to save the game? NO", "Do you wish to save the game? YES"}));
+}
+
+TEST_F(GameSavesTest, IllegalCommandOnlyWhileCommandsAreTaken) {
+  CGame game;
+  game.IllegalCommand();
+  EXPECT_TRUE(TakeCapturedLines().empty());
+  game.acceptCommands = 1;
+  game.IllegalCommand();
+  EXPECT_EQ(TakeCapturedLines(), Lines{"-ILLEGAL COMMAND!"});
+  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
+}
+
+TEST_F(GameSavesTest, BeginPlayNeedsTheMapDisplay) {
+  CGame game;
+  EXPECT_EQ(game.BeginPlay(), 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR: Map display undefined"});
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,172 @@
+// Making a map current from the data set and the save slot, moving between
+// maps, and writing the current map back into the save slot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "graphics/m_display.h"
+#include "tests/graphics/map_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/keyword_tables.h"
+#include "world/map_game_data.h"
+#include "world/q_map.h"
+
+namespace orvel {
+namespace {
+
+bool Printed(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Maps 1 (6 x 4, one creature, dark, with a turn script) and 2 (5 x 5).
+struct LoadWorld {
+  test::TempDir dir;
+  CMDisplay display;
+  CGame game;
+  LoadWorld(const std::string& head1 = "DARK: 1\nTURNSCRIPT: 5\n") {
+    dir.Write("DATA1/1.map", test::MapFileBytes(6, 4, test::Numbered(6, 4, 1)));
+    dir.Write("DATA1/2.map", test::MapFileBytes(5, 5, test::Numbered(5, 5, 1)));
+    dir.Write("DATA1/map1.dat", head1 + "CLIST: 2\nC: 1 2 3 1\n");
+    dir.Write("save/Default1/version.dat", "");
+    display.Init(0, 0, 5, 5, 1);
+    game.ohDisplay = &display;
+    game.creatureDefs = std::make_unique<CVPList>();
+    game.creatureDefs->Init(4);
+    auto* def = new CCreatureDef;
+    def->id = 2;
+    def->SetName("Orc");
+    def->maxHP = 5;
+    def->tile = 7;
+    game.creatureDefs->Set(2, def);
+  }
+  int Overlay(int x, int y) const {
+    std::uint16_t id = 0;
+    display.GetOverlayArray()->GetCell(&id, x, y);
+    return id;
+  }
+};
+
+TEST(MapLoad, NewMapIsBuiltFromItsFiles) {
+  LoadWorld w;
+  TakeCapturedLines();
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  auto lines = TakeCapturedLines();
+  EXPECT_TRUE(Printed(lines, "WARNING: Could not set turn script"));
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ(w.game.mapWidth, 6);
+  EXPECT_EQ(w.game.mapHeight, 4);
+  EXPECT_EQ(w.game.displayMode, 1);
+  EXPECT_EQ(w.game.dark, 1);
+  EXPECT_EQ(w.display.GetDark(), 1);
+  EXPECT_EQ(w.Overlay(3, 1), 7);
+  ASSERT_NE(w.game.qmap->GetTop(3, 1, kObjCreature), nullptr);
+  EXPECT_TRUE(w.game.mapGameData->flags & kMapInitDone);
+  EXPECT_EQ(w.game.mapJustEntered, 1);
+  EXPECT_EQ(w.game.pcX, 0);
+  EXPECT_EQ(w.game.LoadMap(0), 0);
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+}
+
+TEST(MapLoad, DarknessFollowsTheLightPower) {
+  struct Case {
+    int points, power, dark;
+  };
+  const Case cases[] = {{0, 0, 1}, {5, 1, 1}, {5, 2, 0}, {0, 2, 1}};
+  for (const Case& c : cases) {
+    LoadWorld w("DARK: 2\n");
+    w.game.lightPoints = static_cast<std::int16_t>(c.points);
+    w.game.lightPower = static_cast<std::int16_t>(c.power);
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    EXPECT_EQ(w.game.dark, c.dark) << c.points << " " << c.power;
+  }
+}
+
+TEST(MapLoad, TeleportsThatCannotHappenLeaveThePlayerInPlace) {
+  LoadWorld w("");
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  w.game.pcX = 2;
+  w.game.pcY = 3;
+  TakeCapturedLines();
+  EXPECT_EQ(w.game.ChangeMapPos(9, 1, 1, 0), 0);
+  EXPECT_TRUE(Printed(TakeCapturedLines(), "ERROR (ChangeMapPos): Could not load map 9"));
+  EXPECT_EQ(w.game.ChangeMapPos(2, 40, 1, 0), 0);
+  EXPECT_EQ(TakeCapturedLines().back(), "ERROR (ChangeMapPos): Position 40,1 is outside map 2");
+  EXPECT_EQ(w.game.ChangeMapPos(1, 6, 1, 0), 0);
+  w.game.mapChanging = 1;
+  EXPECT_EQ(w.game.ChangeMapPos(2, 1, 1, 0), 0);
+  EXPECT_EQ(TakeCapturedLines().back(), "ERROR (ChangeMapPos): A map change is already in progress");
+  w.game.mapChanging = 0;
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ(w.game.pcX, 2);
+  EXPECT_EQ(w.game.pcY, 3);
+  ASSERT_NE(w.game.qmap->GetTop(3, 1, kObjCreature), nullptr);
+}
+
+TEST(MapLoad, ChangeOnTheSameMapAndToAnother) {
+  LoadWorld w("");
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  w.game.pcX = 2;
+  w.game.facing = 1;
+  EXPECT_EQ(w.game.ChangeMapPos(1, -1, 2, 0), 1);
+  EXPECT_EQ(w.game.pcX, 2);
+  EXPECT_EQ(w.game.pcY, 2);
+  EXPECT_EQ(w.game.ChangeMapPos(2, 4, 1, 0), 1);
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
+  EXPECT_EQ(w.game.pcX, 4);
+  EXPECT_EQ(w.game.pcY, 1);
+  EXPECT_EQ(w.game.facing, 1);
+  EXPECT_EQ(w.game.mapLoadType, 3);
+  EXPECT_EQ(w.game.needRedraw, 1);
+  EXPECT_EQ(w.game.mapWidth, 5);
+  EXPECT_EQ(w.game.dark, 0);
+  EXPECT_EQ(w.game.mapChanging, 0);
+  int x = 0, y = 0;
+  w.display.GetCenterPos(&x, &y);
+  EXPECT_EQ(x, 4);
+  EXPECT_EQ(y, 1);
+}
+
+TEST(MapLoad, ExitMapBecomesTheFirstReturnPoint) {
+  LoadWorld w("EXITMAP: 7 2 3\n");
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_EQ(w.game.returnPoints[0].map, 7);
+  EXPECT_EQ(w.game.returnPoints[0].x, 2);
+  EXPECT_EQ(w.game.returnPoints[0].y, 3);
+}
+
+TEST(MapLoad, SavedMapIsReadFromTheSaveSlotFirst) {
+  LoadWorld w("WIND: 3\nNOGROUPRETREAT\n");
+  w.game.windEnabled = 1;
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_EQ(w.game.windNow, 3);
+  w.game.pausedCreature = 1;
+  ASSERT_EQ(w.game.SaveMapFile(), 1);
+  std::string saved = w.dir.Read("save/Default1/map1.dat");
+  EXPECT_EQ(saved.rfind("QUILLBARROW977 DATA V1\n\nINITDONE: 1\nWIND: 3\nCRTURN: 1\nNOGROUPRETREAT\n\n", 0), 0u)
+      << saved;
+  EXPECT_NE(saved.find("CLIST: "), std::string::npos) << saved;
+
+  CGame other;
+  CMDisplay display;
+  other.ohDisplay = &display;
+  other.creatureDefs = std::move(w.game.creatureDefs);
+  ASSERT_EQ(other.LoadMap(1), 1);
+  EXPECT_TRUE(other.mapGameData->flags & kMapNoGroupRetreat);
+  EXPECT_EQ(other.pausedCreature, 1);
+  ASSERT_NE(other.qmap->GetTop(3, 1, kObjCreature), nullptr);
+  w.game.creatureDefs = std::move(other.creatureDefs);
+}
+
+TEST(MapLoad, LeavingWithoutGameDataIsNothing) {
+  CGame game;
+  EXPECT_EQ(game.LeaveMap(0), 1);
+}
+
+}  // namespace
+}  // namespace orvel

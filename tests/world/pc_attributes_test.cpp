@@ -1,0 +1,176 @@
+// The player record at game load, the values derived from its attributes
+// and the clamp of the template's values.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/b_list.h"
+#include "framework/text_facade.h"
+#include "framework/vpi_list.h"
+#include "rules/class_def.h"
+#include "rules/pc_attributes.h"
+#include "tests/support/temp_dir.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/pc.h"
+
+namespace orvel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(PCAttributes, AddPerLevelCountsWholeSteps) {
+  struct {
+    int level, step, increment, expected;
+  } cases[] = {{7, 3, 5, 10}, {7, 0, 2, 14}, {0, 3, 5, 0}, {-2, 0, 5, 0}, {2, 3, 5, 0}, {6, 3, -1, -2}};
+  for (const auto& c : cases) {
+    int value = 0;
+    AddPerLevel(value, c.level, c.step, c.increment);
+    EXPECT_EQ(value, c.expected) << c.level << " " << c.step;
+  }
+}
+
+// A game whose player has a class and a race in the game's lists.
+struct ClassedGame {
+  ClassedGame() {
+    game.classes = std::make_unique<CVPIList>();
+    game.classes->Init(4, 0);
+    game.races = std::make_unique<CVPIList>();
+    game.races->Init(4, 0);
+    race.baseStats[CClassDef::kAC] = 1;
+    race.baseStats[CClassDef::kAB] = 2;
+    race.baseStats[CClassDef::kDDB] = 3;
+    race.baseSaves[0] = 50;  // a race gives no saves
+    cls.baseStats[CClassDef::kAC] = 2;
+    cls.baseStats[CClassDef::kAB] = 1;
+    cls.levelStats[CClassDef::kAC] = 1;
+    cls.stepAC = 2;
+    cls.baseSaves[CClassDef::kRef] = 1;
+    cls.baseSaves[CClassDef::kFort] = 2;
+    cls.baseSaves[CClassDef::kWill] = 3;
+    cls.levelSaves[CClassDef::kWill] = 1;
+    game.classes->Append(2, &cls);
+    game.races->Append(1, &race);
+    game.ccABMult = 1.5f;
+    game.ccDDBMult = 0.5f;
+    game.ccSaveMod = 2;
+    game.ccWeightMult = 3;
+    game.pc = std::make_unique<CPC>();
+    EXPECT_EQ(game.pc->Init(), 1);
+    CPC& pc = *game.pc;
+    pc.classId = 2;
+    pc.classDef = &cls;
+    pc.raceId = 1;
+    pc.level = 5;
+    const std::uint16_t attributes[kAttributeCount] = {10, 12, 14, 8, 9, 11};
+    for (int i = 0; i < kAttributeCount; ++i) pc.attributes[i] = attributes[i];
+    pc.creatureDef->ac = 100;
+    pc.creatureDef->ab = 100;
+    pc.creatureDef->dmgBonus = 100;
+  }
+  CClassDef cls, race;
+  CGame game;
+};
+
+TEST(PCAttributes, ResetAttribValsRecomputesFromClassRaceAndLevel) {
+  ClassedGame g;
+  ASSERT_EQ(g.game.ResetAttribVals(), 1);
+  const CPC& pc = *g.game.pc;
+  const CCreatureDef& d = *pc.creatureDef;
+  // AC 1 + 2 + CON 14, plus 1 for every second of 5 levels.
+  EXPECT_EQ(pc.baseAC, 19);
+  EXPECT_EQ(d.ac, 119);
+  // AB truncate(12 x 1.5) + 2 + 1; damage truncate(10 x 0.5) + 3.
+  EXPECT_EQ(pc.baseAB, 21);
+  EXPECT_EQ(d.ab, 121);
+  EXPECT_EQ(pc.baseDmgBonus, 8);
+  EXPECT_EQ(d.dmgBonus, 108);
+  EXPECT_EQ(d.saveRef, 1 + 2 + 12);
+  EXPECT_EQ(d.saveFort, 2 + 14 + 2);
+  EXPECT_EQ(d.saveWill, 3 + 9 + 2 + 5);
+  EXPECT_EQ(pc.capacity, 72000);
+  EXPECT_EQ(pc.vehicleAC, -1);
+
+  ASSERT_EQ(g.game.ResetAttribVals(), 1);
+  EXPECT_EQ(d.ac, 119);
+  EXPECT_EQ(d.ab, 121);
+  EXPECT_EQ(d.dmgBonus, 108);
+  EXPECT_EQ(d.saveWill, 19);
+}
+
+TEST(PCAttributes, ResetAttribValsChangesNothingWithoutItsRecords) {
+  ClassedGame g;
+  g.game.pc->raceId = 3;
+  ClearCapturedText();
+  EXPECT_EQ(g.game.ResetAttribVals(), 0);
+  g.game.pc->classDef = nullptr;
+  EXPECT_EQ(g.game.ResetAttribVals(), 0);
+  EXPECT_EQ(g.game.pc->baseAC, 0);
+  EXPECT_EQ(g.game.pc->creatureDef->ac, 100);
+  g.game.pc.reset();
+  EXPECT_EQ(g.game.ResetAttribVals(), 0);
+  EXPECT_EQ(TakeCapturedLines(),
+            (Lines{"ERROR (ResetAttribVals): Could not get race object 3",
+                   "ERROR (ResetAttribVals): Could not get PC class object",
+                   "ERROR (ResetAttribVals): Could not get PC object"}));
+}
+
+TEST(PCAttributes, CreatePCBindsItsClassAndFillsTheGaps) {
+  test::TempDir dir;
+  dir.Write("save/Default1/pc.dat",
+            "QUILLBARROW977 DATA V1\n\n!GENERAL\nDEF: 9 5\n\n!CHARACTER\nTYPE: 2 1 1\n");
+  ClassedGame g;
+  g.game.pc.reset();
+  ASSERT_EQ(g.game.CreatePC(), 1);
+  EXPECT_EQ(g.game.pc->classDef, &g.cls);
+  EXPECT_EQ(g.game.pcTile, 9);
+  ASSERT_TRUE(g.game.pc->flags);
+  EXPECT_EQ(g.game.pc->flags->GetCount(), 0);
+
+  dir.Write("save/Default1/pc.dat", "QUILLBARROW977 DATA V1\n\n!CHARACTER\nTYPE: 0 1 1\n");
+  ASSERT_EQ(g.game.CreatePC(), 1);
+  ASSERT_TRUE(g.game.pc->classDef);
+  EXPECT_STREQ(g.game.pc->classDef->name.get(), "None");
+
+  dir.Write("save/Default1/pc.dat", "QUILLBARROW977 DATA V1\n\n!CHARACTER\nTYPE: 7 1 1\n");
+  ASSERT_EQ(g.game.CreatePC(), 1);
+  EXPECT_EQ(g.game.pc->classDef, nullptr);
+
+  std::remove("save/Default1/pc.dat");
+  ClearCapturedText();
+  ASSERT_EQ(g.game.CreatePC(), 1);
+  Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "WARNING (Create PC): Could not load PC");
+  EXPECT_EQ(g.game.pc->baseMoveClass, 5);
+}
+
+TEST(PCAttributes, ClampSecStatsKeepsTheBaseValuesPlayable) {
+  struct {
+    int ac, ab, count, sides, bonus;
+    int wantAC, wantAB, wantBonus;
+  } cases[] = {
+      {-2, 3, 2, 6, -3, 0, 3, -2}, {4, -1, 2, 0, -3, 4, 0, 0}, {0, 0, 2, 6, -1, 0, 0, -1},
+      {5, 5, 1, 4, 2, 5, 5, 2},    {1, 1, 0, 6, -4, 1, 1, 0},
+  };
+  CGame game;
+  for (const auto& c : cases) {
+    CPC pc;
+    pc.baseAC = static_cast<std::uint16_t>(c.ac);
+    pc.baseAB = static_cast<std::uint16_t>(c.ab);
+    pc.baseDmgCount = static_cast<std::uint16_t>(c.count);
+    pc.baseDmgSides = static_cast<std::uint16_t>(c.sides);
+    pc.baseDmgBonus = static_cast<std::int16_t>(c.bonus);
+    game.ClampSecStats(&pc);
+    EXPECT_EQ(pc.baseAC, c.wantAC);
+    EXPECT_EQ(pc.baseAB, c.wantAB);
+    EXPECT_EQ(pc.baseDmgBonus, c.wantBonus) << c.bonus << " " << c.count << "d" << c.sides;
+  }
+}
+
+}  // namespace
+}  // namespace orvel

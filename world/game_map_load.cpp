@@ -1,0 +1,298 @@
+// Making a map current: the map record, every layer built from files, the
+// turn-level state taken from the map game data, moving between maps and
+// leaving a map, and writing the current map into the save slot.
+#include <memory>
+
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "framework/vpi_list.h"
+#include "graphics/b_array.h"
+#include "graphics/tile_map.h"
+#include "world/game.h"
+#include "world/map_game_data.h"
+#include "world/creature.h"
+#include "world/map_load_seams.h"
+#include "world/object_list_file.h"
+#include "world/pc.h"
+#include "world/vehicle.h"
+#include "world/save_paths.h"
+
+namespace orvel {
+namespace {
+
+// Resets a flag on every way out of a scope.
+class FlagGuard {
+ public:
+  explicit FlagGuard(std::uint8_t& flag) : flag_(flag) { flag_ = 1; }
+  ~FlagGuard() { flag_ = 0; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+ private:
+  std::uint8_t& flag_;
+};
+
+constexpr std::uint8_t kMapBitFromBuffer = 2;
+constexpr std::uint8_t kMapBitDoTriggers = 4;
+constexpr std::uint8_t kMapBitTurnDone = 8;
+
+}  // namespace
+
+std::uint16_t CGame::CurrentMapId() const { return tileMap ? tileMap->mapId : 0; }
+
+const char* CGame::CurrentMapGameDataName() const { return tileMap ? tileMap->GetGameDataName() : nullptr; }
+
+
+bool CGame::IsVehicleBoarded() const { return pc && pc->vehicle; }
+
+int CGame::LoadMap(std::uint16_t id) { return LoadMapRecord(id, nullptr); }
+
+int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
+  if (id == 0) return 0;
+  if (mapBuffers && mapBuffers->GetByID(id)) {
+    DbgLog("Loading from memory buffer map %d", id);
+    if (!RestoreMapBuffer(id)) return 0;
+    mapBits |= kMapBitFromBuffer;
+    return 1;
+  }
+  if (record) {
+    if (!InstallMapRecord(std::move(record))) return 0;
+  } else if (!ReadMapRecord(id)) {
+    return 0;
+  }
+  if (!InitMap()) return 0;
+  mapBits &= static_cast<std::uint8_t>(~kMapBitFromBuffer);
+  return 1;
+}
+
+int CGame::ReadMapRecord(std::uint16_t id) {
+  DbgLog("Loading map %d", id);
+  std::unique_ptr<CTileMap> record;
+  if (!LoadCreateMap(record, dataSet, id)) return 0;
+  return InstallMapRecord(std::move(record));
+}
+
+int CGame::InstallMapRecord(std::unique_ptr<CTileMap> record) {
+  if (!record || !record->GetArray()) return 0;
+  int mode = record->displayMode;
+  // A data set without a first-person display shows every map from above.
+  if (mode == 2 && !fpDisplay) mode = 1;
+  if (!SetDisplayMode(mode)) return 0;
+  if (record->startX < 0) record->startX = 0;
+  if (record->startY < 0) record->startY = 0;
+  if (!SetDisplayMap(record.get())) return 0;
+  tileMap = std::move(record);
+  mapCells = tileMap->GetArray();
+  mapWidth = mapCells->Width();
+  mapHeight = mapCells->Height();
+  mapTiles = reinterpret_cast<std::uint16_t*>(mapCells->GetBuffer());
+  pcX = tileMap->startX;
+  pcY = tileMap->startY;
+  if (tileMap->startFacing != kNoFacing) {
+    facing = tileMap->startFacing;
+  } else if (displayMode != 2) {
+    facing = 0;
+  }
+  return 1;
+}
+
+int CGame::InitMap() {
+  struct Step {
+    int (CGame::*run)();
+    const char* failure;
+    bool fatal;
+  };
+  static const Step kSteps[] = {
+      {&CGame::CreateQMap, "ERROR: Could not create quality map", true},
+      {&CGame::CreateOverlayMap, "ERROR: Could not create overlay map", true},
+      {&CGame::LoadMapGameData, "ERROR: Could not create map game data", true},
+      {&CGame::SwitchGroupBuffer, nullptr, false},
+      {&CGame::CheckTCRevList, nullptr, false},
+      {&CGame::LoadCreatureList, "ERROR: Could not create creature list", true},
+      {&CGame::LoadLocationList, "ERROR: Could not create location list", true},
+      {&CGame::LoadVehicleList, "ERROR: Could not create vehicle list", true},
+      {&CGame::LoadItemList, "ERROR: Could not create item list", true},
+      {&CGame::ApplyLocationList, "ERROR: Could not apply location list", true},
+      {&CGame::ApplyItemList, "ERROR: Could not apply item list", true},
+      {&CGame::ApplyVehicleList, "ERROR: Could not apply vehicle list", true},
+      {&CGame::ApplyCreatureList, "ERROR: Could not apply creature list", true},
+      {&CGame::LoadQMapStackOrderSave, "WARNING: Could not load stack order", false},
+      {&CGame::ItemListCheckSecurity, "ERROR: Could not apply item list", false},
+      {&CGame::InitRandomEncTable, "WARNING: Could not create random encounter table", false},
+      {&CGame::LoadMapTriggers, "WARNING: Could not create trigger list", false},
+      {&CGame::ReloadZMEncList, nullptr, false},
+  };
+  for (const Step& step : kSteps) {
+    if ((this->*step.run)()) continue;
+    if (step.failure) PrintLine(step.failure);
+    if (step.fatal) return 0;
+  }
+  mapTilesChanged = 0;
+  return StartMap();
+}
+
+int CGame::LoadQMapStackOrderSave() {
+  char folder[kSavePathSize];
+  MakeSaveDirPath(folder, sizeof folder, dataSet);
+  return LoadQMapStackOrder(folder, CurrentMapId());
+}
+
+int CGame::LoadMapGameData() {
+  mapGameData.reset();
+  std::uint16_t id = CurrentMapId();
+  std::unique_ptr<CMapGameData> data = LoadMapGameDatSave(dataSet, id);
+  if (!data) {
+    const char* name = CurrentMapGameDataName();
+    data = name ? LoadMapGameDatDataNamed(dataSet, name) : LoadMapGameDatDataMap(dataSet, id);
+  }
+  if (!data) data = std::make_unique<CMapGameData>();
+  mapGameData = std::move(data);
+  return 1;
+}
+
+int CGame::StartMap() {
+  CMapGameData& d = *mapGameData;
+  if (!SetTurnScript(d.turnScript)) PrintLine("WARNING: Could not set turn script");
+  scriptCreature = nullptr;
+  scriptObjX = 0;
+  scriptObjY = 0;
+  scriptValueA = 0;
+  selectedAmount = 0;
+  if ((d.dark > 0 && lightPoints <= 0) || (d.dark > 1 && lightPower < d.dark)) SetDisplayDark(1);
+  SetFoodRate();
+  SetLightRate();
+  SetPoisonRate();
+  SetTerrainRate();
+  if (windEnabled && (d.wind == 0 || windNow == 0)) windNow = d.wind;
+  if (d.exitMap) {
+    returnPoints[0].map = d.exitMap;
+    returnPoints[0].x = static_cast<std::int16_t>(d.exitX);
+    returnPoints[0].y = static_cast<std::int16_t>(d.exitY);
+  }
+  moveTypeNow = d.aiMoveType ? d.aiMoveType : aiMoveType;
+  SetCombatMode();
+  findEnemyDistNow = findEnemyDist;
+  killCount = 0;
+  if (!(tileMap && (tileMap->flags & kMapMorale)) || (d.flags & kMapNoGroupRetreat)) {
+    moraleThreshold = 0;
+  } else {
+    SetMoraleThreshold();
+  }
+  mapBits &= static_cast<std::uint8_t>(~kMapBitTurnDone);
+  pausedCreature = static_cast<std::uint16_t>(d.crTurn);
+  if (d.flags & kMapDoTriggers) {
+    mapBits |= kMapBitDoTriggers;
+  } else {
+    mapBits &= static_cast<std::uint8_t>(~kMapBitDoTriggers);
+  }
+  lastTargetX = -1;
+  lastTargetY = -1;
+  mapLoadType = 0;
+  mapJustEntered = 1;
+  FlushTerrainDelay();
+  ClearScreenLocking();
+  d.flags |= kMapInitDone;
+  return 1;
+}
+
+int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
+  const std::uint8_t oldFacing = facing;
+  const bool change = map != 0 && map != CurrentMapId();
+  if (change) {
+    // An exit or start script that moves the player again would leave a map
+    // half entered.
+    if (mapChanging) {
+      PrintLine("ERROR (ChangeMapPos): A map change is already in progress");
+      return 0;
+    }
+    // The target is read before the current map is left, so a missing map
+    // or cell leaves the player where they were.
+    std::unique_ptr<CTileMap> record;
+    int width = 0, height = 0;
+    bool buffered = mapBuffers && mapBuffers->GetByID(map);
+    if (!buffered) {
+      if (!LoadCreateMap(record, dataSet, map)) {
+        PrintLineF("ERROR (ChangeMapPos): Could not load map %d", map);
+        return 0;
+      }
+      width = record->Width();
+      height = record->Height();
+      if (x >= width || y >= height) {
+        PrintLineF("ERROR (ChangeMapPos): Position %d,%d is outside map %d", x, y, map);
+        return 0;
+      }
+    }
+    FlagGuard guard(mapChanging);
+    if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
+    if (!LeaveMap(0)) return 0;
+    ArmItemSecurityCheck();
+    if (!LoadMapRecord(map, std::move(record))) return 0;
+    mapLoadType = 3;
+    if (x >= 0 && x < mapWidth) pcX = x;
+    if (y >= 0 && y < mapHeight) pcY = y;
+    if (!takeNewFacing) facing = oldFacing;
+    if (tileMap->flags & kMapLockSmall) {
+      SetScreenLockingByMap();
+    } else if (!SetDisplayPos(pcX, pcY)) {
+      return 0;
+    }
+    if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
+  } else {
+    if (x >= mapWidth || y >= mapHeight) {
+      PrintLineF("ERROR (ChangeMapPos): Position %d,%d is outside map %d", x, y, CurrentMapId());
+      return 0;
+    }
+    if (x >= 0) pcX = x;
+    if (y >= 0) pcY = y;
+    if (!takeNewFacing) facing = oldFacing;
+    if (!MoveDisplayLocked(pcX, pcY)) return 0;
+  }
+  needRedraw = 1;
+  FlushTerrainDelay();
+  PlacePCCreature();
+  return 1;
+}
+
+int CGame::LeaveMap(int force) {
+  if (!mapGameData) return 1;
+  const int mode = mapGameData->useCBuffering;
+  const bool transition = groupSwitchPending != 0;
+  bool save = true;
+  bool buffer = true;
+  if (mode == 1 || mode == 2) {
+    if (transition) {
+      save = force != 0;
+    } else {
+      buffer = mode == 2;
+    }
+  }
+  if (save && mapGameData->save && !SaveGame()) {
+    PrintLine("ERROR: Failed to save game");
+    return 0;
+  }
+  if (buffer) {
+    MemoryBufferMap();
+    GroupBufferMap();
+  }
+  return 1;
+}
+
+int CGame::SaveMapFile() {
+  if (!mapGameData) return 0;
+  std::uint16_t id = CurrentMapId();
+  mapGameData->encCount = CurrentEncCount();
+  mapGameData->crTurn = static_cast<std::int16_t>(pausedCreature);
+  if (windNow) mapGameData->wind = windNow;
+  if (!SaveMapGameDatSave(mapGameData.get(), dataSet, id)) return 0;
+  return SaveObjectListSave(creatures.get(), 'C', dataSet, id) && SaveObjectListSave(vehicles.get(), 'V', dataSet, id) &&
+         SaveObjectListSave(items.get(), 'I', dataSet, id);
+}
+
+int CGame::SaveMapToGroupBuffer(std::uint16_t group) {
+  std::uint16_t id = CurrentMapId();
+  if (!CreateOLBufferFile(group, id)) return 0;
+  return SaveObjectListBuffer(creatures.get(), 'C', group, id) && SaveObjectListBuffer(vehicles.get(), 'V', group, id) &&
+         SaveObjectListBuffer(items.get(), 'I', group, id);
+}
+
+}  // namespace orvel

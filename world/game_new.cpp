@@ -1,0 +1,78 @@
+// A new game: the save slot made afresh and the player character written
+// into it, from the data set's template or from character creation.
+#include <memory>
+
+#include "framework/text_facade.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/inventory.h"
+#include "world/pc.h"
+
+namespace orvel {
+
+int CGame::NewGameDChar() {
+  if (!PrepNewGame()) {
+    PrintLine("ERROR (NewGameDChar): PrepNewGame failed");
+    return 0;
+  }
+  std::unique_ptr<CPC> record(LoadPCTemplate());
+  if (!record) {
+    PrintLine("ERROR (NewGameDChar): LoadPCTemplate failed");
+    return 0;
+  }
+  std::uint16_t* attr = record->attributes;
+  const int share = ccPoints / 6;
+  for (int i = 0; i < kAttributeCount; ++i) attr[i] = static_cast<std::uint16_t>(attr[i] + share);
+  record->baseAC = static_cast<std::uint16_t>(record->baseAC + attr[kCON]);
+  record->baseAB = static_cast<std::uint16_t>(
+      record->baseAB + static_cast<int>(static_cast<float>(attr[kDEX]) * ccABMult));
+  record->baseDmgBonus = static_cast<std::int16_t>(
+      record->baseDmgBonus + static_cast<int>(static_cast<float>(attr[kSTR]) * ccDDBMult));
+  ClampSecStats(record.get());
+
+  if (CCreatureDef* d = record->creatureDef.get()) {
+    d->ac = record->baseAC;
+    d->ab = record->baseAB;
+    d->dmgCount = record->baseDmgCount;
+    d->dmgSides = record->baseDmgSides;
+    d->dmgBonus = static_cast<std::uint16_t>(record->baseDmgBonus);
+    // Reflex goes with dexterity and fortitude with constitution, as
+    // everywhere else the saves follow the attributes.
+    d->saveRef = static_cast<std::uint16_t>(d->saveRef + ccSaveMod + attr[kDEX]);
+    d->saveFort = static_cast<std::uint16_t>(d->saveFort + ccSaveMod + attr[kCON]);
+    d->saveWill = static_cast<std::uint16_t>(d->saveWill + ccSaveMod + attr[kWIS]);
+  }
+  if (record->inventory && record->inventory->InitList(itemDefs.get(), vehicleDefs.get())) {
+    record->capacity = ccWeightMult * (attr[kCON] + attr[kSTR]) * 1000;
+    record->weight = record->inventory->GetWeight();
+  } else {
+    PrintLine("WARNING (NewGameDChar): Failed to initialize inventory");
+  }
+  if (!SavePC(record.get(), dataSet)) {
+    PrintLine("ERROR (NewGameDChar): SavePC failed");
+    return 0;
+  }
+  record.reset();
+  if (!LoadCurrentGame()) {
+    PrintLine("ERROR (NewGameDChar): LoadCurrentGame failed");
+    return 0;
+  }
+  mapLoadType = 2;
+  return 1;
+}
+
+int CGame::NewGameCreateChar() {
+  if (!PrepNewGame()) return 0;
+  CPC* made = nullptr;
+  int result = CreateCharacter(&made);
+  if (result == 1) {
+    delete made;
+    if (!LoadCurrentGame()) return 0;
+    mapLoadType = 2;
+    return 1;
+  }
+  delete made;
+  return result == 2 ? 2 : 0;
+}
+
+}  // namespace orvel

@@ -1,0 +1,97 @@
+// Seams of the map code: see map_load_seams.h and the CGame operations
+// below, each owned by a later piece.
+#include "world/map_load_seams.h"
+
+#include "framework/vp_list.h"
+#include "world/game.h"
+#include "world/map_object.h"
+#include "world/map_game_data.h"
+#include "world/q_map.h"
+#include "world/save_paths.h"
+
+namespace orvel {
+namespace {
+
+// The list's objects freed, then the map's list of that kind from its sources.
+int LoadListOfKind(std::unique_ptr<CVPList>& target, CGame& game, char kind, void (*free)(CVPList*)) {
+  free(target.release());
+  CVPList* list = nullptr;
+  if (!game.LoadMapObjectList(&list, kind)) return 0;
+  target.reset(list);
+  return 1;
+}
+
+}  // namespace
+
+int GetDirectionInput(int* dx, int* dy, int* cancel, int) {
+  *dx = 0;
+  *dy = 0;
+  *cancel = 1;
+  return 1;
+}
+
+// No vector tile set can be loaded yet.
+int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
+
+// Nothing is buffered yet.
+bool MapBufferHasGameData(const CMapBuffer*) { return false; }
+int CreateOLBufferFile(std::uint16_t, std::uint16_t) { return 0; }
+
+// --- CGame operations of later pieces ---------------------------------------
+
+// Movement and borders: a cell off the map stays off it and holds nothing.
+int CGame::ResolveOffMapPos(int* x, int* y, int* tile) {
+  if (*x >= 0 && *y >= 0 && *x < mapWidth && *y < mapHeight) {
+    *tile = GetMapTile(*x, *y);
+    return 0;
+  }
+  *tile = 0;
+  return 1;
+}
+
+int CGame::CheckTerrainBlocked(int, int) { return 0; }
+
+// Triggers: no trigger list can be loaded yet.
+int CGame::GetTriggerNPCTerrain(std::uint16_t) { return 0; }
+int CGame::SetTriggerDone(std::uint16_t) { return 0; }
+int CGame::LoadMapTriggers() { return 1; }
+
+// Vehicles and items on the map come with their rules.
+int CGame::PushVehicleToMap(CVehicle*) { return 0; }
+int CGame::PushItemToMap(CItem*) { return 0; }
+int CGame::LoadVehicleList() { return LoadListOfKind(vehicles, *this, 'V', FreeVehicleList); }
+int CGame::LoadItemList() { return LoadListOfKind(items, *this, 'I', FreeItemList); }
+int CGame::ApplyItemList() { return 1; }
+int CGame::ApplyVehicleList() { return 1; }
+int CGame::ItemListCheckSecurity() { return 1; }
+void CGame::ArmItemSecurityCheck() { itemSecurityPending = 1; }
+
+// Memory and group buffers: maps are never buffered yet.
+int CGame::RestoreMapBuffer(std::uint16_t) { return 0; }
+int CGame::SwitchGroupBuffer() { return 1; }
+int CGame::MemoryBufferMap() { return 1; }
+int CGame::GroupBufferMap() { return 1; }
+
+// Temporary script changes: none are recorded yet.
+int CGame::CheckTCRevList() { return 1; }
+
+// Encounters and enemy groups.
+int CGame::InitRandomEncTable() { return 1; }
+int CGame::ReloadZMEncList() { return 1; }
+std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->encCount : 0; }
+
+// The turn script: none can be loaded yet, so a map that names one fails.
+int CGame::SetTurnScript(std::uint16_t scriptId) { return scriptId == 0 ? 1 : 0; }
+
+// Player timers, combat mode, morale and screen locking.
+void CGame::SetFoodRate() {}
+void CGame::SetLightRate() {}
+void CGame::SetPoisonRate() {}
+void CGame::SetTerrainRate() {}
+void CGame::SetCombatMode() {}
+void CGame::SetMoraleThreshold() {}
+void CGame::FlushTerrainDelay() {}
+void CGame::ClearScreenLocking() { screenLock = 0; }
+void CGame::SetScreenLockingByMap() {}
+
+}  // namespace orvel

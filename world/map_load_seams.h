@@ -1,0 +1,24 @@
+// Free operations of later pieces that the map code calls. Each does the
+// least its caller needs until its owner replaces it (deleting the
+// declaration here and the definition in map_load_seams.cpp).
+#pragma once
+
+#include <cstdint>
+
+namespace orvel {
+
+class CMapBuffer;
+class CVPIList;
+struct TileInfo;
+
+// Waits for a direction key; until direction keys are read every wait is
+// cancelled (dx = dy = 0, cancel 1). 1.
+int GetDirectionInput(int* dx, int* dy, int* cancel, int allowHere);
+// The vector tile's name, view, terrain class and value; 0 without one.
+int GetVTileInfo(CVPIList* set, int id, TileInfo* out);
+// Whether a memory-buffered map record holds map game data.
+bool MapBufferHasGameData(const CMapBuffer* buffer);
+// Creates the group buffer's object-list file of a map.
+int CreateOLBufferFile(std::uint16_t group, std::uint16_t map);
+
+}  // namespace orvel

@@ -1,0 +1,39 @@
+// Seams: operations of later pieces that saving and loading call, each
+// doing the least its caller needs until the piece that owns it replaces it.
+#include "world/save_seams.h"
+
+#include "framework/text_display.h"
+#include "framework/text_facade.h"
+#include "world/game.h"
+
+namespace orvel {
+
+// Save conversion: no warning yet, so every save is taken as it is.
+int WarnSaveVersion(const char*, const char*) { return 1; }
+
+// No triggers or enemy groups can exist yet, so there is no state to keep.
+int SaveTriggerList(int, std::uint16_t, CVPIList*, CQMap*) { return 1; }
+int SaveZMEncList(int, std::uint16_t, CVPILinkedList*) { return 1; }
+
+// Scripts and triggers: none can be loaded yet.
+int CGame::CheckRunTurnScript() { return 1; }
+int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
+int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
+int CGame::CheckQMapTriggers(CMapObject*) { return 1; }
+
+// The command prompt; the turn's end has no paused pass or pending
+// triggers to run yet.
+int CGame::CmdPrompt() {
+  PrintF("CMD: ");
+  if (textDisplay) textDisplay->ResetPauseCount();
+  return 1;
+}
+int CGame::FinishTurn() { return CmdPrompt(); }
+
+// Character creation comes with its forms: until then it is cancelled.
+int CGame::CreateCharacter(CPC** out) {
+  if (out) *out = nullptr;
+  return 2;
+}
+
+}  // namespace orvel
