@@ -80,10 +80,6 @@ int CGame::console() { return 1; }
 
 // --- Turn loop, movement, display dispatch, locations, items, scripts -----
 
-// No world exists to act yet: the turn is only its closing prompt.
-int CGame::DoTurn() { return FinishTurn(); }
-// Without the movement rules no step can be taken: every move is blocked.
-int CGame::PCMove(int, int) { return 3; }
 // No ladder can be found yet: the prompt, nothing else.
 int CGame::KlimbDescend(int mode) {
   if (mode < 0 || mode > 1) return 0;

@@ -52,6 +52,12 @@ bool StartRow(CTextDisplay* sidebar, int row, int column) {
   return true;
 }
 
+// The line end after a row, so the row reaches the transcript; the last row
+// of the display keeps its line, since a line end there would scroll.
+void EndRow(CTextDisplay* sidebar, int row) {
+  if (sidebar && row + 1 < sidebar->Rows()) sidebar->Write("", true);
+}
+
 // The row that shows an optional kind; -1 when neither shows it.
 int OptionalRow(const CGame& game, int kind) {
   if (game.sbField4 == kind) return kOptionalRow4;
@@ -96,20 +102,27 @@ int CGame::DisplaySBStatus() {
       const CCreature* me = PCCreature();
       PrintSBNumberMax(me ? me->hp : 0, CreatureMaxHP(*this));
     }
+    EndRow(sidebar, kHPRow);
   }
   if (StartRow(sidebar, kFoodRow, 0)) {
     sidebar->Write("FOOD=", false);
     PrintSBNumberMax(HeldCount(*this, kItemFood), kFoodMaximum);
+    EndRow(sidebar, kFoodRow);
   }
   if (StartRow(sidebar, kXPRow, 0)) {
     sidebar->Write("EXP.=", false);
     PrintSBNumber(pc ? pc->xp : 0);
+    EndRow(sidebar, kXPRow);
   }
   if (StartRow(sidebar, kGoldRow, 0)) {
     sidebar->Write("GOLD=", false);
     PrintSBNumber(HeldCount(*this, kItemCurrency));
+    EndRow(sidebar, kGoldRow);
   }
-  if (StartRow(sidebar, kOptionalRow4, 0)) DisplaySBField(sbField4);
+  if (StartRow(sidebar, kOptionalRow4, 0)) {
+    DisplaySBField(sbField4);
+    EndRow(sidebar, kOptionalRow4);
+  }
   if (StartRow(sidebar, kOptionalRow5, 0)) DisplaySBField(sbField5);
   return 1;
 }
@@ -135,14 +148,11 @@ int CGame::DisplaySBField(int kind) {
   return 1;
 }
 
-void CGame::SetSBRow(int row, int value) {
-  if (!StartRow(sidebar, row, kNumberColumn)) return;
-  if (row == kHPRow)
-    PrintSBNumberMax(value, CreatureMaxHP(*this));
-  else if (row == kFoodRow)
-    PrintSBNumberMax(value, kFoodMaximum);
-  else
-    PrintSBNumber(value);
+int CGame::SetSBRow(int row, int value) {
+  if (!StartRow(sidebar, row, kNumberColumn)) return 1;
+  if (row == kHPRow) return PrintSBNumberMax(value, CreatureMaxHP(*this));
+  if (row == kFoodRow) return PrintSBNumberMax(value, kFoodMaximum);
+  return PrintSBNumber(value);
 }
 
 int CGame::UpdateSBField(int kind, int value) {

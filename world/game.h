@@ -49,6 +49,7 @@ class CPlugInManager;
 class CBorderLink;
 class CMapBuffer;
 class CItem;
+class CPower;
 class CLocation;
 struct CQMapEntry;
 
@@ -60,9 +61,16 @@ struct TileInfo {
   int value = 0;
 };
 
-// Script types of the map scripts.
+// Script types of the runs the game starts itself.
+constexpr std::uint8_t kScriptNone = 0;
 constexpr std::uint8_t kScriptStart = 3;
 constexpr std::uint8_t kScriptExit = 4;
+
+// Bits of mapBits: the map came from the memory buffer; position triggers
+// are pending; creatures act on the first turn.
+constexpr std::uint8_t kMapBitFromBuffer = 2;
+constexpr std::uint8_t kMapBitDoTriggers = 4;
+constexpr std::uint8_t kMapBitCreaturesFirstTurn = 8;
 
 // One entry of the return-map stack.
 struct ReturnPoint {
@@ -222,7 +230,6 @@ class CGame {
   int CheckBMapTriggers(CMapObject* object);
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
-  int FinishTurn();
   int CreateCharacter(CPC** out);
 
   // Operations of save conversion and the player interface that game set-up
@@ -243,7 +250,63 @@ class CGame {
   int ScrollViewMap(int dx, int dy);
   int CloseViewMap();
   int CheatMenu();
+
+  // The turn loop and world turn (rules/turn_loop.cpp), movement, borders
+  // and collision (rules/movement.cpp) and the player's timers
+  // (rules/player_timers.cpp).
   int CmdPrompt();
+  int DoTurn();
+  int DoWorldTurn();
+  int ProcessNPCs(int start);
+  int FinishTurn();
+  int CheckWin();
+  void CheckKillResult(CCreature* creature);
+  void CheckPCDeath();
+  void CheckPCVehicle();
+  void DoFoodTurn();
+  void DoLightTurn();
+  void DoWindTurn();
+  void DoConditionTurn(CCreature* creature);
+  int PCMove(int dx, int dy);
+  int FlightStep(int dx, int dy);
+  int BorderMove(int& x, int& y, CBorderLink* border, int direction, int walking);
+  int CheckTerrainBlocked(int terrain, int moveClass);
+  int CheckTileBlocked(int x, int y, int moveClass, int* terrainOut);
+  int CheckPosBlocked(int moveClass, int x, int y);
+  int ResolveOffMapPos(int* x, int* y, int* tile);
+  std::uint8_t GetStepDir(int dx, int dy) const;
+  int CheckWindBlocked(std::uint8_t sailClass, std::uint8_t direction) const;
+  int CheckWindSlowed(std::uint8_t sailClass, std::uint8_t direction) const;
+  int CollisionShift(int* x, int* y, int type);
+  int BorderCollisionShift(int& x, int& y, int type, int border);
+  int FindOpenNeighbourPos(int x, int y, int moveClass, int* tileOut, int* terrainOut);
+  int QMapCollisionMoveEffect(int x, int y);
+  int GetPCMoveClass() const;
+  bool TopLocationHasFlag(int x, int y, std::uint8_t flag);
+  std::uint16_t GetBaseTimerRate() const;
+  void SetFoodRate();
+  void RescaleFoodTimer(std::uint16_t oldRate);
+  void SetLightRate();
+  void RescaleLightTimer(std::uint8_t oldRate);
+  void SetPoisonRate();
+  void RescalePoisonTimer(std::uint8_t oldRate);
+  void SetTerrainRate();
+  void RescaleTerrainTimer(std::uint8_t oldRate);
+  void ClearTerrainRate();
+  void FlushTerrainDelay();
+  // Rules of later pieces that a world turn calls (rules/turn_seams.cpp).
+  int NPCTurn(CCreature* creature);
+  int NPCRetreated(CCreature* creature);
+  int CheckNPCHealth(CCreature* creature, CCreature* attacker);
+  int CheckRandomEnc();
+  int ZoomRetreat(int forced);
+  int BoardSecondaryCraft(int forced);
+  CPower* GetEffectPower(std::uint16_t effectId);
+  int GetPowerSave(CPower* power, int saveType, CCreature* creature, bool isPC);
+  void DoPCFX(CPower* power);
+  int UseFoodUnit(CItem* item);
+  int VerifyWeight();
+  int RunScriptFile(const char* name);
 
   // Player commands of movement, passing time and places; the toggles, help
   // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
@@ -265,7 +328,7 @@ class CGame {
   int TestKey();
   int Reprompt();
   int DisplaySBField(int kind);
-  void SetSBRow(int row, int value);
+  int SetSBRow(int row, int value);
   int UpdateSBField(int kind, int value);
   int ClearSBField(int kind);
   int PrintSBNumber(int value);
@@ -314,8 +377,6 @@ class CGame {
   // Operations of the turn loop, movement, display dispatch, locations,
   // inventory rules and scripts that the commands call; until their owners
   // land each does the least its caller needs (ui/command_seams.cpp).
-  int DoTurn();
-  int PCMove(int dx, int dy);
   int KlimbDescend(int mode);
   int CheckVehicleUseLocation(CLocation* location);
   int UseOneInvItem(CItem* item);
@@ -626,8 +687,6 @@ class CGame {
 
   // Operations of later pieces that the map code calls
   // (world/map_load_seams.cpp).
-  int ResolveOffMapPos(int* x, int* y, int* tile);
-  int CheckTerrainBlocked(int terrain, int moveClass);
   int GetTriggerNPCTerrain(std::uint16_t triggerId);
   int SetTriggerDone(std::uint16_t triggerId);
   int PushVehicleToMap(CVehicle* vehicle);
@@ -645,13 +704,8 @@ class CGame {
   int LoadMapTriggers();
   int ReloadZMEncList();
   int SetTurnScript(std::uint16_t scriptId);
-  void SetFoodRate();
-  void SetLightRate();
-  void SetPoisonRate();
-  void SetTerrainRate();
   void SetCombatMode();
   void SetMoraleThreshold();
-  void FlushTerrainDelay();
   void ClearScreenLocking();
   void SetScreenLockingByMap();
   void ArmItemSecurityCheck();
@@ -662,6 +716,8 @@ class CGame {
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;
+  // Counts map changes, so a turn can tell that a script moved the player.
+  std::uint32_t mapSerial = 0;
 
  private:
   // One scenario1.dat line (world/scenario_config.cpp).

@@ -32,8 +32,9 @@ int CGame::LoadDefinitions() {
     if (LoadCreateDefs(&loaded, s.kind, dataSet)) s.list.reset(loaded);
   }
   terrainGroups.reset(LoadTerrainFile(dataSet));
-  // The rule tables (TerrainInfo.dat, stores, treasure, effects,
-  // resistances, classes, complex spells) load with their own readers.
+  terrainInfo = LoadTerrainGroupInfo(dataSet);
+  // The other rule tables (stores, treasure, effects, resistances, classes,
+  // complex spells) load with their own readers.
   soundSet.reset(LoadDataSoundSet(dataSet));
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "framework/vpi_list.h"
 #include "graphics/b_array.h"
 #include "graphics/tile_map.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/map_game_data.h"
 #include "world/creature.h"
@@ -20,21 +21,7 @@
 namespace orvel {
 namespace {
 
-// Resets a flag on every way out of a scope.
-class FlagGuard {
- public:
-  explicit FlagGuard(std::uint8_t& flag) : flag_(flag) { flag_ = 1; }
-  ~FlagGuard() { flag_ = 0; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
 
- private:
-  std::uint8_t& flag_;
-};
-
-constexpr std::uint8_t kMapBitFromBuffer = 2;
-constexpr std::uint8_t kMapBitDoTriggers = 4;
-constexpr std::uint8_t kMapBitTurnDone = 8;
 
 }  // namespace
 
@@ -53,6 +40,7 @@ int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
     DbgLog("Loading from memory buffer map %d", id);
     if (!RestoreMapBuffer(id)) return 0;
     mapBits |= kMapBitFromBuffer;
+    ++mapSerial;
     return 1;
   }
   if (record) {
@@ -62,6 +50,7 @@ int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
   }
   if (!InitMap()) return 0;
   mapBits &= static_cast<std::uint8_t>(~kMapBitFromBuffer);
+  ++mapSerial;
   return 1;
 }
 
@@ -178,7 +167,7 @@ int CGame::StartMap() {
   } else {
     SetMoraleThreshold();
   }
-  mapBits &= static_cast<std::uint8_t>(~kMapBitTurnDone);
+  mapBits &= static_cast<std::uint8_t>(~kMapBitCreaturesFirstTurn);
   pausedCreature = static_cast<std::uint16_t>(d.crTurn);
   if (d.flags & kMapDoTriggers) {
     mapBits |= kMapBitDoTriggers;

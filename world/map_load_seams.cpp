@@ -39,18 +39,6 @@ int CreateOLBufferFile(std::uint16_t, std::uint16_t) { return 0; }
 
 // --- CGame operations of later pieces ---------------------------------------
 
-// Movement and borders: a cell off the map stays off it and holds nothing.
-int CGame::ResolveOffMapPos(int* x, int* y, int* tile) {
-  if (*x >= 0 && *y >= 0 && *x < mapWidth && *y < mapHeight) {
-    *tile = GetMapTile(*x, *y);
-    return 0;
-  }
-  *tile = 0;
-  return 1;
-}
-
-int CGame::CheckTerrainBlocked(int, int) { return 0; }
-
 // Triggers: no trigger list can be loaded yet.
 int CGame::GetTriggerNPCTerrain(std::uint16_t) { return 0; }
 int CGame::SetTriggerDone(std::uint16_t) { return 0; }
@@ -83,14 +71,9 @@ std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->
 // The turn script: none can be loaded yet, so a map that names one fails.
 int CGame::SetTurnScript(std::uint16_t scriptId) { return scriptId == 0 ? 1 : 0; }
 
-// Player timers, combat mode, morale and screen locking.
-void CGame::SetFoodRate() {}
-void CGame::SetLightRate() {}
-void CGame::SetPoisonRate() {}
-void CGame::SetTerrainRate() {}
+// Combat mode, morale and screen locking.
 void CGame::SetCombatMode() {}
 void CGame::SetMoraleThreshold() {}
-void CGame::FlushTerrainDelay() {}
 void CGame::ClearScreenLocking() { screenLock = 0; }
 void CGame::SetScreenLockingByMap() {}
 

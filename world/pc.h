@@ -75,6 +75,7 @@ class CPC {
   std::unique_ptr<CCreature> creature;
   std::unique_ptr<CVehicle> vehicle;
   std::unique_ptr<CBList> flags;
+  std::uint8_t pcFlags = 0;  // bit 1: asleep
 };
 
 // pc.dat. The loaders start from the record as it is (its defaults) and

@@ -21,14 +21,6 @@ int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
 int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
 int CGame::CheckQMapTriggers(CMapObject*) { return 1; }
 
-// The command prompt; the turn's end has no paused pass or pending
-// triggers to run yet.
-int CGame::CmdPrompt() {
-  PrintF("CMD: ");
-  if (textDisplay) textDisplay->ResetPauseCount();
-  return 1;
-}
-int CGame::FinishTurn() { return CmdPrompt(); }
 
 // Character creation comes with its forms: until then it is cancelled.
 int CGame::CreateCharacter(CPC** out) {

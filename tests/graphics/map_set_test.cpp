@@ -68,6 +68,11 @@ const ErrorCase kErrorCases[] = {
     {"ShiftMissingParameter", "M: 1\nB: N ; ; \nBCSHIFT:\nBCSHIFT: ALL\n", 1, 1,
      {"ERROR (LoadCreateMapMS, BCSHIFT): Missing parameter",
       "ERROR (LoadCreateMapMS, BCSHIFT ALL): Missing parameter"}},
+    {"CrLfLineEnds", "M: 1\r\nBSTART: 3 4\r\nUDBEXIT\r\n", 1, 1,
+     {"ERROR (LoadCreateMapMS, BSTART): Can't set border entry; border not defined",
+      "ERROR (LoadCreateMapMS, UDBEXIT): Can't set UD border entry; border not defined"}},
+    {"GameDataOutsideDataSet", "M: 1\nGAMEDAT: ../x.dat\n", 1, 1,
+     {"ERROR (LoadCreateMapMS, GAMEDAT): Could not load ../x.dat"}},
     {"OtherEntriesIgnored", "B: N ; FILL 1 ; WRAP\nBSTART: 1 1\nM: 5\nBSTART: 1 1\nM: 1\n", 1, 1,
      {}},
 };

@@ -27,8 +27,8 @@ using Lines = std::vector<std::string>;
 
 class CommandKeysTest : public UIFixture {
  protected:
-  // A game that accepts commands, the player at (3, 4) facing north on a
-  // 20 x 10 map.
+  // A game that accepts commands, the player at (3, 4) facing north with 10
+  // hit points on a 20 x 10 map.
   CGameUI& StartGame(const std::vector<std::string>& keys = {}) {
     WriteDataSet("");
     CGameUI& g = Start(keys);
@@ -36,6 +36,10 @@ class CommandKeysTest : public UIFixture {
     game = g.game.get();
     game->pc = std::make_unique<CPC>();
     EXPECT_EQ(game->pc->Init(), 1);
+    game->pc->creatureDef->maxHP = 10;
+    game->PCCreature()->hp = 10;
+    // No map is loaded: with the display off the redraws have nothing to do.
+    game->displayOn = 0;
     game->acceptCommands = 1;
     game->mapWidth = 20;
     game->mapHeight = 10;
@@ -176,16 +180,15 @@ TEST_F(CommandKeysTest, NegateTimeUsesOneUnitForItsTurns) {
   EXPECT_EQ(OH('N'), 1);
   EXPECT_EQ(NewLines(),
             (Lines{"CMD: NEGATE TIME", "Time stands still.", "The world waits.", "CMD:"}));
-  EXPECT_EQ(g.game->negateTurns, 5);
+  // Five turns from the item, one already counted down by the turn passed.
+  EXPECT_EQ(g.game->negateTurns, 4);
   EXPECT_EQ(item->count, 1);
   inventory.FreeItems();
 }
 
 TEST_F(CommandKeysTest, CheatModeMovesFreelyWithWrapAndLock) {
   CGameUI& g = StartGame();
-  // No map is loaded: with the display off the redraws have nothing to do,
-  // and the locked screen keeps the display where it is.
-  g.game->displayOn = 0;
+  // The locked screen keeps the display where it is.
   g.game->screenLock = 1;
   g.game->lockCol = 2;
   g.game->lockRow = 4;
@@ -243,7 +246,6 @@ TEST_F(CommandKeysTest, FirstPersonTurnsWrapTheFacing) {
     EXPECT_EQ(first.substr(first.size() - std::string(c.word).size()), c.word);
   }
   // Free turning needs no world turn; in cheat mode the position follows.
-  g.game->displayOn = 0;
   g.game->fpTurningFree = 1;
   g.game->cheatAllowed = g.game->cheatMode = 1;
   g.game->facing = 0;

@@ -1,0 +1,360 @@
+// The turn loop and one world turn: every part of the world acts once, in a
+// fixed order, whenever a player command spends time.
+#include <cstdio>
+
+#include "framework/app_window.h"
+#include "framework/b_list.h"
+#include "framework/dice.h"
+#include "framework/random.h"
+#include "framework/text_display.h"
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "rules/turn_rules.h"
+#include "shell/game_ui_control.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/keyword_tables.h"
+#include "world/inventory.h"
+#include "world/map_game_data.h"
+#include "world/pc.h"
+#include "world/vehicle.h"
+
+namespace orvel {
+namespace {
+
+constexpr int kTurnLoopLimit = 8;
+constexpr std::uint32_t kTurnPauseMs = 250;
+constexpr std::uint32_t kSlowTurnPauseMs = 100;
+constexpr std::uint8_t kSleepTurnLimit = 64;
+// Held in single precision on purpose: 50 percent of 100 hit points is 49.
+constexpr float kHundredth = 0.01f;
+
+bool IsPC(const CCreature* c) { return c && c->def && c->def->aiMode == kAIPlayer; }
+
+// Hit points are an unsigned record field: damage past them leaves 0, so a
+// creature that lost more than it had is dead rather than wrapped round.
+void LoseHitPoints(CCreature* c, int damage) {
+  int left = static_cast<int>(c->hp) - damage;
+  c->hp = static_cast<std::uint16_t>(left < 0 ? 0 : left);
+}
+
+void StopGame(CGame& game, std::uint8_t saveAllowed) {
+  if (game.uiControl) {
+    game.uiControl->endMenuPending = 1;
+    game.uiControl->saveAllowed = saveAllowed;
+  }
+  game.acceptCommands = 0;
+}
+
+}  // namespace
+
+int CGame::CmdPrompt() {
+  PrintF("CMD: ");
+  if (textDisplay) textDisplay->ResetPauseCount();
+  return 1;
+}
+
+int CGame::DoTurn() {
+  int repetitions = 0;
+  for (;;) {
+    if (!DoWorldTurn()) return 0;
+    if (!acceptCommands) return 1;
+    std::uint32_t pause = 0;
+    if (extraTurns > 0) {
+      --extraTurns;
+      pause = kTurnPauseMs;
+      if (slowTurns > 0) {
+        --slowTurns;
+        pause = kSlowTurnPauseMs;
+      }
+    } else if (pc && pc->creature && pc->creature->sleep && (pc->pcFlags & kPCAsleep)) {
+      pause = kTurnPauseMs;
+    } else {
+      CheckRunTurnScript();
+      if (acceptCommands) {
+        FinishTurn();
+        if (negateTurns > 0) --negateTurns;
+      }
+      return 1;
+    }
+    ASleep(pause);
+    if (repetitions >= kTurnLoopLimit) {
+      PrintF("Turn looping has reached %d; quit? ", kTurnLoopLimit);
+      if (GetYesNo()) {
+        StopGame(*this, 0);
+        return 1;
+      }
+      repetitions = 0;
+    }
+    ++repetitions;
+    CheckRunTurnScript();
+    if (!acceptCommands) return 1;
+  }
+}
+
+int CGame::DoWorldTurn() {
+  if (CheckWin()) return 1;
+  CCreature* me = pc ? pc->creature.get() : nullptr;
+  if (me) {
+    me->x = static_cast<std::int16_t>(pcX);
+    me->y = static_cast<std::int16_t>(pcY);
+    me->facing = facing;
+    CheckBMapTriggers(me);
+    CheckMapObjTriggers(me);
+    CheckQMapTriggers(me);
+  }
+  // Each step may run scripts, so the negation is tested again before each.
+  if (!negateTurns) DoFoodTurn();
+  if (!negateTurns) DoLightTurn();
+  if (!negateTurns && windNow) DoWindTurn();
+  if ((!mapJustEntered || (mapBits & kMapBitCreaturesFirstTurn)) && npcAIOn && !negateTurns) {
+    int result = ProcessNPCs(1);
+    if (result == 0) return 0;
+    if (result == 1) {
+      if (acceptCommands) DisplaySBStatus();
+      return 1;
+    }
+  }
+  // A script of the creature pass may have replaced the player's record.
+  me = pc ? pc->creature.get() : nullptr;
+  if (me) DoConditionTurn(me);
+  CheckPCVehicle();
+  CheckPCDeath();
+  if (!acceptCommands) return 1;
+  if (!negateTurns) CheckRandomEnc();
+  if (needRedraw && !RedrawAll()) return 0;
+  DisplaySBStatus();
+  lastMoveAction = 0;
+  mapJustEntered = 0;
+  return 1;
+}
+
+int CGame::ProcessNPCs(int start) {
+  // Scripts run by a creature's turn can remove creatures or change the map:
+  // every creature is looked up again by its slot, and a map change ends the
+  // pass.
+  const std::uint32_t serial = mapSerial;
+  for (int i = start; creatures && i <= creatures->GetCount(); ++i) {
+    auto* c = static_cast<CCreature*>(creatures->GetByIndex(i - 1));
+    if (!c || c->hidden) continue;
+    pausedCreature = static_cast<std::uint16_t>(i);
+    int result = NPCTurn(c);
+    if (result == 0) return 0;
+    if (result == 1) return 1;
+    if (mapSerial != serial) break;
+    c = creatures ? static_cast<CCreature*>(creatures->GetByIndex(i - 1)) : nullptr;
+    if (!c) continue;
+    if (c->aiMode == kAIOffMap) {
+      result = NPCRetreated(c);
+    } else {
+      DoConditionTurn(c);
+      if (mapSerial != serial) break;
+      c = creatures ? static_cast<CCreature*>(creatures->GetByIndex(i - 1)) : nullptr;
+      result = c ? CheckNPCHealth(c, nullptr) : 2;
+    }
+    if (result == 0) return 0;
+    if (result == 1) return 1;
+    if (mapSerial != serial) break;
+  }
+  pausedCreature = 0;
+  return 2;
+}
+
+int CGame::FinishTurn() {
+  if (pausedCreature) {
+    int result = ProcessNPCs(pausedCreature + 1);
+    if (result == 0) return 0;
+    if (result == 1) return CmdPrompt();
+    if (needRedraw && !RedrawAll()) return 0;
+  }
+  if (mapBits & kMapBitDoTriggers) {
+    if (CCreature* me = pc ? pc->creature.get() : nullptr) {
+      CheckBMapTriggers(me);
+      CheckMapObjTriggers(me);
+      CheckQMapTriggers(me);
+    }
+    mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitDoTriggers);
+    if (mapGameData) mapGameData->flags = static_cast<std::uint8_t>(mapGameData->flags & ~kMapDoTriggers);
+  }
+  return CmdPrompt();
+}
+
+int CGame::CheckWin() {
+  if (winMode == kWinFlag && pc && pc->flags) {
+    std::uint8_t value = 0;
+    if (pc->flags->Get(winTarget, &value) && value) won = 1;
+  }
+  if (!won) return 0;
+  PrintLine("You have won!");
+  RunScriptFile("script-win.dat");
+  showPCTile = 0;
+  RedrawAll();
+  PressAnyKey();
+  StopGame(*this, 1);
+  return 1;
+}
+
+void CGame::CheckKillResult(CCreature* creature) {
+  if (!creature || !creature->def) return;
+  if (winMode == kWinKill && creature->def->id == winTarget) won = 1;
+  std::uint16_t script = creature->def->killScript;
+  if (!script) return;
+  scriptCreature = creature;
+  if (!RunScript(script, kScriptNone)) PrintLineF("ERROR (CheckKillResult): Failed to run kill result script %d", script);
+  scriptCreature = nullptr;
+}
+
+void CGame::CheckPCDeath() {
+  CCreature* me = pc ? pc->creature.get() : nullptr;
+  if (!me || me->hp > 0) return;
+  if (pc->vehicle && pc->vehicle->def && pc->vehicle->def->sound2) PlaySoundFX(pc->vehicle->def->sound2, 4);
+  PrintLineF("%s is dead!", me->def && me->def->name ? me->def->name.get() : "");
+  for (int row = 0; row < 4; ++row) SetSBRow(row, 0);
+  showPCTile = 0;
+  RedrawAll();
+  PressAnyKey();
+  StopGame(*this, 1);
+}
+
+void CGame::CheckPCVehicle() {
+  CVehicle* vehicle = pc && pc->vehicle ? pc->vehicle.get() : zoomLeftVehicle.get();
+  if (!vehicle || !vehicle->def || vehicle->def->hp == 0 || vehicle->hp > 0) return;
+  PrintLineF("Your %s has been destroyed!", vehicle->GetName());
+  if (zoomLeftVehicle) {
+    PressAnyKey();
+    if (!ZoomRetreat(1)) {
+      PrintLine("ERROR (CheckPCVehicle): ZM exit failed");
+      return;
+    }
+  } else {
+    UpdateSBField(kSBFieldVHP, 0);
+    PrintLine("Checking for escape craft...");
+    int result;
+    do {
+      result = BoardSecondaryCraft(1);
+    } while (result == 2);
+    if (result == 3 && pc && pc->creature) pc->creature->hp = 0;
+  }
+  ++extraTurns;
+}
+
+void CGame::DoFoodTurn() {
+  if (!foodRate) return;
+  if (++foodTimer < foodRate) return;
+  foodTimer = 0;
+  if (pc && pc->inventory) {
+    // The first food the player actually holds: a used-up slot hides nothing.
+    if (CItem* food = pc->inventory->FindHeldType(kItemFood)) {
+      UseFoodUnit(food);
+      return;
+    }
+  }
+  CCreature* me = pc ? pc->creature.get() : nullptr;
+  if (!me) return;
+  if (noFoodDamage > 0) {
+    int maxHP = me->def ? me->def->maxHP : 0;
+    float product = static_cast<float>(maxHP) * static_cast<float>(noFoodDamage) * kHundredth;
+    int damage = static_cast<int>(product);
+    if (damage < 1) damage = 1;
+    LoseHitPoints(me, damage);
+    PrintLineF("Starvation damage: %d", damage);
+  } else {
+    me->hp = 0;
+  }
+}
+
+void CGame::DoLightTurn() {
+  if (lightPoints > 0) {
+    bool step = true;
+    if (lightRate[0]) {
+      if (!lightTimerState[2]) {
+        step = false;
+      } else if (++lightTimer < lightTimerState[2]) {
+        step = false;
+      } else {
+        lightTimer = 0;
+      }
+    }
+    if (step) {
+      int left = lightPoints - lightTimerState[1];
+      lightPoints = static_cast<std::int16_t>(left < 0 ? 0 : left);
+      if (dark) PrintLine("IT'S DARK!");
+    }
+  }
+  if (lightPoints <= 0 && mapGameData && mapGameData->dark) {
+    if (!extraTurns) PrintLine("IT'S DARK!");
+    SetDisplayDark(1);
+    needRedraw = 1;
+  }
+}
+
+void CGame::DoWindTurn() {
+  if (windCountdown > 0) {
+    --windCountdown;
+    return;
+  }
+  windCountdown = 1;
+  if (RandomInt(1, 100) > 25) return;
+  if (RandomInt(1, 100) <= windCalm)
+    windNow = 5;
+  else
+    windNow = static_cast<std::uint8_t>(RandomInt(1, 4));
+}
+
+void CGame::DoConditionTurn(CCreature* c) {
+  if (!c) return;
+  const bool isPC = IsPC(c);
+  if (c->armsParalysis > 0) --c->armsParalysis;
+  if (c->legsParalysis > 0) --c->legsParalysis;
+  if (c->poison) {
+    bool acts = true;
+    if (poisonRate[0]) {
+      std::uint8_t rate = isPC ? poisonTimerState[2] : poisonTimerState[0];
+      if (!poisonTimerState[0]) {
+        acts = false;
+      } else if (rate && ++c->poisonStep < rate) {
+        acts = false;
+      } else {
+        c->poisonStep = 0;
+      }
+    }
+    if (acts) {
+      if (CPower* power = GetEffectPower(c->poison)) {
+        int damage = DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus) * poisonTimerState[1];
+        LoseHitPoints(c, damage);
+        if (isPC) {
+          PrintLineF("Poison damage: %d", damage);
+          DoPCFX(power);
+        } else {
+          PrintLineF("%s takes poison damage: %d", c->GetName(), damage);
+        }
+      }
+    }
+  }
+  bool asleep = c->sleep && (!isPC || (pc && (pc->pcFlags & kPCAsleep)));
+  CPower* sleepPower = asleep ? GetEffectPower(c->sleep) : nullptr;
+  if (!sleepPower) return;
+  if (isPC)
+    PrintLine("You are asleep!");
+  else
+    PrintLineF("%s is asleep!", c->GetName());
+  if (c->sleepTurns < kSleepTurnLimit) {
+    int roll = GetPowerSave(sleepPower, 3, c, isPC);
+    DbgLog("Sleep save=%d (%d)", roll, c->sleepSave);
+    if (roll < c->sleepSave) {
+      ++c->sleepTurns;
+      return;
+    }
+  }
+  if (isPC)
+    PrintLine("You wake up!");
+  else
+    PrintLineF("%s wakes up!", c->GetName());
+  c->sleep = 0;
+  c->sleepTurns = 0;
+  c->sleepSave = 0;
+  if (isPC && pc) pc->pcFlags = static_cast<std::uint8_t>(pc->pcFlags & ~kPCAsleep);
+}
+
+}  // namespace orvel

@@ -1,0 +1,24 @@
+// Rules of later pieces that a world turn calls. Until their pieces land each
+// does the least the turn needs: the world turn goes on (result 2).
+#include "world/game.h"
+
+namespace orvel {
+
+// Creature AI, retreat and health checks (creature turns come later).
+int CGame::NPCTurn(CCreature*) { return 2; }
+int CGame::NPCRetreated(CCreature*) { return 2; }
+int CGame::CheckNPCHealth(CCreature*, CCreature*) { return 2; }
+// Random encounters: no encounter table can be loaded yet.
+int CGame::CheckRandomEnc() { return 2; }
+// Zoom-map battles: none can begin yet, so there is nothing to retreat from.
+int CGame::ZoomRetreat(int) { return 1; }
+// Vehicle rules: no escape craft can be found yet.
+int CGame::BoardSecondaryCraft(int) { return 3; }
+// The effect table is not loaded yet: no effect has a power.
+CPower* CGame::GetEffectPower(std::uint16_t) { return nullptr; }
+int CGame::GetPowerSave(CPower*, int, CCreature*, bool) { return 0; }
+void CGame::DoPCFX(CPower*) {}
+// Script files by name come with the script engine.
+int CGame::RunScriptFile(const char*) { return 1; }
+
+}  // namespace orvel
