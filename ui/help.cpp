@@ -11,7 +11,7 @@
 #include "ui/command_seams.h"
 #include "ui/help_writer.h"
 #include "world/game.h"
-#include "world/pending_deps.h"
+#include "graphics/map_set_loader.h"
 
 namespace orvel {
 namespace {
@@ -96,7 +96,7 @@ int CGame::Help(const char* path) {
     }
     writer.SetDisplay(display);
     display->Print("HELP", true);
-  } else if (!pending::IsFolderRelativeName(path) || !writer.Open(path)) {
+  } else if (!IsFolderRelativeName(path) || !writer.Open(path)) {
     // A name the player typed stays inside the game folder.
     PrintLineF("ERROR (Help): Could not open %s", path);
     return 0;

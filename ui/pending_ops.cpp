@@ -29,7 +29,10 @@ void CGameUI::SaveNamed() {
 // --- Toggles, help and commands ----------------------------------------------
 
 int CGame::ReorderKnownSpellList() { return 1; }
-int CGame::CloseViewMap() { return 1; }
+int CGame::CloseViewMap() {
+  ReturnViewMapOverlay();
+  return SetGameUIMode();
+}
 int CGame::CheatMenu() { return 1; }
 
 // --- Sets, key map and tools --------------------------------------------------
