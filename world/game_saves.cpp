@@ -14,6 +14,7 @@
 #include "world/pc.h"
 #include "world/save_paths.h"
 #include "world/save_seams.h"
+#include "world/vehicle.h"
 
 namespace orvel {
 namespace {
