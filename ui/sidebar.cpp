@@ -200,7 +200,7 @@ int CGame::ClearSBField(int kind) {
 
 int CGame::UpdateSBItem(const CItem* item) {
   if (!item || !item->def) return 1;
-  switch (item->def->type) {
+  switch (item->def->kind) {
     case kItemCurrency: return UpdateSBField(kSBFieldGold, item->count);
     case kItemFood: return UpdateSBField(kSBFieldFood, item->count);
     case kItemLight: return UpdateSBField(kSBFieldTorches, item->count);

@@ -150,13 +150,13 @@ struct NegateDefs {
     auto* hourglass = new CItemDef;
     hourglass->id = 1;
     hourglass->SetName("Hourglass");
-    hourglass->type = kItemNegate;
+    hourglass->kind = kItemNegate;
     hourglass->charges = 0x105;  // only the low byte counts
     hourglass->message = MakeText("Time stands still.\nThe world waits.");
     items.Set(1, hourglass);
     auto* gold = new CItemDef;
     gold->id = 2;
-    gold->type = kItemCurrency;
+    gold->kind = kItemCurrency;
     items.Set(2, gold);
   }
   ~NegateDefs() { items.FreeContents<CItemDef>(); }

@@ -40,7 +40,7 @@ class SidebarTest : public ::testing::Test {
     for (int id = 1; id <= 3; ++id) {
       auto* def = new CItemDef;
       def->id = static_cast<std::uint16_t>(id);
-      def->type = types[id - 1];
+      def->kind = types[id - 1];
       defs.Set(id, def);
     }
     CGInventory& inventory = *game.pc->inventory;
