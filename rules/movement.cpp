@@ -333,7 +333,8 @@ int CGame::ResolveOffMapPos(int* px, int* py, int* tileOut) {
   if (x >= 0 && y >= 0 && x < mapWidth && y < mapHeight) {
     tile = mapTiles ? mapTiles[x + y * mapWidth] : 0;
     result = 0;
-  } else if (CBorderLink* border = tileMap ? tileMap->GetBorderAt(x, y) : nullptr) {
+  } else if (CBorderLink* border =
+                 tileMap ? tileMap->GetBorder(BorderRegion(x, y, mapWidth, mapHeight) - 1) : nullptr) {
     switch (border->displayKind) {
       case kBorderShowFill:
         tile = border->fillTile;

@@ -27,8 +27,6 @@ constexpr int kTurnLoopLimit = 8;
 constexpr std::uint32_t kTurnPauseMs = 250;
 constexpr std::uint32_t kSlowTurnPauseMs = 100;
 constexpr std::uint8_t kSleepTurnLimit = 64;
-// Held in single precision on purpose: 50 percent of 100 hit points is 49.
-constexpr float kHundredth = 0.01f;
 
 bool IsPC(const CCreature* c) { return c && c->def && c->def->aiMode == kAIPlayer; }
 
@@ -253,10 +251,7 @@ void CGame::DoFoodTurn() {
   CCreature* me = pc ? pc->creature.get() : nullptr;
   if (!me) return;
   if (noFoodDamage > 0) {
-    int maxHP = me->def ? me->def->maxHP : 0;
-    float product = static_cast<float>(maxHP) * static_cast<float>(noFoodDamage) * kHundredth;
-    int damage = static_cast<int>(product);
-    if (damage < 1) damage = 1;
+    int damage = PercentOf(me->def ? me->def->maxHP : 0, noFoodDamage);
     LoseHitPoints(me, damage);
     PrintLineF("Starvation damage: %d", damage);
   } else {

@@ -40,7 +40,10 @@ int CGame::HelpToFile() { return 1; }
 int CGame::ReorderKnownSpellList() { return 1; }
 int CGame::CenterViewMap(float, float) { return 1; }
 int CGame::ScrollViewMap(int, int) { return 1; }
-int CGame::CloseViewMap() { return 1; }
+int CGame::CloseViewMap() {
+  ReturnViewMapOverlay();
+  return SetGameUIMode();
+}
 int CGame::CheatMenu() { return 1; }
 
 // --- Sets, key map and tools --------------------------------------------------

@@ -220,7 +220,7 @@ class CGame {
   // (rules/pc_attributes.cpp); the data set's template (ui/pc_template.cpp).
   int CreatePC();
   int ResetAttribVals();
-  CPC* LoadPCTemplate();
+  std::unique_ptr<CPC> LoadPCTemplate();
   void ClampSecStats(CPC* record);
 
   // Operations of later pieces that saving and loading call (seams in
@@ -580,6 +580,8 @@ class CGame {
   int VMSetAltDisplay();
   bool IsViewMapUsable() const;
   int OpenViewMap();
+  // The overlay array lent to the view map goes back to the overhead display.
+  int ReturnViewMapOverlay();
   int DrawViewMap();
   int ShowImageFile(const char* name, CBArray* image);
   int CloseImage(CBArray* image);
@@ -629,7 +631,7 @@ class CGame {
   int SetTriggerDone(std::uint16_t triggerId);
   int PushVehicleToMap(CVehicle* vehicle);
   int PushItemToMap(CItem* item);
-  int RestoreMapBuffer(std::uint16_t id);
+  int RestoreMapBuffer(CMapBuffer* record);
   int SwitchGroupBuffer();
   int CheckTCRevList();
   int LoadVehicleList();

@@ -374,12 +374,12 @@ bool CGame::IsViewMapUsable() const {
 
 int CGame::OpenViewMap() {
   if (!viewMapDisplay || !tileMap) return 0;
-  CBArray* overlay = displayMode == 2 ? (fpDisplay ? fpDisplay->GetOverlayArray() : nullptr)
-                                      : (ohDisplay ? ohDisplay->GetOverlayArray() : nullptr);
   bool ok = viewMapDisplay->SetMap(tileMap.get()) != 0;
   if (ok) {
     viewMapDisplay->SetCenterFraction(0.5f, 0.5f);
-    viewMapDisplay->SetOverlayArray(overlay);
+    // The view map holds the overhead overlay while it is open; closing it
+    // gives the array back (ReturnViewMapOverlay).
+    if (displayMode != 2 && ohDisplay) viewMapDisplay->SetOverlayArray(ohDisplay->DetachOverlayArray());
     ClearDisplay();
     ok = DrawViewMap() != 0;
   }
@@ -387,11 +387,23 @@ int CGame::OpenViewMap() {
     if (uiControl) uiControl->uiMode = CGameUIControl::kModeViewMap;
     return 1;
   }
-  viewMapDisplay->DetachOverlayArray();
+  ReturnViewMapOverlay();
   viewMapDisplay->Clear();
   SetGameUIMode();
   needRedraw = 1;
   return 0;
+}
+
+int CGame::ReturnViewMapOverlay() {
+  if (!viewMapDisplay) return 0;
+  CBArray* overlay = viewMapDisplay->DetachOverlayArray();
+  if (!overlay) return 1;
+  if (ohDisplay && !ohDisplay->GetOverlayArray()) {
+    ohDisplay->SetOverlayArray(overlay);
+  } else {
+    delete overlay;  // the overhead display made a new one meanwhile
+  }
+  return 1;
 }
 
 int CGame::DrawViewMap() {

@@ -36,6 +36,7 @@ int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
 // Nothing is buffered yet.
 bool MapBufferHasGameData(const CMapBuffer*) { return false; }
 int CreateOLBufferFile(std::uint16_t, std::uint16_t) { return 0; }
+void FreeMapBufferShell(CMapBuffer*) {}
 
 // --- CGame operations of later pieces ---------------------------------------
 
@@ -63,7 +64,7 @@ int CGame::ItemListCheckSecurity() { return 1; }
 void CGame::ArmItemSecurityCheck() { itemSecurityPending = 1; }
 
 // Memory and group buffers: maps are never buffered yet.
-int CGame::RestoreMapBuffer(std::uint16_t) { return 0; }
+int CGame::RestoreMapBuffer(CMapBuffer*) { return 0; }
 int CGame::SwitchGroupBuffer() { return 1; }
 int CGame::MemoryBufferMap() { return 1; }
 int CGame::GroupBufferMap() { return 1; }

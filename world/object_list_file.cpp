@@ -19,7 +19,7 @@
 #include "world/keyword_tables.h"
 #include "world/location.h"
 #include "world/object_seams.h"
-#include "world/pending_deps.h"
+#include "graphics/map_set_loader.h"
 #include "world/safe_file_writer.h"
 #include "world/vehicle.h"
 
@@ -596,7 +596,7 @@ int LoadObjectListDataNamed(CVPList** out, char kind, int dataSet, const char* n
   char path[kTokenBufferSize];
   std::snprintf(path, sizeof path, "DATA%d\\%s.dat", dataSet, name ? name : "");
   // A name from a map set stays inside the data set folder.
-  if (!pending::IsFolderRelativeName(name)) {
+  if (!IsFolderRelativeName(name)) {
     DbgLog("Loading %c list", kind);
     DbgLog("LoadObjectList: Could not open file: %s", path);
     return 0;

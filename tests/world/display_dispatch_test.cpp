@@ -8,6 +8,7 @@
 #include "framework/vp_list.h"
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
+#include "graphics/m_display.h"
 #include "graphics/screen_image.h"
 #include "graphics/tile.h"
 #include "graphics/tile_set.h"
@@ -142,6 +143,29 @@ TEST(DisplayDispatch, DarknessReachesTheDisplay) {
   EXPECT_EQ(x, 3);
   EXPECT_EQ(y, 4);
   EXPECT_EQ(g.game.SetDisplayPos(30, 4), 0);
+}
+
+TEST(DisplayDispatch, ViewMapGivesTheOverlayBackWhenItCannotDraw) {
+  TileGame g;
+  g.Add(1, 2, 2, 7);
+  CGameUIControl control;
+  g.game.uiControl = &control;
+  CMDisplay viewMap;
+  viewMap.Init(0, 0, 4, 4, 1);
+  g.game.viewMapDisplay = &viewMap;
+  CBArray* overlay = g.display.GetOverlayArray();
+  TakeCapturedLines();
+  EXPECT_EQ(g.game.OpenViewMap(), 0);  // no frames to draw with
+  EXPECT_EQ(TakeCapturedLines().back(), "ERROR: Could not redraw");
+  EXPECT_EQ(g.display.GetOverlayArray(), overlay);
+  EXPECT_EQ(viewMap.GetOverlayArray(), nullptr);
+  EXPECT_EQ(control.uiMode, CGameUIControl::kModeOverhead);
+  EXPECT_EQ(g.game.needRedraw, 1);
+  EXPECT_EQ(g.Overlay(2, 2), 7);
+
+  viewMap.SetOverlayArray(g.display.DetachOverlayArray());
+  EXPECT_EQ(g.game.CloseViewMap(), 1);
+  EXPECT_EQ(g.display.GetOverlayArray(), overlay);
 }
 
 TEST(DisplayDispatch, ImageIsCentredInTheOverheadArea) {

@@ -9,12 +9,14 @@
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/m_display.h"
+#include "graphics/tile_map.h"
 #include "tests/graphics/map_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
 #include "world/map_game_data.h"
+#include "world/pc.h"
 #include "world/q_map.h"
 
 namespace orvel {
@@ -161,6 +163,73 @@ TEST(MapLoad, SavedMapIsReadFromTheSaveSlotFirst) {
   EXPECT_EQ(other.pausedCreature, 1);
   ASSERT_NE(other.qmap->GetTop(3, 1, kObjCreature), nullptr);
   w.game.creatureDefs = std::move(other.creatureDefs);
+}
+
+TEST(MapLoad, FirstPersonMapWithoutThatViewIsShownFromAbove) {
+  LoadWorld w("");
+  auto record = test::MakeMap(4, 4, test::Numbered(4, 4, 1), -1, 2);
+  record->displayMode = kMapModeFirstPerson;
+  record->startFacing = 2;
+  ASSERT_EQ(w.game.InstallMapRecord(std::move(record)), 1);
+  EXPECT_EQ(w.game.displayMode, 1);
+  EXPECT_EQ(w.game.pcX, 0);
+  EXPECT_EQ(w.game.pcY, 2);
+  EXPECT_EQ(w.game.facing, 2);
+  EXPECT_EQ(w.game.mapWidth, 4);
+}
+
+TEST(MapLoad, MapStartingOutsideItselfIsRefusedBeforeAnythingChanges) {
+  LoadWorld w("");
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  auto record = test::MakeMap(4, 4, test::Numbered(4, 4, 1), 9, 1);
+  record->mapId = 3;
+  TakeCapturedLines();
+  EXPECT_EQ(w.game.InstallMapRecord(std::move(record)), 0);
+  EXPECT_EQ(TakeCapturedLines().back(), "ERROR (InstallMapRecord): Start position 9,1 is outside map 3");
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ(w.display.GetMap(), w.game.tileMap.get());
+  EXPECT_EQ(w.Overlay(3, 1), 7);
+}
+
+TEST(MapLoad, NestedReturnPointsAreSavedAndReadBack) {
+  LoadWorld w("EXITMAP: 7 2 3\n");
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  w.game.PushExitMap(1, 4, 5);
+  w.game.PushExitMap(2, 0, 1);
+  ASSERT_EQ(w.game.SaveGameDat(), 1);
+  std::string saved = w.dir.Read("save/Default1/save.dat");
+  EXPECT_NE(saved.find("EXITMAP: 7 2 3\nEXITMAP2: 1 4 5\nEXITMAP3: 2 0 1\n"), std::string::npos) << saved;
+  CGame back;
+  ASSERT_EQ(back.LoadGameDat(), 1);
+  int map = 0, x = 0, y = 0;
+  back.GetExitMap(&map, &x, &y);
+  EXPECT_EQ(map, 2);
+  back.PopExitMap();
+  back.GetExitMap(&map, &x, &y);
+  EXPECT_EQ(map, 1);
+  EXPECT_EQ(x, 4);
+}
+
+TEST(MapLoad, LeavingSavesAsTheBufferModeSays) {
+  struct Case {
+    int mode, transition, force;
+    bool saved;
+  };
+  const Case cases[] = {{0, 1, 0, true}, {1, 1, 0, false}, {1, 1, 1, true}, {1, 0, 0, true},
+                        {2, 1, 0, false}, {2, 0, 0, true}};
+  for (const Case& c : cases) {
+    LoadWorld w("SAVE: 1\nUSECBUFFERING: " + std::to_string(c.mode) + "\n");
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    w.game.pc = std::make_unique<CPC>();
+    ASSERT_EQ(w.game.pc->Init(), 1);
+    w.game.groupSwitchPending = static_cast<std::uint8_t>(c.transition);
+    EXPECT_EQ(w.game.LeaveMap(c.force), 1);
+    EXPECT_EQ(w.dir.Exists("save/Default1/map1.dat"), c.saved) << c.mode << c.transition << c.force;
+  }
+  LoadWorld unsaved("");
+  ASSERT_EQ(unsaved.game.LoadMap(1), 1);
+  EXPECT_EQ(unsaved.game.LeaveMap(1), 1);
+  EXPECT_FALSE(unsaved.dir.Exists("save/Default1/map1.dat"));
 }
 
 TEST(MapLoad, LeavingWithoutGameDataIsNothing) {
