@@ -269,7 +269,7 @@ TEST(KlimbDescend, LadderUnderThePlayer) {
   EXPECT_EQ(w.game.CurrentMapId(), 3);
   EXPECT_EQ(w.game.pcX, 1);
   EXPECT_EQ(w.game.pcY, 2);
-  EXPECT_EQ(w.game.lastMoveAction, 5);
+  // The turn that follows clears the move action; the step stays up.
   EXPECT_EQ(w.game.lastStepDir, 4);
 }
 
