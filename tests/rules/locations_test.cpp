@@ -29,7 +29,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr std::uint16_t kFloor = 1, kRopeTile = 9;
-constexpr std::uint16_t kKindNormal = 1, kKindUp = 2;
+constexpr std::uint16_t kKindNormal = 1, kKindUp = 2, kKindUpDown = 5;
 
 // Map 1 (6 x 5, a rope tile at (0, 4), a way up to map 3), map 2 (4 x 4,
 // start (0, 0), an exit back) and map 3 (6 x 6). Map 1's locations by list id:
@@ -37,14 +37,17 @@ constexpr std::uint16_t kKindNormal = 1, kKindUp = 2;
 //  4 ENTER map 2 (a gate)          5 NORMAL map 2 at the player's cell
 //  6 ladder up (kind UP) to (1, 2) 7 before and after messages, same map
 //  8 after message only when dark  9 EXIT with a message  10 EXIT without
+// 11 BORDER to map 2               12 OBJLINK to map 2's location 2
+// 13 trapdoor (UPDOWN) up to map 2, its NEXT 14 (hidden) down to map 3
 const char* const kMapSet =
     "M: 1 1; 1 1 0\n"
     "UDB: U\nUDBMAP: 3\nUDBSTART: 2 2\n"
     "M: 2 2; 0 0 0\n"
+    "B: S ; NONE ; BLOCKED\nBSTART: 1 3\n"
     "M: 3 3; 0 0 0\n";
 
 const char* const kMap1Objects =
-    "LLIST: 10\n"
+    "LLIST: 16\n"
     "L: 1 1 1 1; <NULL> 0 4 3 2\n"
     "L: 2 1 1 2; <NULL> 0 9 3 255\n"
     "L: 3 1 1 3; <NULL> 0 2 7 255\n"
@@ -55,12 +58,17 @@ const char* const kMap1Objects =
     "L: 8 4 4 2; <NULL> 0 5 1 255\n"
     "L: 9 1 5 3; <NULL> 0 -1 -1 255\nLTYPE: EXIT\nLMESSAGE: \"The well is dry.\"\n"
     "L: 10 1 5 4; <NULL> 0 -1 -1 255\nLTYPE: EXIT\n"
+    "L: 11 1 0 0; <NULL> 2 -1 -1 255\nLTYPE: BORDER\n"
+    "L: 12 1 0 1; <NULL> 0 0 0 255\nOBJLINK: 2 2 1\nCHECKTRIGGERS\n"
+    "L: 13 7 1 0; <NULL> 2 1 1 255\nNEXT: 14\n"
+    "L: 14 1 1 0; \"Cellar stairs\" 3 2 2 255\n"
     "END\n";
 
-// Map 2: an EXIT location at (3, 3).
+// Map 2: an EXIT location at (3, 3), an OBJLINK target at (1, 2).
 const char* const kMap2Objects =
     "LLIST: 2\n"
     "L: 1 1 3 3; <NULL> 0 -1 -1 255\nLTYPE: EXIT\n"
+    "L: 2 1 1 2; <NULL> 0 -1 -1 255\n"
     "END\n";
 
 CLocationDef* MakeDef(std::uint16_t id, const char* name, std::uint16_t kind) {
@@ -113,6 +121,7 @@ struct LocWorld {
     game.locationDefs->Set(4, dark);
     game.locationDefs->Set(5, MakeDef(5, "Ladder", kKindUp));
     game.locationDefs->Set(6, MakeDef(6, "Rope", kKindUp));
+    game.locationDefs->Set(7, MakeDef(7, "Trapdoor", kKindUpDown));
 
     // Effect 1: the rope tile leads up through location definition 6.
     game.effects = std::make_unique<CVPList>();
@@ -230,6 +239,45 @@ TEST(UseLocation, MissingLocationAndFailedLoad) {
   EXPECT_EQ(w.game.mapChanging, 0);
 }
 
+TEST(UseLocation, BorderArrivalFollowsTheLastStep) {
+  struct Case {
+    int lastStep, x, y;
+  };
+  // North: the south border's start; up: no down border, so the map's start.
+  for (const Case& c : {Case{0, 1, 3}, Case{4, 0, 0}}) {
+    LocWorld w;
+    w.game.lastStepDir = static_cast<std::uint8_t>(c.lastStep);
+    EXPECT_EQ(w.Use(11), 1);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_EQ(w.game.pcX, c.x) << c.lastStep;
+    EXPECT_EQ(w.game.pcY, c.y) << c.lastStep;
+  }
+}
+
+TEST(UseLocation, ObjectLinkLandsOnTheOtherLocation) {
+  LocWorld w;
+  w.game.lastStepDir = 2;
+  EXPECT_EQ(w.Use(12), 1);
+  EXPECT_EQ(TakeCapturedLines(), Lines{});
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
+  EXPECT_EQ(w.game.pcX, 1);
+  EXPECT_EQ(w.game.pcY, 2);
+  // The overhead display never takes a link's facing.
+  EXPECT_EQ(w.game.facing, 0);
+  // CHECKTRIGGERS: the arrival counts as a trigger entry with no step.
+  EXPECT_EQ(w.game.mapLoadType, 4);
+  EXPECT_EQ(w.game.lastStepDir, 255);
+
+  LocWorld missing;
+  missing.Location(12)->objLink = 2000;
+  EXPECT_EQ(missing.Use(12), 0);
+  Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "ERROR (Use Location): Destination object undefined");
+  // The player still arrives.
+  EXPECT_EQ(missing.game.CurrentMapId(), 2);
+}
+
 TEST(UseLocation, OutOfBoundsArrivalIsWarnedAndMovedToZero) {
   LocWorld w;
   CLocation* l = w.Location(5);
@@ -307,6 +355,23 @@ TEST(KlimbDescend, MapDataUpMapWinsOverTheUpBorder) {
   w.StandAt(0, 4);
   EXPECT_EQ(w.game.KlimbDescend(0), 1);
   EXPECT_EQ(w.game.CurrentMapId(), 2);
+}
+
+TEST(KlimbDescend, UpDownGoesDownThroughItsNextLocation) {
+  struct Case {
+    int mode;
+    const char* line;
+    int map, x, y;
+  };
+  for (const Case& c : {Case{0, "KLIMB-Trapdoor", 2, 1, 1}, Case{1, "DESCEND-Cellar stairs", 3, 2, 2}}) {
+    LocWorld w;
+    w.StandAt(1, 0);
+    EXPECT_EQ(w.game.KlimbDescend(c.mode), 1);
+    EXPECT_EQ(TakeCapturedLines(), Lines{c.line});
+    EXPECT_EQ(w.game.CurrentMapId(), c.map);
+    EXPECT_EQ(w.game.pcX, c.x);
+    EXPECT_EQ(w.game.pcY, c.y);
+  }
 }
 
 TEST(KlimbDescend, PlainFloorBadModeAndNoCommands) {
