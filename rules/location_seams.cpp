@@ -16,7 +16,4 @@ CGEffect* CGame::GetEffect(int id) {
   return effects && id >= 1 ? static_cast<CGEffect*>(effects->GetByIndex(id - 1)) : nullptr;
 }
 
-// No script can run yet, so the built-in engine always ends NORM.
-int CGame::GetScriptResultState() const { return 0; }
-
 }  // namespace orvel

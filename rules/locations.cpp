@@ -30,7 +30,6 @@ constexpr std::uint8_t kMoveActionUp = 5, kMoveActionDown = 6;
 constexpr std::uint8_t kMapLoadByLocation = 3, kMapLoadWithTriggers = 4;
 constexpr std::uint8_t kDisplayOverhead = 1, kDisplayFirstPerson = 2;
 constexpr int kKlimb = 0, kDescend = 1;
-constexpr std::uint16_t kKindUp = 2, kKindDown = 3, kKindUpDown = 5;
 
 std::string TextOf(const OwnedText& text) { return text ? std::string(text.get()) : std::string(); }
 
@@ -485,9 +484,9 @@ int CGame::KlimbDescend(int mode) {
     return 1;
   }
   const std::uint16_t kind = location->def ? location->def->kind : 0;
-  const bool fits = kind == kKindUpDown || (up && kind == kKindUp) || (!up && kind == kKindDown);
+  const bool fits = kind == kLocKindUpDown || (up && kind == kLocKindUp) || (!up && kind == kLocKindDown);
   if (!fits) return refuse();
-  if (kind == kKindUpDown) {
+  if (kind == kLocKindUpDown) {
     if (location->udFilled) {
       // Filled in afresh for this direction.
       if (location->udFilled & CLocation::kFilledTargetMap) location->targetMap = 0;

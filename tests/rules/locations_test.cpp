@@ -29,7 +29,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr std::uint16_t kFloor = 1, kRopeTile = 9;
-constexpr std::uint16_t kKindNormal = 1, kKindUp = 2, kKindUpDown = 5;
 
 // Map 1 (6 x 5, a rope tile at (0, 4), a way up to map 3), map 2 (4 x 4,
 // start (0, 0), an exit back) and map 3 (6 x 6). Map 1's locations by list id:
@@ -107,21 +106,21 @@ struct LocWorld {
 
     game.locationDefs = std::make_unique<CVPList>();
     game.locationDefs->Init(8);
-    game.locationDefs->Set(1, MakeDef(1, "Door", kKindNormal));
-    CLocationDef* gate = MakeDef(2, "Gate", kKindNormal);
+    game.locationDefs->Set(1, MakeDef(1, "Door", kLocKindNormal));
+    CLocationDef* gate = MakeDef(2, "Gate", kLocKindNormal);
     gate->locFlags = CLocationDef::kFlagVehicles;
     game.locationDefs->Set(2, gate);
-    CLocationDef* creaky = MakeDef(3, "Creaky door", kKindNormal);
+    CLocationDef* creaky = MakeDef(3, "Creaky door", kLocKindNormal);
     creaky->beforeMessage.reset(AllocString("The door creaks."));
     creaky->afterMessage.reset(AllocString("You step through."));
     game.locationDefs->Set(3, creaky);
-    CLocationDef* dark = MakeDef(4, "Dark door", kKindNormal);
+    CLocationDef* dark = MakeDef(4, "Dark door", kLocKindNormal);
     dark->afterMessage.reset(AllocString("It is dark here."));
     dark->locFlags = CLocationDef::kFlagAMessageDark;
     game.locationDefs->Set(4, dark);
-    game.locationDefs->Set(5, MakeDef(5, "Ladder", kKindUp));
-    game.locationDefs->Set(6, MakeDef(6, "Rope", kKindUp));
-    game.locationDefs->Set(7, MakeDef(7, "Trapdoor", kKindUpDown));
+    game.locationDefs->Set(5, MakeDef(5, "Ladder", kLocKindUp));
+    game.locationDefs->Set(6, MakeDef(6, "Rope", kLocKindUp));
+    game.locationDefs->Set(7, MakeDef(7, "Trapdoor", kLocKindUpDown));
 
     // Effect 1: the rope tile leads up through location definition 6.
     game.effects = std::make_unique<CVPList>();
