@@ -206,7 +206,8 @@ void CGame::CheckKillResult(CCreature* creature) {
 void CGame::CheckPCDeath() {
   CCreature* me = pc ? pc->creature.get() : nullptr;
   if (!me || me->hp > 0) return;
-  if (pc->vehicle && pc->vehicle->def && pc->vehicle->def->sound2) PlaySoundFX(pc->vehicle->def->sound2, 4);
+  // A vehicle definition holds a step and a board sound but no death sound,
+  // so there is nothing to play here.
   PrintLineF("%s is dead!", me->def && me->def->name ? me->def->name.get() : "");
   for (int row = 0; row < 4; ++row) SetSBRow(row, 0);
   showPCTile = 0;

@@ -15,7 +15,7 @@ constexpr std::uint16_t kMoveLand = 5;
 
 }  // namespace
 
-CPC* CGame::LoadPCTemplate() {
+std::unique_ptr<CPC> CGame::LoadPCTemplate() {
   auto record = std::make_unique<CPC>();
   if (!record->Init()) return nullptr;
   char path[64];
@@ -24,7 +24,7 @@ CPC* CGame::LoadPCTemplate() {
     PrintLine("WARNING (LoadPCTemplate): Could not load PC template file; using internal defaults");
     record->baseMoveClass = kMoveLand;
   }
-  return record.release();
+  return record;
 }
 
 void CGame::ClampSecStats(CPC* record) {

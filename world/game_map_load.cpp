@@ -23,6 +23,22 @@ namespace {
 
 
 
+// A map the displays can take: 16-bit cells and, once a start below 0 has
+// become 0, a start inside the map. Checked before anything changes, since a
+// display that refused it would be left pointing at a map that goes away.
+bool IsShowableMap(CTileMap* record) {
+  const CBArray* cells = record ? record->GetArray() : nullptr;
+  if (!cells || !cells->GetBuffer() || cells->CellBytes() != 2) return false;
+  if (record->startX < 0) record->startX = 0;
+  if (record->startY < 0) record->startY = 0;
+  if (!record->Contains(record->startX, record->startY)) {
+    PrintLineF("ERROR (InstallMapRecord): Start position %d,%d is outside map %d", record->startX, record->startY,
+               record->mapId);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint16_t CGame::CurrentMapId() const { return tileMap ? tileMap->mapId : 0; }
@@ -36,11 +52,14 @@ int CGame::LoadMap(std::uint16_t id) { return LoadMapRecord(id, nullptr); }
 
 int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
   if (id == 0) return 0;
-  if (mapBuffers && mapBuffers->GetByID(id)) {
+  int pos = 0;
+  if (mapBuffers && mapBuffers->FindPos(id, &pos)) {
     DbgLog("Loading from memory buffer map %d", id);
-    if (!RestoreMapBuffer(id)) return 0;
+    auto* buffered = static_cast<CMapBuffer*>(mapBuffers->GetAt(pos));
+    if (!RestoreMapBuffer(buffered)) return 0;
+    mapBuffers->RemoveAt(pos);
+    FreeMapBufferShell(buffered);
     mapBits |= kMapBitFromBuffer;
-    ++mapSerial;
     return 1;
   }
   if (record) {
@@ -62,13 +81,11 @@ int CGame::ReadMapRecord(std::uint16_t id) {
 }
 
 int CGame::InstallMapRecord(std::unique_ptr<CTileMap> record) {
-  if (!record || !record->GetArray()) return 0;
+  if (!IsShowableMap(record.get())) return 0;
   int mode = record->displayMode;
   // A data set without a first-person display shows every map from above.
   if (mode == 2 && !fpDisplay) mode = 1;
   if (!SetDisplayMode(mode)) return 0;
-  if (record->startX < 0) record->startX = 0;
-  if (record->startY < 0) record->startY = 0;
   if (!SetDisplayMap(record.get())) return 0;
   tileMap = std::move(record);
   mapCells = tileMap->GetArray();
@@ -200,7 +217,7 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
     int width = 0, height = 0;
     bool buffered = mapBuffers && mapBuffers->GetByID(map);
     if (!buffered) {
-      if (!LoadCreateMap(record, dataSet, map)) {
+      if (!LoadCreateMap(record, dataSet, map) || !IsShowableMap(record.get())) {
         PrintLineF("ERROR (ChangeMapPos): Could not load map %d", map);
         return 0;
       }

@@ -15,7 +15,7 @@ int CGame::NewGameDChar() {
     PrintLine("ERROR (NewGameDChar): PrepNewGame failed");
     return 0;
   }
-  std::unique_ptr<CPC> record(LoadPCTemplate());
+  std::unique_ptr<CPC> record = LoadPCTemplate();
   if (!record) {
     PrintLine("ERROR (NewGameDChar): LoadPCTemplate failed");
     return 0;

@@ -48,5 +48,13 @@ enum EItemType : std::uint16_t {
   kItemVehicle, kItemIContainer, kItemScript
 };
 enum EPowerType : std::uint16_t { kPowerScript = 13 };
+enum ELocationKind : std::uint16_t {
+  kLocKindNormal = 1, kLocKindUp = 2, kLocKindDown = 3, kLocKindUpDown = 5, kLocKindSign = 6
+};
+enum ESBField : std::uint8_t {
+  kSBFieldHP = 1, kSBFieldFood, kSBFieldXP, kSBFieldGold, kSBFieldVHP, kSBFieldTorches,
+  kSBFieldWind, kSBFieldSP
+};
+enum EAIAttackType : std::uint8_t { kAIAttackNormal = 1, kAIAttackClosest = 2, kAIAttackZoom = 3 };
 
 }  // namespace orvel

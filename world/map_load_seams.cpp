@@ -36,16 +36,9 @@ int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
 // Nothing is buffered yet.
 bool MapBufferHasGameData(const CMapBuffer*) { return false; }
 int CreateOLBufferFile(std::uint16_t, std::uint16_t) { return 0; }
+void FreeMapBufferShell(CMapBuffer*) {}
 
 // --- CGame operations of later pieces ---------------------------------------
-
-void CGame::FacingToDelta(int* dx, int* dy, int distance) {
-  static const int kDx[] = {0, 1, 0, -1};
-  static const int kDy[] = {-1, 0, 1, 0};
-  int f = facing & 3;
-  *dx = kDx[f] * distance;
-  *dy = kDy[f] * distance;
-}
 
 // Triggers: no trigger list can be loaded yet.
 int CGame::GetTriggerNPCTerrain(std::uint16_t) { return 0; }
@@ -63,7 +56,7 @@ int CGame::ItemListCheckSecurity() { return 1; }
 void CGame::ArmItemSecurityCheck() { itemSecurityPending = 1; }
 
 // Memory and group buffers: maps are never buffered yet.
-int CGame::RestoreMapBuffer(std::uint16_t) { return 0; }
+int CGame::RestoreMapBuffer(CMapBuffer*) { return 0; }
 int CGame::SwitchGroupBuffer() { return 1; }
 int CGame::MemoryBufferMap() { return 1; }
 int CGame::GroupBufferMap() { return 1; }

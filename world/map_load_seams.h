@@ -18,6 +18,8 @@ int GetDirectionInput(int* dx, int* dy, int* cancel, int allowHere);
 int GetVTileInfo(CVPIList* set, int id, TileInfo* out);
 // Whether a memory-buffered map record holds map game data.
 bool MapBufferHasGameData(const CMapBuffer* buffer);
+// Frees a buffered map record whose contents have been taken back.
+void FreeMapBufferShell(CMapBuffer* buffer);
 // Creates the group buffer's object-list file of a map.
 int CreateOLBufferFile(std::uint16_t group, std::uint16_t map);
 

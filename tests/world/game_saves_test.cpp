@@ -11,6 +11,7 @@
 #include "framework/dir_ops.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "graphics/m_display.h"
 #include "platform/platform.h"
 #include "tests/framework/key_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -136,6 +137,51 @@ TEST_F(GameSavesTest, SaveAndLoadKeepThePlayersCellAndState) {
   EXPECT_EQ(loaded.pc->creature->facing, 2);
   EXPECT_EQ(loaded.lastStepDir, 3);
   EXPECT_EQ(loaded.returnPoints[0].y, 9);
+}
+
+TEST_F(GameSavesTest, ALoadedGameStandsWhereItWasSavedOnItsMap) {
+  // A 4 x 4 map whose start is 1 1.
+  std::string cells = "QUILLBARROW977 B1 V1\n4 4 2\n<Data>\n";
+  for (int i = 0; i < 16; ++i) cells += std::string("\x01\x00", 2);
+  dir.Write("DATA1/1.map", cells);
+  dir.Write("DATA1/MAPSET.dat", "M: 1 1; 1 1 0\n");
+  dir.Write("DATA1/map1.dat", "QUILLBARROW977 DATA V1\n\nSAVE: 1\n");
+  CMDisplay display;
+  display.Init(0, 0, 5, 5, 1);
+  {
+    CGame game;
+    game.ohDisplay = &display;
+    game.ccPoints = 14;
+    ASSERT_EQ(game.NewGameDChar(), 1);
+    EXPECT_EQ(game.mapLoadType, 2);
+    EXPECT_EQ(game.pcX, 2);
+    EXPECT_EQ(game.pcY, 3);
+    EXPECT_EQ(game.facing, 1);
+    game.pcX = 3;
+    game.pcY = 0;
+    game.facing = 2;
+    ASSERT_EQ(game.SaveGame(), 1);
+  }
+  EXPECT_TRUE(Contains(dir.Read("save/Default1/pc.dat"), "\nPOS: 1 3 0 2\n"));
+  EXPECT_TRUE(dir.Exists("save/Default1/map1.dat"));
+  CGame loaded;
+  loaded.ohDisplay = &display;
+  ASSERT_EQ(loaded.LoadCurrentGame(), 1);
+  EXPECT_EQ(loaded.mapLoadType, 1);
+  EXPECT_EQ(loaded.pcX, 3);
+  EXPECT_EQ(loaded.pcY, 0);
+  EXPECT_EQ(loaded.facing, 2);
+  EXPECT_EQ(loaded.CurrentMapId(), 1);
+  // The full-text mode: nothing is drawn, so no tile set is needed.
+  loaded.displayOn = 0;
+  loaded.lightPoints = 4;
+  ClearCapturedText();
+  ASSERT_EQ(loaded.RestartFromSave(nullptr), 1) << ::testing::PrintToString(TakeCapturedLines());
+  EXPECT_EQ(loaded.acceptCommands, 1);
+  EXPECT_EQ(loaded.showPCTile, 1);
+  EXPECT_EQ(loaded.pcX, 3);
+  EXPECT_EQ(loaded.lightPoints, 0);
+  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
 }
 
 TEST_F(GameSavesTest, NamedSavesAskBeforeOverwriting) {

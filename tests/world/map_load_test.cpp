@@ -178,6 +178,19 @@ TEST(MapLoad, FirstPersonMapWithoutThatViewIsShownFromAbove) {
   EXPECT_EQ(w.game.mapWidth, 4);
 }
 
+TEST(MapLoad, MapStartingOutsideItselfIsRefusedBeforeAnythingChanges) {
+  LoadWorld w("");
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  auto record = test::MakeMap(4, 4, test::Numbered(4, 4, 1), 9, 1);
+  record->mapId = 3;
+  TakeCapturedLines();
+  EXPECT_EQ(w.game.InstallMapRecord(std::move(record)), 0);
+  EXPECT_EQ(TakeCapturedLines().back(), "ERROR (InstallMapRecord): Start position 9,1 is outside map 3");
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ(w.display.GetMap(), w.game.tileMap.get());
+  EXPECT_EQ(w.Overlay(3, 1), 7);
+}
+
 TEST(MapLoad, NestedReturnPointsAreSavedAndReadBack) {
   LoadWorld w("EXITMAP: 7 2 3\n");
   ASSERT_EQ(w.game.LoadMap(1), 1);
