@@ -80,20 +80,6 @@ int CGame::console() { return 1; }
 
 // --- Turn loop, movement, display dispatch, locations, items, scripts -----
 
-// No ladder can be found yet: the prompt, nothing else.
-int CGame::KlimbDescend(int mode) {
-  if (mode < 0 || mode > 1) return 0;
-  CmdPrompt();
-  return 1;
-}
-int CGame::CheckVehicleUseLocation(CLocation* location) {
-  if (!location) {
-    PrintNewLine();
-    PrintLine("ERROR (CheckVehicleUseLocation): Missing param(s)");
-    return 0;
-  }
-  return 1;
-}
 // One unit fewer; emptied slots are the inventory rules' to clear.
 int CGame::UseOneInvItem(CItem* item) {
   if (!item) return 0;

@@ -50,6 +50,7 @@ class CBorderLink;
 class CMapBuffer;
 class CItem;
 class CPower;
+class CGEffect;
 class CLocation;
 struct CQMapEntry;
 
@@ -184,7 +185,6 @@ class CGame {
   CVehicle* CreateApplyVehicle(std::uint16_t defId, int x, int y);
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
-  int UseLocation(CLocation* location);
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();
@@ -377,12 +377,19 @@ class CGame {
   // Operations of the turn loop, movement, display dispatch, locations,
   // inventory rules and scripts that the commands call; until their owners
   // land each does the least its caller needs (ui/command_seams.cpp).
-  int KlimbDescend(int mode);
-  int CheckVehicleUseLocation(CLocation* location);
   int UseOneInvItem(CItem* item);
   int RunScript(const char* fileName, int silent);
   int GetScriptResultState() const;
   int RunTestRoutine();
+
+  // Locations: use, klimb and descend (rules/locations.cpp).
+  int UseLocation(CLocation* location);
+  int KlimbDescend(int mode);
+  int CheckVehicleUseLocation(CLocation* location);
+  int ShowLocationAfterMessage(const char* message, int effect, int sound, int flags);
+  // Operations of later pieces that locations call (rules/location_seams.cpp).
+  int DoPCFX(int kind, int soundId);
+  CGEffect* GetEffect(int id);
 
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.
