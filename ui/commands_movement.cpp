@@ -5,6 +5,7 @@
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
 #include "ui/command_seams.h"
+#include "ui/position_line.h"
 #include "world/creature.h"
 #include "world/game.h"
 #include "world/pc.h"
@@ -18,10 +19,6 @@ constexpr int kResultScreenShift = 1;
 constexpr int kResultBlocked = 3;
 constexpr int kFirstPersonMode = 2;
 
-void PrintPosition(const CGame& game) {
-  PrintLineF("DBG: Position: %d %d, Facing: %s", game.pcX, game.pcY, GetDirectionName(game.facing));
-}
-
 // A coordinate one step past an edge comes back in at the other edge.
 int WrapOnce(int value, int size) {
   if (value < 0) return size - 1;
@@ -32,6 +29,10 @@ int WrapOnce(int value, int size) {
 }  // namespace
 
 CCreature* CGame::PCCreature() const { return pc ? pc->creature.get() : nullptr; }
+
+int PrintPositionLine(const CGame& game) {
+  return PrintLineF("DBG: Position: %d %d, Facing: %s", game.pcX, game.pcY, GetDirectionName(game.facing));
+}
 
 int CGame::MoveDir(int dx, int dy, const char* word) {
   if (cheatMode) return CheatMoveDir(dx, dy, word);
@@ -70,7 +71,7 @@ int CGame::CheatMoveDir(int dx, int dy, const char* word) {
     const int row = lockRow + dy;
     if (column < 0 || column > lastLockCol || row < 0 || row > lastLockRow) {
       PrintLine("Blocked");
-      PrintPosition(*this);
+      PrintPositionLine(*this);
       return 1;
     }
     lockCol = column;
@@ -85,7 +86,7 @@ int CGame::CheatMoveDir(int dx, int dy, const char* word) {
     me->x = static_cast<std::int16_t>(x);
     me->y = static_cast<std::int16_t>(y);
   }
-  PrintPosition(*this);
+  PrintPositionLine(*this);
   return RedrawAll() ? 1 : 0;
 }
 
@@ -131,7 +132,7 @@ int CGame::TurnFP(int step, const char* word) {
 int CGame::CheatTurnFP(int step, const char* word) {
   PrintLine(word);
   if (!TurnFacing(*this, step)) return 0;
-  PrintPosition(*this);
+  PrintPositionLine(*this);
   return RedrawAll() ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 // pass, jump, klimb and descend, enter, negate time and rest.
 #include "framework/text_facade.h"
 #include "ui/command_seams.h"
+#include "ui/position_line.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/inventory.h"
@@ -31,8 +32,7 @@ int CGame::PassTurn() {
   if (!acceptCommands) return 1;
   PrintLine("PASS");
   lastMoveAction = kMoveActionNone;
-  if (cheatMode)
-    PrintLineF("DBG: Position: %d %d, Facing: %s", pcX, pcY, GetDirectionName(facing));
+  if (cheatMode) PrintPositionLine(*this);
   return DoTurn();
 }
 

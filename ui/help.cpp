@@ -10,6 +10,7 @@
 #include "graphics/m_display.h"
 #include "ui/command_seams.h"
 #include "ui/help_writer.h"
+#include "ui/position_line.h"
 #include "world/game.h"
 #include "graphics/map_set_loader.h"
 
@@ -78,10 +79,6 @@ const char* const kScrollKeys[] = {
 template <std::size_t N>
 void PrintGroup(CHelpWriter& writer, const char* const (&lines)[N]) {
   for (const char* line : lines) writer.Print("%s", line);
-}
-
-void PrintPosition(const CGame& game) {
-  PrintLineF("DBG: Position: %d %d, Facing: %s", game.pcX, game.pcY, GetDirectionName(game.facing));
 }
 
 }  // namespace
@@ -172,7 +169,7 @@ int CGame::ToggleCheatMode() {
   cheatMode = cheatMode ? 0 : 1;
   if (cheatMode) {
     PrintLine("Cheat mode on");
-    PrintPosition(*this);
+    PrintPositionLine(*this);
     showPCTile = 0;
     if (textDisplay) textDisplay->SetAutoPause(false);
   } else {

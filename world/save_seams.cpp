@@ -21,7 +21,6 @@ int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
 int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
 int CGame::CheckQMapTriggers(CMapObject*) { return 1; }
 
-
 // Character creation comes with its forms: until then it is cancelled.
 int CGame::CreateCharacter(CPC** out) {
   if (out) *out = nullptr;

@@ -307,86 +307,52 @@ TEST(UseLocation, OnlyOnFootInAVehicle) {
   EXPECT_EQ(w.game.CurrentMapId(), 1);
 }
 
-TEST(KlimbDescend, LadderUnderThePlayer) {
-  LocWorld w;
-  w.StandAt(3, 3);
-  EXPECT_EQ(w.game.KlimbDescend(0), 1);
-  EXPECT_EQ(TakeCapturedLines(), Lines{"KLIMB-Ladder"});
-  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
-  EXPECT_EQ(w.game.CurrentMapId(), 3);
-  EXPECT_EQ(w.game.pcX, 1);
-  EXPECT_EQ(w.game.pcY, 2);
-  // The turn that follows clears the move action; the step stays up.
-  EXPECT_EQ(w.game.lastStepDir, 4);
-}
+struct KlimbCase {
+  const char* what;
+  const char* map1Head;
+  int mode;
+  int standX, standY;
+  Lines lines;
+  int map, x, y, lastStep;
+};
 
-TEST(KlimbDescend, WrongWayOnALadder) {
-  LocWorld w;
-  w.StandAt(3, 3);
-  EXPECT_EQ(w.game.KlimbDescend(1), 1);
-  EXPECT_EQ(TakeCapturedLines(), Lines{"DESCEND-WHAT?"});
-  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
-  EXPECT_EQ(w.game.CurrentMapId(), 1);
-}
-
-TEST(KlimbDescend, ClimbingTileMakesATemporaryLocation) {
-  LocWorld w;
-  w.StandAt(0, 4);
-  EXPECT_EQ(w.game.KlimbDescend(0), 1);
-  EXPECT_EQ(TakeCapturedLines(), Lines{"KLIMB-Rope tile"});
-  // Up through the map's up link, keeping the cell.
-  EXPECT_EQ(w.game.CurrentMapId(), 3);
-  EXPECT_EQ(w.game.pcX, 0);
-  EXPECT_EQ(w.game.pcY, 4);
-}
-
-TEST(KlimbDescend, ClimbingTileWithNowhereToGoShowsTheEffectMessage) {
-  LocWorld w;
-  w.StandAt(0, 4);
-  EXPECT_EQ(w.game.KlimbDescend(1), 1);
-  EXPECT_EQ(TakeCapturedLines(), (Lines{"DESCEND", "The rope leads only up."}));
-  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
-  EXPECT_EQ(w.game.CurrentMapId(), 1);
-}
-
-TEST(KlimbDescend, MapDataUpMapWinsOverTheUpBorder) {
-  LocWorld w("UPMAP: 2\n");
-  w.StandAt(0, 4);
-  EXPECT_EQ(w.game.KlimbDescend(0), 1);
-  EXPECT_EQ(w.game.CurrentMapId(), 2);
-}
-
-TEST(KlimbDescend, UpDownGoesDownThroughItsNextLocation) {
-  struct Case {
-    int mode;
-    const char* line;
-    int map, x, y;
+TEST(KlimbDescend, Cases) {
+  const char* const kYWarning = "WARNING (Use Location): Y position 4 out of bounds, using 0 instead";
+  const KlimbCase cases[] = {
+      {"ladder up", "", 0, 3, 3, {"KLIMB-Ladder"}, 3, 1, 2, 4},
+      {"ladder, wrong way", "", 1, 3, 3, {"DESCEND-WHAT?"}, 1, 3, 3, 0},
+      {"rope tile: the up border's map", "", 0, 0, 4, {"KLIMB-Rope tile"}, 3, 0, 4, 4},
+      {"rope tile: UPMAP first", "UPMAP: 2\n", 0, 0, 4, {"KLIMB-Rope tile", kYWarning}, 2, 0, 0, 4},
+      {"rope tile, nowhere down", "", 1, 0, 4, {"DESCEND", "The rope leads only up."}, 1, 0, 4, 0},
+      {"trapdoor up", "", 0, 1, 0, {"KLIMB-Trapdoor"}, 2, 1, 1, 4},
+      {"trapdoor down: its next", "", 1, 1, 0, {"DESCEND-Cellar stairs"}, 3, 2, 2, 5},
+      {"plain floor", "", 0, 1, 4, {"KLIMB-WHAT?"}, 1, 1, 4, 0},
   };
-  for (const Case& c : {Case{0, "KLIMB-Trapdoor", 2, 1, 1}, Case{1, "DESCEND-Cellar stairs", 3, 2, 2}}) {
-    LocWorld w;
-    w.StandAt(1, 0);
+  for (const KlimbCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LocWorld w(c.map1Head);
+    w.StandAt(c.standX, c.standY);
     EXPECT_EQ(w.game.KlimbDescend(c.mode), 1);
-    EXPECT_EQ(TakeCapturedLines(), Lines{c.line});
+    EXPECT_EQ(TakeCapturedLines(), c.lines);
+    EXPECT_EQ(CapturedPartialLine(), "CMD: ");
     EXPECT_EQ(w.game.CurrentMapId(), c.map);
     EXPECT_EQ(w.game.pcX, c.x);
     EXPECT_EQ(w.game.pcY, c.y);
+    // The turn that follows clears the move action; the step stays.
+    EXPECT_EQ(w.game.lastStepDir, c.lastStep);
   }
 }
 
-TEST(KlimbDescend, PlainFloorBadModeAndNoCommands) {
+TEST(KlimbDescend, BadModeAndNoCommands) {
   LocWorld w;
-  w.StandAt(1, 4);
-  EXPECT_EQ(w.game.KlimbDescend(0), 1);
-  EXPECT_EQ(TakeCapturedLines(), Lines{"KLIMB-WHAT?"});
-  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
-  ClearCapturedText();
-
+  w.StandAt(3, 3);
   EXPECT_EQ(w.game.KlimbDescend(2), 0);
   EXPECT_EQ(w.game.KlimbDescend(-1), 0);
   w.game.acceptCommands = 0;
   EXPECT_EQ(w.game.KlimbDescend(0), 1);
   EXPECT_EQ(TakeCapturedLines(), Lines{});
   EXPECT_EQ(CapturedPartialLine(), "");
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
 }
 
 }  // namespace
