@@ -17,10 +17,6 @@
 #include "world/vehicle.h"
 
 namespace orvel {
-namespace {
-
-
-}  // namespace
 
 bool CGame::SetLoadName(const char* text) { return UpdateAllocString(loadName, text) != 0; }
 
