@@ -10,6 +10,7 @@ constexpr std::uint8_t kWinKill = 1;
 constexpr std::uint8_t kWinFlag = 2;
 
 // Sidebar fields (ESBField).
+constexpr int kSBFieldHP = 1;
 constexpr int kSBFieldVHP = 5;
 
 // Bit of the player record's flag byte.
