@@ -55,18 +55,27 @@ void CGame::SetFoodRate() {
 
 void CGame::RescaleFoodTimer(std::uint16_t oldRate) { Rescale(foodTimer, oldRate, foodRate); }
 
+namespace {
+
+// The light and poison timers share one rule: base x rate and the amount are
+// reduced by their greatest common divisor; the third state byte is the
+// reduced rate scaled by a boarded vehicle's time factor.
+void ReduceRate(const CGame& game, const std::uint8_t rate[2], std::uint8_t state[3]) {
+  std::uint8_t reducedRate = Byte(static_cast<long>(game.GetBaseTimerRate()) * rate[0]);
+  std::uint8_t reducedAmount = rate[1];
+  int divisor = CalcGCD(reducedRate, reducedAmount);
+  state[0] = Byte(reducedRate / divisor);
+  state[1] = Byte(reducedAmount / divisor);
+  float factor = 1.0f;
+  state[2] = VehicleFactor(game, factor) ? Byte(Scaled(state[0], factor)) : state[0];
+}
+
+}  // namespace
+
 void CGame::SetLightRate() {
   if (lightRate[0] == 0) return;
   std::uint8_t old = lightTimerState[2];
-  std::uint8_t reducedRate = Byte(static_cast<long>(GetBaseTimerRate()) * lightRate[0]);
-  std::uint8_t reducedPoints = lightRate[1];
-  int divisor = CalcGCD(reducedRate, reducedPoints);
-  reducedRate = Byte(reducedRate / divisor);
-  reducedPoints = Byte(reducedPoints / divisor);
-  lightTimerState[0] = reducedRate;
-  lightTimerState[1] = reducedPoints;
-  float factor = 1.0f;
-  lightTimerState[2] = VehicleFactor(*this, factor) ? Byte(Scaled(reducedRate, factor)) : reducedRate;
+  ReduceRate(*this, lightRate, lightTimerState);
   RescaleLightTimer(old);
 }
 
@@ -75,15 +84,7 @@ void CGame::RescaleLightTimer(std::uint8_t oldRate) { Rescale(lightTimer, oldRat
 void CGame::SetPoisonRate() {
   if (poisonRate[0] == 0) return;
   std::uint8_t old = poisonTimerState[2];
-  std::uint8_t reducedRate = Byte(static_cast<long>(GetBaseTimerRate()) * poisonRate[0]);
-  std::uint8_t reducedDamage = poisonRate[1];
-  int divisor = CalcGCD(reducedRate, reducedDamage);
-  reducedRate = Byte(reducedRate / divisor);
-  reducedDamage = Byte(reducedDamage / divisor);
-  poisonTimerState[0] = reducedRate;
-  poisonTimerState[1] = reducedDamage;
-  float factor = 1.0f;
-  poisonTimerState[2] = VehicleFactor(*this, factor) ? Byte(Scaled(reducedRate, factor)) : reducedRate;
+  ReduceRate(*this, poisonRate, poisonTimerState);
   RescalePoisonTimer(old);
 }
 

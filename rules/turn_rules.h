@@ -3,15 +3,13 @@
 
 #include <cstdint>
 
+#include "world/keyword_tables.h"  // the sidebar fields (ESBField)
+
 namespace orvel {
 
 // CGame::winMode.
 constexpr std::uint8_t kWinKill = 1;
 constexpr std::uint8_t kWinFlag = 2;
-
-// Sidebar fields (ESBField).
-constexpr int kSBFieldHP = 1;
-constexpr int kSBFieldVHP = 5;
 
 // Bit of the player record's flag byte.
 constexpr std::uint8_t kPCAsleep = 1;

@@ -18,8 +18,5 @@ int CGame::GetPowerSave(CPower*, int, CCreature*, bool) { return 0; }
 void CGame::DoPCFX(CPower*) {}
 // Script files by name come with the script engine.
 int CGame::RunScriptFile(const char*) { return 1; }
-// The sidebar rows come with the player interface.
-int CGame::SetSBRow(int, int) { return 1; }
-int CGame::UpdateSBField(int, int) { return 1; }
 
 }  // namespace orvel

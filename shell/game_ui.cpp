@@ -7,9 +7,22 @@
 #include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array_set.h"
+#include "graphics/m_display.h"
 #include "graphics/tile_set.h"
 
 namespace orvel {
+namespace {
+
+// The map display of the UI mode takes the tick: 2 overhead, 4 view map. The
+// first-person display (3) has no animation of its own yet.
+void AnimateMapDisplay(int mode, CMDisplay* overhead, CMDisplay* viewMap, int tick) {
+  CMDisplay* display = mode == CGameUIControl::kModeOverhead  ? overhead
+                       : mode == CGameUIControl::kModeViewMap ? viewMap
+                                                              : nullptr;
+  if (display) display->AnimationTick(static_cast<unsigned>(tick));
+}
+
+}  // namespace
 
 void GameUIDeleter::operator()(CBArraySet* frameSet) const { delete frameSet; }
 void GameUIDeleter::operator()(CTileSet* tileSet) const { delete tileSet; }
@@ -92,7 +105,7 @@ int CGameUI::HandleMessage(plat::Window, std::uint32_t message, std::uint64_t wP
     ToggleFullText();
     return 1;
   } else if (message == plat::kMsgTimer) {
-    AnimateModeDisplay();
+    AnimateMapDisplay(uiControl ? uiControl->uiMode : 0, ohDisplay.get(), vmDisplay.get(), animTick);
     if (++animTick > timerCountMax) animTick = 0;
     return 1;
   }

@@ -106,6 +106,10 @@ class CGameUI final : public CWindowApp {
   int CurrentSaveExists();
   int OHHandler(std::uint32_t message, std::uint64_t wParam);
   int FPHandler(std::uint32_t message, std::uint64_t wParam);
+  // Runs the command a key-map list binds to the key in the view (2 overhead,
+  // 3 first person): 1 when the list has the key (the command's result in
+  // the output), else 0.
+  int KeymapCommand(std::int16_t* result, CVPList* list, int key, int view);
   int VMHandler(std::uint32_t message, std::uint64_t wParam);
   int ImageHandler(std::uint32_t message, std::uint64_t wParam);
   void CheckEndMenu();
@@ -187,6 +191,8 @@ class CGameUI final : public CWindowApp {
   int ReadConfigFile(std::FILE* file, int includeDepth);
   void ApplyConfigLine(const char* key, const char* value);
   int RunModeHandler(std::uint32_t message, std::uint64_t wParam);
+  // A key-down of the overhead or first-person view.
+  int PlayViewKey(std::uint64_t wParam, int view);
   // Frame size of the overhead frame set; 0 when there is none.
   int OHFrameSize(int* width, int* height) const;
   // Where game set-up gives up: everything made so far is freed.

@@ -5,10 +5,6 @@
 
 namespace orvel {
 
-int CGameUI::OHHandler(std::uint32_t, std::uint64_t) { return 1; }
-int CGameUI::FPHandler(std::uint32_t, std::uint64_t) { return 1; }
-int CGameUI::Reprompt() { return 1; }
-
 // No map display exists yet, so there is nothing to animate.
 void CGameUI::AnimateModeDisplay() {}
 

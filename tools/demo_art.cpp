@@ -5,9 +5,10 @@
 //
 //   orvel-demoart FOLDER
 //
-// Writes tiles.bmp (the nine 32 x 32 overhead frames in one row: grass, water
-// in three frames, wall, torch in three frames, town) and vmtiles.bmp (the
-// same frames 4 x 4 for the view map).
+// Writes tiles.bmp (the 32 x 32 overhead frames in one row, frame ids from 1:
+// grass, water in three frames, wall, torch in three frames, town, cobbles,
+// tree, sign, hero, villager, wolf, coins, bread, sword, gate, flowers, road,
+// bridge, map scroll) and vmtiles.bmp (the same frames 4 x 4 for the view map).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -174,6 +175,160 @@ void Town(Canvas& c, int ox) {
   House(c, ox + 6, 17, Rgb{180, 90, 30});
 }
 
+void Cobbles(Canvas& c, int ox) {
+  Random rnd(31);
+  const Rgb stone{150, 138, 118}, gap{88, 80, 70};
+  c.Box(ox, 0, ox + 31, 31, gap);
+  // Rounded stones in offset rows, each a little lighter or darker.
+  for (int row = 0; row < 4; ++row) {
+    for (int col = -1; col < 4; ++col) {
+      int x0 = ox + col * 8 + (row % 2) * 4, y0 = row * 8;
+      Rgb s = Shade(stone, rnd.Next(5) * 6 - 12);
+      for (int y = 1; y < 7; ++y)
+        for (int x = 1; x < 7; ++x) {
+          bool corner = (x == 1 || x == 6) && (y == 1 || y == 6);
+          if (!corner && x0 + x >= ox && x0 + x <= ox + 31) c.Set(x0 + x, y0 + y, y < 3 ? Shade(s, 14) : s);
+        }
+    }
+  }
+}
+
+void Tree(Canvas& c, int ox) {
+  Grass(c, ox, 5);
+  const Rgb trunk{92, 60, 30}, leaf{30, 96, 36};
+  c.Box(ox + 14, 20, ox + 17, 29, trunk);
+  Random rnd(11);
+  for (int y = 2; y < 24; ++y)
+    for (int x = 4; x < 28; ++x) {
+      int dx = x - 16, dy = y - 12;
+      if (dx * dx + dy * dy * 5 / 4 < 120) c.Set(ox + x, y, Shade(leaf, rnd.Next(3) * 10 - (dy > 4 ? 14 : 0)));
+    }
+}
+
+void Sign(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb post{96, 64, 32}, board{196, 156, 92}, ink{70, 44, 20};
+  c.Box(ox + 15, 14, ox + 17, 29, post);
+  c.Box(ox + 5, 5, ox + 26, 15, board);
+  c.Box(ox + 5, 5, ox + 26, 5, Shade(board, 30));
+  for (int line = 0; line < 3; ++line) c.Box(ox + 8, 8 + line * 2, ox + 23 - line * 4, 8 + line * 2, ink);
+}
+
+// People and beasts stand on black, as in the classic tile games.
+void Person(Canvas& c, int ox, Rgb tunic, Rgb hair, bool sword) {
+  c.Box(ox, 0, ox + 31, 31, Rgb{0, 0, 0});
+  const Rgb skin{232, 188, 150}, boots{60, 40, 24};
+  c.Box(ox + 13, 4, ox + 18, 10, skin);
+  c.Box(ox + 13, 3, ox + 18, 5, hair);
+  c.Set(ox + 14, 7, Rgb{20, 20, 20});
+  c.Set(ox + 17, 7, Rgb{20, 20, 20});
+  c.Box(ox + 11, 11, ox + 20, 21, tunic);
+  c.Box(ox + 8, 12, ox + 10, 19, tunic);
+  c.Box(ox + 21, 12, ox + 23, 19, tunic);
+  c.Box(ox + 11, 22, ox + 14, 28, Shade(tunic, -50));
+  c.Box(ox + 17, 22, ox + 20, 28, Shade(tunic, -50));
+  c.Box(ox + 10, 28, ox + 14, 30, boots);
+  c.Box(ox + 17, 28, ox + 21, 30, boots);
+  if (sword) {
+    c.Box(ox + 25, 4, ox + 26, 18, Rgb{210, 214, 224});
+    c.Box(ox + 23, 18, ox + 28, 19, Rgb{170, 130, 40});
+    c.Box(ox + 25, 20, ox + 26, 22, Rgb{96, 64, 32});
+  }
+}
+
+void Wolf(Canvas& c, int ox) {
+  c.Box(ox, 0, ox + 31, 31, Rgb{0, 0, 0});
+  const Rgb fur{128, 124, 120}, dark{80, 76, 74};
+  c.Box(ox + 7, 12, ox + 24, 20, fur);         // body
+  c.Box(ox + 20, 7, ox + 28, 14, fur);         // head
+  c.Box(ox + 27, 10, ox + 30, 13, dark);       // snout
+  c.Box(ox + 21, 4, ox + 22, 7, dark);         // ears
+  c.Box(ox + 25, 4, ox + 26, 7, dark);
+  c.Set(ox + 24, 9, Rgb{250, 210, 40});        // eye
+  for (int leg = 0; leg < 4; ++leg) c.Box(ox + 8 + leg * 5, 21, ox + 9 + leg * 5, 27, dark);
+  for (int i = 0; i < 6; ++i) c.Box(ox + 2 + i, 10 + i / 2, ox + 3 + i, 11 + i / 2, dark);  // tail
+}
+
+void Coins(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb gold{236, 188, 40};
+  const int kPile[][2] = {{10, 20}, {17, 21}, {13, 15}, {20, 16}, {15, 10}};
+  for (const auto& p : kPile)
+    for (int y = -3; y <= 3; ++y)
+      for (int x = -4; x <= 4; ++x)
+        if (x * x * 9 + y * y * 16 <= 150) c.Set(ox + p[0] + x, p[1] + y, Shade(gold, y < 0 ? 20 : -10));
+}
+
+void Bread(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb crust{176, 112, 44};
+  for (int y = 9; y < 24; ++y)
+    for (int x = 5; x < 27; ++x) {
+      int dx = x - 16, dy = y - 16;
+      if (dx * dx * 4 + dy * dy * 12 < 500) c.Set(ox + x, y, Shade(crust, dy < -2 ? 30 : 0));
+    }
+  for (int i = 0; i < 3; ++i) c.Box(ox + 10 + i * 5, 12, ox + 11 + i * 5, 14, Shade(crust, -40));
+}
+
+void Sword(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb blade{214, 218, 228}, guard{170, 130, 40}, grip{96, 64, 32};
+  for (int i = 0; i < 16; ++i) c.Box(ox + 8 + i, 22 - i, ox + 9 + i, 23 - i, blade);
+  for (int i = 0; i < 6; ++i) c.Set(ox + 5 + i, 19 + i, guard), c.Set(ox + 6 + i, 19 + i, guard);
+  c.Box(ox + 4, 25, ox + 7, 27, grip);
+}
+
+// An arch in the wall: dark inside, paved at the threshold.
+void Gate(Canvas& c, int ox) {
+  Wall(c, ox);
+  for (int y = 6; y < 32; ++y)
+    for (int x = 8; x < 24; ++x) {
+      int dx = x - 16, dy = y - 14;
+      if (y >= 14 || dx * dx + dy * dy < 64) c.Set(ox + x, y, y > 25 ? Rgb{150, 138, 118} : Rgb{34, 26, 20});
+    }
+}
+
+void Flowers(Canvas& c, int ox) {
+  Grass(c, ox, 3);
+  Random rnd(23);
+  const Rgb kPetal[3] = {{240, 230, 90}, {230, 90, 120}, {240, 240, 240}};
+  for (int i = 0; i < 9; ++i) {
+    int x = ox + rnd.Next(28) + 2, y = rnd.Next(28) + 2;
+    Rgb p = kPetal[rnd.Next(3)];
+    c.Set(x - 1, y, p), c.Set(x + 1, y, p), c.Set(x, y - 1, p), c.Set(x, y + 1, p);
+    c.Set(x, y, Rgb{250, 200, 40});
+  }
+}
+
+void Road(Canvas& c, int ox) {
+  Random rnd(19);
+  const Rgb dirt{166, 134, 88};
+  c.Box(ox, 0, ox + 31, 31, dirt);
+  for (int i = 0; i < 90; ++i) c.Set(ox + rnd.Next(32), rnd.Next(32), Shade(dirt, rnd.Next(2) ? 18 : -20));
+}
+
+void Bridge(Canvas& c, int ox) {
+  Water(c, ox, 0);
+  const Rgb plank{140, 96, 52};
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 4; x < 28; ++x) c.Set(ox + x, y, y % 6 == 5 ? Shade(plank, -50) : Shade(plank, (y / 6) % 2 ? 8 : -4));
+    c.Set(ox + 4, y, Shade(plank, -60));
+    c.Set(ox + 27, y, Shade(plank, -60));
+  }
+}
+
+// A rolled-out map of the Vale: parchment with a river and a road on it.
+void Scroll(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb paper{226, 208, 160}, roll{180, 150, 100};
+  c.Box(ox + 6, 7, ox + 25, 24, paper);
+  c.Box(ox + 4, 6, ox + 6, 25, roll);
+  c.Box(ox + 25, 6, ox + 27, 25, roll);
+  for (int y = 8; y < 24; ++y) c.Set(ox + 15 + (y / 4) % 2, y, Rgb{60, 100, 190});
+  c.Box(ox + 8, 15, ox + 23, 15, Rgb{150, 110, 60});
+  c.Box(ox + 19, 11, ox + 21, 13, Rgb{170, 40, 34});
+}
+
 // The view map's 4 x 4 version of a frame: the average colour of each 8 x 8 block.
 void Shrink(const Canvas& big, Canvas& small) {
   for (int fy = 0; fy < small.Height(); ++fy) {
@@ -199,13 +354,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  Canvas sheet(9 * 32, 32);
+  const int kFrames = 23;
+  Canvas sheet(kFrames * 32, 32);
   Grass(sheet, 0, 1);
   for (int i = 0; i < 3; ++i) Water(sheet, 32 * (1 + i), i);
   Wall(sheet, 4 * 32);
   for (int i = 0; i < 3; ++i) Torch(sheet, 32 * (5 + i), i);
   Town(sheet, 8 * 32);
-  Canvas small(9 * 4, 4);
+  Cobbles(sheet, 9 * 32);
+  Tree(sheet, 10 * 32);
+  Sign(sheet, 11 * 32);
+  Person(sheet, 12 * 32, Rgb{40, 90, 200}, Rgb{120, 70, 30}, true);   // the hero
+  Person(sheet, 13 * 32, Rgb{170, 60, 120}, Rgb{220, 200, 120}, false);  // a villager
+  Wolf(sheet, 14 * 32);
+  Coins(sheet, 15 * 32);
+  Bread(sheet, 16 * 32);
+  Sword(sheet, 17 * 32);
+  Gate(sheet, 18 * 32);
+  Flowers(sheet, 19 * 32);
+  Road(sheet, 20 * 32);
+  Bridge(sheet, 21 * 32);
+  Scroll(sheet, 22 * 32);
+  Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
   if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp")) {
     std::fprintf(stderr, "orvel-demoart: cannot write into %s\n", folder.c_str());

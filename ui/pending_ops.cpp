@@ -28,18 +28,7 @@ void CGameUI::SaveNamed() {
 
 // --- Toggles, help and commands ----------------------------------------------
 
-int CGame::CheatAllowed() const { return cheatAllowed ? 1 : 0; }
-void CGame::SetVerbosity(int value) { verbosity = static_cast<std::uint8_t>(value); }
-int CGame::GetVerbosity() const { return verbosity; }
-int CGame::ToggleSound() { return 1; }
-int CGame::ToggleTextPause() { return 1; }
-int CGame::ToggleRedrawDebug() { return 1; }
-// No help text exists yet: nothing shown.
-int CGame::Help(const char*) { return 0; }
-int CGame::HelpToFile() { return 1; }
 int CGame::ReorderKnownSpellList() { return 1; }
-int CGame::CenterViewMap(float, float) { return 1; }
-int CGame::ScrollViewMap(int, int) { return 1; }
 int CGame::CloseViewMap() {
   ReturnViewMapOverlay();
   return SetGameUIMode();

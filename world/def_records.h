@@ -159,6 +159,9 @@ class CNPCDef : public CDefRecord {
 
 class CLocationDef : public CDefRecord {
  public:
+  // locFlags bits
+  static constexpr std::uint8_t kFlagVehicles = 1, kFlagNoBaseTile = 2, kFlagAMessageDark = 4, kFlagEnter = 8;
+
   std::uint8_t locType = 0;
   std::uint8_t trigger = 0;
   std::uint8_t locFlags = 0;

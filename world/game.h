@@ -43,6 +43,7 @@ class CMapObject;
 class CLocation;
 class CCreatureDef;
 class CLocationDef;
+class CItem;
 struct CQMapEntry;
 class CPlugInManager;
 class CBorderLink;
@@ -51,6 +52,7 @@ class CItem;
 class CItemDef;
 class CIContainer;
 class CPower;
+class CGEffect;
 class CLocation;
 struct CQMapEntry;
 
@@ -191,7 +193,6 @@ class CGame {
   // Operations of later pieces that the object lists call (world/object_seams.cpp).
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
-  int UseLocation(CLocation* location);
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();
@@ -237,8 +238,6 @@ class CGame {
   int CheckBMapTriggers(CMapObject* object);
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
-  int Reprompt();
-  int ClearSBField(int kind);
   int CreateCharacter(CPC** out);
 
   // Operations of save conversion and the player interface that game set-up
@@ -315,8 +314,89 @@ class CGame {
   int UseFoodUnit(CItem* item);
   int VerifyWeight();
   int RunScriptFile(const char* name);
+
+  // Player commands of movement, passing time and places; the toggles, help
+  // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
+  int MoveDir(int dx, int dy, const char* word);
+  int CheatMoveDir(int dx, int dy, const char* word);
+  int TurnFP(int step, const char* word);
+  int CheatTurnFP(int step, const char* word);
+  int AdvanceFP(int step, const char* word);
+  int PassTurn();
+  int Jump();
+  int Klimb();
+  int Descend();
+  int Enter();
+  int NegateTime();
+  int Rest();
+  int ToggleCheatMode();
+  int OpenScriptConsole();
+  int AdjustAnimationFrame(int step);
+  int TestKey();
+  int Reprompt();
+  int DisplaySBField(int kind);
   int SetSBRow(int row, int value);
   int UpdateSBField(int kind, int value);
+  int ClearSBField(int kind);
+  int PrintSBNumber(int value);
+  int PrintSBNumberMax(int value, int maximum);
+  int UpdateSBItem(const CItem* item);
+  int PrintCreatureCondition(const CCreature* creature);
+  void FacingToDelta(int* dx, int* dy, int distance);
+  int ShowGObjectState(int kind);
+  // The player's own creature on the map (null without one).
+  CCreature* PCCreature() const;
+
+  // Player commands of later pieces that the key tables reach; until their
+  // owners build them each prints its word and the prompt
+  // (ui/command_seams.cpp).
+  int AttackOH();
+  int AttackFP();
+  int Board();
+  int Cast();
+  int Drop();
+  int Fire();
+  int GetItem();
+  int Ignite();
+  int DisplayInventory();
+  int Launch();
+  int LookOH();
+  int LookFP();
+  int Magic();
+  int OfferGold();
+  int Ready();
+  int Steal();
+  int Talk();
+  int UnlockOH();
+  int UnlockFP();
+  int Use(int mode);
+  int ViewWithItem();
+  int WearArmor();
+  int Xit();
+  int Yell();
+  int Stats();
+  int StatsList();
+  int ShowObjectState(int mode, int kind);
+  int ToggleScreenLocking();
+  int ScreenLockingOptions();
+  int console();
+
+  // Operations of the turn loop, movement, display dispatch, locations,
+  // inventory rules and scripts that the commands call; until their owners
+  // land each does the least its caller needs (ui/command_seams.cpp).
+  int UseOneInvItem(CItem* item);
+  int RunScript(const char* fileName, int silent);
+  int GetScriptResultState() const;
+  int RunTestRoutine();
+
+  // Locations: use, klimb and descend (rules/locations.cpp).
+  int UseLocation(CLocation* location);
+  int KlimbDescend(int mode);
+  int CheckVehicleUseLocation(CLocation* location);
+  int ShowLocationAfterMessage(const char* message, int effect, int sound, int flags);
+  // Operations of later pieces that locations call (rules/location_seams.cpp).
+  int DoPCFX(int kind, int soundId);
+  CGEffect* GetEffect(int id);
 
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.
@@ -480,10 +560,10 @@ class CGame {
   std::int16_t lastTargetY = -1;
   std::uint8_t fpTurningFree = 0;
   std::uint8_t screenLock = 0;
-  std::uint8_t lockCol = 0;
-  std::uint8_t lockRow = 0;
-  std::uint8_t lastLockCol = 0;
-  std::uint8_t lastLockRow = 0;
+  std::int32_t lockCol = 0;
+  std::int32_t lockRow = 0;
+  std::int32_t lastLockCol = 0;
+  std::int32_t lastLockRow = 0;
   std::uint16_t itemTerrainCap = 0;
   std::uint8_t dark = 0;
 
@@ -690,7 +770,6 @@ class CGame {
 
   // Operations of later pieces that the map code calls
   // (world/map_load_seams.cpp).
-  void FacingToDelta(int* dx, int* dy, int distance);
   int GetTriggerNPCTerrain(std::uint16_t triggerId);
   int SetTriggerDone(std::uint16_t triggerId);
   int RestoreMapBuffer(CMapBuffer* record);

@@ -126,14 +126,14 @@ int CGame::MoveDisplayLocked(int x, int y) {
   if (!screenLock || displayMode == 2 || !ohDisplay) return SetDisplayPos(x, y);
   int col = 0, row = 0;
   if (ohDisplay->MapToScreen(&col, &row, x, y)) {
-    lockCol = static_cast<std::uint8_t>(col);
-    lockRow = static_cast<std::uint8_t>(row);
+    lockCol = col;
+    lockRow = row;
     return 1;
   }
   if (!ohDisplay->SetCenterPos(x, y)) return 0;
   ohDisplay->GetCenterCell(&col, &row);
-  lockCol = static_cast<std::uint8_t>(col);
-  lockRow = static_cast<std::uint8_t>(row);
+  lockCol = col;
+  lockRow = row;
   return 1;
 }
 

@@ -2,13 +2,11 @@
 // the slot or a named save, restarting from a save, saving and the quit
 // question.
 #include <cstdio>
-#include <cstring>
 
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
-#include "platform/platform.h"
 #include "world/creature.h"
 #include "world/game.h"
 #include "world/game_seams.h"
@@ -19,10 +17,6 @@
 #include "world/vehicle.h"
 
 namespace orvel {
-namespace {
-
-
-}  // namespace
 
 bool CGame::SetLoadName(const char* text) { return UpdateAllocString(loadName, text) != 0; }
 

@@ -29,9 +29,6 @@ bool CGame::CreateMapBufferList() {
   return true;
 }
 
-// Sidebar: nothing is drawn yet.
-int CGame::DisplaySBStatus() { return 1; }
-
 // No change can be recorded yet, so there is nothing to undo.
 int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
 

@@ -12,7 +12,7 @@ namespace {
 
 std::int32_t UnitWeight(const CItem* item) { return item && item->def ? item->def->weight : 0; }
 
-std::uint16_t TypeOf(const CItem* item) { return item && item->def ? item->def->type : 0; }
+std::uint16_t TypeOf(const CItem* item) { return item && item->def ? item->def->kind : 0; }
 
 template <class Fn>
 void ForEachItem(const CVPLinkedList* list, Fn&& fn) {

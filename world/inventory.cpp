@@ -18,7 +18,7 @@ const char* ItemName(const CItem* item) {
   return item->def && item->def->name ? item->def->name.get() : "";
 }
 
-std::uint16_t DefType(const CItem* item) { return item->def ? item->def->type : 0; }
+std::uint16_t DefType(const CItem* item) { return item->def ? item->def->kind : 0; }
 
 bool Held(const CItem* item) { return item && item->count > 0; }
 
@@ -27,7 +27,7 @@ bool Held(const CItem* item) { return item && item->count > 0; }
 bool ItemInCategory(const CItem* item, int category) {
   if (!Held(item) || !item->def) return false;
   std::uint8_t flags = item->def->itemFlags;
-  std::uint16_t type = item->def->type;
+  std::uint16_t type = item->def->kind;
   bool weapon = flags & CItemDef::kFlagWeapon;
   switch (category) {
     case CGInventory::kFilterAll: return true;

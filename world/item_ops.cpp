@@ -25,7 +25,7 @@ int BindItem(const char* where, int number, CItem* item, CVPList* itemDefs, CVPL
     PrintLineF("ERROR (%s, item %d): Item init failed", where, number);
     return 0;
   }
-  if (def->type != kItemVehicle || item->count <= 0) return 1;
+  if (def->kind != kItemVehicle || item->count <= 0) return 1;
   CVehicle* vehicle = item->GetVehicle();
   if (!vehicle) {
     PrintLineF("ERROR (%s, item %d): Vehicle missing object reference", where, number);
@@ -64,7 +64,7 @@ int CombineItemCharges(std::int32_t* count, CItem* item, std::int16_t addedCharg
 std::uint16_t GetEffectiveItemType(const CItem* item) {
   if (!item || !item->def) return 0;
   const CItemDef* def = item->def;
-  if (def->type != 0) return def->type;
+  if (def->kind != 0) return def->kind;
   bool weapon = def->itemFlags & CItemDef::kFlagWeapon;
   bool armour = def->itemFlags & CItemDef::kFlagArmor;
   if (weapon && !armour) return kItemWeapon;

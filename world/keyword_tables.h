@@ -48,5 +48,20 @@ enum EItemType : std::uint16_t {
   kItemVehicle, kItemIContainer, kItemScript
 };
 enum EPowerType : std::uint16_t { kPowerScript = 13 };
+// Link types of a location; 6 is the OBJLINK form (no keyword).
+enum ELocationType : std::uint8_t {
+  kLocTypeNormal = 1, kLocTypeEnter = 2, kLocTypeExit = 3, kLocTypeBorder = 4, kLocTypeEnterBorder = 5,
+  kLocTypeObjLink = 6
+};
+enum EPosType : std::uint8_t { kPosNone = 0, kPosGiven = 1, kPosOffset = 2, kPosCurrent = 3, kPosMap = 4 };
+enum EEffectType : std::uint16_t { kEffectPower = 1, kEffectUD = 6 };
+enum ELocationKind : std::uint16_t {
+  kLocKindNormal = 1, kLocKindUp = 2, kLocKindDown = 3, kLocKindUpDown = 5, kLocKindSign = 6
+};
+enum ESBField : std::uint8_t {
+  kSBFieldHP = 1, kSBFieldFood, kSBFieldXP, kSBFieldGold, kSBFieldVHP, kSBFieldTorches,
+  kSBFieldWind, kSBFieldSP
+};
+enum EAIAttackType : std::uint8_t { kAIAttackNormal = 1, kAIAttackClosest = 2, kAIAttackZoom = 3 };
 
 }  // namespace orvel

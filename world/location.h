@@ -37,6 +37,10 @@ class CLocation : public CMapObject {
   std::uint8_t doAutoSave = 0;
   std::uint16_t script = 0;
   std::uint16_t objLink = 0;
+  // KLIMB and DESCEND's mark of what they filled in from the map's up or
+  // down defaults (kFilled... bits); never read from or written to a file.
+  static constexpr std::uint8_t kFilledTargetMap = 1, kFilledLocType = 2;
+  std::uint8_t udFilled = 0;
 };
 
 }  // namespace orvel

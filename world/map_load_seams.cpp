@@ -40,14 +40,6 @@ void FreeMapBufferShell(CMapBuffer*) {}
 
 // --- CGame operations of later pieces ---------------------------------------
 
-void CGame::FacingToDelta(int* dx, int* dy, int distance) {
-  static const int kDx[] = {0, 1, 0, -1};
-  static const int kDy[] = {-1, 0, 1, 0};
-  int f = facing & 3;
-  *dx = kDx[f] * distance;
-  *dy = kDy[f] * distance;
-}
-
 // Triggers: no trigger list can be loaded yet.
 int CGame::GetTriggerNPCTerrain(std::uint16_t) { return 0; }
 int CGame::SetTriggerDone(std::uint16_t) { return 0; }

@@ -49,13 +49,15 @@ int CCreature::InitFromDef(std::uint16_t id, CCreatureDef* definition) {
   return 1;
 }
 
+// An NPC definition read with the name "<NULL>" has none: the creature's
+// definition names it then.
 const char* CCreature::GetName() const {
   constexpr std::uint8_t kHideName = 8;
-  if (npcDef && (!(npcDef->npcFlags & kHideName) || (stateFlags & kStateMet))) return NameOf(npcDef);
+  if (npcDef && npcDef->name && (!(npcDef->npcFlags & kHideName) || (stateFlags & kStateMet))) return NameOf(npcDef);
   return NameOf(def);
 }
 
-const char* CCreature::GetTrueName() const { return npcDef ? NameOf(npcDef) : NameOf(def); }
+const char* CCreature::GetTrueName() const { return npcDef && npcDef->name ? NameOf(npcDef) : NameOf(def); }
 
 int CopyCreature(const CCreature* source, CCreature* target) {
   if (!source || !target) return 0;

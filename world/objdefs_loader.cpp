@@ -180,7 +180,8 @@ SectionReader::Outcome SectionReader::Power(const char* w) {
     if (!power_) return Outcome::kFail;
     power_->checkLOS = 1;
   } else if (std::strcmp(w, "POWER-IDRANGE:") == 0) {
-    if (!power_) return Outcome::kFail;
+    // Not among the keywords that need a power: passed over without one.
+    if (!power_) return current_ ? Outcome::kHandled : Outcome::kNoCurrent;
     rest = RestOfLine(f_);
     unsigned low = 0, high = 0;
     std::sscanf(rest.c_str(), "%u %u", &low, &high);
@@ -188,7 +189,7 @@ SectionReader::Outcome SectionReader::Power(const char* w) {
     power_->param1 = static_cast<std::uint16_t>(low);
     power_->param2 = static_cast<std::uint16_t>(high);
   } else if (std::strcmp(w, "POWER-IDRANGES:") == 0) {
-    if (!power_) return Outcome::kFail;
+    if (!power_) return current_ ? Outcome::kHandled : Outcome::kNoCurrent;
     // The count runs to ";", then words low-high up to the line's end.
     rest = RestOfLine(f_);
     size_t semi = rest.find(';');

@@ -49,8 +49,7 @@ int IsNPCPeaceful(const CCreature* creature) {
 // No encounter groups are recorded yet.
 int CGame::RemoveZMEncInfo(std::uint16_t) { return 1; }
 
-// Scripts and locations come with their pieces.
+// Scripts come with their piece.
 int CGame::RunScript(std::uint16_t, std::uint8_t) { return 1; }
-int CGame::UseLocation(CLocation*) { return 1; }
 
 }  // namespace orvel

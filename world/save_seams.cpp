@@ -21,11 +21,6 @@ int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
 int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
 int CGame::CheckQMapTriggers(CMapObject*) { return 1; }
 
-int CGame::Reprompt() { return CmdPrompt(); }
-
-// The sidebar rows come with the player interface.
-int CGame::ClearSBField(int kind) { return kind >= 6 && kind <= 8 ? 1 : 0; }
-
 // Character creation comes with its forms: until then it is cancelled.
 int CGame::CreateCharacter(CPC** out) {
   if (out) *out = nullptr;

@@ -3,8 +3,10 @@
 # compares the transcript, the sound log and the named files exactly. Called
 # as cmake -P with ORVEL, DATA, WORK, EXIT and the optional KEYS, EXPECTED,
 # SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|..."), ABSENT
-# ("produced|..." that must not exist) and THEN_KEYS with THEN_EXPECTED (a
-# second run in the same working folder, after which the files are compared).
+# ("produced|..." that must not exist), THEN_KEYS with THEN_EXPECTED (a
+# second run in the same working folder, after which the files are
+# compared), LINES and THEN_LINES (lines each transcript shows in order) and
+# NO_FAULTS (no ERROR or WARNING line).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${DATA}/" DESTINATION "${WORK}")
@@ -96,6 +98,58 @@ if(ABSENT)
       set(failures "${failures}${produced}: written, but should not be\n")
     endif()
   endforeach()
+endif()
+# expect_lines(label transcript wanted): every line of the wanted file, in
+# order, each somewhere after the one before it.
+function(expect_lines label transcript wanted)
+  if(NOT EXISTS "${transcript}")
+    set(failures "${failures}${label}: not written\n" PARENT_SCOPE)
+    return()
+  endif()
+  file(STRINGS "${transcript}" got)
+  file(STRINGS "${wanted}" want)
+  list(LENGTH got gotCount)
+  set(at 0)
+  foreach(line IN LISTS want)
+    set(found 0)
+    while(at LESS gotCount)
+      list(GET got ${at} candidate)
+      math(EXPR at "${at} + 1")
+      if(candidate STREQUAL line)
+        set(found 1)
+        break()
+      endif()
+    endwhile()
+    if(NOT found)
+      file(READ "${transcript}" shown)
+      set(failures "${failures}${label} lacks, in order: ${line}\n--- got\n${shown}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# no_faults(label transcript): no line reports an error or a warning.
+function(no_faults label transcript)
+  if(NOT EXISTS "${transcript}")
+    return()
+  endif()
+  file(STRINGS "${transcript}" got REGEX "ERROR|WARNING")
+  set(found "")
+  foreach(line IN LISTS got)
+    string(APPEND found "${label} reports a fault: ${line}\n")
+  endforeach()
+  set(failures "${failures}${found}" PARENT_SCOPE)
+endfunction()
+
+if(LINES)
+  expect_lines(transcript "${WORK}/transcript.txt" "${LINES}")
+endif()
+if(THEN_LINES)
+  expect_lines("second transcript" "${WORK}/transcript2.txt" "${THEN_LINES}")
+endif()
+if(NO_FAULTS)
+  no_faults(transcript "${WORK}/transcript.txt")
+  no_faults("second transcript" "${WORK}/transcript2.txt")
 endif()
 if(failures)
   message(FATAL_ERROR "${failures}")

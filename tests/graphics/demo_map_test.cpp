@@ -39,7 +39,7 @@ TEST_F(DemoMap, LoadsAndAnimatesInTheOverheadDisplay) {
     EXPECT_GT(tile->GetFrameCount(), 0);
   }
   ASSERT_TRUE(map->GetBorder(kSlotNorth));
-  EXPECT_EQ(map->GetBorder(kSlotNorth)->displayKind, kBorderShowFill);
+  EXPECT_EQ(map->GetBorder(kSlotNorth)->displayKind, kBorderShowWrap);
 
   OpenWindow(16 * 32, 12 * 32);
   CMDisplay display;

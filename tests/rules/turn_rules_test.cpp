@@ -266,5 +266,34 @@ TEST(Movement, OffMapCellsResolveThroughTheBorders) {
   g.mapTiles = nullptr;
 }
 
+TEST(Movement, BorderKindsThatCannotBeCrossed) {
+  PlayerGame p;
+  CGame& g = p.game;
+  g.mapWidth = 3;
+  g.mapHeight = 3;
+  CBorderLink odd;
+  odd.linkKind = 7;
+  int x = -1, y = 1;
+  EXPECT_EQ(g.BorderMove(x, y, &odd, 3, 1), 0);
+  CBorderLink link;
+  link.linkKind = kBorderLinkLink;  // to map 0
+  EXPECT_EQ(g.BorderMove(x, y, &link, 3, 1), 0);
+  CBorderLink blocked;
+  blocked.message = "A wall of fog.";
+  EXPECT_EQ(g.BorderMove(x, y, &blocked, 3, 1), 1);
+  EXPECT_EQ(TakeCapturedLines(), (std::vector<std::string>{"", "ERROR (BorderMove): Invalid border type 7", "",
+                                                           "ERROR (BorderMove): Link map undefined", "",
+                                                           "A wall of fog."}));
+  EXPECT_EQ(CapturedPartialLine(), "CMD: ");
+  // A WRAP border puts a cell any distance off back onto the map.
+  CBorderLink wrap;
+  wrap.linkKind = kBorderLinkWrap;
+  x = -7;
+  y = 4;
+  EXPECT_EQ(g.BorderMove(x, y, &wrap, 3, 1), 2);
+  EXPECT_EQ(x, 2);
+  EXPECT_EQ(y, 1);
+}
+
 }  // namespace
 }  // namespace orvel

@@ -8,6 +8,7 @@
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array_set.h"
+#include "graphics/m_display.h"
 #include "shell/engine_entry.h"
 #include "shell/game_ui.h"
 #include "tests/support/temp_dir.h"
@@ -130,6 +131,38 @@ TEST_F(GameUITest, TimerTicksCountUpToTimerCountMax) {
     plat::Shutdown();
     ResetGlobals();
   }
+}
+
+TEST_F(GameUITest, TimerTicksAnimateTheMapDisplayOfTheMode) {
+  struct Case {
+    int mode;
+    int overheadSteps, viewMapSteps;  // after ticks 0 to 5 with divisor 2
+  };
+  const Case cases[] = {
+      {CGameUIControl::kModeMainMenu, 0, 0},
+      {CGameUIControl::kModeOverhead, 3, 0},
+      {CGameUIControl::kModeFirstPerson, 0, 0},
+      {CGameUIControl::kModeViewMap, 0, 3},
+      {CGameUIControl::kModeImage, 0, 0},
+  };
+  CGameUI& g = StartUI();
+  for (const Case& c : cases) {
+    g.ohDisplay.reset(new CMDisplay());
+    g.vmDisplay.reset(new CMDisplay());
+    ASSERT_EQ(g.ohDisplay->SetAnimDivisor(2), 1);
+    ASSERT_EQ(g.vmDisplay->SetAnimDivisor(2), 1);
+    g.uiControl->uiMode = static_cast<unsigned char>(c.mode);
+    g.animTick = 0;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Send(plat::kMsgTimer, kAnimationTimerId), 1);
+    EXPECT_EQ(g.ohDisplay->GetAnimStep(), c.overheadSteps) << c.mode;
+    EXPECT_EQ(g.vmDisplay->GetAnimStep(), c.viewMapSteps) << c.mode;
+    EXPECT_EQ(g.animTick, 6);
+  }
+  // A mode whose display does not exist only counts the tick.
+  g.ohDisplay.reset();
+  g.uiControl->uiMode = CGameUIControl::kModeOverhead;
+  EXPECT_EQ(Send(plat::kMsgTimer, kAnimationTimerId), 1);
+  EXPECT_EQ(g.animTick, 7);
 }
 
 TEST_F(GameUITest, MessagesGoNoFurtherWhileASleepIsOpenUnlessKeyInputTakesThem) {

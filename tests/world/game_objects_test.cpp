@@ -144,6 +144,10 @@ TEST(GameObjects, NPCNamesHideUntilMet) {
   EXPECT_STREQ(c->GetTrueName(), "Bob");
   c->stateFlags |= CCreature::kStateMet;
   EXPECT_STREQ(c->GetName(), "Bob");
+  // An NPC without a name ("<NULL>") goes by its creature definition's.
+  npc->SetName(nullptr);
+  EXPECT_STREQ(c->GetName(), "Guard");
+  EXPECT_STREQ(c->GetTrueName(), "Guard");
 }
 
 TEST(GameObjects, RemoveCreatureTakesItsOwnEntry) {

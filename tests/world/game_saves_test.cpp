@@ -182,6 +182,15 @@ TEST_F(GameSavesTest, ALoadedGameStandsWhereItWasSavedOnItsMap) {
   EXPECT_EQ(loaded.pcX, 3);
   EXPECT_EQ(loaded.lightPoints, 0);
   EXPECT_EQ(CapturedPartialLine(), "CMD: ");
+
+  // A direct jump loads the map afresh at its start; a map that is not
+  // there leaves the game where it is.
+  EXPECT_EQ(loaded.JumpToMap(1), 1);
+  EXPECT_EQ(loaded.pcX, 1);
+  EXPECT_EQ(loaded.pcY, 1);
+  ClearCapturedText();
+  EXPECT_EQ(loaded.JumpToMap(9), 0);
+  EXPECT_EQ(loaded.CurrentMapId(), 1);
 }
 
 TEST_F(GameSavesTest, NamedSavesAskBeforeOverwriting) {

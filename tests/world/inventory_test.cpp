@@ -12,6 +12,7 @@
 #include "world/inventory.h"
 #include "world/item.h"
 #include "world/item_ops.h"
+#include "world/objdefs_loader.h"
 #include "world/keyword_tables.h"
 #include "world/pc.h"
 #include "world/vehicle.h"
@@ -37,7 +38,9 @@ struct Defs {
       auto* def = new CItemDef;
       def->id = static_cast<std::uint16_t>(i + 1);
       def->SetName(specs[i].name);
-      def->type = static_cast<std::uint8_t>(specs[i].type);
+      def->kind = specs[i].type;
+      // The TYPE: byte of objdefs.dat is no item type: a stray value must not count.
+      def->type = kItemWeapon;
       def->itemFlags = specs[i].flags;
       def->weight = specs[i].weight;
       def->charges = specs[i].charges;
@@ -394,6 +397,42 @@ TEST(Container, InitLLInvBindsCountingFromZero) {
   EXPECT_EQ(box.box.weight, 2800);
   EXPECT_EQ(InitLLInv(nullptr, &defs.items, nullptr), 0);
   EXPECT_EQ(InitLLInv(box.box.items.get(), nullptr, nullptr), 0);
+}
+
+// Definitions read from objdefs.dat: the item type of the header, not the
+// TYPE: byte, decides what the inventory finds.
+TEST(Inventory, LooksUpTheItemTypeOfTheDefinitionsFile) {
+  test::TempDir dir;
+  dir.Write("DATA1/objdefs.dat",
+            "ILIST: 3\n"
+            "I: 1 \"Bread\" 5 FOOD 1\n"
+            "TYPE: 6\n"
+            "I: 2 \"Skiff\" 6 VEHICLE 0\n"
+            "I: 3 \"Club\" 7 0 2\n"
+            "WEAPON: 1 1 4 0 1 0\n"
+            "END\n");
+  CVPList* loaded = nullptr;
+  ASSERT_EQ(LoadCreateDefs(&loaded, 'I', 1), 1);
+  std::unique_ptr<CVPList, void (*)(CVPList*)> itemDefs(loaded, FreeItemDefList);
+  CGInventory inventory;
+  inventory.items = std::make_unique<CVPList>();
+  inventory.items->Init(3);
+  for (int id = 1; id <= 3; ++id) {
+    auto* item = new CItem;
+    item->listId = item->defId = static_cast<std::uint16_t>(id);
+    item->count = 2;
+    inventory.items->Set(id, item);
+  }
+  TakeCapturedLines();
+  inventory.InitList(itemDefs.get(), nullptr);
+  // A vehicle item without its vehicle object is reported.
+  EXPECT_EQ(TakeCapturedLines(),
+            (std::vector<std::string>{"ERROR (CGInventory::InitList, item 2): Vehicle missing object reference"}));
+  EXPECT_EQ(inventory.FindHeldType(kItemFood), inventory.GetItem(1));
+  EXPECT_EQ(inventory.FindType(kItemWeapon), nullptr);
+  EXPECT_EQ(GetEffectiveItemType(inventory.GetItem(1)), kItemFood);
+  EXPECT_EQ(GetEffectiveItemType(inventory.GetItem(3)), kItemWeapon);
+  EXPECT_EQ(inventory.GetFiltered(CGInventory::kFilterVehicleScript, 1), inventory.GetItem(2));
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ TEST(ObjDefs, ErrorLines) {
       {"power keyword without a power fails", 'C',
        "CLIST: 2\nC: 1 \"A\" 1 1 LAND HOSTILE 1 1 1 1 1 1 1 1\nPOWER-SAVE: 3\n", 0, {}},
       {"TYPE: without a value fails", 'C', "CLIST: 2\nC: 1 \"A\" 1 1 LAND HOSTILE 1 1 1 1 1 1 1 1\nTYPE:\n", 0, {}},
+      {"id ranges without a power are passed over", 'C',
+       "CLIST: 2\nC: 1 \"A\" 1 1 LAND HOSTILE 1 1 1 1 1 1 1 1\nPOWER-IDRANGE: 1 4\nPOWER-IDRANGES: 1; 2-3\n", 1, {}},
+      {"id ranges without a creature are passed over", 'C', "CLIST: 2\nPOWER-IDRANGES: 1; 2-3\nEND\n", 1, {}},
   };
   for (const Case& c : cases) {
     Loaded l;

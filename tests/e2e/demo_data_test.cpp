@@ -1,0 +1,219 @@
+// The bundled demo scenario (data/DATA1) loads through the engine's own
+// readers without a single error or warning line, and its pieces fit
+// together: every map cell and every object shows a tile of the tile set,
+// every object stands on its map, the borders lead where the play path
+// needs them, and the player's template starts on the overworld.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "graphics/b_array.h"
+#include "graphics/b_array_set.h"
+#include "graphics/map_set_loader.h"
+#include "graphics/tile.h"
+#include "graphics/tile_map.h"
+#include "graphics/tile_set.h"
+#include "graphics/tile_set_loader.h"
+#include "tests/graphics/demo_data_dir.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/inventory.h"
+#include "world/item.h"
+#include "world/location.h"
+#include "world/map_game_data.h"
+#include "world/map_object.h"
+#include "world/object_list_file.h"
+#include "world/objdefs_loader.h"
+#include "world/pc.h"
+
+namespace orvel {
+namespace {
+
+constexpr int kDemo = 1;
+constexpr int kMaps = 3;
+
+// Every line printed since the last call that reports a fault.
+std::vector<std::string> FaultLines() {
+  std::vector<std::string> faults;
+  for (const std::string& line : TakeCapturedLines())
+    if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos)
+      faults.push_back(line);
+  std::string partial = CapturedPartialLine();
+  if (partial.find("ERROR") != std::string::npos || partial.find("WARNING") != std::string::npos)
+    faults.push_back(partial);
+  ClearCapturedText();
+  return faults;
+}
+
+class DemoData : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearCapturedText();
+    ASSERT_EQ(LoadCreateFSTSData(tiles_, frames_, kDemo, ""), 1);
+    ASSERT_EQ(LoadCreateFSTSData(vmTiles_, vmFrames_, kDemo, "VM"), 1);
+    for (int id = 1; id <= kMaps; ++id) {
+      std::unique_ptr<CTileMap> map;
+      ASSERT_EQ(LoadCreateMapMS(map, kDemo, static_cast<std::uint16_t>(id)), 1) << "map " << id;
+      maps_.push_back(std::move(map));
+    }
+    const char kKinds[] = {'C', 'N', 'L', 'V', 'I'};
+    for (int k = 0; k < 5; ++k) ASSERT_EQ(LoadCreateDefs(&defs_[k], kKinds[k], kDemo), 1) << kKinds[k];
+  }
+  void TearDown() override {
+    FreeCreatureDefList(defs_[0]);
+    FreeNPCDefList(defs_[1]);
+    FreeLocationDefList(defs_[2]);
+    FreeVehicleDefList(defs_[3]);
+    FreeItemDefList(defs_[4]);
+  }
+
+  // A tile the overhead set shows with all its frames, and the view map too.
+  void ExpectDrawable(std::uint16_t id) const {
+    for (const auto* set : {&tiles_, &vmTiles_}) {
+      const CTile* tile = (*set)->GetByID(id);
+      ASSERT_NE(tile, nullptr) << "tile " << id;
+      // Unknown ids are answered by the default tile: the tile must be its own.
+      EXPECT_EQ(tile, (*set)->GetByID(id)) << "tile " << id;
+      for (int step = 0; step < tile->GetFrameCount(); ++step) {
+        std::uint16_t frame = 0;
+        ASSERT_EQ(tile->GetFrame(step, &frame), 1);
+        EXPECT_NE((set == &tiles_ ? frames_ : vmFrames_)->Get(static_cast<std::int16_t>(frame)), nullptr)
+            << "tile " << id << " frame " << frame;
+      }
+    }
+  }
+  std::uint16_t CellTile(int map, int x, int y) const {
+    std::uint16_t id = 0;
+    maps_[static_cast<std::size_t>(map - 1)]->cells->GetCell(&id, x, y);
+    return id;
+  }
+  bool Walkable(int map, int x, int y) const {
+    const CTile* tile = tiles_->GetByID(CellTile(map, x, y));
+    return tile && tile->terrainClass == kTerrainLand;
+  }
+
+  std::unique_ptr<CTileSet> tiles_, vmTiles_;
+  std::unique_ptr<CBArraySet> frames_, vmFrames_;
+  std::vector<std::unique_ptr<CTileMap>> maps_;
+  CVPList* defs_[5] = {};
+
+ private:
+  test::DemoDataDir dir_;  // the repository's data folder, where DATA1 lives
+};
+
+TEST_F(DemoData, LoadsWithoutErrorsAndEveryCellIsDrawable) {
+  EXPECT_EQ(FaultLines(), std::vector<std::string>());
+  for (int m = 1; m <= kMaps; ++m) {
+    SCOPED_TRACE("map " + std::to_string(m));
+    const CTileMap& map = *maps_[static_cast<std::size_t>(m - 1)];
+    EXPECT_EQ(map.mapId, m);
+    for (int y = 0; y < map.Height(); ++y)
+      for (int x = 0; x < map.Width(); ++x) ExpectDrawable(CellTile(m, x, y));
+    EXPECT_TRUE(Walkable(m, map.startX, map.startY));
+    for (int slot = 0; slot < kBorderSlots; ++slot)
+      if (const CBorderLink* b = map.GetBorder(slot); b && b->displayKind == kBorderShowFill)
+        ExpectDrawable(b->fillTile);
+  }
+  // Every definition's tile, and the animated water and torches.
+  for (CVPList* list : defs_)
+    for (int i = 1; i <= list->GetCount(); ++i)
+      if (auto* def = static_cast<CDefRecord*>(list->Get(i))) {
+        if (list != defs_[1]) ExpectDrawable(def->tile);  // NPCs show their creature's tile
+        EXPECT_EQ(def->id, i);
+      }
+  EXPECT_EQ(tiles_->GetByID(2)->GetFrameCount(), 3);
+  EXPECT_EQ(tiles_->GetByID(4)->GetFrameCount(), 3);
+  EXPECT_EQ(FaultLines(), std::vector<std::string>());
+}
+
+TEST_F(DemoData, BordersMakeTheThreeMapsOneWorld) {
+  const struct {
+    int map, slot;
+    std::uint8_t link;
+    int target, x, y;
+  } kBorders[] = {
+      {1, kSlotNorth, kBorderLinkWrap, 0, 0, 0},  {1, kSlotEast, kBorderLinkWrap, 0, 0, 0},
+      {1, kSlotSouthWest, kBorderLinkWrap, 0, 0, 0}, {2, kSlotWest, kBorderLinkExit, 0, -1, 0},
+      {2, kSlotEast, kBorderLinkLink, 3, 0, 5},    {2, kSlotNorth, kBorderLinkBlocked, 0, 0, 0},
+      {3, kSlotWest, kBorderLinkLink, 2, 13, 5},   {3, kSlotEast, kBorderLinkBlocked, 0, 0, 0},
+  };
+  for (const auto& b : kBorders) {
+    SCOPED_TRACE("map " + std::to_string(b.map) + " slot " + std::to_string(b.slot));
+    const CBorderLink* record = maps_[static_cast<std::size_t>(b.map - 1)]->GetBorder(b.slot);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->linkKind, b.link);
+    EXPECT_EQ(record->targetMap, b.target);
+    EXPECT_EQ(record->targetX, b.x);
+    EXPECT_EQ(record->targetY, b.y);
+    if (b.link == kBorderLinkLink) {
+      EXPECT_TRUE(Walkable(b.target, b.x, b.y)) << "a link arrives on a street";
+      // The edge cell the player steps off from is open too.
+      const CTileMap& from = *maps_[static_cast<std::size_t>(b.map - 1)];
+      EXPECT_TRUE(Walkable(b.map, b.slot == kSlotEast ? from.Width() - 1 : 0, b.y));
+    }
+    if (b.link == kBorderLinkBlocked) {
+      EXPECT_NE(record->GetMessage(), nullptr);
+    }
+  }
+  EXPECT_EQ(maps_[0]->GetBorder(kSlotNorth)->displayKind, kBorderShowWrap);
+}
+
+TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
+  const struct {
+    int map;
+    char kind;
+    int count;
+  } kLists[] = {{1, 'L', 1}, {2, 'C', 1}, {2, 'L', 1}, {2, 'I', 3}, {3, 'C', 1}};
+  for (int m = 1; m <= kMaps; ++m) {
+    std::unique_ptr<CMapGameData> data = LoadMapGameDatDataMap(kDemo, m);
+    ASSERT_NE(data, nullptr) << "map " << m;
+    EXPECT_EQ(data->save, 1) << "every demo map allows saving";
+  }
+  for (const auto& l : kLists) {
+    SCOPED_TRACE(std::string("map ") + std::to_string(l.map) + " " + l.kind);
+    CVPList* list = nullptr;
+    ASSERT_EQ(LoadObjectListDataMap(&list, l.kind, kDemo, l.map), 1);
+    int placed = 0;
+    for (int i = 1; i <= list->GetCount(); ++i) {
+      auto* object = static_cast<CMapObject*>(list->Get(i));
+      if (!object) continue;
+      ++placed;
+      EXPECT_TRUE(maps_[static_cast<std::size_t>(l.map - 1)]->Contains(object->x, object->y));
+      EXPECT_TRUE(Walkable(l.map, object->x, object->y)) << "object " << i;
+      std::uint16_t defId = l.kind == 'C'   ? static_cast<CCreature*>(list->Get(i))->defId
+                            : l.kind == 'L' ? static_cast<CLocation*>(list->Get(i))->defId
+                                            : static_cast<CItem*>(list->Get(i))->defId;
+      CVPList* defs = defs_[l.kind == 'C' ? 0 : l.kind == 'L' ? 2 : 4];
+      ASSERT_LE(defId, defs->GetCount());
+      EXPECT_NE(defs->Get(defId), nullptr) << "object " << i;
+    }
+    EXPECT_EQ(placed, l.count);
+    FreeObjectList(list, l.kind);
+  }
+  // The town location leads into map 2; the sign has its text.
+  CVPList* locations = nullptr;
+  ASSERT_EQ(LoadObjectListDataMap(&locations, 'L', kDemo, 1), 1);
+  EXPECT_EQ(static_cast<CLocation*>(locations->Get(1))->targetMap, 2);
+  FreeObjectList(locations, 'L');
+  ASSERT_EQ(LoadObjectListDataMap(&locations, 'L', kDemo, 2), 1);
+  EXPECT_NE(static_cast<CLocation*>(locations->Get(1))->message, nullptr);
+  FreeObjectList(locations, 'L');
+  EXPECT_EQ(FaultLines(), std::vector<std::string>());
+}
+
+TEST_F(DemoData, PlayerTemplateStartsOnTheRoadOfTheOverworld) {
+  CPC pc;
+  ASSERT_EQ(pc.Init(), 1);
+  ASSERT_EQ(LoadPC(&pc, "DATA1\\pc.dat", defs_[4]->GetCount()), 1);
+  EXPECT_EQ(pc.map, 1);
+  EXPECT_TRUE(Walkable(1, pc.creature->x, pc.creature->y));
+  ExpectDrawable(pc.baseTile);
+  EXPECT_EQ(pc.inventory->GetCount(1), 10);
+  EXPECT_EQ(FaultLines(), std::vector<std::string>());
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,99 @@
+// Seams: operations of later pieces that the command keys, the commands and
+// the help call. Each does the least its caller needs until its owner builds
+// it; the owner deletes the entry here (and its declaration in
+// ui/command_seams.h or world/game.h) when its own lands.
+#include "ui/command_seams.h"
+
+#include "framework/text_facade.h"
+#include "world/game.h"
+#include "world/item.h"
+
+namespace orvel {
+namespace {
+
+// A command whose rules come later: its word and the prompt, no time spent.
+int PendingCommand(CGame& game, const char* word) {
+  if (!game.acceptCommands) return 1;
+  PrintLine(word);
+  game.CmdPrompt();
+  return 1;
+}
+
+}  // namespace
+
+// --- Key map, game utilities, displays ----------------------------------------
+
+// No key map can be loaded yet, so every list is empty.
+CKMEntry* FindKMEntry(CVPList*, int, CKeyInput*) { return nullptr; }
+
+const char* GetDirectionName(unsigned facing) {
+  static const char* const kNames[] = {"NORTH", "EAST", "SOUTH", "WEST"};
+  return facing < 4 ? kNames[facing] : "NONE";
+}
+
+// The first-person display cannot step its animation yet: the step stays.
+int StepFPAnimation(CMVDisplay*, int, int* newStep) {
+  if (newStep) *newStep = 0;
+  return 1;
+}
+
+// The first-person display has nothing rendered to show yet.
+int ShowFPDisplay(CMVDisplay*) { return 1; }
+
+// --- Commands of later pieces -------------------------------------------------
+
+int CGame::AttackOH() { return PendingCommand(*this, "ATTACK"); }
+int CGame::AttackFP() { return PendingCommand(*this, "ATTACK"); }
+int CGame::Board() { return PendingCommand(*this, "BOARD"); }
+int CGame::Cast() { return PendingCommand(*this, "CAST"); }
+int CGame::Drop() { return PendingCommand(*this, "DROP"); }
+int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
+int CGame::GetItem() { return PendingCommand(*this, "GET"); }
+int CGame::Ignite() { return PendingCommand(*this, "IGNITE"); }
+int CGame::DisplayInventory() { return PendingCommand(*this, "INVENTORY"); }
+int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
+int CGame::LookOH() { return PendingCommand(*this, "LOOK"); }
+int CGame::LookFP() { return PendingCommand(*this, "LOOK"); }
+int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
+int CGame::OfferGold() { return PendingCommand(*this, "OFFER"); }
+int CGame::Ready() { return PendingCommand(*this, "READY"); }
+int CGame::Steal() { return PendingCommand(*this, "STEAL"); }
+int CGame::Talk() { return PendingCommand(*this, "TALK"); }
+int CGame::UnlockOH() { return PendingCommand(*this, "UNLOCK"); }
+int CGame::UnlockFP() { return PendingCommand(*this, "UNLOCK"); }
+int CGame::Use(int) { return PendingCommand(*this, "USE"); }
+int CGame::ViewWithItem() { return PendingCommand(*this, "VIEW"); }
+int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
+int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
+int CGame::Yell() { return PendingCommand(*this, "YELL"); }
+int CGame::Stats() { return PendingCommand(*this, "STATS"); }
+int CGame::StatsList() { return PendingCommand(*this, "STATSLIST"); }
+int CGame::ShowObjectState(int, int) {
+  PrintLine("SHOW OBJECT STATE");
+  CmdPrompt();
+  return 1;
+}
+// Screen locking and the script console come later: nothing changes.
+int CGame::ToggleScreenLocking() { return CmdPrompt(); }
+int CGame::ScreenLockingOptions() { return CmdPrompt(); }
+int CGame::console() { return 1; }
+
+// --- Turn loop, movement, display dispatch, locations, items, scripts -----
+
+// One unit fewer; emptied slots are the inventory rules' to clear.
+int CGame::UseOneInvItem(CItem* item) {
+  if (!item) return 0;
+  if (item->count > 0) --item->count;
+  UpdateSBItem(item);
+  return 1;
+}
+// No script file can be loaded yet.
+int CGame::RunScript(const char* fileName, int silent) {
+  if (silent) return 1;
+  PrintLineF("ERROR (RunScript): Could not load script DATA%d\\%s", dataSet, fileName ? fileName : "");
+  return 0;
+}
+int CGame::GetScriptResultState() const { return 0; }
+int CGame::RunTestRoutine() { return 1; }
+
+}  // namespace orvel

@@ -1,0 +1,38 @@
+// CHelpWriter: prints the same lines to a text display, a file or both, so
+// the quick help can go to the screen and into a file from one text.
+#pragma once
+
+#include <cstdio>
+
+namespace orvel {
+
+class CTextDisplay;
+
+class CHelpWriter {
+ public:
+  CHelpWriter() = default;
+  ~CHelpWriter();
+  CHelpWriter(const CHelpWriter&) = delete;
+  CHelpWriter& operator=(const CHelpWriter&) = delete;
+
+  // The display is borrowed (null for none). 1.
+  int SetDisplay(CTextDisplay* display);
+  // Opens the file in binary mode, so every line ends with one line feed.
+  // 0 for a null path or a file that cannot be made.
+  int Open(const char* path);
+  // The close result; 0 when no file is open.
+  int Close();
+  // One line to the display (word-wrapped) and the file; a null format writes
+  // nothing. 1 when the display accepted it or there is none.
+  int Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // An empty line on both, on the display only, on the file only. 1.
+  int NewLine();
+  int NewLineDisplay();
+  int NewLineFile();
+
+ private:
+  CTextDisplay* display_ = nullptr;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace orvel
