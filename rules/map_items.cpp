@@ -28,6 +28,8 @@ namespace {
 constexpr int kSecuritySafe = 101;
 constexpr int kSecurityUnsafe = 102;
 constexpr int kKept = 1;
+// Result states of the built-in script engine.
+constexpr int kStateError = 1, kStateAbort = 2, kStateInc = 3;
 constexpr int kLost = 2;
 
 template <class T>
@@ -52,7 +54,7 @@ int CGame::ApplyItemList() {
       continue;
     }
     item->InitFromDef(static_cast<std::uint16_t>(i), def);
-    if (CVehicle* vehicle = def->type == kItemVehicle ? item->GetVehicle() : nullptr) {
+    if (CVehicle* vehicle = def->kind == kItemVehicle ? item->GetVehicle() : nullptr) {
       if (!vehicleDefs) {
         PrintLine("ERROR (ApplyItemList): Could not apply vehicle - no definitions");
         continue;
@@ -65,7 +67,7 @@ int CGame::ApplyItemList() {
       }
       vehicle->InitFromDef(vehicle->listId, vehicleDef);
     }
-    if (CIContainer* contents = def->type == kItemIContainer ? item->GetContainer() : nullptr) {
+    if (CIContainer* contents = def->kind == kItemIContainer ? item->GetContainer() : nullptr) {
       if (!contents->items) {
         PrintLineF("ERROR (ApplyItemList, item %d): Container object missing item list", i);
         continue;
@@ -221,7 +223,7 @@ int CGame::ItemListCheckSecurity() {
 
 int CGame::CheckLeftItemSecurity(CItem* item) {
   if (!item) return kKept;
-  if (item->def && item->def->type == kItemIContainer) return CheckContainerSecurity(item);
+  if (item->def && item->def->kind == kItemIContainer) return CheckContainerSecurity(item);
   return CheckItemSecurity(item, nullptr);
 }
 
@@ -370,9 +372,9 @@ int CGame::PreprocessGetContainer(CItem* item) {
       return 0;
     }
     switch (GetScriptResultState()) {
-      case kScriptStateError:
-      case kScriptStateAbort: return 1;
-      case kScriptStateInc: return 2;
+      case kStateError:
+      case kStateAbort: return 1;
+      case kStateInc: return 2;
       default: break;
     }
   }

@@ -50,19 +50,9 @@ CItem* CGame::ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t, CVehicl
   return item;
 }
 
-void CGame::UseOneInvItem(CItem* item) {
-  if (item) --item->count;
-}
-
 void CGame::RemoveInvItemUnits(CItem* item, std::int32_t n) {
   if (item) item->count -= n;
 }
-
-// The sidebar rows come with the player interface.
-int CGame::UpdateSBItem(CItem*) { return 1; }
-
-// The script engine keeps no result state yet: every run ends normally.
-int CGame::GetScriptResultState() const { return kScriptStateNorm; }
 
 // The effect table is not read yet: no effect exists, none can act.
 bool CGame::HasEffect(std::uint16_t effectId) const {

@@ -322,7 +322,7 @@ int CGame::ReadyVehicleAmmo() {
   std::vector<std::uint16_t> kinds;
   for (CVPLinkedListNode* n = cargo->items->GetHead(); n; n = n->next) {
     auto* item = static_cast<CItem*>(n->pointer);
-    if (!item || !item->def || item->def->type != kItemAmmo) continue;
+    if (!item || !item->def || item->def->kind != kItemAmmo) continue;
     bool seen = false;
     for (std::uint16_t id : kinds) seen = seen || id == item->defId;
     if (!seen) kinds.push_back(item->defId);

@@ -64,13 +64,6 @@ struct TileInfo {
   int value = 0;
 };
 
-// Result states of the built-in script engine.
-constexpr int kScriptStateNorm = 0;
-constexpr int kScriptStateTrm = 1;
-constexpr int kScriptStateError = 2;
-constexpr int kScriptStateAbort = 3;
-constexpr int kScriptStateInc = 4;
-
 // Script types of the runs the game starts itself.
 constexpr std::uint8_t kScriptNone = 0;
 constexpr std::uint8_t kScriptStart = 3;
@@ -758,10 +751,7 @@ class CGame {
   CItem* CreateContainerItem(CIContainer* container, std::int32_t capacity, std::uint16_t defId, std::int32_t n);
   std::int32_t OverMaxInvItem(CItem* item, std::int32_t n);
   CItem* ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges, CVehicle* vehicle);
-  void UseOneInvItem(CItem* item);
   void RemoveInvItemUnits(CItem* item, std::int32_t n);
-  int UpdateSBItem(CItem* item);
-  int GetScriptResultState() const;
   bool HasEffect(std::uint16_t effectId) const;
   bool IsTrapMultiEffect(std::uint16_t effectId) const;
   int DoEffect(std::uint16_t effectId, CCreature* source);

@@ -93,7 +93,7 @@ struct ThingsWorld {
     auto* d = new CItemDef;
     d->id = id;
     d->SetName(name);
-    d->type = static_cast<std::uint8_t>(type);
+    d->kind = type;
     d->tile = tile;
     d->weight = weight;
     game.itemDefs->Set(id, d);
