@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framework/text_facade.h"
+#include "platform/platform.h"
+#include "tests/framework/key_fixture.h"
 #include "tests/rules/things_world.h"
 #include "world/map_game_data.h"
 
@@ -273,6 +275,36 @@ TEST(ItemLocks, KeyScriptAndTrapBeforeTaking) {
   chest->refId2 = 12;
   EXPECT_EQ(w.game.PreprocessGetContainer(chest.get()), 0);
   EXPECT_EQ(TakeCapturedLines(), (std::vector<std::string>{"ERROR (PreprocessGetContainer): Trap 12 undefined"}));
+}
+
+using ItemLockKeys = KeyFixture;
+
+TEST_F(ItemLockKeys, TheKeyOpensATrappedLockAsksFirst) {
+  ThingsWorld w;
+  std::unique_ptr<CItem> chest(w.NewItem(kChest, 1));
+  chest->refType = 2;
+  chest->refId2 = kKey;
+  // The key held: unlocked, after a key press.
+  CItem* key = w.game.pc->inventory->GetOrCreateItem(kKey, kKey);
+  key->count = 1;
+  Key('A');
+  EXPECT_EQ(w.game.PreprocessGetContainer(chest.get()), 2);
+  std::vector<std::string> lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Locked!  Unlocked with Iron key");
+  // No key and a trap on the chest's kind: the lock may be bypassed; no
+  // refuses.
+  key->count = 0;
+  w.IDef(kChest).effect = 12;
+  CPower trapRecord;
+  w.game.effects = std::make_unique<CVPList>();
+  w.game.effects->Init(16);
+  w.game.effects->Set(12, &trapRecord);
+  Key('N');
+  EXPECT_EQ(w.game.PreprocessGetContainer(chest.get()), 1);
+  lines = TakeCapturedLines();
+  EXPECT_EQ(lines, (std::vector<std::string>{"Locked!  No key will fit.", "Bypass lock? NO"}));
+  w.game.effects.reset();
 }
 
 }  // namespace
