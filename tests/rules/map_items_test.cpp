@@ -225,6 +225,18 @@ TEST(ItemSecurity, CheckedWhenAMapIsEnteredAndOnlyAfterLeavingOne) {
   }
 }
 
+TEST(ItemCharges, GivingByTypeNeedsAHeldKind) {
+  ThingsWorld w;
+  EXPECT_EQ(w.game.GiveItemByGID(kItemCurrency, 5), 0);
+  EXPECT_EQ(TakeCapturedLines(), (std::vector<std::string>{"ERROR (GiveItemByGID): Failed"}));
+  CItem* gold = w.game.pc->inventory->GetOrCreateItem(kGold, kGold);
+  gold->count = 2;
+  EXPECT_EQ(w.game.GiveItemByGID(kItemCurrency, -1), 0);
+  EXPECT_EQ(TakeCapturedLines(), (std::vector<std::string>{"ERROR (GiveItemByGID): Failed"}));
+  EXPECT_EQ(w.game.GiveItemByGID(kItemCurrency, 0), 1);
+  EXPECT_EQ(gold->count, 2);
+}
+
 TEST(ItemCharges, ChargesThenUnits) {
   ThingsWorld w;
   CItemDef& wand = w.IDef(kBolts);
