@@ -278,7 +278,8 @@ int CGame::CheckContainerSecurity(CItem* container) {
       continue;
     }
     DbgLog("Security check indicated removing container item %d (%s)", position, DefName(item->def));
-    if (contents->Remove(position, true) != item) {
+    // The weight is kept only for a container with a capacity.
+    if (contents->Remove(position, container->def && container->def->capacity != 0) != item) {
       PrintLineF("ERROR (CheckContainerSecurity): Could not remove item %d", position);
       ++position;
       continue;

@@ -182,7 +182,6 @@ int CGame::BoardVehicle(CVehicle* vehicle) {
   pc->vehicle = std::move(taken);
   pc->creatureDef->moveClass = def->moveClass;
   pc->creatureDef->tile = def->tile;
-  pc->creatureDef->vtile = def->vtile;
   pcTile = def->tile;
   if (def->ac >= 0)
     pc->vehicleAC = static_cast<std::int16_t>(def->ac + pcAttribMod + (pc->attributes[kINT] + pc->attributes[kDEX]) / 2);

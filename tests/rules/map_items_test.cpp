@@ -220,6 +220,7 @@ TEST(ItemSecurity, CheckedWhenAMapIsEnteredAndOnlyAfterLeavingOne) {
     EXPECT_EQ(contents->CountDef(kArrows), c.markedKept ? 4 : 0);
     EXPECT_EQ(contents->CountDef(kBolts), 2);
     EXPECT_EQ(Printed(lines, "DBG: Security check indicated removing container item 0 (Arrows)"), !c.markedKept);
+    for (const std::string& line : lines) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
     const bool chestTested = std::string(c.map1).empty();
     EXPECT_EQ(chest->itemFlags & CItem::kSecCheck, chestTested ? 0 : CItem::kSecCheck);
   }
