@@ -15,13 +15,12 @@ namespace {
 
 // Action code n is the word at n - 1.
 constexpr const char* kCommandWords[] = {
-    "LEFT",       "RIGHT",   "UP",       "DOWN",      "ATTACK",     "BOARD",      "CAST",
-    "DESCEND",    "DROP",    "ENTER",    "FIRE",      "GET",        "HYPERWARP",  "IGNITE",
-    "INVENTORY",  "JUMP",    "KLIMB",    "LAUNCH",    "LOOK",       "MAGIC",      "NEGATE",
-    "OFFER",      "PASS",    "QUITSAVE", "QUITNOSAVE", "READY",     "REST",       "STEAL",
-    "TALK",       "UNLOCK",  "USE",      "USEINV",    "USEVEH",     "VIEW",       "WEAR",
-    "EXIT",       "YELL",    "STATS",    "STATSLIST", "SGO",        "SGOSELECT",  "SGONMET",
-    "SGONATTACK", "SGOHP",   "SGODELAY", "SGOALLY"};
+    "LEFT",       "RIGHT",   "UP",         "DOWN",  "ATTACK",    "BOARD",  "CAST",      "DESCEND",
+    "DROP",       "ENTER",   "FIRE",       "GET",   "HYPERWARP", "IGNITE", "INVENTORY", "JUMP",
+    "KLIMB",      "LAUNCH",  "LOOK",       "MAGIC", "NEGATE",    "OFFER",  "PASS",      "QUITSAVE",
+    "QUITNOSAVE", "READY",   "REST",       "STEAL", "TALK",      "UNLOCK", "USE",       "USEINV",
+    "USEVEH",     "VIEW",    "WEAR",       "EXIT",  "YELL",      "STATS",  "STATSLIST", "SGO",
+    "SGOSELECT",  "SGONMET", "SGONATTACK", "SGOHP", "SGODELAY",  "SGOALLY"};
 
 // The keys a file names by a word rather than by their character.
 struct NamedKey {
@@ -36,9 +35,9 @@ struct PunctuationKey {
   char key;
   int virtualKey;
 };
-constexpr PunctuationKey kPunctuationKeys[] = {
-    {'-', 189}, {'=', 187}, {'\'', 222}, {',', 188}, {'.', 190}, {'/', 191},
-    {';', 186}, {'[', 219}, {'\\', 220}, {']', 221}, {'`', 192}};
+constexpr PunctuationKey kPunctuationKeys[] = {{'-', 189},  {'=', 187}, {'\'', 222}, {',', 188},
+                                               {'.', 190},  {'/', 191}, {';', 186},  {'[', 219},
+                                               {'\\', 220}, {']', 221}, {'`', 192}};
 
 // The key character a line's first word names; 0 when it names no key.
 int KeyOfWord(const char* word) {

@@ -122,7 +122,7 @@ TEST_F(KeyMapGameTest, BrokenKeyMapStillStartsTheGame) {
   EXPECT_EQ(g.overrideKeyList, nullptr);
   EXPECT_EQ(g.unusedKeyList, nullptr);
   EXPECT_EQ(MainLines(), (Lines{"Initializing game ... ERROR (LoadKeymap): Invalid token: X",
-                                 "ERROR (LoadKeymap): Failed", "Done", "CMD:"}));
+                                "ERROR (LoadKeymap): Failed", "Done", "CMD:"}));
   EXPECT_EQ(OH('J'), 1);
   EXPECT_EQ(NewLines(), (Lines{"CMD: JUMP...WHEE...", "CMD:"}));
 }

@@ -26,12 +26,15 @@ struct Entry {
   bool operator==(const Entry&) const = default;
 };
 
-void PrintTo(const Entry& e, std::ostream* os) { *os << "{" << e.key << ", " << e.modifiers << ", " << e.command << "}"; }
+void PrintTo(const Entry& e, std::ostream* os) {
+  *os << "{" << e.key << ", " << e.modifiers << ", " << e.command << "}";
+}
 
 std::vector<Entry> EntriesOf(CVPList* list) {
   std::vector<Entry> out;
   for (int i = 0; list && i < list->GetCount(); ++i)
-    if (auto* e = static_cast<CKMEntry*>(list->GetByIndex(i))) out.push_back({e->key, e->modifiers, e->command});
+    if (auto* e = static_cast<CKMEntry*>(list->GetByIndex(i)))
+      out.push_back({e->key, e->modifiers, e->command});
   return out;
 }
 
@@ -63,25 +66,53 @@ TEST(KeyMapLoad, FileKeywordsAndErrorLines) {
   const Case cases[] = {
       {"control modifier", "LIST: 1\nQ QUITSAVE C\n", 1, {{'Q', C, 24}}, kNoLines},
       {"digit kept, bad key skipped", "LIST: 2\n1 PASS\n! JUMP\n", 2, {{'1', 0, 23}}, kNoLines},
-      {"named keys", "LIST: 4\nSB JUMP\nTAB REST\nBS LOOK\nRET SGO\n", 4,
-       {{' ', 0, 16}, {'\t', 0, 27}, {'\b', 0, 19}, {'\r', 0, 40}}, kNoLines},
-      {"punctuation", "LIST: 11\n- GET\n= GET\n' GET\n, GET\n. GET\n/ GET\n; GET\n[ GET\n\\ GET\n] GET\n` GET\n",
+      {"named keys",
+       "LIST: 4\nSB JUMP\nTAB REST\nBS LOOK\nRET SGO\n",
+       4,
+       {{' ', 0, 16}, {'\t', 0, 27}, {'\b', 0, 19}, {'\r', 0, 40}},
+       kNoLines},
+      {"punctuation",
+       "LIST: 11\n- GET\n= GET\n' GET\n, GET\n. GET\n/ GET\n; GET\n[ GET\n\\ GET\n] GET\n` GET\n",
        11,
-       {{'-', 0, 12}, {'=', 0, 12}, {'\'', 0, 12}, {',', 0, 12}, {'.', 0, 12}, {'/', 0, 12},
-        {';', 0, 12}, {'[', 0, 12}, {'\\', 0, 12}, {']', 0, 12}, {'`', 0, 12}},
+       {{'-', 0, 12},
+        {'=', 0, 12},
+        {'\'', 0, 12},
+        {',', 0, 12},
+        {'.', 0, 12},
+        {'/', 0, 12},
+        {';', 0, 12},
+        {'[', 0, 12},
+        {'\\', 0, 12},
+        {']', 0, 12},
+        {'`', 0, 12}},
        kNoLines},
-      {"both modifiers, long words ignored", "LIST: 1\nE EXIT SHIFT S xx C\n", 1, {{'E', S | C, 36}}, kNoLines},
-      {"unknown and lower-case words give 0", "LIST: 2\nA NOSUCH\nB attack\n", 2, {{'A', 0, 0}, {'B', 0, 0}},
+      {"both modifiers, long words ignored",
+       "LIST: 1\nE EXIT SHIFT S xx C\n",
+       1,
+       {{'E', S | C, 36}},
        kNoLines},
-      {"lower-case and unknown key words skipped", "LIST: 2\na ATTACK\nsb JUMP\nAB JUMP\nF1 JUMP\nZ STATS\n", 2,
-       {{'Z', 0, 38}}, kNoLines},
+      {"unknown and lower-case words give 0",
+       "LIST: 2\nA NOSUCH\nB attack\n",
+       2,
+       {{'A', 0, 0}, {'B', 0, 0}},
+       kNoLines},
+      {"lower-case and unknown key words skipped",
+       "LIST: 2\na ATTACK\nsb JUMP\nAB JUMP\nF1 JUMP\nZ STATS\n",
+       2,
+       {{'Z', 0, 38}},
+       kNoLines},
       {"tag, comments and a comment block",
-       "QUILLBARROW977 DATA V1\n# keys\nLIST: 2\n/*\nB BOARD\n*/\nY YELL\n# X EXIT\n", 2, {{'Y', 0, 37}},
+       "QUILLBARROW977 DATA V1\n# keys\nLIST: 2\n/*\nB BOARD\n*/\nY YELL\n# X EXIT\n",
+       2,
+       {{'Y', 0, 37}},
        kNoLines},
       {"CRLF line ends", "LIST: 2\r\nK KLIMB C\r\nJ JUMP\r\n", 2, {{'K', C, 17}, {'J', 0, 16}}, kNoLines},
       {"empty list", "LIST: 0\n", 0, {}, kNoLines},
       {"invalid modifier", "LIST: 1\nA ATTACK X\n", -1, {}, Failed("Invalid token: X")},
-      {"too many entries", "LIST: 4\nA ATTACK\nB BOARD\nC CAST\nD DROP\nE ENTER\n", -1, {},
+      {"too many entries",
+       "LIST: 4\nA ATTACK\nB BOARD\nC CAST\nD DROP\nE ENTER\n",
+       -1,
+       {},
        Failed("Could not add object to list")},
       {"no command", "LIST: 1\nA\n", -1, {}, Failed("Could not read command token")},
       {"no LIST line", "A ATTACK\n", -1, {}, Failed("Could not create list object")},
@@ -115,15 +146,17 @@ TEST(KeyMapLoad, MissingFileGivesNoListAndNoMessage) {
 
 TEST(KeyMapWords, EveryCommandWordHasItsCode) {
   const char* const words[] = {
-      "LEFT",   "RIGHT",    "UP",         "DOWN",   "ATTACK",  "BOARD",     "CAST",    "DESCEND", "DROP",
-      "ENTER",  "FIRE",     "GET",        "HYPERWARP", "IGNITE", "INVENTORY", "JUMP",  "KLIMB",   "LAUNCH",
-      "LOOK",   "MAGIC",    "NEGATE",     "OFFER",  "PASS",    "QUITSAVE",  "QUITNOSAVE", "READY", "REST",
-      "STEAL",  "TALK",     "UNLOCK",     "USE",    "USEINV",  "USEVEH",    "VIEW",    "WEAR",    "EXIT",
-      "YELL",   "STATS",    "STATSLIST",  "SGO",    "SGOSELECT", "SGONMET", "SGONATTACK", "SGOHP", "SGODELAY",
-      "SGOALLY"};
+      "LEFT",       "RIGHT",   "UP",         "DOWN",  "ATTACK",    "BOARD",  "CAST",      "DESCEND",
+      "DROP",       "ENTER",   "FIRE",       "GET",   "HYPERWARP", "IGNITE", "INVENTORY", "JUMP",
+      "KLIMB",      "LAUNCH",  "LOOK",       "MAGIC", "NEGATE",    "OFFER",  "PASS",      "QUITSAVE",
+      "QUITNOSAVE", "READY",   "REST",       "STEAL", "TALK",      "UNLOCK", "USE",       "USEINV",
+      "USEVEH",     "VIEW",    "WEAR",       "EXIT",  "YELL",      "STATS",  "STATSLIST", "SGO",
+      "SGOSELECT",  "SGONMET", "SGONATTACK", "SGOHP", "SGODELAY",  "SGOALLY"};
   ASSERT_EQ(std::size(words), 46u);
-  for (std::size_t i = 0; i < std::size(words); ++i) EXPECT_EQ(KMCommandCode(words[i]), int(i) + 1) << words[i];
-  for (const char* word : {"", "left", "Jump", "SGOX", "QUIT", "LEFT "}) EXPECT_EQ(KMCommandCode(word), 0) << word;
+  for (std::size_t i = 0; i < std::size(words); ++i)
+    EXPECT_EQ(KMCommandCode(words[i]), int(i) + 1) << words[i];
+  for (const char* word : {"", "left", "Jump", "SGOX", "QUIT", "LEFT "})
+    EXPECT_EQ(KMCommandCode(word), 0) << word;
   EXPECT_EQ(KMCommandCode(nullptr), 0);
 }
 
@@ -131,10 +164,10 @@ TEST(KeyMapWords, KeysTranslateToVirtualKeyCodes) {
   struct Case {
     int key, virtualKey, builtIn;
   };
-  const Case cases[] = {{'A', 0, 1},  {'Z', 0, 1},  {' ', 0, 1},  {'\t', 0, 1}, {'\r', 0, 1}, {'-', 189, 1},
-                        {'=', 187, 1}, {'0', 0, 0},  {'9', 0, 0},  {'\b', 0, 0}, {'\'', 222, 0}, {',', 188, 0},
-                        {'.', 190, 0}, {'/', 191, 0}, {';', 186, 0}, {'[', 219, 0}, {'\\', 220, 0}, {']', 221, 0},
-                        {'`', 192, 0}};
+  const Case cases[] = {{'A', 0, 1},    {'Z', 0, 1},    {' ', 0, 1},   {'\t', 0, 1},  {'\r', 0, 1},
+                        {'-', 189, 1},  {'=', 187, 1},  {'0', 0, 0},   {'9', 0, 0},   {'\b', 0, 0},
+                        {'\'', 222, 0}, {',', 188, 0},  {'.', 190, 0}, {'/', 191, 0}, {';', 186, 0},
+                        {'[', 219, 0},  {'\\', 220, 0}, {']', 221, 0}, {'`', 192, 0}};
   ClearCapturedText();
   for (const Case& c : cases) {
     int virtualKey = -1, builtIn = -1;
@@ -195,15 +228,15 @@ TEST(KeyMapLists, MissingParamsAndInvalidKeysFail) {
   EXPECT_EQ(CreateKMLists(loaded.get(), &unused, nullptr), 0);
   EXPECT_EQ(TakeCapturedLines(), Lines(3, "ERROR (CreateKMLists): Missing param(s)"));
   // A key no file can name, put in by hand: nothing is moved.
-  auto* bad = new CKMEntry{'!', 0, 5};
-  ASSERT_EQ(loaded->Init(3), 1);
-  loaded->Set(1, new CKMEntry{'A', 0, 5});
-  loaded->Set(3, bad);
-  EXPECT_EQ(CreateKMLists(loaded.get(), &unused, &override), 0);
+  KMList handMade(new CVPList);
+  ASSERT_EQ(handMade->Init(3), 1);
+  handMade->Set(1, new CKMEntry{'A', 0, 5});
+  handMade->Set(3, new CKMEntry{'!', 0, 5});
+  EXPECT_EQ(CreateKMLists(handMade.get(), &unused, &override), 0);
   EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (TranslateKMKey): Invalid key 33"});
   EXPECT_EQ(unused, nullptr);
   EXPECT_EQ(override, nullptr);
-  EXPECT_EQ(EntriesOf(loaded.get()), (std::vector<Entry>{{'A', 0, 5}, {'!', 0, 5}}));
+  EXPECT_EQ(EntriesOf(handMade.get()), (std::vector<Entry>{{'A', 0, 5}, {'!', 0, 5}}));
 }
 
 TEST(KeyMapLists, LoadCreateGivesOneWithoutAFile) {
@@ -252,7 +285,8 @@ TEST(KeyMapFind, ModifiersDecideWhichEntryMatches) {
   };
   // An entry without modifiers matches whatever is held, so Control+A still
   // finds ATTACK; E needs Shift, and both for EXIT which comes first.
-  const Case cases[] = {{false, false, 5, 7, -1}, {false, true, 5, 6, -1}, {true, false, 5, 7, 10}, {true, true, 5, 6, 36}};
+  const Case cases[] = {
+      {false, false, 5, 7, -1}, {false, true, 5, 6, -1}, {true, false, 5, 7, 10}, {true, true, 5, 6, 36}};
   for (const Case& c : cases) {
     held(c.shift, c.control);
     EXPECT_EQ(code('A'), c.a) << c.shift << c.control;
