@@ -13,10 +13,7 @@
 #include "platform/platform.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/key_map.h"
-#include "world/creature.h"
-#include "world/def_records.h"
 #include "world/game.h"
-#include "world/pc.h"
 
 namespace orvel {
 namespace {
@@ -26,25 +23,13 @@ using Lines = std::vector<std::string>;
 
 class KeyMapGameTest : public UIFixture {
  protected:
-  // A game with the key map that accepts commands, the player at (3, 4)
-  // facing north on a 20 x 10 map without cells.
+  // A game with the key map, set up for commands (SetUpPlay).
   CGameUI& StartGame(const std::string& keymap, const std::vector<std::string>& keys = {}) {
     // A long buffer, so that no line of a long run scrolls away.
     WriteDataSet("TDBUFFER: 350\n");
     if (!keymap.empty()) dir.Write("DATA1/keymap.dat", keymap);
     CGameUI& g = Start(keys);
-    EXPECT_EQ(g.InitGame(), 1);
-    game = g.game.get();
-    game->pc = std::make_unique<CPC>();
-    EXPECT_EQ(game->pc->Init(), 1);
-    game->pc->creatureDef->maxHP = 10;
-    game->PCCreature()->hp = 10;
-    game->displayOn = 0;
-    game->acceptCommands = 1;
-    game->mapWidth = 20;
-    game->mapHeight = 10;
-    game->pcX = 3;
-    game->pcY = 4;
+    game = SetUpPlay();
     game->CmdPrompt();
     Mark();
     return g;
