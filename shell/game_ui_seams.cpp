@@ -11,6 +11,5 @@ void CGameUI::AnimateModeDisplay() {}
 // Nothing can make these objects yet; their owners' deletes go here.
 void VFrameSetDeleter::operator()(CVPIList*) const {}
 void VTileSetDeleter::operator()(CVPIList*) const {}
-void KeyMapListDeleter::operator()(CVPList*) const {}
 
 }  // namespace orvel
