@@ -8,6 +8,5 @@ namespace orvel {
 // Nothing can make these objects yet; their owners' deletes go here.
 void VFrameSetDeleter::operator()(CVPIList*) const {}
 void VTileSetDeleter::operator()(CVPIList*) const {}
-void KeyMapListDeleter::operator()(CVPList*) const {}
 
 }  // namespace orvel
