@@ -42,6 +42,16 @@ bool IsPlainFolderName(const char* name) {
   return true;
 }
 
+bool IsFolderRelativeName(const char* name) {
+  if (!name || !*name || name[0] == '/' || name[0] == '\\' || std::strchr(name, ':')) return false;
+  for (const char* p = name; *p;) {
+    const char* end = p + std::strcspn(p, "/\\");
+    if (end - p == 2 && p[0] == '.' && p[1] == '.') return false;
+    p = *end ? end + 1 : end;
+  }
+  return true;
+}
+
 int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name) {
   if (!out || size == 0 || !folder || !name) return 0;
   int n = std::snprintf(out, size, "%s\\%s", folder, name);

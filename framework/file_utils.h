@@ -22,6 +22,9 @@ int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* 
 // One entry of a folder: not empty, not "." or "..", no separator, drive
 // colon or control character.
 bool IsPlainFolderName(const char* name);
+// Whether a file name from a data file stays inside its folder: not empty,
+// not absolute, no drive, no ".." component.
+bool IsFolderRelativeName(const char* name);
 // Copies every plain file of source that target lacks; 0 when the source
 // cannot be listed, the target does not exist or a copy fails.
 int CopyMissingFiles(const char* source, const char* target);

@@ -56,16 +56,10 @@ int CVPIList::AddRing(std::uint16_t id, void* pointer) {
 }
 
 int CVPIList::AddFree(std::uint16_t id, void* pointer) {
-  if (cursor_ >= capacity_) return 0;
-  for (int visited = 0; visited < capacity_ - base_; ++visited) {
-    int index = cursor_;
-    if (++cursor_ >= capacity_) cursor_ = base_;
-    if (!pointers_[index]) {
-      Store(index, id, pointer);
-      return 1;
-    }
-  }
-  return 0;
+  int index = NextFreeSlot(cursor_, capacity_, base_, [this](int i) { return !pointers_[i]; });
+  if (index < 0) return 0;
+  Store(index, id, pointer);
+  return 1;
 }
 
 int CVPIList::Append(std::uint16_t id, void* pointer) {

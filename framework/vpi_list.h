@@ -9,6 +9,21 @@
 
 namespace orvel {
 
+// The cyclic add of the id-keyed sets: from the cursor, at most capacity -
+// base slots are visited, the cursor advancing (and wrapping to the base)
+// past each; the index of the first slot that isEmpty accepts, or -1 (also
+// when the cursor stands at the capacity).
+template <class IsEmpty>
+int NextFreeSlot(std::int32_t& cursor, std::int32_t capacity, std::int32_t base, IsEmpty isEmpty) {
+  if (cursor >= capacity) return -1;
+  for (std::int32_t visits = capacity - base; visits > 0; --visits) {
+    std::int32_t index = cursor;
+    if (++cursor >= capacity) cursor = base;
+    if (isEmpty(index)) return index;
+  }
+  return -1;
+}
+
 class CVPIList {
  public:
   CVPIList() = default;

@@ -9,6 +9,7 @@
 
 #include "framework/file_utils.h"
 #include "framework/last_error.h"
+#include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 
 namespace orvel {
@@ -31,23 +32,6 @@ std::int64_t GridBytes(std::int64_t width, std::int64_t height, std::int64_t cel
   return bytes > CBArray::kMaxBytes ? -1 : bytes;
 }
 
-// One blank-delimited word, cut to size - 1 characters; false at the end of
-// the file. The character after the word is left unread.
-bool ReadWord(std::FILE* f, char* out, std::size_t size) {
-  int c;
-  do c = std::getc(f);
-  while (c != EOF && std::isspace(c));
-  if (c == EOF) return false;
-  std::size_t n = 0;
-  while (c != EOF && !std::isspace(c)) {
-    if (n + 1 < size) out[n++] = static_cast<char>(c);
-    c = std::getc(f);
-  }
-  out[n] = '\0';
-  if (c != EOF) std::ungetc(c, f);
-  return true;
-}
-
 // An unsigned decimal number after any white space; saturates instead of
 // wrapping so that a huge size is seen as huge.
 bool ReadUnsigned(std::FILE* f, std::uint64_t* out) {
@@ -67,12 +51,6 @@ bool ReadUnsigned(std::FILE* f, std::uint64_t* out) {
   if (c != EOF) std::ungetc(c, f);
   *out = value;
   return true;
-}
-
-void SkipLine(std::FILE* f) {
-  int c;
-  do c = std::getc(f);
-  while (c != EOF && c != '\n');
 }
 
 // Bytes from the current position to the end of the file.
@@ -315,9 +293,9 @@ int CBArray::Load(const char* path) {
     return 0;
   };
   char word[512];
-  if (!ReadWord(f, word, sizeof word)) return fail("CBArray::Load: Failed to load file type header");
+  if (!scan::Word(f, word, sizeof word)) return fail("CBArray::Load: Failed to load file type header");
   if (std::strcmp(word, kTagWord) != 0) return fail("CBArray::Load: Incorrect header");
-  SkipLine(f);
+  scan::SkipLine(f);
 
   std::uint64_t height = 0, width = 0, cellBytes = 0;
   if (!ReadUnsigned(f, &height) || !ReadUnsigned(f, &width) || !ReadUnsigned(f, &cellBytes) ||
@@ -329,7 +307,7 @@ int CBArray::Load(const char* path) {
   if (bytes < 0) return fail("CBArray::Load: Failed to resize memory");
 
   bool found = false;
-  while (ReadWord(f, word, sizeof word)) {
+  while (scan::Word(f, word, sizeof word)) {
     if (std::strcmp(word, kDataTag) == 0) {
       found = true;
       break;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/last_error.h"
+#include "framework/vpi_list.h"  // NextFreeSlot
 #include "graphics/b_array.h"
 
 namespace orvel {
@@ -135,12 +136,7 @@ unsigned char* CBArraySet::MemberBlock(CBArray& array, bool* made) const {
 int CBArraySet::NextAddSlot(int append) {
   if (cursor_ >= capacity_) return -1;
   if (append) return cursor_++;
-  for (int visits = capacity_ - base_; visits > 0; --visits) {
-    int index = cursor_;
-    if (++cursor_ >= capacity_) cursor_ = base_;
-    if (!buffers_[index]) return index;
-  }
-  return -1;
+  return NextFreeSlot(cursor_, capacity_, base_, [this](int i) { return !buffers_[i]; });
 }
 
 int CBArraySet::Add(std::int16_t id, CBArray& array, int append) {

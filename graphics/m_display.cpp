@@ -19,6 +19,11 @@ int CMDisplay::Init(int x, int y, int columns, int rows, int scale) {
   int newColumns = columns >= 0 ? columns : columns_;
   int newRows = rows >= 0 ? rows : rows_;
   if (newColumns <= 0 || newRows <= 0) return 0;
+  // The size comes from the settings: the per-cell pointer arrays are checked
+  // like any other grid before anything is allocated.
+  if (static_cast<std::int64_t>(newColumns) * newRows * static_cast<std::int64_t>(sizeof(void*)) >
+      CBArray::kMaxBytes)
+    return 0;
   auto stMap = std::make_unique<CBArray>();
   if (!stMap->Init(newColumns, newRows, 2)) return 0;
   const auto cells = static_cast<std::size_t>(newColumns) * static_cast<std::size_t>(newRows);

@@ -16,16 +16,6 @@
 
 namespace orvel {
 
-bool IsFolderRelativeName(const char* name) {
-  if (!name || !*name || name[0] == '/' || name[0] == '\\' || std::strchr(name, ':')) return false;
-  for (const char* p = name; *p;) {
-    const char* end = p + std::strcspn(p, "/\\");
-    if (end - p == 2 && p[0] == '.' && p[1] == '.') return false;
-    p = *end ? end + 1 : end;
-  }
-  return true;
-}
-
 namespace {
 
 // Blanks, then an unsigned number ("%hu") on the same line.

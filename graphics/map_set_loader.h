@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/file_utils.h"  // IsFolderRelativeName
+
 namespace orvel {
 
 class CTileMap;
@@ -15,9 +17,5 @@ class CTileMap;
 // "DATA<n>\<id>.map" with default fields). 0 when the file cannot be opened
 // or the load fails; the map is handed out only on success.
 int LoadCreateMapMS(std::unique_ptr<CTileMap>& map, int dataSet, std::uint16_t mapId);
-
-// Whether a file name from a data file stays inside its folder: not empty,
-// not absolute, no drive, no ".." component.
-bool IsFolderRelativeName(const char* name);
 
 }  // namespace orvel

@@ -4,13 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "framework/field_readers.h"  // DecimalValue
+
 namespace orvel {
-
-namespace {
-
-long DecimalValue(const char* word) { return word ? std::strtol(word, nullptr, 10) : 0; }
-
-}  // namespace
 
 std::uint8_t ParseViewClass(const char* word) {
   if (!word) return 0;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "framework/last_error.h"
+#include "framework/vpi_list.h"  // NextFreeSlot
 
 namespace orvel {
 
@@ -63,16 +64,11 @@ void CTileSet::Store(int position, std::uint16_t id, CTile* tile) {
 }
 
 int CTileSet::Add(std::uint16_t id, CTile* tile) {
-  if (!tile || cursor_ >= capacity_) return 0;
-  for (int visits = capacity_ - firstFree_; visits > 0; --visits) {
-    int position = cursor_;
-    if (++cursor_ >= capacity_) cursor_ = firstFree_;
-    if (!tiles_[position]) {
-      Store(position, id, tile);
-      return 1;
-    }
-  }
-  return 0;
+  if (!tile) return 0;
+  int position = NextFreeSlot(cursor_, capacity_, firstFree_, [this](int i) { return !tiles_[i]; });
+  if (position < 0) return 0;
+  Store(position, id, tile);
+  return 1;
 }
 
 int CTileSet::Append(std::uint16_t id, CTile* tile) {

@@ -8,6 +8,7 @@
 
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
+#include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
@@ -35,35 +36,12 @@ bool OpenTileSetFile(CDataFileReader& reader, const char* dir, const char* prefi
 
 std::string DataDir(int dataSet) { return "DATA" + std::to_string(dataSet); }
 
-// The first word of the next line that has one, cut to the buffer; false at
-// the end of the file. The rest of an overlong word is passed over.
-bool ReadFirstWord(std::FILE* f, std::string& word) {
-  word.clear();
-  int c;
-  do c = std::getc(f);
-  while (c != EOF && std::isspace(c));
-  if (c == EOF) return false;
-  while (c != EOF && !std::isspace(c)) {
-    if (word.size() + 1 < kTokenBufferSize) word += static_cast<char>(c);
-    c = std::getc(f);
-  }
-  if (c != EOF) std::ungetc(c, f);
-  return true;
-}
-
 // The rest of the current line (cut to a line buffer) and past its end.
 std::string ReadLineRest(std::FILE* f) {
-  std::string rest;
-  int c;
-  while ((c = std::getc(f)) != EOF && c != '\n')
-    if (rest.size() + 1 < kLineBufferSize) rest += static_cast<char>(c);
+  char rest[kLineBufferSize];
+  scan::Set(f, rest, sizeof rest, [](int c) { return c != '\n'; });
+  scan::SkipLine(f);
   return rest;
-}
-
-void SkipLineRest(std::FILE* f) {
-  int c;
-  do c = std::getc(f);
-  while (c != EOF && c != '\n');
 }
 
 // The value of a "key: value" header line, rewinding the file either way.
@@ -180,11 +158,11 @@ int ReadFrameSetSection(std::FILE* file, std::unique_ptr<CBArraySet>& frameSet, 
 
   DbgLogPart("DBG: Creating frames:");
   int ok = 1;
-  std::string word;
-  while (ok && ReadFirstWord(file, word)) {
-    if (word == "END") break;
-    if (word != "F:") {
-      SkipLineRest(file);
+  char word[kTokenBufferSize];
+  while (ok && scan::Word(file, word, sizeof word)) {
+    if (std::strcmp(word, "END") == 0) break;
+    if (std::strcmp(word, "F:") != 0) {
+      scan::SkipLine(file);
       continue;
     }
     std::string rest = ReadLineRest(file);
@@ -238,12 +216,12 @@ int ReadTileSetSection(std::FILE* file, std::unique_ptr<CTileSet>& tileSet, cons
   if (!set->Init(capacity, 0, defaultId)) return 0;
 
   DbgLogPart("DBG: Creating tiles:");
-  std::string word;
-  while (ReadFirstWord(file, word)) {
-    if (word == "T:")
+  char word[kTokenBufferSize];
+  while (scan::Word(file, word, sizeof word)) {
+    if (std::strcmp(word, "T:") == 0)
       LoadTileEntry(file, set.get());
     else
-      SkipLineRest(file);
+      scan::SkipLine(file);
   }
   DbgLogEndLine();
   std::rewind(file);

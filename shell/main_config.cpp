@@ -105,18 +105,6 @@ void ReadFloatPair(const char* value, float& first, float& second, Accept accept
   if (read > 1 && accept(f[1])) second = f[1];
 }
 
-// An included name stays inside the data set's folder.
-bool IsSafeIncludeName(const char* name) {
-  if (!*name || name[0] == '/' || name[0] == '\\' || std::strchr(name, ':')) return false;
-  const char* p = name;
-  while (*p) {
-    const char* end = p + std::strcspn(p, "/\\");
-    if (end - p == 2 && p[0] == '.' && p[1] == '.') return false;
-    p = *end ? end + 1 : end;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string CGameUI::ConfigPath() const {
@@ -157,7 +145,8 @@ int CGameUI::ReadConfigFile(std::FILE* file, int includeDepth) {
       char includePath[kConfigLineSize + 16];
       std::snprintf(includePath, sizeof includePath, "DATA%d\\%s", static_cast<int>(dataSet),
                     value);
-      std::FILE* included = IsSafeIncludeName(value) ? FOpenChecked(includePath, "r") : nullptr;
+      // An included name stays inside the data set's folder.
+      std::FILE* included = IsFolderRelativeName(value) ? FOpenChecked(includePath, "r") : nullptr;
       if (!included) return 0;
       int ok = ReadConfigFile(included, includeDepth + 1);
       std::fclose(included);

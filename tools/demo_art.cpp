@@ -8,7 +8,7 @@
 // Writes tiles.bmp (the 32 x 32 overhead frames in one row, frame ids from 1:
 // grass, water in three frames, wall, torch in three frames, town, cobbles,
 // tree, sign, hero, villager, wolf, coins, bread, sword, gate, flowers, road,
-// bridge) and vmtiles.bmp (the same frames 4 x 4 for the view map).
+// bridge, map scroll) and vmtiles.bmp (the same frames 4 x 4 for the view map).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -317,6 +317,18 @@ void Bridge(Canvas& c, int ox) {
   }
 }
 
+// A rolled-out map of the Vale: parchment with a river and a road on it.
+void Scroll(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb paper{226, 208, 160}, roll{180, 150, 100};
+  c.Box(ox + 6, 7, ox + 25, 24, paper);
+  c.Box(ox + 4, 6, ox + 6, 25, roll);
+  c.Box(ox + 25, 6, ox + 27, 25, roll);
+  for (int y = 8; y < 24; ++y) c.Set(ox + 15 + (y / 4) % 2, y, Rgb{60, 100, 190});
+  c.Box(ox + 8, 15, ox + 23, 15, Rgb{150, 110, 60});
+  c.Box(ox + 19, 11, ox + 21, 13, Rgb{170, 40, 34});
+}
+
 // The view map's 4 x 4 version of a frame: the average colour of each 8 x 8 block.
 void Shrink(const Canvas& big, Canvas& small) {
   for (int fy = 0; fy < small.Height(); ++fy) {
@@ -342,7 +354,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const int kFrames = 22;
+  const int kFrames = 23;
   Canvas sheet(kFrames * 32, 32);
   Grass(sheet, 0, 1);
   for (int i = 0; i < 3; ++i) Water(sheet, 32 * (1 + i), i);
@@ -362,6 +374,7 @@ int main(int argc, char** argv) {
   Flowers(sheet, 19 * 32);
   Road(sheet, 20 * 32);
   Bridge(sheet, 21 * 32);
+  Scroll(sheet, 22 * 32);
   Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
   if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp")) {

@@ -49,6 +49,8 @@ class CPlugInManager;
 class CBorderLink;
 class CMapBuffer;
 class CItem;
+class CItemDef;
+class CIContainer;
 class CPower;
 class CGEffect;
 class CLocation;
@@ -182,7 +184,6 @@ class CGame {
   int LoadQMapStackOrder(const char* folder, std::uint16_t mapId);
 
   // Operations of later pieces that the object lists call (world/object_seams.cpp).
-  CVehicle* CreateApplyVehicle(std::uint16_t defId, int x, int y);
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
   // Save slots, new game, save and load (world/game_saves.cpp,
@@ -313,7 +314,6 @@ class CGame {
   int CheckNPCHealth(CCreature* creature, CCreature* attacker);
   int CheckRandomEnc();
   int ZoomRetreat(int forced);
-  int BoardSecondaryCraft(int forced);
   CPower* GetEffectPower(std::uint16_t effectId);
   int GetPowerSave(CPower* power, int saveType, CCreature* creature, bool isPC);
   void DoPCFX(CPower* power);
@@ -707,21 +707,80 @@ class CGame {
   bool MapUsesGroupBuffer() const;
   bool IsVehicleBoarded() const;
 
+  // Items on the map, item security, charges and the lock and trap of an
+  // item (rules/map_items.cpp).
+  int ApplyItemList();
+  CItem* CreateItem(std::uint16_t defId);
+  CItem* CreateApplyItem(std::uint16_t defId, int x, int y);
+  int SetUpItem(CItem* item, std::uint16_t defId);
+  int PushItemToMap(CItem* item);
+  CItem* GetItemAt(int x, int y, int resolve);
+  CItem* GetQMapItem(const CQMapEntry* entry);
+  // n units of the definition on the player's cell.
+  int CreateGroundItem(std::uint16_t defId, std::int32_t n);
+  int CheckItemPosBlocked(int x, int y);
+  int PlaceOverflowItem(CItemDef* def, std::int32_t n);
+  int ItemListCheckSecurity();
+  // 1 kept, 2 lost; the container is the item holding it, or null.
+  int CheckItemSecurity(CItem* item, CItem* container);
+  int CheckContainerSecurity(CItem* container);
+  int CheckLeftItemSecurity(CItem* item);
+  void ArmItemSecurityCheck();
+  int GiveItemByGID(std::uint16_t type, std::int32_t n);
+  void TransferItemCharges(CItem* source, CItem* target);
+  void UseItemCharge(CItem* item);
+  int UseItemCharges(CItem* item, int n);
+  int HasItemCharges(CItem* item, int n);
+  // 2 go on, 1 refused, 0 error.
+  int PreprocessGetContainer(CItem* item);
+  int SpringOrDisarmTrap(std::uint16_t trapEffect);
+
+  // Vehicles: the list, boarding and leaving, the escape craft and the
+  // readied ammunition (rules/vehicles.cpp).
+  int ApplyVehicleList();
+  CVehicle* CreateVehicle(std::uint16_t defId);
+  CVehicle* CreateApplyVehicle(std::uint16_t defId, int x, int y);
+  int SetUpVehicle(CVehicle* vehicle, std::uint16_t defId);
+  int PushVehicleToMap(CVehicle* vehicle);
+  // Into the first free slot of the list and onto the cell; the list owns
+  // it then. On failure it stays the caller's.
+  int PlaceVehicle(CVehicle* vehicle, int x, int y);
+  CVehicle* GetVehicleAt(int x, int y, int resolve);
+  CVehicle* GetQMapVehicle(const CQMapEntry* entry);
+  // The player record takes the vehicle (one outside any list).
+  int BoardVehicle(CVehicle* vehicle);
+  // The vehicle left goes to *left, destroyed when left is null.
+  int ExitVehicle(std::unique_ptr<CVehicle>* left = nullptr);
+  // mode 1 the vehicle was destroyed, 2 the player's choice: 0 error,
+  // 1 boarded, 2 ask again, 3 nothing chosen or nothing to choose.
+  int BoardSecondaryCraft(int mode);
+  int ForceBoard();
+  int ReadyVehicleAmmo();
+  void RescaleVehicleTimers();
+
+  // Operations of later pieces that items and vehicles call
+  // (rules/things_seams.cpp).
+  CIContainer* GetVehicleContainer(CVehicle* vehicle);
+  CItem* CreateContainerItem(CIContainer* container, std::int32_t capacity, std::uint16_t defId, std::int32_t n);
+  std::int32_t OverMaxInvItem(CItem* item, std::int32_t n);
+  CItem* ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges, CVehicle* vehicle);
+  void RemoveInvItemUnits(CItem* item, std::int32_t n);
+  bool HasEffect(std::uint16_t effectId) const;
+  bool IsTrapMultiEffect(std::uint16_t effectId) const;
+  int DoEffect(std::uint16_t effectId, CCreature* source);
+  int GetPCTrapSkill() const;
+  int GetPCModifier(int modType);
+
   // Operations of later pieces that the map code calls
   // (world/map_load_seams.cpp).
   int GetTriggerNPCTerrain(std::uint16_t triggerId);
   int SetTriggerDone(std::uint16_t triggerId);
-  int PushVehicleToMap(CVehicle* vehicle);
-  int PushItemToMap(CItem* item);
   int RestoreMapBuffer(CMapBuffer* record);
   int SwitchGroupBuffer();
   int CheckTCRevList();
   int LoadVehicleList();
   int LoadItemList();
-  int ApplyItemList();
-  int ApplyVehicleList();
   int LoadQMapStackOrderSave();
-  int ItemListCheckSecurity();
   int InitRandomEncTable();
   int LoadMapTriggers();
   int ReloadZMEncList();
@@ -730,7 +789,6 @@ class CGame {
   void SetMoraleThreshold();
   void ClearScreenLocking();
   void SetScreenLockingByMap();
-  void ArmItemSecurityCheck();
   int MemoryBufferMap();
   int GroupBufferMap();
   std::int32_t CurrentEncCount() const;

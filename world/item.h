@@ -41,6 +41,11 @@ class CItem : public CMapObject {
   void SetTreasure(CTreasureExTable* table);
   // Frees the owned object by its own kind.
   void FreeObject();
+  // The owned vehicle handed to the caller; the item then owns nothing.
+  // Null (and nothing changes) when the object is no vehicle.
+  CVehicle* ReleaseVehicle();
+  // Frees the object held and takes the source's; the source owns nothing.
+  void TakeObjectFrom(CItem& source);
 
   std::uint16_t defId = 0;
   CItemDef* def = nullptr;

@@ -45,15 +45,8 @@ int CGame::GetTriggerNPCTerrain(std::uint16_t) { return 0; }
 int CGame::SetTriggerDone(std::uint16_t) { return 0; }
 int CGame::LoadMapTriggers() { return 1; }
 
-// Vehicles and items on the map come with their rules.
-int CGame::PushVehicleToMap(CVehicle*) { return 0; }
-int CGame::PushItemToMap(CItem*) { return 0; }
 int CGame::LoadVehicleList() { return LoadListOfKind(vehicles, *this, 'V', FreeVehicleList); }
 int CGame::LoadItemList() { return LoadListOfKind(items, *this, 'I', FreeItemList); }
-int CGame::ApplyItemList() { return 1; }
-int CGame::ApplyVehicleList() { return 1; }
-int CGame::ItemListCheckSecurity() { return 1; }
-void CGame::ArmItemSecurityCheck() { itemSecurityPending = 1; }
 
 // Memory and group buffers: maps are never buffered yet.
 int CGame::RestoreMapBuffer(CMapBuffer*) { return 0; }

@@ -118,6 +118,23 @@ void CItem::SetTreasure(CTreasureExTable* table) {
   if (table) objectKind_ = ObjectKind::kTreasure;
 }
 
+CVehicle* CItem::ReleaseVehicle() {
+  CVehicle* vehicle = GetVehicle();
+  if (!vehicle) return nullptr;
+  object_ = nullptr;
+  objectKind_ = ObjectKind::kNone;
+  return vehicle;
+}
+
+void CItem::TakeObjectFrom(CItem& source) {
+  if (&source == this) return;
+  FreeObject();
+  object_ = source.object_;
+  objectKind_ = source.objectKind_;
+  source.object_ = nullptr;
+  source.objectKind_ = ObjectKind::kNone;
+}
+
 void CItem::FreeObject() {
   switch (objectKind_) {
     case ObjectKind::kVehicle: delete static_cast<CVehicle*>(object_); break;

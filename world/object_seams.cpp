@@ -46,9 +46,6 @@ int IsNPCPeaceful(const CCreature* creature) {
 
 // --- CGame operations of later pieces -----------------------------------------
 
-// Vehicles on the map come with their rules.
-CVehicle* CGame::CreateApplyVehicle(std::uint16_t, int, int) { return nullptr; }
-
 // No encounter groups are recorded yet.
 int CGame::RemoveZMEncInfo(std::uint16_t) { return 1; }
 

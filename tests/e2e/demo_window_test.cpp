@@ -90,19 +90,28 @@ class DemoWindow : public testing::Test {
   std::vector<test::Bitmap> shots_;
 };
 
-TEST_F(DemoWindow, NewGameShowsTheHeroOnTheRoadWestOfTheTown) {
+TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   // Key 1 starts a new game; the view is 15 x 11 cells centred on the hero
   // at (10, 9) of the overworld, so the town of Brenmoor at (16, 9) stands
-  // six cells east of the centre cell (7, 5).
-  Play("wait:300\n1\nwait:800\nsnap:start.bmp\n", {"start.bmp"});
-  ASSERT_EQ(shots_.size(), 1u);
+  // six cells east of the centre cell (7, 5). Two steps east later the hero
+  // is on the bridge, still in the centre, and the town two cells nearer.
+  Play("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n",
+       {"start.bmp", "moved.bmp"});
+  ASSERT_EQ(shots_.size(), 2u);
   const test::Bitmap& start = shots_[0];
+  const test::Bitmap& moved = shots_[1];
   ASSERT_GE(start.width, 15 * kCell);
   ASSERT_GE(start.height, 11 * kCell);
   EXPECT_TRUE(ShowsFrame(start, 7, 5, 13));   // the hero
   EXPECT_TRUE(ShowsFrame(start, 13, 5, 9));   // the town
   EXPECT_TRUE(ShowsFrame(start, 6, 5, 21));   // the road behind the hero
   EXPECT_TRUE(ShowsFrame(start, 10, 5, 22));  // the bridge
+
+  EXPECT_TRUE(ShowsFrame(moved, 7, 5, 13));
+  EXPECT_TRUE(ShowsFrame(moved, 11, 5, 9));
+  EXPECT_TRUE(ShowsFrame(moved, 6, 5, 21));
+  EXPECT_TRUE(ShowsFrame(moved, 8, 5, 22));
+  EXPECT_FALSE(ShowsFrame(moved, 13, 5, 9));
 }
 
 }  // namespace

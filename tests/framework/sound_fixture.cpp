@@ -7,7 +7,7 @@
 
 namespace orvel::test {
 
-std::string WavBytes(const WavSpec& s) {
+std::string WavBytes(const WavFormat& s) {
   std::uint16_t align = s.align ? s.align : static_cast<std::uint16_t>(s.channels * s.bits / 8);
   std::uint32_t dataSize = s.frames * (align ? align : 1);
   std::string out;
@@ -44,8 +44,8 @@ void SoundFixture::TearDown() {
   TakeCapturedLines();
 }
 
-void SoundFixture::WriteWav(const std::string& path, const WavSpec& spec) const {
-  dir_.Write(path, WavBytes(spec));
+void SoundFixture::WriteWav(const std::string& path, const WavFormat& format) const {
+  dir_.Write(path, WavBytes(format));
 }
 
 std::vector<std::string> SoundFixture::Log() const {

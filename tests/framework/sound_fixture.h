@@ -12,7 +12,7 @@
 
 namespace orvel::test {
 
-struct WavSpec {
+struct WavFormat {
   std::uint16_t tag = 1;
   std::uint16_t channels = 1;
   std::uint32_t rate = 8000;
@@ -22,13 +22,13 @@ struct WavSpec {
 };
 
 // The canonical 44-byte header and the samples.
-std::string WavBytes(const WavSpec& spec);
+std::string WavBytes(const WavFormat& format);
 
 class SoundFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  void WriteWav(const std::string& path, const WavSpec& spec = {}) const;
+  void WriteWav(const std::string& path, const WavFormat& format = {}) const;
   // The sound log's lines so far.
   std::vector<std::string> Log() const;
   // The log lines that start with the event.

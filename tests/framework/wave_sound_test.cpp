@@ -17,14 +17,14 @@
 namespace orvel {
 namespace {
 
-using test::WavSpec;
+using test::WavFormat;
 using Lines = std::vector<std::string>;
 
 class WaveSoundTest : public test::SoundFixture {
  protected:
   // A loaded and opened sound of "s.wav".
-  std::unique_ptr<CWaveSound> Sound(const WavSpec& spec = {}) {
-    WriteWav("s.wav", spec);
+  std::unique_ptr<CWaveSound> Sound(const WavFormat& format = {}) {
+    WriteWav("s.wav", format);
     auto sound = std::make_unique<CWaveSound>();
     EXPECT_EQ(sound->Load("s.wav"), 1);
     EXPECT_EQ(sound->Open(), 1);
@@ -33,12 +33,12 @@ class WaveSoundTest : public test::SoundFixture {
 };
 
 TEST_F(WaveSoundTest, LoadTakesTheFormatFromFixedOffsets) {
-  WavSpec spec;
-  spec.channels = 2;
-  spec.bits = 16;
-  spec.rate = 22050;
-  spec.frames = 10;
-  std::string bytes = test::WavBytes(spec);
+  WavFormat format;
+  format.channels = 2;
+  format.bits = 16;
+  format.rate = 22050;
+  format.frames = 10;
+  std::string bytes = test::WavBytes(format);
   // The chunk structure is not looked at: a wrong chunk name changes nothing.
   bytes.replace(12, 4, "junk");
   dir_.Write("s.wav", bytes);
@@ -70,7 +70,7 @@ TEST_F(WaveSoundTest, LoadRefusesMissingAndShortFiles) {
 TEST_F(WaveSoundTest, OpenRefusesWhatIsNotPlainPcm) {
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavFormat format;
   };
   std::vector<Case> cases = {
       {"not PCM", {3, 1, 8000, 16, 0, 10}},
@@ -81,7 +81,7 @@ TEST_F(WaveSoundTest, OpenRefusesWhatIsNotPlainPcm) {
       {"block alignment", {1, 2, 8000, 16, 2, 10}},
   };
   for (const Case& c : cases) {
-    WriteWav("bad.wav", c.spec);
+    WriteWav("bad.wav", c.format);
     CWaveSound sound;
     ASSERT_EQ(sound.Load("bad.wav"), 1) << c.what;
     EXPECT_EQ(sound.Open(), 0) << c.what;

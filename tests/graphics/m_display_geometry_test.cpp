@@ -159,6 +159,12 @@ TEST(MDisplayGeometry, CentringMovingAndScreenTiles) {
   EXPECT_EQ(rows, 5);
   EXPECT_EQ(display.GetScale(), 2);
 
+  // A size whose cell arrays could not be held is refused and changes nothing.
+  EXPECT_EQ(display.Init(-1, -1, 20000, 20000, 0), 0);
+  display.GetScreenSize(&columns, &rows);
+  EXPECT_EQ(columns, 5);
+  EXPECT_EQ(rows, 5);
+
   display.SetCenterPos(5, 9);
   EXPECT_EQ(display.SetScreenTile(4, 8, 99), 1);  // column 1, row 1
   EXPECT_EQ(display.SetScreenTile(2, 9, 99), 0);

@@ -1,0 +1,71 @@
+// Operations of later pieces that items and vehicles call. Until their
+// pieces land each does the least its caller needs.
+#include <memory>
+
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/i_container.h"
+#include "world/item.h"
+#include "world/vehicle.h"
+
+namespace orvel {
+
+// Containers: the cargo is made on first use; a contained item is a new item
+// of n units added under the capacity.
+CIContainer* CGame::GetVehicleContainer(CVehicle* vehicle) {
+  if (!vehicle) return nullptr;
+  if (!vehicle->cargo) {
+    auto cargo = std::make_unique<CIContainer>();
+    if (!cargo->Init()) return nullptr;
+    vehicle->cargo = std::move(cargo);
+  }
+  return vehicle->cargo.get();
+}
+
+CItem* CGame::CreateContainerItem(CIContainer* container, std::int32_t capacity, std::uint16_t defId,
+                                  std::int32_t n) {
+  if (!container) {
+    PrintLine("ERROR (CreateContainerItem): Missing container object");
+    return nullptr;
+  }
+  std::unique_ptr<CItem> item(CreateItem(defId));
+  if (!item) return nullptr;
+  item->count = n;
+  if (!container->Add(item.get(), capacity)) {
+    PrintLineF("ERROR (CreateContainerItem): Failed to create %d %s", n,
+               item->def && item->def->name ? item->def->name.get() : "");
+    return nullptr;
+  }
+  return item.release();
+}
+
+// Inventory rules: no limits are enforced yet, units are counted plainly.
+std::int32_t CGame::OverMaxInvItem(CItem*, std::int32_t) { return 0; }
+
+CItem* CGame::ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t, CVehicle*) {
+  if (!item) return nullptr;
+  item->count += n;
+  return item;
+}
+
+void CGame::RemoveInvItemUnits(CItem* item, std::int32_t n) {
+  if (item) item->count -= n;
+}
+
+// The effect table is not read yet: no effect exists, none can act.
+bool CGame::HasEffect(std::uint16_t effectId) const {
+  return effects && effectId >= 1 && effects->GetByIndex(effectId - 1) != nullptr;
+}
+bool CGame::IsTrapMultiEffect(std::uint16_t) const { return false; }
+int CGame::DoEffect(std::uint16_t effectId, CCreature*) {
+  PrintLineF("ERROR (DoEffect): Effect %d undefined", effectId);
+  return 0;
+}
+
+// Classes and roll modifiers: no trap skill, no modifier.
+int CGame::GetPCTrapSkill() const { return 0; }
+int CGame::GetPCModifier(int) { return 0; }
+
+}  // namespace orvel
