@@ -124,8 +124,6 @@ class CGameUI final : public CWindowApp {
   int QuickHelp();
   int Reprompt();
   void SaveNamed();
-  // Advances the animation of the display the current UI mode shows.
-  void AnimateModeDisplay();
 
   // Fields, in their order.
   const char* configName = nullptr;  // borrowed

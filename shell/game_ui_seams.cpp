@@ -5,12 +5,8 @@
 
 namespace orvel {
 
-// No map display exists yet, so there is nothing to animate.
-void CGameUI::AnimateModeDisplay() {}
-
 // Nothing can make these objects yet; their owners' deletes go here.
 void VFrameSetDeleter::operator()(CVPIList*) const {}
 void VTileSetDeleter::operator()(CVPIList*) const {}
-void KeyMapListDeleter::operator()(CVPList*) const {}
 
 }  // namespace orvel

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "shell/game_ui.h"
 #include "ui/command_seams.h"
+#include "ui/key_map.h"
 #include "world/game.h"
 
 namespace orvel {

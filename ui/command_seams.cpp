@@ -21,10 +21,7 @@ int PendingCommand(CGame& game, const char* word) {
 
 }  // namespace
 
-// --- Key map, game utilities, displays ----------------------------------------
-
-// No key map can be loaded yet, so every list is empty.
-CKMEntry* FindKMEntry(CVPList*, int, CKeyInput*) { return nullptr; }
+// --- Game utilities, displays ------------------------------------------------
 
 const char* GetDirectionName(unsigned facing) {
   static const char* const kNames[] = {"NORTH", "EAST", "SOUTH", "WEST"};

@@ -14,7 +14,7 @@
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_loader.h"
 #include "shell/game_ui.h"
-#include "ui/pending_ops.h"
+#include "ui/key_map.h"
 #include "world/game.h"
 
 namespace orvel {

@@ -1,4 +1,4 @@
-// Seams: operations of save conversion, display dispatch, the key map,
+// Seams: operations of save conversion, display dispatch,
 // the first-person sets, the help text and the developer tools that game
 // set-up and the menus call. Each does the least its caller needs until its
 // owner builds it; the owner deletes the entry here (and its declaration in
@@ -35,7 +35,7 @@ int CGame::CloseViewMap() {
 }
 int CGame::CheatMenu() { return 1; }
 
-// --- Sets, key map and tools --------------------------------------------------
+// --- Sets and tools ----------------------------------------------------------
 
 int LoadFPVectorSets(CVPIList** tileSet, CVPIList** frameSet, int) {
   if (tileSet) *tileSet = nullptr;
@@ -44,12 +44,6 @@ int LoadFPVectorSets(CVPIList** tileSet, CVPIList** frameSet, int) {
 }
 
 int LoadCVMDisplayConfig(CMVDisplay*, int) { return 0; }
-
-int LoadCreateKMLists(int, CVPList** unusedList, CVPList** overrideList) {
-  if (unusedList) *unusedList = nullptr;
-  if (overrideList) *overrideList = nullptr;
-  return 1;
-}
 
 int VectorFrameDisplay(int) { return 1; }
 int SoundTest() { return 1; }

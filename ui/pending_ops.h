@@ -1,4 +1,4 @@
-// Free operations of the key map, the first-person sets and the developer
+// Free operations of the first-person sets and the developer
 // tools that game set-up and the menus call. Until their owners
 // build them they live in ui/pending_ops.cpp, each doing the least its caller
 // needs; an owner deletes its entries here when its own land.
@@ -8,15 +8,12 @@ namespace orvel {
 
 class CMVDisplay;
 class CVPIList;
-class CVPList;
 
 // "VFSET.dat" and "VTSET.dat" of DATA<n>; 0 (and no sets) when either is
 // missing, which leaves the first-person view out.
 int LoadFPVectorSets(CVPIList** tileSet, CVPIList** frameSet, int dataSet);
 // "VConfig.dat" of DATA<n> into the display.
 int LoadCVMDisplayConfig(CMVDisplay* display, int dataSet);
-// "keymap.dat" of DATA<n>; a file that cannot be read gives 1 and no lists.
-int LoadCreateKMLists(int dataSet, CVPList** unusedList, CVPList** overrideList);
 
 // The developer tools of the Special Options Menu.
 int VectorFrameDisplay(int dataSet);

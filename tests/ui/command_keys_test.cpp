@@ -32,19 +32,7 @@ class CommandKeysTest : public UIFixture {
   CGameUI& StartGame(const std::vector<std::string>& keys = {}) {
     WriteDataSet("");
     CGameUI& g = Start(keys);
-    EXPECT_EQ(g.InitGame(), 1);
-    game = g.game.get();
-    game->pc = std::make_unique<CPC>();
-    EXPECT_EQ(game->pc->Init(), 1);
-    game->pc->creatureDef->maxHP = 10;
-    game->PCCreature()->hp = 10;
-    // No map is loaded: with the display off the redraws have nothing to do.
-    game->displayOn = 0;
-    game->acceptCommands = 1;
-    game->mapWidth = 20;
-    game->mapHeight = 10;
-    game->pcX = 3;
-    game->pcY = 4;
+    game = SetUpPlay();
     Mark();
     return g;
   }

@@ -8,6 +8,10 @@
 #include "framework/app_window.h"
 #include "platform/host_options.h"
 #include "platform/platform.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/pc.h"
 
 namespace orvel::test {
 namespace {
@@ -61,6 +65,23 @@ CGameUI& UIFixture::Start(const std::vector<std::string>& keys) {
   ui = std::make_unique<CGameUI>();
   EXPECT_EQ(ui->Init(), 1);
   return *ui;
+}
+
+CGame* UIFixture::SetUpPlay() {
+  EXPECT_EQ(ui->InitGame(), 1);
+  CGame* game = ui->game.get();
+  if (!game) return nullptr;
+  game->pc = std::make_unique<CPC>();
+  EXPECT_EQ(game->pc->Init(), 1);
+  game->pc->creatureDef->maxHP = 10;
+  game->PCCreature()->hp = 10;
+  game->displayOn = 0;
+  game->acceptCommands = 1;
+  game->mapWidth = 20;
+  game->mapHeight = 10;
+  game->pcX = 3;
+  game->pcY = 4;
+  return game;
 }
 
 std::vector<std::string> UIFixture::Finish() {

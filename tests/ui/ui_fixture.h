@@ -11,6 +11,10 @@
 #include "shell/game_ui.h"
 #include "tests/support/temp_dir.h"
 
+namespace orvel {
+class CGame;
+}
+
 namespace orvel::test {
 
 class UIFixture : public ::testing::Test {
@@ -25,6 +29,10 @@ class UIFixture : public ::testing::Test {
   void WriteFrame(const std::string& name, int width, int height);
   // Starts CGameUI with the keys (one script line each).
   CGameUI& Start(const std::vector<std::string>& keys = {});
+  // Sets up the game of the started CGameUI for commands: a player of 10
+  // hit points at (3, 4) facing north on a 20 x 10 map with no map loaded
+  // (so the display is off).
+  CGame* SetUpPlay();
   // Ends the run and returns the transcript lines.
   std::vector<std::string> Finish();
   static int Count(const std::vector<std::string>& lines, const std::string& line);
