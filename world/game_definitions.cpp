@@ -9,6 +9,7 @@
 #include "framework/vpi_list.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vpt_list.h"
+#include "rules/classes.h"
 #include "rules/complex_spell_list.h"
 #include "rules/terrain_group_table.h"
 #include "script/script_engine.h"
@@ -35,6 +36,12 @@ int CGame::LoadDefinitions() {
   terrainInfo = LoadTerrainGroupInfo(dataSet);
   // The other rule tables (stores, treasure, effects, resistances, classes,
   // complex spells) load with their own readers.
+  FreeClassList(classes.release());
+  FreeClassList(races.release());
+  FreeClassList(genders.release());
+  classes.reset(LoadCreateClassListDataFile(dataSet, nullptr));
+  races.reset(LoadCreateClassListDataFile(dataSet, "RACES"));
+  genders.reset(LoadCreateClassListDataFile(dataSet, "GENDER"));
   soundSet.reset(LoadDataSoundSet(dataSet));
   return 1;
 }
@@ -70,9 +77,9 @@ void CGame::FreeDefinitions() {
   effects.reset();
   resistanceGroups.reset();
   DeleteSoundSet(soundSet.release());
-  classes.reset();
-  races.reset();
-  genders.reset();
+  FreeClassList(classes.release());
+  FreeClassList(races.release());
+  FreeClassList(genders.release());
   cspells.reset();
   // The turn engine must not keep running a script that is gone.
   if (turnScriptEngine && turnScriptEngine->GetScript() == turnScript.get())
