@@ -25,8 +25,6 @@ const char* Str(const OwnedText& text) { return text ? text.get() : ""; }
 constexpr std::uint16_t kMoveBlocked = 1;
 constexpr std::uint8_t kAITest = 13;
 constexpr std::uint8_t kZoomRanged = 4;  // CCreatureDef::combatFlags
-constexpr std::uint16_t kEffectCounter = 2;
-constexpr std::uint16_t kPowerTheft = 3, kPowerDarkness = 4, kPowerHealSelf = 9, kPowerPenalty = 12;
 constexpr std::uint8_t kMapExtraTurnsAttack = 4;  // CMapGameData::flags
 
 int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
