@@ -233,7 +233,20 @@ class CGame {
   int CheckBMapTriggers(CMapObject* object);
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
+
+  // Character creation (ui/character_creation.cpp, the full-screen forms in
+  // ui/character_creation_forms.cpp). Results: 1 done, 2 cancelled, 0 failed.
   int CreateCharacter(CPC** out);
+  int CreateCharInputPrompt(CPC* record);
+  int CreateCharInputFS(CPC* record);
+  int CreateCharInputFSv2(CPC* record);
+  int CreateCharInstructionsFS();
+  int CreateCharInstructionsFSv2();
+  int CreateCharSetSecStats(CPC* record);
+  int PrintDefList(CVPIList* list);
+  // The previous UI mode; the full-screen text display becomes current.
+  int SwitchToFSText();
+  void SwitchFromFSText(int mode);
 
   // Operations of save conversion and the player interface that game set-up
   // and the menus call; until their owners build them they live in
