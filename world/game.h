@@ -54,6 +54,8 @@ class CIContainer;
 class CPower;
 class CGEffect;
 class CLocation;
+struct CNPCGive;
+struct CStoreEntry;
 struct CQMapEntry;
 
 // What the active display's tile set says of one tile id.
@@ -829,6 +831,20 @@ class CGame {
   int GroupBufferMap();
   std::int32_t CurrentEncCount() const;
 
+
+  // Talking to NPCs and what they give (rules/talking.cpp).
+  int TalkToNPC(CCreature* creature);
+  int DoTrade(const CNPCGive* give);
+  int GiveResult(const CStoreEntry* transfer);
+  // Operations of later pieces that talking and offering call
+  // (rules/talking_seams.cpp).
+  int DoStore(std::uint16_t storeId, CCreature* keeper, int mode);
+  CItem* GetInvItemObj(std::uint16_t defId);
+  int DecInvItem(CItem* item, std::int32_t n);
+  int GiveInvItem(std::uint16_t defId, std::int32_t n);
+  int AdjustAttrib(int attribute, int change);
+  // A loaded script run on the script engine.
+  int RunScript(CVPIList* script, std::uint8_t type);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;
