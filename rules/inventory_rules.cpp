@@ -113,7 +113,7 @@ std::int32_t CGame::OverMaxInvItem(CItem* item, std::int32_t n) {
 
 
 int CGame::DecInvItem(CItem* item, std::int32_t n) {
-  if (!item || item->count < n) return 0;
+  if (!item || n < 0 || item->count < n) return 0;
   TakeUnits(*this, item, n, false);
   return 1;
 }
@@ -161,6 +161,7 @@ int CGame::GiveInvItem(std::uint16_t defId, std::int32_t n) {
     n -= over;
   }
   if (n > 0) ApplyIncInvItem(item, n, 0, nullptr);
+  UpdateSBItem(item);
   return 1;
 }
 

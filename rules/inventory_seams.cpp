@@ -73,11 +73,6 @@ const char* GetSHMSGText(std::uint16_t code) {
   return buffer;
 }
 
-// Creature attitudes: no creature rules yet, nobody is provoked and the
-// reputation stays.
-int CGame::ProvokeNPCGroup(std::uint8_t, int) { return 1; }
-int CGame::AddReputation(std::uint8_t, int) { return 1; }
-
 // Treasure tables are not applied yet: an opened container gives nothing.
 int CGame::DoTreasure(std::uint16_t, CTreasureExTable*, int) { return 1; }
 
