@@ -20,52 +20,7 @@ namespace orvel {
 int CheckAddItemPCRes(std::unique_ptr<CPCResList>&, CItem*, CVPList*) { return 1; }
 int CheckRemoveItemPCRes(CPCResList*, CItem*) { return 1; }
 
-namespace {
-
-constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeySpace = 32;
-
-void StepOf(int direction, int* dx, int* dy) {
-  switch (direction & 3) {
-    case 0: *dy = -1; break;
-    case 1: *dx = 1; break;
-    case 2: *dy = 1; break;
-    default: *dx = -1; break;
-  }
-}
-
-}  // namespace
-
-// Game utilities: the direction keys.
-int KeyToDirection(int* dx, int* dy, std::uint8_t* cancel, int key) {
-  *dx = *dy = 0;
-  *cancel = 0;
-  switch (key) {
-    case kKeyLeft: PrintF("WEST"); *dx = -1; break;
-    case kKeyUp: PrintF("NORTH"); *dy = -1; break;
-    case kKeyRight: PrintF("EAST"); *dx = 1; break;
-    case kKeyDown: PrintF("SOUTH"); *dy = 1; break;
-    case kKeySpace: PrintF("HERE"); break;
-    default: PrintLine("NOTHING!"); *cancel = 1; break;
-  }
-  return 1;
-}
-
-int KeyToRelDirection(int* dx, int* dy, std::uint8_t* cancel, int key, std::uint8_t facing) {
-  *dx = *dy = 0;
-  *cancel = 0;
-  int turn = 0;
-  switch (key) {
-    case kKeyLeft: PrintF("LEFT"); turn = 3; break;
-    case kKeyUp: PrintF("AHEAD"); turn = 0; break;
-    case kKeyRight: PrintF("RIGHT"); turn = 1; break;
-    case kKeyDown: PrintF("BEHIND"); turn = 2; break;
-    case kKeySpace: PrintF("HERE"); return 1;
-    default: PrintLine("NOTHING!"); *cancel = 1; return 1;
-  }
-  StepOf(static_cast<std::uint8_t>(facing + turn), dx, dy);
-  return 1;
-}
-
+// Game utilities: the short messages.
 const char* GetSHMSGText(std::uint16_t code) {
   static char buffer[32];
   if (code == 1) return "No effect";

@@ -1,8 +1,7 @@
 // Free operations of later pieces that the inventory rules and the item
-// commands call: the item resistances, the direction keys and the short
-// messages. Until their owners build them each does the least its caller
-// needs (rules/inventory_seams.cpp); an owner deletes its entry when its
-// own lands.
+// commands call: the item resistances and the short messages. Until their
+// owners build them each does the least its caller needs
+// (rules/inventory_seams.cpp); an owner deletes its entry when its own lands.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +17,6 @@ class CVPList;
 int CheckAddItemPCRes(std::unique_ptr<CPCResList>& place, CItem* item, CVPList* groups);
 // They leave when its last unit goes.
 int CheckRemoveItemPCRes(CPCResList* list, CItem* item);
-
-// An arrow or Space as a direction ("WEST" ... "HERE" printed); any other
-// key prints "NOTHING!" and cancels. 1.
-int KeyToDirection(int* dx, int* dy, std::uint8_t* cancel, int key);
-// The same relative to the facing (0 north ... 3 west).
-int KeyToRelDirection(int* dx, int* dy, std::uint8_t* cancel, int key, std::uint8_t facing);
 
 // "No effect" for code 1.
 const char* GetSHMSGText(std::uint16_t code);
