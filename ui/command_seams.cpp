@@ -48,11 +48,8 @@ int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::LookOH() { return PendingCommand(*this, "LOOK"); }
 int CGame::LookFP() { return PendingCommand(*this, "LOOK"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
-int CGame::Ready() { return PendingCommand(*this, "READY"); }
 int CGame::UnlockOH() { return PendingCommand(*this, "UNLOCK"); }
 int CGame::UnlockFP() { return PendingCommand(*this, "UNLOCK"); }
-int CGame::Use(int) { return PendingCommand(*this, "USE"); }
-int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 int CGame::Stats() { return PendingCommand(*this, "STATS"); }
 int CGame::ShowObjectState(int, int) {

@@ -832,6 +832,13 @@ class CGame {
   int DoWear(CItemDef* definition);
   CItemDef* GetNthItemDef(int selection, int n);
 
+  // The parts of the USE command (ui/commands_use.cpp).
+  int UseOnMap();
+  int UseFromInventory();
+  int UseVehicle();
+  int UseItemItself(CItem* item, bool fromInventory, int x, int y);
+  int EndUse(int how);
+
   // Operations of later pieces that the map code calls
   // (world/map_load_seams.cpp).
   int GetTriggerNPCTerrain(std::uint16_t triggerId);
