@@ -404,6 +404,20 @@ class CGame {
   int DoPCFX(int kind, int soundId);
   CGEffect* GetEffect(int id);
 
+  // Effects and powers (rules/effects_powers.cpp, rules/power_npc.cpp).
+  CGEffect* GetTileEffectAt(int x, int y);
+  int GetTileEffectIDAt(int x, int y);
+  CGEffect* GetTileEffect(int tileId);
+  CPower* GetEffectRecPower(CGEffect* effect);
+  int DoEffect(CGEffect* effect, CCreature* source);
+  int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int options);
+  int DoTerrainEffect(std::uint16_t effectId, CCreature* creature);
+  int DoPower(CPower* power, CCreature* source);
+  int DoPowerTheft(CPower* power, CCreature* thief);
+  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int options);
+  int CheckPCResistance(std::uint16_t resId, const char* powerName);
+  int SleepPC(CPower* power);
+
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.
   CScriptEngine scriptEngine;
