@@ -23,13 +23,6 @@ int LoadListOfKind(std::unique_ptr<CVPList>& target, CGame& game, char kind, voi
 
 }  // namespace
 
-int GetDirectionInput(int* dx, int* dy, int* cancel, int) {
-  *dx = 0;
-  *dy = 0;
-  *cancel = 1;
-  return 1;
-}
-
 // No vector tile set can be loaded yet.
 int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
 
@@ -65,9 +58,7 @@ std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->
 // The turn script: none can be loaded yet, so a map that names one fails.
 int CGame::SetTurnScript(std::uint16_t scriptId) { return scriptId == 0 ? 1 : 0; }
 
-// Combat mode, morale and screen locking.
-void CGame::SetCombatMode() {}
-void CGame::SetMoraleThreshold() {}
+// Screen locking.
 void CGame::ClearScreenLocking() { screenLock = 0; }
 void CGame::SetScreenLockingByMap() {}
 
