@@ -358,8 +358,6 @@ class CGame {
   int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
   int MissileFX(int x1, int y1, int x2, int y2, int type);
   bool PowersAvailable() const;
-  int DoPower(CPower* power, CCreature* source);
-  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user);
 
   // Player commands of movement, passing time and places; the toggles, help
   // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
@@ -454,7 +452,7 @@ class CGame {
   int DoTerrainEffect(std::uint16_t effectId, CCreature* creature);
   int DoPower(CPower* power, CCreature* source);
   int DoPowerTheft(CPower* power, CCreature* thief);
-  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int options);
+  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int options = 0);
   int CheckPCResistance(std::uint16_t resId, const char* powerName);
   int SleepPC(CPower* power);
 
