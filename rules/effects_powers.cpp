@@ -199,7 +199,7 @@ int CGame::CheckPCResistance(std::uint16_t resId, const char* powerName) {
       const std::uint16_t replacement = entry->repItemOrTRID;
       if (!UseItemCharges(item, entry->amount)) return 0;
       const std::int32_t usedUp = before - item->count;
-      if (replacement && usedUp > 0) GiveUnits(*this, replacement, usedUp);
+      if (replacement && usedUp > 0) GiveInvItem(replacement, usedUp);
     }
   } else {
     RemoveUsedPCRes(list, entry);
@@ -220,10 +220,10 @@ int CGame::DoPower(CPower* power, CCreature* source) {
   if (power->resItem && power->resCount > 0 && pc->inventory) {
     CItem* held = pc->inventory->GetItem(power->resItem);
     if (held && held->count >= power->resCount) {
-      TakeUnits(*this, held, power->resCount);
+      DecInvItem(held, power->resCount);
       PrintLineF("%s resisted by %s", name, held->def && held->def->name ? held->def->name.get() : "");
       DoPCFX(power->resFx1, power->resFx2);
-      if (power->resRepItem) GiveUnits(*this, power->resRepItem, power->resCount);
+      if (power->resRepItem) GiveInvItem(power->resRepItem, power->resCount);
       return 2;
     }
   }

@@ -1,12 +1,8 @@
 // Operations of later pieces that the effect table and the powers call. Until
 // their pieces land each does the least its caller needs.
-#include "framework/random.h"
 #include "rules/effects_table.h"
 #include "rules/power_rules.h"
 #include "world/game.h"
-#include "world/inventory.h"
-#include "world/item.h"
-#include "world/pc.h"
 
 namespace orvel {
 
@@ -26,13 +22,5 @@ bool GroupResists(CGame&, std::uint16_t, std::uint16_t) { return false; }
 // Removing spent charge-based entries comes with the resistance rules; a
 // spent entry stays with no charges and resists nothing more.
 void RemoveUsedPCRes(CPCResList*, CPCResEntry*) {}
-
-// Inventory units through the inventory rules' counting.
-void TakeUnits(CGame& game, CItem* item, std::int32_t n) { game.RemoveInvItemUnits(item, n); }
-int GiveUnits(CGame& game, std::uint16_t defId, std::int32_t n) {
-  if (!game.pc || !game.pc->inventory) return 0;
-  CItem* item = game.pc->inventory->GetOrCreateItem(defId, defId);
-  return item && game.ApplyIncInvItem(item, n, 0, nullptr) ? 1 : 0;
-}
 
 }  // namespace orvel

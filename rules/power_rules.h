@@ -11,7 +11,6 @@ class CGame;
 class CPower;
 class CCreature;
 class CCreatureDef;
-class CItem;
 class CPCResList;
 struct CPCResEntry;
 class CPointCounterModList;
@@ -31,9 +30,6 @@ int CreatureSave(const CCreatureDef* def, int saveType);
 int AddReplacePointCM(CPointCounterModList* list, std::uint8_t type, std::uint16_t group, std::int16_t points,
                       std::uint8_t useMax);
 
-// Inventory units taken from a held item, and given by definition id.
-void TakeUnits(CGame& game, CItem* item, std::int32_t n);
-int GiveUnits(CGame& game, std::uint16_t defId, std::int32_t n);
 // A visual effect at a map cell.
 int DoCellFX(CGame& game, int kind, int soundId, int x, int y);
 // Runs the power's script with the target and the user.
