@@ -60,7 +60,6 @@ int CGame::ViewWithItem() { return PendingCommand(*this, "VIEW"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 int CGame::Stats() { return PendingCommand(*this, "STATS"); }
-int CGame::StatsList() { return PendingCommand(*this, "STATSLIST"); }
 int CGame::ShowObjectState(int, int) {
   PrintLine("SHOW OBJECT STATE");
   CmdPrompt();

@@ -843,6 +843,9 @@ class CGame {
   int DecInvItem(CItem* item, std::int32_t n);
   int GiveInvItem(std::uint16_t defId, std::int32_t n);
   int AdjustAttrib(int attribute, int change);
+  // The name of the item readied in an equipment slot (6 weapon, 7 armour,
+  // 8 shield, 9 ammunition, 10 the third slot) (ui/info_seams.cpp).
+  const char* GetSlotItemName(int slot);
   // A loaded script run on the script engine.
   int RunScript(CVPIList* script, std::uint8_t type);
 

@@ -159,7 +159,7 @@ const CodeCase kCodes[] = {
     {"2", '2', "EXIT", "EXIT", "EXIT"},
     {"3", '3', "YELL", "YELL", "YELL"},
     {"4", '4', "STATS", "STATS", "STATS"},
-    {"5", '5', "STATSLIST", "STATSLIST", "STATSLIST"},
+    {"5", '5', "STATSLIST", "Stats:", "Stats:"},
     {"6", '6', "SGO", "", "-"},
     {"7", '7', "SGOSELECT", "", "-"},
     {"8", '8', "SGONMET", "", "-"},
