@@ -55,11 +55,6 @@ int CGame::Use(int) { return PendingCommand(*this, "USE"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 int CGame::Stats() { return PendingCommand(*this, "STATS"); }
-int CGame::ShowObjectState(int, int) {
-  PrintLine("SHOW OBJECT STATE");
-  CmdPrompt();
-  return 1;
-}
 // Screen locking and the script console come later: nothing changes.
 int CGame::ToggleScreenLocking() { return CmdPrompt(); }
 int CGame::ScreenLockingOptions() { return CmdPrompt(); }
