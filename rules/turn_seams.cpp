@@ -4,10 +4,9 @@
 
 namespace orvel {
 
-// Creature AI, retreat and health checks (creature turns come later).
+// Creature AI and retreat (creature turns come later).
 int CGame::NPCTurn(CCreature*) { return 2; }
 int CGame::NPCRetreated(CCreature*) { return 2; }
-int CGame::CheckNPCHealth(CCreature*, CCreature*) { return 2; }
 // Random encounters: no encounter table can be loaded yet.
 int CGame::CheckRandomEnc() { return 2; }
 // Zoom-map battles: none can begin yet, so there is nothing to retreat from.

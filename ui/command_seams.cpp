@@ -39,8 +39,6 @@ int ShowFPDisplay(CMVDisplay*) { return 1; }
 
 // --- Commands of later pieces -------------------------------------------------
 
-int CGame::AttackOH() { return PendingCommand(*this, "ATTACK"); }
-int CGame::AttackFP() { return PendingCommand(*this, "ATTACK"); }
 int CGame::Board() { return PendingCommand(*this, "BOARD"); }
 int CGame::Cast() { return PendingCommand(*this, "CAST"); }
 int CGame::Drop() { return PendingCommand(*this, "DROP"); }
@@ -49,15 +47,11 @@ int CGame::GetItem() { return PendingCommand(*this, "GET"); }
 int CGame::Ignite() { return PendingCommand(*this, "IGNITE"); }
 int CGame::DisplayInventory() { return PendingCommand(*this, "INVENTORY"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
-int CGame::LookOH() { return PendingCommand(*this, "LOOK"); }
-int CGame::LookFP() { return PendingCommand(*this, "LOOK"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
 int CGame::OfferGold() { return PendingCommand(*this, "OFFER"); }
 int CGame::Ready() { return PendingCommand(*this, "READY"); }
 int CGame::Steal() { return PendingCommand(*this, "STEAL"); }
 int CGame::Talk() { return PendingCommand(*this, "TALK"); }
-int CGame::UnlockOH() { return PendingCommand(*this, "UNLOCK"); }
-int CGame::UnlockFP() { return PendingCommand(*this, "UNLOCK"); }
 int CGame::Use(int) { return PendingCommand(*this, "USE"); }
 int CGame::ViewWithItem() { return PendingCommand(*this, "VIEW"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }

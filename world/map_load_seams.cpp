@@ -23,13 +23,6 @@ int LoadListOfKind(std::unique_ptr<CVPList>& target, CGame& game, char kind, voi
 
 }  // namespace
 
-int GetDirectionInput(int* dx, int* dy, int* cancel, int) {
-  *dx = 0;
-  *dy = 0;
-  *cancel = 1;
-  return 1;
-}
-
 // No vector tile set can be loaded yet.
 int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
 
