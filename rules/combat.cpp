@@ -6,6 +6,7 @@
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "rules/class_def.h"
 #include "rules/direction_input.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -229,11 +230,11 @@ int CGame::PCAttackAt(int x, int y, int ranged) {
       PrintF(" -- ");
     else if (verbosity >= 1 && verbosity <= 3)
       PrintF("--");
-    if (ranged) MissileFX(me->def->rangeFX, pcX, pcY, x, y);
+    if (ranged) MissileFX(pcX, pcY, x, y, me->def->rangeFX);
     DoAttack(me, target);
     return CheckNPCHealth(target, nullptr);
   }
-  if (ranged) MissileFX(me->def->rangeFX, pcX, pcY, x, y);
+  if (ranged) MissileFX(pcX, pcY, x, y, me->def->rangeFX);
   if (verbosity == 4)
     PrintLine(" -- NOTHING!");
   else if (verbosity >= 1 && verbosity <= 3)
@@ -364,7 +365,7 @@ int CGame::ApplyXP(std::int32_t amount) {
     PrintLine("WARNING (ApplyXP): Could not check level up (no class)");
     return 1;
   }
-  if (!CheckLevelUp()) {
+  if (!pc->classDef->CheckLevelUp(pc.get())) {
     PrintLine("Error (ApplyXP): Could not check level up");
     return 0;
   }

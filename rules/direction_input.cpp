@@ -1,7 +1,5 @@
-// Direction keys of the commands.
+// Direction keys of the commands that ask where: talk, offer, look, attack.
 #include "rules/direction_input.h"
-
-#include <cstdint>
 
 #include "framework/text_facade.h"
 
@@ -16,6 +14,12 @@ void Reset(int* dx, int* dy, int* cancel) {
   *cancel = 0;
 }
 
+int Nothing(int* cancel) {
+  PrintLine("NOTHING!");
+  *cancel = 1;
+  return 1;
+}
+
 }  // namespace
 
 int KeyToDirection(int* dx, int* dy, int* cancel, int key) {
@@ -26,12 +30,12 @@ int KeyToDirection(int* dx, int* dy, int* cancel, int key) {
     case kKeyRight: PrintF("EAST"); *dx = 1; break;
     case kKeyDown: PrintF("SOUTH"); *dy = 1; break;
     case kKeySpace: PrintF("HERE"); break;
-    default: PrintLine("NOTHING!"); *cancel = 1; break;
+    default: return Nothing(cancel);
   }
   return 1;
 }
 
-int KeyToRelDirection(int* dx, int* dy, int* cancel, int key, int facing) {
+int KeyToRelDirection(int* dx, int* dy, int* cancel, int key, unsigned char facing) {
   Reset(dx, dy, cancel);
   int turn = 0;
   switch (key) {
@@ -40,9 +44,9 @@ int KeyToRelDirection(int* dx, int* dy, int* cancel, int key, int facing) {
     case kKeyRight: PrintF("RIGHT"); turn = 1; break;
     case kKeyDown: PrintF("BEHIND"); turn = 2; break;
     case kKeySpace: PrintF("HERE"); return 1;
-    default: PrintLine("NOTHING!"); *cancel = 1; return 1;
+    default: return Nothing(cancel);
   }
-  switch (static_cast<std::uint8_t>(facing + turn) % 4) {
+  switch (static_cast<unsigned char>(facing + turn) % 4) {
     case 0: *dy = -1; break;
     case 1: *dx = 1; break;
     case 2: *dy = 1; break;
@@ -52,7 +56,7 @@ int KeyToRelDirection(int* dx, int* dy, int* cancel, int key, int facing) {
 }
 
 int GetDirectionInput(int* dx, int* dy, int* cancel, int allowHere) {
-  int key = InputKey();
+  const int key = InputKey();
   if (key == kKeySpace && !allowHere) {
     Reset(dx, dy, cancel);
     PrintLine("NOT HERE!");

@@ -1,5 +1,5 @@
-// Direction keys: a key read as a step on the map, absolute or relative to
-// the player's facing. Each prints the word of the direction it took.
+// Direction keys: the word of the direction chosen, and the cell step it
+// stands for.
 #pragma once
 
 namespace orvel {
@@ -7,11 +7,10 @@ namespace orvel {
 // Left, Up, Right, Down and Space (here); any other key prints "NOTHING!"
 // and cancels. 1.
 int KeyToDirection(int* dx, int* dy, int* cancel, int key);
-// The same with Left, Up, Right and Down turning from facing (0 north to
-// 3 west). 1.
-int KeyToRelDirection(int* dx, int* dy, int* cancel, int key, int facing);
-// One key from the player; Space is refused with "NOT HERE!" unless
-// allowHere. 1.
+// The same read relative to the facing (0 north ... 3 west).
+int KeyToRelDirection(int* dx, int* dy, int* cancel, int key, unsigned char facing);
+// Waits for one key; Space while allowHere is 0 prints "NOT HERE!" and
+// cancels. 1.
 int GetDirectionInput(int* dx, int* dy, int* cancel, int allowHere);
 
 }  // namespace orvel

@@ -2,6 +2,7 @@
 #include "framework/dice.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "rules/effects_table.h"
 #include "rules/g_effect.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -18,17 +19,20 @@
 namespace orvel {
 namespace {
 
-// Effect kinds of tiles.
-constexpr std::uint16_t kEffectLockedDoor = 3, kEffectHidden = 8;
 constexpr std::uint8_t kScriptLook = 6;
 constexpr std::uint8_t kTargetAlly = 8;
 
-// Whether a tile's effect is of the kind.
-bool TileEffectIs(CGame& game, int tile, std::uint16_t kind) {
+// The effect of the kind on a tile, itself or in its list. 0 after an error.
+int FindTileEffect(CGame& game, int tile, int kind, bool* found) {
+  *found = false;
   TileInfo info;
-  if (!tile || !game.GetTileInfo(tile, &info) || !info.value) return false;
-  const CGEffect* effect = game.GetEffect(info.value);
-  return effect && effect->type == kind;
+  if (!tile || !game.GetTileInfo(tile, &info) || !info.value) return 1;
+  CGEffect* effect = game.GetEffect(info.value);
+  if (!effect) return 1;
+  CGEffect* match = nullptr;
+  if (!GetEffectByGID(&match, effect, kind, game.effects.get())) return 0;
+  *found = match != nullptr;
+  return 1;
 }
 
 const char* Text(const OwnedText& text) { return text ? text.get() : nullptr; }
@@ -161,7 +165,9 @@ int CGame::LOOK(int x, int y) {
     }
     int tile = 0;
     if (s.exists && !s.hidden) GetObjectDisplayTile(&tile, e->kind, e->id);
-    const bool shown = s.exists && !s.hidden && !TileEffectIs(*this, tile, kEffectHidden);
+    bool hiddenTile = false;
+    if (s.exists && !s.hidden && !FindTileEffect(*this, tile, kEffectHidden, &hiddenTile)) return 0;
+    const bool shown = s.exists && !s.hidden && !hiddenTile;
     if (shown) PrintSeen(*this, s);
     // The script may change the cell: the entry below is taken first.
     CQMapEntry* below = qmap->GetBelow(e);
@@ -181,7 +187,8 @@ int CGame::LOOK(int x, int y) {
 int CGame::UnlockAt(int x, int y) {
   CItem* door = GetItemAt(x, y, 1);
   if (!door || !door->def) {
-    const bool locked = TileEffectIs(*this, GetTileResolved(x, y), kEffectLockedDoor);
+    bool locked = false;
+    if (!FindTileEffect(*this, GetTileResolved(x, y), kEffectLDoor, &locked)) return 0;
     PrintLine(locked ? "NO KEY WILL FIT!" : "NOTHING TO UNLOCK THERE!");
     CmdPrompt();
     return 1;

@@ -4,9 +4,6 @@
 
 namespace orvel {
 
-// Creature AI and retreat (creature turns come later).
-int CGame::NPCTurn(CCreature*) { return 2; }
-int CGame::NPCRetreated(CCreature*) { return 2; }
 // Random encounters: no encounter table can be loaded yet.
 int CGame::CheckRandomEnc() { return 2; }
 // Zoom-map battles: none can begin yet, so there is nothing to retreat from.

@@ -54,6 +54,8 @@ class CIContainer;
 class CPower;
 class CGEffect;
 class CLocation;
+struct CNPCGive;
+struct CStoreEntry;
 struct CQMapEntry;
 
 // What the active display's tile set says of one tile id.
@@ -231,7 +233,20 @@ class CGame {
   int CheckBMapTriggers(CMapObject* object);
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
+
+  // Character creation (ui/character_creation.cpp, the full-screen forms in
+  // ui/character_creation_forms.cpp). Results: 1 done, 2 cancelled, 0 failed.
   int CreateCharacter(CPC** out);
+  int CreateCharInputPrompt(CPC* record);
+  int CreateCharInputFS(CPC* record);
+  int CreateCharInputFSv2(CPC* record);
+  int CreateCharInstructionsFS();
+  int CreateCharInstructionsFSv2();
+  int CreateCharSetSecStats(CPC* record);
+  int PrintDefList(CVPIList* list);
+  // The previous UI mode; the full-screen text display becomes current.
+  int SwitchToFSText();
+  void SwitchFromFSText(int mode);
 
   // Operations of save conversion and the player interface that game set-up
   // and the menus call; until their owners build them they live in
@@ -296,8 +311,6 @@ class CGame {
   void ClearTerrainRate();
   void FlushTerrainDelay();
   // Rules of later pieces that a world turn calls (rules/turn_seams.cpp).
-  int NPCTurn(CCreature* creature);
-  int NPCRetreated(CCreature* creature);
   int CheckRandomEnc();
   int ZoomRetreat(int forced);
   CPower* GetEffectPower(std::uint16_t effectId);
@@ -306,6 +319,42 @@ class CGame {
   int UseFoodUnit(CItem* item);
   int VerifyWeight();
   int RunScriptFile(const char* name);
+
+  // The creature AI turn and its paths (rules/creature_ai.cpp,
+  // rules/creature_paths.cpp).
+  int NPCTurn(CCreature* creature);
+  int NPCWander(CCreature* creature);
+  int NPCMoveAI4(CCreature* creature, int sx, int sy, int adx, int ady);
+  int NPCMoveAI5(CCreature* creature, int sx, int sy, int adx, int ady);
+  int NPCMoveAI6(CCreature* creature, int sx, int sy, int adx, int ady);
+  int NPCMove(CCreature* creature, int x, int y);
+  int CheckCounterTile(int tx, int ty, int cx, int cy);
+  int CheckCreaturePosBlocked(int moveClass, int x, int y);
+  int ShowCreatureStats(CCreature* creature);
+  // Attitudes, factions, target search and morale (rules/attitudes.cpp).
+  void SetNPCAttackState(CCreature* creature);
+  void ProvokeNPC(CCreature* creature);
+  int ProvokeNPCGroup(int groupId, int flag);
+  int IsNPCPeaceful(const CCreature* creature) const;
+  int IsNPCNonHostile(const CCreature* creature) const;
+  void AddReputation(int groupId, int amount);
+  CCreature* FindNPCTarget(CCreature* creature, int* isPC);
+  CCreature* CheckNPCTargetAt(CCreature* searcher, int x, int y, int* isPC);
+  void SetCombatMode();
+  int NPCAttackVehicle(CCreature* creature, int sx, int sy);
+  int NPCRetreated(CCreature* creature);
+  void SetMoraleThreshold();
+  void CountHostileNPCs(int* count, bool* allFearless);
+  int CalcMoraleThreshold(int count) const;
+  // Operations of later pieces that the creature AI calls
+  // (rules/ai_seams.cpp).
+  int StartZoomMap(int x, int y, CCreature* creature, int attacker);
+  int ZoomAttackResult(int pcKill);
+  int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
+  int MissileFX(int x1, int y1, int x2, int y2, int type);
+  bool PowersAvailable() const;
+  int DoPower(CPower* power, CCreature* source);
+  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user);
 
   // Player commands of movement, passing time and places; the toggles, help
   // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
@@ -399,20 +448,12 @@ class CGame {
   int ApplyXP(std::int32_t amount);
   // Operations of later pieces that the combat rules call
   // (rules/combat_seams.cpp).
-  int ProvokeNPCGroup(std::uint8_t group, int flag);
-  int ProvokeNPC(CCreature* creature);
-  bool IsNPCNonHostile(const CCreature* creature) const;
-  int AddReputation(std::uint8_t group, int amount);
   int CheckEnemyMorale();
-  int StartZoomMap(int x, int y, CCreature* target, int mode);
   int AttackTarget(const char* label);
-  int MissileFX(int effect, int x1, int y1, int x2, int y2);
   int DoFX(int effect, int soundId, int x, int y);
   int FPFlashFX(int soundId);
   int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* source);
   int DoTreasure(std::uint16_t tableId, CMapObject* object, int kind);
-  int ZoomAttackResult(int killedByPC);
-  int CheckLevelUp();
 
   // Locations: use, klimb and descend (rules/locations.cpp).
   int UseLocation(CLocation* location);
@@ -804,8 +845,6 @@ class CGame {
   int LoadMapTriggers();
   int ReloadZMEncList();
   int SetTurnScript(std::uint16_t scriptId);
-  void SetCombatMode();
-  void SetMoraleThreshold();
   void ClearScreenLocking();
   void SetScreenLockingByMap();
   int MemoryBufferMap();
@@ -813,12 +852,31 @@ class CGame {
   std::int32_t CurrentEncCount() const;
 
 
+  // Talking to NPCs and what they give (rules/talking.cpp).
+  int TalkToNPC(CCreature* creature);
+  int DoTrade(const CNPCGive* give);
+  int GiveResult(const CStoreEntry* transfer);
+  // Operations of later pieces that talking and offering call
+  // (rules/talking_seams.cpp).
+  int DoStore(std::uint16_t storeId, CCreature* keeper, int mode);
+  CItem* GetInvItemObj(std::uint16_t defId);
+  int DecInvItem(CItem* item, std::int32_t n);
+  int GiveInvItem(std::uint16_t defId, std::int32_t n);
+  int AdjustAttrib(int attribute, int change);
+  // A loaded script run on the script engine.
+  int RunScript(CVPIList* script, std::uint8_t type);
+
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;
   // Counts map changes, so a turn can tell that a script moved the player.
   std::uint32_t mapSerial = 0;
 
  private:
+  // Steps of NPCTurn: 3 when the creature moves on instead.
+  int NPCUsePower(CCreature* creature, CCreature* target, bool targetIsPC, int tx, int ty, int adx, int ady);
+  int NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, int tx, int ty, int adx, int ady);
+  // Styles 5 and 6; terrainStops gives style 5.
+  int NPCMoveAround(CCreature* creature, int sx, int sy, int adx, int ady, bool terrainStops);
   // One scenario1.dat line (world/scenario_config.cpp).
   void ApplyConfigSetting(const char* key, const char* value);
 };

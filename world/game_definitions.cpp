@@ -9,7 +9,9 @@
 #include "framework/vpi_list.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vpt_list.h"
+#include "rules/classes.h"
 #include "rules/complex_spell_list.h"
+#include "rules/effects_table.h"
 #include "rules/terrain_group_table.h"
 #include "script/script_engine.h"
 #include "world/def_records.h"
@@ -35,6 +37,18 @@ int CGame::LoadDefinitions() {
   terrainInfo = LoadTerrainGroupInfo(dataSet);
   // The other rule tables (stores, treasure, effects, resistances, classes,
   // complex spells) load with their own readers.
+  FreeEffectTable(effects.release());
+  {
+    // Without a table every effect lookup gives none.
+    CVPList* loaded = nullptr;
+    if (LoadEffectTableDataFile(&loaded, dataSet)) effects.reset(loaded);
+  }
+  FreeClassList(classes.release());
+  FreeClassList(races.release());
+  FreeClassList(genders.release());
+  classes.reset(LoadCreateClassListDataFile(dataSet, nullptr));
+  races.reset(LoadCreateClassListDataFile(dataSet, "RACES"));
+  genders.reset(LoadCreateClassListDataFile(dataSet, "GENDER"));
   soundSet.reset(LoadDataSoundSet(dataSet));
   return 1;
 }
@@ -67,12 +81,12 @@ void CGame::FreeDefinitions() {
   stores.reset();
   treasureTables.reset();
   treasureExTables.reset();
-  effects.reset();
+  FreeEffectTable(effects.release());
   resistanceGroups.reset();
   DeleteSoundSet(soundSet.release());
-  classes.reset();
-  races.reset();
-  genders.reset();
+  FreeClassList(classes.release());
+  FreeClassList(races.release());
+  FreeClassList(genders.release());
   cspells.reset();
   // The turn engine must not keep running a script that is gone.
   if (turnScriptEngine && turnScriptEngine->GetScript() == turnScript.get())

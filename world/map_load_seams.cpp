@@ -58,9 +58,7 @@ std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->
 // The turn script: none can be loaded yet, so a map that names one fails.
 int CGame::SetTurnScript(std::uint16_t scriptId) { return scriptId == 0 ? 1 : 0; }
 
-// Combat mode, morale and screen locking.
-void CGame::SetCombatMode() {}
-void CGame::SetMoraleThreshold() {}
+// Screen locking.
 void CGame::ClearScreenLocking() { screenLock = 0; }
 void CGame::SetScreenLockingByMap() {}
 

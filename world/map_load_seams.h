@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "rules/direction_input.h"
+
 namespace orvel {
 
 class CMapBuffer;

@@ -21,10 +21,4 @@ int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
 int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
 int CGame::CheckQMapTriggers(CMapObject*) { return 1; }
 
-// Character creation comes with its forms: until then it is cancelled.
-int CGame::CreateCharacter(CPC** out) {
-  if (out) *out = nullptr;
-  return 2;
-}
-
 }  // namespace orvel

@@ -72,6 +72,11 @@ struct ClassedGame {
     pc.creatureDef->ab = 100;
     pc.creatureDef->dmgBonus = 100;
   }
+  // The records are the fixture's, not the game's to free.
+  ~ClassedGame() {
+    game.classes->RemoveAt(0);
+    game.races->RemoveAt(0);
+  }
   CClassDef cls, race;
   CGame game;
 };
