@@ -53,6 +53,8 @@ class People : public KeyFixture {
     g.pcX = 2;
     g.pcY = 1;
     g.acceptCommands = 1;
+    // The orcs have no behaviour of their own; their turns stay out of these tests.
+    g.npcAIOn = 0;
     g.pc->creatureDef->maxHP = 10;
     g.PCCreature()->hp = 10;
     g.offerPercent = 10;
