@@ -41,25 +41,14 @@ int ShowFPDisplay(CMVDisplay*) { return 1; }
 
 int CGame::Board() { return PendingCommand(*this, "BOARD"); }
 int CGame::Cast() { return PendingCommand(*this, "CAST"); }
-int CGame::Drop() { return PendingCommand(*this, "DROP"); }
 int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
-int CGame::GetItem() { return PendingCommand(*this, "GET"); }
-int CGame::Ignite() { return PendingCommand(*this, "IGNITE"); }
-int CGame::DisplayInventory() { return PendingCommand(*this, "INVENTORY"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
 int CGame::Ready() { return PendingCommand(*this, "READY"); }
 int CGame::Use(int) { return PendingCommand(*this, "USE"); }
-int CGame::ViewWithItem() { return PendingCommand(*this, "VIEW"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 int CGame::Stats() { return PendingCommand(*this, "STATS"); }
-int CGame::StatsList() { return PendingCommand(*this, "STATSLIST"); }
-int CGame::ShowObjectState(int, int) {
-  PrintLine("SHOW OBJECT STATE");
-  CmdPrompt();
-  return 1;
-}
 // Screen locking and the script console come later: nothing changes.
 int CGame::ToggleScreenLocking() { return CmdPrompt(); }
 int CGame::ScreenLockingOptions() { return CmdPrompt(); }
@@ -67,13 +56,6 @@ int CGame::console() { return 1; }
 
 // --- Turn loop, movement, display dispatch, locations, items, scripts -----
 
-// One unit fewer; emptied slots are the inventory rules' to clear.
-int CGame::UseOneInvItem(CItem* item) {
-  if (!item) return 0;
-  if (item->count > 0) --item->count;
-  UpdateSBItem(item);
-  return 1;
-}
 // No script file can be loaded yet.
 int CGame::RunScript(const char* fileName, int silent) {
   if (silent) return 1;

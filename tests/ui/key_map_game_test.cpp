@@ -137,8 +137,8 @@ const CodeCase kCodes[] = {
     {"K", 'K', "FIRE", "FIRE", "-"},
     {"L", 'L', "GET", "GET", "GET"},
     {"M", 'M', "HYPERWARP", "-", "-"},
-    {"N", 'N', "IGNITE", "IGNITE", "IGNITE"},
-    {"O", 'O', "INVENTORY", "INVENTORY", "INVENTORY"},
+    {"N", 'N', "IGNITE", "NONE OWNED!", "NONE OWNED!"},
+    {"O", 'O', "INVENTORY", "None!", "None!"},
     {"P", 'P', "JUMP", "JUMP...WHEE...", "JUMP...WHEE..."},
     {"Q", 'Q', "KLIMB", "KLIMB", "KLIMB"},
     {"R", 'R', "LAUNCH", "LAUNCH", "LAUNCH"},
@@ -155,12 +155,12 @@ const CodeCase kCodes[] = {
     {"RET", '\r', "USE", "USE", "USE"},
     {"-", 189, "USEINV", "USE", "USE"},
     {"=", 187, "USEVEH", "USE", "USE"},
-    {"0", '0', "VIEW", "VIEW", "VIEW"},
+    {"0", '0', "VIEW", "", ""},
     {"1", '1', "WEAR", "WEAR", "WEAR"},
     {"2", '2', "EXIT", "EXIT", "EXIT"},
     {"3", '3', "YELL", "YELL", "YELL"},
     {"4", '4', "STATS", "STATS", "STATS"},
-    {"5", '5', "STATSLIST", "STATSLIST", "STATSLIST"},
+    {"5", '5', "STATSLIST", "Stats:", "Stats:"},
     {"6", '6', "SGO", "", "-"},
     {"7", '7', "SGOSELECT", "", "-"},
     {"8", '8', "SGONMET", "", "-"},
@@ -175,9 +175,10 @@ const CodeCase kCodes[] = {
 TEST_F(KeyMapGameTest, EveryActionCodeReachesItsCommandInBothViews) {
   std::string file = "LIST: " + std::to_string(std::size(kCodes)) + "\n";
   for (const CodeCase& c : kCodes) file += std::string(c.keyWord) + " " + c.command + "\n";
-  // Offer and talk get no direction, yell an empty line; the quit questions
-  // are answered no: once per view and question.
-  StartGame(file, {"X", "X", "Enter", "N", "N", "N", "Enter", "N", "N", "N"});
+  // Offer and talk get no direction, yell an empty line, the object-state
+  // choice no kind; the quit questions are answered no: once per view and
+  // question.
+  StartGame(file, {"X", "X", "Enter", "X", "N", "N", "N", "Enter", "N", "N", "N"});
   ASSERT_EQ(std::size(kCodes), 46u);
   for (int view : {2, 3}) {
     for (const CodeCase& c : kCodes) {
