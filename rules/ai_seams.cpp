@@ -15,9 +15,5 @@ int CGame::CheckLineOfSight(int* result, int, int, int, int) {
   return 1;
 }
 int CGame::MissileFX(int, int, int, int, int) { return 1; }
-// Effects and powers: creatures use no special power until powers work.
-bool CGame::PowersAvailable() const { return false; }
-int CGame::DoPower(CPower*, CCreature*) { return 1; }
-int CGame::DoPowerNPC(CPower*, CCreature*, CCreature*) { return 1; }
 
 }  // namespace orvel

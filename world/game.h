@@ -353,8 +353,6 @@ class CGame {
   int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
   int MissileFX(int x1, int y1, int x2, int y2, int type);
   bool PowersAvailable() const;
-  int DoPower(CPower* power, CCreature* source);
-  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user);
 
   // Player commands of movement, passing time and places; the toggles, help
   // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
@@ -462,6 +460,20 @@ class CGame {
   // Operations of later pieces that locations call (rules/location_seams.cpp).
   int DoPCFX(int kind, int soundId);
   CGEffect* GetEffect(int id);
+
+  // Effects and powers (rules/effects_powers.cpp, rules/power_npc.cpp).
+  CGEffect* GetTileEffectAt(int x, int y);
+  int GetTileEffectIDAt(int x, int y);
+  CGEffect* GetTileEffect(int tileId);
+  CPower* GetEffectRecPower(CGEffect* effect);
+  int DoEffect(CGEffect* effect, CCreature* source);
+  int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int options);
+  int DoTerrainEffect(std::uint16_t effectId, CCreature* creature);
+  int DoPower(CPower* power, CCreature* source);
+  int DoPowerTheft(CPower* power, CCreature* thief);
+  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int options = 0);
+  int CheckPCResistance(std::uint16_t resId, const char* powerName);
+  int SleepPC(CPower* power);
 
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.
