@@ -330,6 +330,22 @@ TEST(CreaturePowers, TypesOnACreature) {
   EXPECT_EQ(w.foe.sleepSave, 90);
 }
 
+TEST(TileEffects, TheTileValueNamesTheEffect) {
+  PowerWorld w;
+  w.tiles.GetByID(test::kWater)->value = 16;
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_EQ(w.game.GetTileEffectIDAt(4, 0), 16);
+  EXPECT_EQ(w.game.GetTileEffectAt(4, 0), w.game.GetEffect(16));
+  EXPECT_EQ(w.game.GetTileEffectAt(0, 0), nullptr);
+  EXPECT_EQ(w.game.GetTileEffectAt(9, 0), nullptr);
+  EXPECT_EQ(w.game.GetTileEffect(test::kWater), w.game.GetEffect(16));
+  EXPECT_EQ(w.game.GetTileEffect(0), nullptr);
+  EXPECT_EQ(w.game.GetEffectRecPower(w.game.GetEffect(17)), nullptr);
+  EXPECT_TRUE(w.game.HasEffect(17));
+  EXPECT_FALSE(w.game.HasEffect(19));
+  EXPECT_FALSE(w.game.IsTrapMultiEffect(16));
+}
+
 TEST(TerrainEffect, FrequencyTwoActsEveryThirdTurn) {
   PowerWorld w;
   std::vector<int> hits;
