@@ -5,10 +5,6 @@
 
 namespace orvel {
 
-// Attacks and damage: the attack itself, experience and hit effects.
-int CGame::DoAttack(CCreature* attacker, CCreature* defender) { return attacker && defender ? 1 : 0; }
-int CGame::ApplyKillXP(CCreature*) { return 1; }
-int CGame::PosHitFX(int, int) { return 1; }
 // Zoom-map battles: none can begin, so none is running to end.
 int CGame::StartZoomMap(int, int, CCreature*, int) { return 0; }
 int CGame::ZoomAttackResult(int) { return 2; }

@@ -4,8 +4,6 @@
 
 namespace orvel {
 
-// Health checks of creatures come with combat.
-int CGame::CheckNPCHealth(CCreature*, CCreature*) { return 2; }
 // Random encounters: no encounter table can be loaded yet.
 int CGame::CheckRandomEnc() { return 2; }
 // Zoom-map battles: none can begin yet, so there is nothing to retreat from.
