@@ -7,6 +7,9 @@
 
 namespace orvel {
 
+// The script type of a power's script run.
+constexpr std::uint8_t kScriptPower = 8;
+
 class CGame;
 class CPower;
 class CCreature;
