@@ -77,7 +77,8 @@ TEST_F(KeyMapGameTest, OverrideMovesAKeyAndUnusedAddsOne) {
   Hold(plat::kVkControl, true);
   EXPECT_EQ(OH('E'), 1);
   Hold(plat::kVkControl, false);
-  EXPECT_EQ(NewLines(), (Lines{"CMD: LOOK", "CMD:"}));
+  // No direction key follows: the look is cancelled.
+  EXPECT_EQ(NewLines(), (Lines{"CMD: LOOK -- NOTHING!", "CMD:"}));
   // The digit had no command; the slash needs Shift.
   EXPECT_EQ(OH('1'), 1);
   EXPECT_EQ(NewLines(), (Lines{"CMD: PASS", "CMD:"}));
