@@ -17,10 +17,9 @@ CVPIList* LoadScriptNum(std::uint16_t dataSet, std::uint16_t scriptNum) {
   return LoadScriptFile(path, dataSet);
 }
 
-// Map visual effects: until they are drawn only the sound is played, to its
-// end as the flash would wait for it.
-int CGame::DoPCFX(int, int soundId) { return PlaySoundFX(soundId, 0); }
-int DoCellFX(CGame& game, int, int soundId, int, int) { return game.PlaySoundFX(soundId, 0); }
+// Map visual effects: the player's cell's effect (DoFX plays only the sound
+// until effects are drawn).
+int CGame::DoPCFX(int kind, int soundId) { return DoFX(kind, soundId, pcX, pcY); }
 
 // The power context the script sees comes with the script engine; until
 // then the script runs without it.
