@@ -37,10 +37,4 @@ int CGame::AdjustAttrib(int attribute, int change) {
 CVPIList* LoadScriptFile(const char*, std::uint16_t) { return nullptr; }
 int CGame::RunScript(CVPIList*, std::uint8_t) { return 0; }
 
-int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t type, CVPList*) {
-  if (!out) return 0;
-  *out = start && start->type == type ? start : nullptr;
-  return 1;
-}
-
 }  // namespace orvel

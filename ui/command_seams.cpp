@@ -45,7 +45,6 @@ int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
-int CGame::Stats() { return PendingCommand(*this, "STATS"); }
 // Screen locking and the script console come later: nothing changes.
 int CGame::ToggleScreenLocking() { return CmdPrompt(); }
 int CGame::ScreenLockingOptions() { return CmdPrompt(); }
