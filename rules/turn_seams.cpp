@@ -16,7 +16,5 @@ int CGame::ZoomRetreat(int) { return 1; }
 CPower* CGame::GetEffectPower(std::uint16_t) { return nullptr; }
 int CGame::GetPowerSave(CPower*, int, CCreature*, bool) { return 0; }
 void CGame::DoPCFX(CPower*) {}
-// Script files by name come with the script engine.
-int CGame::RunScriptFile(const char*) { return 1; }
 
 }  // namespace orvel

@@ -30,6 +30,7 @@ class CTileMap;
 class CQMap;
 class CVPList;
 class CVPIList;
+class CScriptLine;
 class CVPTList;
 class CVPILinkedList;
 class CTerrainGroupTable;
@@ -394,6 +395,20 @@ class CGame {
   int RunScript(const char* fileName, int silent);
   int GetScriptResultState() const;
   int RunTestRoutine();
+
+  // Running scripts (script/script_runner.cpp) and the command executors
+  // (script/script_executor.cpp); RunScript by number and by name, the turn
+  // script and GetScriptResultState are declared with their callers above.
+  CVPIList* LoadScript(std::uint16_t scriptId);
+  int RunScript(CVPIList* script);
+  int RunScript(CVPIList* script, std::uint8_t type, int freeScript);
+  int RunScriptFP(const char* path, std::uint8_t type, int silent);
+  int RunDataScript(const char* fileName, std::uint8_t type, int silent);
+  int RunNamedScript(const char* name, std::uint8_t type, int silent);
+  int RunTurnScript();
+  int ExecScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw);
+  int ExecScriptCommand(CScriptEngine* engine, CScriptLine* line);
+  int ExecScriptCommandEx(CScriptEngine* engine, CScriptLine* line);
 
   // Locations: use, klimb and descend (rules/locations.cpp).
   int UseLocation(CLocation* location);

@@ -62,9 +62,6 @@ int CGame::InitRandomEncTable() { return 1; }
 int CGame::ReloadZMEncList() { return 1; }
 std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->encCount : 0; }
 
-// The turn script: none can be loaded yet, so a map that names one fails.
-int CGame::SetTurnScript(std::uint16_t scriptId) { return scriptId == 0 ? 1 : 0; }
-
 // Combat mode, morale and screen locking.
 void CGame::SetCombatMode() {}
 void CGame::SetMoraleThreshold() {}
