@@ -4,9 +4,7 @@
 
 namespace orvel {
 
-// Creature AI, retreat and health checks (creature turns come later).
-int CGame::NPCTurn(CCreature*) { return 2; }
-int CGame::NPCRetreated(CCreature*) { return 2; }
+// Health checks of creatures come with combat.
 int CGame::CheckNPCHealth(CCreature*, CCreature*) { return 2; }
 // Random encounters: no encounter table can be loaded yet.
 int CGame::CheckRandomEnc() { return 2; }

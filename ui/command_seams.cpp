@@ -52,17 +52,13 @@ int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::LookOH() { return PendingCommand(*this, "LOOK"); }
 int CGame::LookFP() { return PendingCommand(*this, "LOOK"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
-int CGame::OfferGold() { return PendingCommand(*this, "OFFER"); }
 int CGame::Ready() { return PendingCommand(*this, "READY"); }
-int CGame::Steal() { return PendingCommand(*this, "STEAL"); }
-int CGame::Talk() { return PendingCommand(*this, "TALK"); }
 int CGame::UnlockOH() { return PendingCommand(*this, "UNLOCK"); }
 int CGame::UnlockFP() { return PendingCommand(*this, "UNLOCK"); }
 int CGame::Use(int) { return PendingCommand(*this, "USE"); }
 int CGame::ViewWithItem() { return PendingCommand(*this, "VIEW"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
-int CGame::Yell() { return PendingCommand(*this, "YELL"); }
 int CGame::Stats() { return PendingCommand(*this, "STATS"); }
 int CGame::StatsList() { return PendingCommand(*this, "STATSLIST"); }
 int CGame::ShowObjectState(int, int) {

@@ -55,6 +55,8 @@ class CIContainer;
 class CPower;
 class CGEffect;
 class CLocation;
+struct CNPCGive;
+struct CStoreEntry;
 struct CQMapEntry;
 
 // What the active display's tile set says of one tile id.
@@ -310,8 +312,6 @@ class CGame {
   void ClearTerrainRate();
   void FlushTerrainDelay();
   // Rules of later pieces that a world turn calls (rules/turn_seams.cpp).
-  int NPCTurn(CCreature* creature);
-  int NPCRetreated(CCreature* creature);
   int CheckNPCHealth(CCreature* creature, CCreature* attacker);
   int CheckRandomEnc();
   int ZoomRetreat(int forced);
@@ -321,6 +321,46 @@ class CGame {
   int UseFoodUnit(CItem* item);
   int VerifyWeight();
   int RunScriptFile(const char* name);
+
+  // The creature AI turn and its paths (rules/creature_ai.cpp,
+  // rules/creature_paths.cpp).
+  int NPCTurn(CCreature* creature);
+  int NPCWander(CCreature* creature);
+  int NPCMoveAI4(CCreature* creature, int sx, int sy, int adx, int ady);
+  int NPCMoveAI5(CCreature* creature, int sx, int sy, int adx, int ady);
+  int NPCMoveAI6(CCreature* creature, int sx, int sy, int adx, int ady);
+  int NPCMove(CCreature* creature, int x, int y);
+  int CheckCounterTile(int tx, int ty, int cx, int cy);
+  int CheckCreaturePosBlocked(int moveClass, int x, int y);
+  int ShowCreatureStats(CCreature* creature);
+  // Attitudes, factions, target search and morale (rules/attitudes.cpp).
+  void SetNPCAttackState(CCreature* creature);
+  void ProvokeNPC(CCreature* creature);
+  int ProvokeNPCGroup(int groupId, int flag);
+  int IsNPCPeaceful(const CCreature* creature) const;
+  int IsNPCNonHostile(const CCreature* creature) const;
+  void AddReputation(int groupId, int amount);
+  CCreature* FindNPCTarget(CCreature* creature, int* isPC);
+  CCreature* CheckNPCTargetAt(CCreature* searcher, int x, int y, int* isPC);
+  void SetCombatMode();
+  int NPCAttackVehicle(CCreature* creature, int sx, int sy);
+  int NPCRetreated(CCreature* creature);
+  int CheckEnemyMorale();
+  void SetMoraleThreshold();
+  void CountHostileNPCs(int* count, bool* allFearless);
+  int CalcMoraleThreshold(int count) const;
+  // Operations of later pieces that the creature AI calls
+  // (rules/ai_seams.cpp).
+  int DoAttack(CCreature* attacker, CCreature* defender);
+  int ApplyKillXP(CCreature* creature);
+  int PosHitFX(int x, int y);
+  int StartZoomMap(int x, int y, CCreature* creature, int attacker);
+  int ZoomAttackResult(int pcKill);
+  int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
+  int MissileFX(int x1, int y1, int x2, int y2, int type);
+  bool PowersAvailable() const;
+  int DoPower(CPower* power, CCreature* source);
+  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user);
 
   // Player commands of movement, passing time and places; the toggles, help
   // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
@@ -800,8 +840,6 @@ class CGame {
   int LoadMapTriggers();
   int ReloadZMEncList();
   int SetTurnScript(std::uint16_t scriptId);
-  void SetCombatMode();
-  void SetMoraleThreshold();
   void ClearScreenLocking();
   void SetScreenLockingByMap();
   int MemoryBufferMap();
@@ -809,12 +847,31 @@ class CGame {
   std::int32_t CurrentEncCount() const;
 
 
+  // Talking to NPCs and what they give (rules/talking.cpp).
+  int TalkToNPC(CCreature* creature);
+  int DoTrade(const CNPCGive* give);
+  int GiveResult(const CStoreEntry* transfer);
+  // Operations of later pieces that talking and offering call
+  // (rules/talking_seams.cpp).
+  int DoStore(std::uint16_t storeId, CCreature* keeper, int mode);
+  CItem* GetInvItemObj(std::uint16_t defId);
+  int DecInvItem(CItem* item, std::int32_t n);
+  int GiveInvItem(std::uint16_t defId, std::int32_t n);
+  int AdjustAttrib(int attribute, int change);
+  // A loaded script run on the script engine.
+  int RunScript(CVPIList* script, std::uint8_t type);
+
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;
   // Counts map changes, so a turn can tell that a script moved the player.
   std::uint32_t mapSerial = 0;
 
  private:
+  // Steps of NPCTurn: 3 when the creature moves on instead.
+  int NPCUsePower(CCreature* creature, CCreature* target, bool targetIsPC, int tx, int ty, int adx, int ady);
+  int NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, int tx, int ty, int adx, int ady);
+  // Styles 5 and 6; terrainStops gives style 5.
+  int NPCMoveAround(CCreature* creature, int sx, int sy, int adx, int ady, bool terrainStops);
   // One scenario1.dat line (world/scenario_config.cpp).
   void ApplyConfigSetting(const char* key, const char* value);
 };

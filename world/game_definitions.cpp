@@ -11,6 +11,7 @@
 #include "framework/vpt_list.h"
 #include "rules/classes.h"
 #include "rules/complex_spell_list.h"
+#include "rules/effects_table.h"
 #include "rules/terrain_group_table.h"
 #include "script/script_engine.h"
 #include "world/def_records.h"
@@ -36,6 +37,12 @@ int CGame::LoadDefinitions() {
   terrainInfo = LoadTerrainGroupInfo(dataSet);
   // The other rule tables (stores, treasure, effects, resistances, classes,
   // complex spells) load with their own readers.
+  FreeEffectTable(effects.release());
+  {
+    // Without a table every effect lookup gives none.
+    CVPList* loaded = nullptr;
+    if (LoadEffectTableDataFile(&loaded, dataSet)) effects.reset(loaded);
+  }
   FreeClassList(classes.release());
   FreeClassList(races.release());
   FreeClassList(genders.release());
@@ -74,7 +81,7 @@ void CGame::FreeDefinitions() {
   stores.reset();
   treasureTables.reset();
   treasureExTables.reset();
-  effects.reset();
+  FreeEffectTable(effects.release());
   resistanceGroups.reset();
   DeleteSoundSet(soundSet.release());
   FreeClassList(classes.release());

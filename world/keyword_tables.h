@@ -47,14 +47,21 @@ enum EItemType : std::uint16_t {
   kItemShield, kItemAmmo, kItemSpell, kItemLight, kItemContainer, kItemNegate, kItemView,
   kItemVehicle, kItemIContainer, kItemScript
 };
-enum EPowerType : std::uint16_t { kPowerScript = 13 };
+enum EPowerType : std::uint16_t {
+  kPowerLParalyze = 1, kPowerAParalyze, kPowerTheft, kPowerDarkness, kPowerDamage, kPowerPoison, kPowerSleep,
+  kPowerStun, kPowerHealSelf, kPowerTransferHP, kPowerSleepEx, kPowerPenalty, kPowerScript = 13
+};
 // Link types of a location; 6 is the OBJLINK form (no keyword).
 enum ELocationType : std::uint8_t {
   kLocTypeNormal = 1, kLocTypeEnter = 2, kLocTypeExit = 3, kLocTypeBorder = 4, kLocTypeEnterBorder = 5,
   kLocTypeObjLink = 6
 };
 enum EPosType : std::uint8_t { kPosNone = 0, kPosGiven = 1, kPosOffset = 2, kPosCurrent = 3, kPosMap = 4 };
-enum EEffectType : std::uint16_t { kEffectPower = 1, kEffectUD = 6 };
+enum EEffectType : std::uint16_t {
+  kEffectPower = 1, kEffectCounter, kEffectLDoor, kEffectBoard, kEffectGet, kEffectUD = 6, kEffectUse, kEffectHidden,
+  kEffectMulti
+};
+enum ESaveType : std::uint8_t { kSaveFort = 1, kSaveRef = 2, kSaveWill = 3 };
 enum ELocationKind : std::uint16_t {
   kLocKindNormal = 1, kLocKindUp = 2, kLocKindDown = 3, kLocKindUpDown = 5, kLocKindSign = 6
 };

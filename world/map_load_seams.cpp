@@ -23,13 +23,6 @@ int LoadListOfKind(std::unique_ptr<CVPList>& target, CGame& game, char kind, voi
 
 }  // namespace
 
-int GetDirectionInput(int* dx, int* dy, int* cancel, int) {
-  *dx = 0;
-  *dy = 0;
-  *cancel = 1;
-  return 1;
-}
-
 // No vector tile set can be loaded yet.
 int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
 
@@ -62,9 +55,7 @@ int CGame::InitRandomEncTable() { return 1; }
 int CGame::ReloadZMEncList() { return 1; }
 std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->encCount : 0; }
 
-// Combat mode, morale and screen locking.
-void CGame::SetCombatMode() {}
-void CGame::SetMoraleThreshold() {}
+// Screen locking.
 void CGame::ClearScreenLocking() { screenLock = 0; }
 void CGame::SetScreenLockingByMap() {}
 

@@ -5,15 +5,14 @@
 
 #include <cstdint>
 
+#include "rules/direction_input.h"
+
 namespace orvel {
 
 class CMapBuffer;
 class CVPIList;
 struct TileInfo;
 
-// Waits for a direction key; until direction keys are read every wait is
-// cancelled (dx = dy = 0, cancel 1). 1.
-int GetDirectionInput(int* dx, int* dy, int* cancel, int allowHere);
 // The vector tile's name, view, terrain class and value; 0 without one.
 int GetVTileInfo(CVPIList* set, int id, TileInfo* out);
 // Whether a memory-buffered map record holds map game data.

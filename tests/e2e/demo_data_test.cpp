@@ -17,6 +17,7 @@
 #include "graphics/tile_map.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_loader.h"
+#include "rules/classes.h"
 #include "tests/graphics/demo_data_dir.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -201,6 +202,24 @@ TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
   ASSERT_EQ(LoadObjectListDataMap(&locations, 'L', kDemo, 2), 1);
   EXPECT_NE(static_cast<CLocation*>(locations->Get(1))->message, nullptr);
   FreeObjectList(locations, 'L');
+  EXPECT_EQ(FaultLines(), std::vector<std::string>());
+}
+
+TEST_F(DemoData, ClassesRacesAndGendersForCharacterCreation) {
+  const struct {
+    const char* section;
+    const char* first;
+    const char* second;
+  } kLists[] = {{nullptr, "Fighter", "Ranger"}, {"RACES", "Human", "Elf"}, {"GENDER", "Male", "Female"}};
+  for (const auto& l : kLists) {
+    SCOPED_TRACE(l.section ? l.section : "classes");
+    CVPIList* list = LoadCreateClassListDataFile(kDemo, l.section);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(GetClassName(list, 1), l.first);
+    EXPECT_STREQ(GetClassName(list, 2), l.second);
+    EXPECT_STREQ(GetClassName(list, 3), "None");
+    FreeClassList(list);
+  }
   EXPECT_EQ(FaultLines(), std::vector<std::string>());
 }
 

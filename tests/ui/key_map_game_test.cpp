@@ -174,8 +174,9 @@ const CodeCase kCodes[] = {
 TEST_F(KeyMapGameTest, EveryActionCodeReachesItsCommandInBothViews) {
   std::string file = "LIST: " + std::to_string(std::size(kCodes)) + "\n";
   for (const CodeCase& c : kCodes) file += std::string(c.keyWord) + " " + c.command + "\n";
-  // The quit questions are answered no: once per view and question.
-  StartGame(file, {"N", "N", "N", "N", "N", "N"});
+  // Offer and talk get no direction, yell an empty line; the quit questions
+  // are answered no: once per view and question.
+  StartGame(file, {"X", "X", "Enter", "N", "N", "N", "Enter", "N", "N", "N"});
   ASSERT_EQ(std::size(kCodes), 46u);
   for (int view : {2, 3}) {
     for (const CodeCase& c : kCodes) {

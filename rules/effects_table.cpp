@@ -1,0 +1,369 @@
+// Reading "effects.dat": blank-separated words read line by line, keywords
+// first, comments ("#", "/*" ... "*/") skipped.
+#include "rules/effects_table.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/field_readers.h"
+#include "framework/file_utils.h"
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "world/keyword_tables.h"
+
+namespace orvel {
+
+CGEffect::~CGEffect() {
+  const bool owned = (type == kEffectPower && power_ && !list_) || (type == kEffectMulti && list_ && !power_);
+  if (HoldsObject() && !owned)
+    PrintLineF("ERROR (CGEffect destructor): No delete for ref object with game ID %d", type);
+}
+
+void CGEffect::SetPower(std::unique_ptr<CPower> p) {
+  list_.reset();
+  power_ = std::move(p);
+}
+
+void CGEffect::SetList(std::unique_ptr<CWORDList> l) {
+  power_.reset();
+  list_ = std::move(l);
+}
+
+CPower* CGEffect::GetPower() const { return type == kEffectPower ? power_.get() : nullptr; }
+CWORDList* CGEffect::GetList() const { return type == kEffectMulti ? list_.get() : nullptr; }
+
+namespace {
+
+constexpr int kMaxMultiIds = 256;
+
+// The words of one line with a cursor; a handler takes what it needs.
+class LineWords {
+ public:
+  explicit LineWords(const std::string& line) : line_(line) {}
+  const char* Next() {
+    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+    if (pos_ >= line_.size()) return nullptr;
+    std::size_t start = pos_;
+    while (pos_ < line_.size() && !IsBlank(line_[pos_])) ++pos_;
+    word_.assign(line_, start, pos_ - start);
+    return word_.c_str();
+  }
+  bool AtEnd() {
+    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+    return pos_ >= line_.size();
+  }
+  // A number ("%hu"): 1 with its value cut to 16 bits.
+  int Number(unsigned* out) {
+    const char* w = Next();
+    unsigned short v = 0;
+    if (!w || std::sscanf(w, "%hu", &v) != 1) return 0;
+    *out = v;
+    return 1;
+  }
+  // The text between the next pair of double quotes; false without one.
+  bool Quoted(std::string* out) {
+    std::size_t open = line_.find('"', pos_);
+    if (open == std::string::npos) return false;
+    std::size_t close = line_.find('"', open + 1);
+    if (close == std::string::npos) return false;
+    out->assign(line_, open + 1, close - open - 1);
+    pos_ = close + 1;
+    return true;
+  }
+
+ private:
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+  const std::string& line_;
+  std::size_t pos_ = 0;
+  std::string word_;
+};
+
+OwnedText TextOrNone(const std::string& text) {
+  return OwnedText(text == "<NULL>" ? nullptr : AllocString(text.c_str()));
+}
+
+bool ReadLine(std::FILE* file, std::string* line) {
+  line->clear();
+  int c;
+  while ((c = std::fgetc(file)) != EOF) {
+    if (c == '\n') return true;
+    line->push_back(static_cast<char>(c));
+  }
+  return !line->empty();
+}
+
+// The table being built: freed with its records unless handed out.
+struct TableBuild {
+  std::unique_ptr<CVPList> table;
+  CGEffect* effect = nullptr;
+  CPower* power = nullptr;
+  ~TableBuild() { FreeEffectTable(table.release()); }
+};
+
+enum class Step { kGo, kFail, kReadOn };
+
+// The power keywords; kReadOn when the word is not one of them.
+Step PowerKeyword(const char* key, LineWords& w, TableBuild& b, int dataSet) {
+  static const char* const kKeys[] = {"SAVE:", "RESITEM:", "RESREPITEM:", "RID:", "RID", "DAMAGE:", "FREQUENCY:",
+                                      "TURNRATE:", "DURATION:", "PLEVEL:", "FX:", "RIFX:", "CHANCE:", "RANGE:",
+                                      "CHECKLOS", "IDRANGE:", "WPARAM:", "SAVETYPE:", "PMESSAGE:", "MODTYPE:",
+                                      "SAVERED:", "DOINITIALFX", "DOSAVE", "PSCRIPT:"};
+  bool known = false;
+  for (const char* k : kKeys) known = known || std::strcmp(key, k) == 0;
+  if (!known) return Step::kReadOn;
+  const bool bare = std::strcmp(key, "RID") == 0 || std::strcmp(key, "CHECKLOS") == 0 ||
+                    std::strcmp(key, "DOINITIALFX") == 0 || std::strcmp(key, "DOSAVE") == 0;
+  if (!b.power) {
+    // A stray IDRANGE: leaves the rest of its line to be read as keywords.
+    if (std::strcmp(key, "IDRANGE:") == 0) return Step::kReadOn;
+    return Step::kFail;
+  }
+  CPower& p = *b.power;
+  if (!bare && w.AtEnd()) return Step::kGo;
+  auto is = [key](const char* k) { return std::strcmp(key, k) == 0; };
+  unsigned a = 0, c = 0, d = 0;
+  auto u16 = [](unsigned v) { return static_cast<std::uint16_t>(v); };
+  auto u8 = [](unsigned v) { return static_cast<std::uint8_t>(v); };
+  // Byte fields that read 0 when the word is no number.
+  auto byteOrZero = [&](std::uint8_t* field) { *field = w.Number(&a) ? u8(a) : 0; };
+  if (is("SAVE:")) {
+    if (w.Number(&a)) p.save = u8(a);
+  } else if (is("RESITEM:")) {
+    if (w.Number(&a)) p.resItem = u16(a);
+    if (w.Number(&c)) p.resCount = u16(c);
+  } else if (is("RESREPITEM:")) {
+    if (w.Number(&a)) p.resRepItem = u16(a);
+  } else if (is("RID:")) {
+    if (w.Number(&a)) p.resistId = u16(a);
+  } else if (is("RID")) {
+    p.resistId = b.effect ? b.effect->id : p.id;
+  } else if (is("DAMAGE:")) {
+    if (w.Number(&a)) p.dmgCount = u16(a);
+    if (w.Number(&c)) p.dmgSides = u16(c);
+    if (w.Number(&d)) p.dmgBonus = u16(d);
+  } else if (is("FREQUENCY:")) {
+    byteOrZero(&p.frequency);
+  } else if (is("TURNRATE:")) {
+    byteOrZero(&p.turnRate);
+  } else if (is("DURATION:")) {
+    if (w.Number(&a)) p.duration = u16(a);
+  } else if (is("PLEVEL:")) {
+    byteOrZero(&p.pLevel);
+  } else if (is("FX:")) {
+    if (w.Number(&a)) p.fx1 = u16(a);
+    if (w.Number(&c)) p.fx2 = u16(c);
+  } else if (is("RIFX:")) {
+    if (w.Number(&a)) p.resFx1 = u16(a);
+    if (w.Number(&c)) p.resFx2 = u16(c);
+  } else if (is("CHANCE:")) {
+    byteOrZero(&p.chance);
+  } else if (is("RANGE:")) {
+    if (w.Number(&a)) p.range = u16(a);
+  } else if (is("CHECKLOS")) {
+    p.checkLOS = 1;
+  } else if (is("IDRANGE:") || is("WPARAM:")) {
+    if (w.Number(&a)) p.param1 = u16(a);
+    if (w.Number(&c)) p.param2 = u16(c);
+  } else if (is("SAVETYPE:")) {
+    if (const char* word = w.Next()) p.saveType = ParseSaveType(word);
+  } else if (is("PMESSAGE:")) {
+    std::string text;
+    if (w.Quoted(&text)) p.pMessage = TextOrNone(text);
+  } else if (is("MODTYPE:")) {
+    if (const char* word = w.Next()) p.param2 = ParseModType(word);
+  } else if (is("SAVERED:")) {
+    if (w.Number(&a)) {
+      if (a >= 100)
+        PrintLineF("ERROR (LoadEffectTable): Invalid save reduction %u", a);
+      else
+        p.param1 = u16(a);
+    }
+  } else if (is("DOINITIALFX")) {
+    p.powerFlags = u8(p.powerFlags | 1);
+  } else if (is("DOSAVE")) {
+    p.powerFlags = u8(p.powerFlags | 2);
+  } else if (is("PSCRIPT:")) {
+    if (w.Number(&a)) {
+      p.ClearContent();
+      if (a != 0) {
+        CVPIList* script = LoadScriptNum(u16(dataSet), u16(a));
+        if (script)
+          p.SetScript(script);
+        else
+          PrintLineF("ERROR (LoadEffectTable): Could not load external script %u (effect %d)", a,
+                     b.effect ? b.effect->id : 0);
+      }
+    }
+  }
+  return Step::kGo;
+}
+
+// The keywords of the table and its current effect.
+Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
+  auto is = [key](const char* k) { return std::strcmp(key, k) == 0; };
+  unsigned a = 0;
+  if (is("LIST:")) {
+    if (!w.Number(&a)) return Step::kGo;
+    FreeEffectTable(b.table.release());
+    b.table = std::make_unique<CVPList>();
+    b.effect = nullptr;
+    b.power = nullptr;
+    return b.table->Init(static_cast<int>(a)) ? Step::kGo : Step::kFail;
+  }
+  if (is("DEF:")) {
+    if (!b.table) return Step::kFail;
+    if (!w.Number(&a)) return Step::kGo;
+    if (a < 1 || static_cast<int>(a) > b.table->GetCount()) return Step::kFail;
+    auto effect = std::make_unique<CGEffect>();
+    effect->id = static_cast<std::uint16_t>(a);
+    const char* word = w.Next();
+    effect->type = word ? ParseEffectType(word) : 0;
+    // The replaced record's power can no longer be filled.
+    auto* old = static_cast<CGEffect*>(b.table->Get(static_cast<int>(a)));
+    if (old && b.power && old->GetPower() == b.power) b.power = nullptr;
+    delete old;
+    b.effect = effect.release();
+    b.table->Set(static_cast<int>(a), b.effect);
+    return Step::kGo;
+  }
+  const bool own = is("MESSAGE:") || is("SCRIPT:") || is("REFID:") || is("TRAPMULTI") || is("MULTI:") ||
+                   is("POWER:");
+  if (!own) return Step::kReadOn;
+  if (!b.effect) return Step::kFail;
+  CGEffect& e = *b.effect;
+  if (!is("TRAPMULTI") && w.AtEnd()) return Step::kGo;
+  if (is("MESSAGE:")) {
+    std::string text;
+    if (w.Quoted(&text)) e.message = TextOrNone(text);
+  } else if (is("SCRIPT:")) {
+    if (w.Number(&a)) {
+      e.refId = static_cast<std::uint16_t>(a);
+      e.hasScript = 1;
+    }
+  } else if (is("REFID:")) {
+    if (w.Number(&a)) e.refId = static_cast<std::uint16_t>(a);
+  } else if (is("TRAPMULTI")) {
+    e.flags = static_cast<std::uint8_t>(e.flags | CGEffect::kFlagTrapMulti);
+  } else if (is("MULTI:")) {
+    std::vector<std::uint16_t> ids;
+    while (static_cast<int>(ids.size()) < kMaxMultiIds) {
+      const char* word = w.Next();
+      if (!word) break;
+      ids.push_back(static_cast<std::uint16_t>(std::strtol(word, nullptr, 10)));
+    }
+    auto* values = static_cast<std::uint16_t*>(std::malloc(sizeof(std::uint16_t) * (ids.size() + 1)));
+    if (!values) return Step::kFail;
+    std::copy(ids.begin(), ids.end(), values);
+    auto list = std::make_unique<CWORDList>();
+    list->Attach(values, static_cast<std::int16_t>(ids.size()));
+    if (b.power && e.GetPower() == b.power) b.power = nullptr;
+    e.type = kEffectMulti;
+    e.SetList(std::move(list));
+  } else if (is("POWER:")) {
+    auto power = std::make_unique<CPower>();
+    power->id = e.id;
+    const char* word = w.Next();
+    power->powerType = word ? ParsePowerType(word) : 0;
+    std::string text;
+    if (w.Quoted(&text)) power->message = TextOrNone(text);
+    e.type = kEffectPower;
+    b.power = power.get();
+    e.SetPower(std::move(power));
+  }
+  return Step::kGo;
+}
+
+}  // namespace
+
+int LoadEffectTable(CVPList** out, const char* path, int dataSet) {
+  if (!out || !path) return 0;
+  std::FILE* file = FOpenChecked(path, "r");
+  if (!file) {
+    DbgLog("WARNING (LoadEffectTable): Could not open file: %s", path);
+    return 0;
+  }
+  DbgLog("Loading effects table");
+  TableBuild build;
+  bool inComment = false;
+  bool failed = false;
+  std::string line;
+  while (!failed && ReadLine(file, &line)) {
+    LineWords words(line);
+    const char* word = words.Next();
+    if (!word) continue;
+    if (inComment) {
+      if (std::strcmp(word, "*/") == 0) inComment = false;
+      continue;
+    }
+    while (word) {
+      if (word[0] == '#') break;
+      if (std::strcmp(word, "/*") == 0) {
+        inComment = true;
+        break;
+      }
+      Step step = EffectKeyword(word, words, build);
+      if (step == Step::kReadOn) step = PowerKeyword(word, words, build, dataSet);
+      if (step == Step::kFail) failed = true;
+      // Only a stray IDRANGE: reads on; any other unknown word skips its line.
+      if (step != Step::kReadOn || std::strcmp(word, "IDRANGE:") != 0) break;
+      word = words.Next();
+    }
+  }
+  std::fclose(file);
+  if (failed) return 0;
+  *out = build.table.release();
+  return 1;
+}
+
+int LoadEffectTableDataFile(CVPList** out, int dataSet) {
+  char path[64];
+  std::snprintf(path, sizeof path, "DATA%d\\effects.dat", dataSet);
+  return LoadEffectTable(out, path, dataSet);
+}
+
+void FreeEffectTable(CVPList* table) {
+  if (!table) return;
+  for (int i = 0; i < table->GetCount(); ++i) {
+    delete static_cast<CGEffect*>(table->GetByIndex(i));
+    table->Set(i + 1, nullptr);
+  }
+  delete table;
+}
+
+int GetEffectByGID(CGEffect** out, CGEffect* start, int wantedType, CVPList* table) {
+  if (!out) {
+    PrintLine("ERROR (GetEffectByGID): Missing param(s)");
+    return 0;
+  }
+  *out = nullptr;
+  if (!start) return 1;
+  if (start->type == wantedType) {
+    *out = start;
+    return 1;
+  }
+  if (start->type != kEffectMulti) return 1;
+  CWORDList* list = start->GetList();
+  if (!list) {
+    PrintLine("ERROR (GetEffectByGID): MULTI effect missing list");
+    return 0;
+  }
+  if (!list->Data()) {
+    PrintLine("ERROR (GetEffectByGID): MULTI effect missing list array");
+    return 0;
+  }
+  for (int i = 0; i < list->GetCount(); ++i) {
+    const int id = list->GetAt(i);
+    auto* effect = table && id >= 1 ? static_cast<CGEffect*>(table->GetByIndex(id - 1)) : nullptr;
+    if (effect && effect->type == wantedType) {
+      *out = effect;
+      return 1;
+    }
+  }
+  return 1;
+}
+
+}  // namespace orvel

@@ -1,0 +1,277 @@
+// Talking and offering gold: the NPC's text, its gift once, what a gift or
+// an offer gives, the refusals; the direction keys; steal and yell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/b_list.h"
+#include "framework/text_facade.h"
+#include "platform/platform.h"
+#include "rules/direction_input.h"
+#include "rules/g_effect.h"
+#include "rules/store_entry.h"
+#include "tests/framework/key_fixture.h"
+#include "tests/rules/things_world.h"
+#include "world/map_game_data.h"
+
+namespace orvel {
+namespace {
+
+using test::KeyFixture;
+using test::ThingsWorld;
+using namespace test;
+using Lines = std::vector<std::string>;
+
+constexpr std::uint16_t kCounterTile = 3;
+
+// The orc stands at (3, 1) with NPC definition 1 and the player at (2, 1);
+// a second, silent orc stands at (3, 3), behind the counter at (2, 3) for a
+// player at (1, 3).
+const char* const kMap = "CLIST: 4\nC: 1 2 3 1 ; 5 1\nC: 2 2 3 3 ; 5 2\nEND\n";
+
+class People : public KeyFixture {
+ protected:
+  void SetUp() override {
+    KeyFixture::SetUp();
+    CGame& g = w.game;
+    g.npcDefs = std::make_unique<CVPList>();
+    g.npcDefs->Init(4);
+    npc = new CNPCDef;
+    npc->id = 1;
+    npc->SetName("Mira");
+    npc->conversation.reset(AllocString("Welcome, traveller."));
+    g.npcDefs->Set(1, npc);
+    auto* quiet = new CNPCDef;
+    quiet->id = 2;
+    quiet->SetName("Bram");
+    g.npcDefs->Set(2, quiet);
+    w.dir.Write("DATA1/map1.dat", kMap);
+    ASSERT_EQ(g.LoadMap(1), 1);
+    g.pc->flags = std::make_unique<CBList>();
+    g.pc->flags->Init(10);
+    g.pcX = 2;
+    g.pcY = 1;
+    g.acceptCommands = 1;
+    g.pc->creatureDef->maxHP = 10;
+    g.PCCreature()->hp = 10;
+    g.offerPercent = 10;
+    gold = g.pc->inventory->GetOrCreateItem(kGold, kGold);
+    gold->count = 100;
+    TakeCapturedLines();
+  }
+  void TearDown() override {
+    w.game.npcDefs->FreeContents<CNPCDef>();
+    KeyFixture::TearDown();
+  }
+  // The lines a command printed, the prompt after it left out.
+  Lines Said() {
+    Lines lines = TakeCapturedLines();
+    std::string rest = CapturedPartialLine();
+    ClearCapturedText();
+    if (!rest.empty() && rest != "CMD: ") lines.push_back(rest);
+    return lines;
+  }
+  void Answer(const std::string& text) {
+    if (!text.empty()) Type(text);
+    Key(plat::kVkReturn);
+  }
+  bool Flag(int n) {
+    std::uint8_t v = 0;
+    return w.game.pc->flags->Get(n, &v) && v;
+  }
+  CCreature* Mira() { return w.game.GetCreatureAt(3, 1, 0); }
+
+  ThingsWorld w;
+  CNPCDef* npc = nullptr;
+  CItem* gold = nullptr;
+};
+
+TEST_F(People, TalkShowsTheTextAndTheGiftOnce) {
+  auto gift = std::make_unique<CNPCGive>();
+  gift->giveType = kGiveFlag;
+  gift->id = 5;
+  gift->doneFlag = 6;
+  gift->message.reset(AllocString("Here, wear my token."));
+  gift->refusalMessage.reset(AllocString("I have nothing more for you."));
+  npc->gift = std::move(gift);
+  Key(plat::kVkRight);
+  EXPECT_EQ(w.game.Talk(), 1);
+  EXPECT_EQ(Said(), (Lines{"TALK -- EAST -- Mira", "Welcome, traveller.", "Here, wear my token."}));
+  EXPECT_TRUE(Flag(5));
+  EXPECT_TRUE(Flag(6));
+  EXPECT_TRUE(Mira()->stateFlags & CCreature::kStateMet);
+  Key(plat::kVkRight);
+  EXPECT_EQ(w.game.Talk(), 1);
+  EXPECT_EQ(Said(), (Lines{"TALK -- EAST -- Mira", "Welcome, traveller.", "I have nothing more for you."}));
+}
+
+TEST_F(People, TalkRefusalsAndTheCounter) {
+  // Nobody there costs a turn; Space is refused.
+  Key(plat::kVkLeft);
+  EXPECT_EQ(w.game.Talk(), 1);
+  EXPECT_EQ(Said(), (Lines{"TALK -- WEST", "FUNNY, NO RESPONSE!"}));
+  Key(plat::kVkSpace);
+  EXPECT_EQ(w.game.Talk(), 1);
+  EXPECT_EQ(Said(), (Lines{"TALK -- NOT HERE!"}));
+  // A hostile NPC answers only with COMBATTALK; a bad reputation is ignored
+  // only with NOCHECKREP.
+  Mira()->aiMode = kAIHostile;
+  Key(plat::kVkRight);
+  w.game.Talk();
+  EXPECT_EQ(Said(), (Lines{"TALK -- EAST -- Mira", "No response"}));
+  npc->npcFlags = 2;
+  w.game.mapGameData->pcRep = -1;
+  Key(plat::kVkRight);
+  w.game.Talk();
+  EXPECT_EQ(Said(), (Lines{"TALK -- EAST -- Mira", "You are ignored!"}));
+  npc->npcFlags = 3;
+  Key(plat::kVkRight);
+  w.game.Talk();
+  EXPECT_EQ(Said(), (Lines{"TALK -- EAST -- Mira", "Welcome, traveller."}));
+
+  // Across a counter tile the creature behind it answers.
+  w.game.mapGameData->pcRep = 0;
+  auto* counterTile = new CTile;
+  counterTile->value = 1;
+  w.tiles.Add(kCounterTile, counterTile);
+  w.game.effects = std::make_unique<CVPList>();
+  w.game.effects->Init(2);
+  CGEffect counter;
+  counter.type = 2;
+  w.game.effects->Set(1, &counter);
+  w.game.mapTiles[2 + 3 * w.game.mapWidth] = kCounterTile;
+  w.game.pcX = 1;
+  w.game.pcY = 3;
+  Key(plat::kVkRight);
+  w.game.Talk();
+  Lines said = Said();
+  w.game.effects.reset();
+  EXPECT_EQ(said, (Lines{"TALK -- EAST -- Bram"}));
+}
+
+TEST_F(People, ConversationScriptFailsWithoutTheScript) {
+  npc->cConv = 7;
+  EXPECT_EQ(w.game.TalkToNPC(Mira()), 0);
+  EXPECT_EQ(Said(), (Lines{"ERROR (RunScript): Could not load script DATA1\\script7.dat"}));
+  EXPECT_EQ(w.game.scriptCreature, nullptr);
+}
+
+TEST_F(People, OfferGoldAcceptedRefusedAndOnce) {
+  auto offer = std::make_unique<CNPCOffer>();
+  offer->giveType = kGiveItem;
+  offer->id = kKey;
+  offer->amount = 1;
+  offer->minimumGold = 20;
+  offer->requiredFlag = 5;
+  offer->doneFlag = 7;
+  offer->acceptMessage.reset(AllocString("Take this key."));
+  offer->refuseMessage.reset(AllocString("Come back with my token."));
+  npc->offer = std::move(offer);
+  struct Case {
+    const char* typed;
+    bool token;
+    Lines said;
+    int goldLeft;
+  };
+  const Case cases[] = {
+      {"1", false, {"How much (*10)? 1", "Thank you very much!"}, 90},      // below the minimum
+      {"2", false, {"How much (*10)? 2", "Come back with my token."}, 70},  // no token
+      {"", true, {"How much (*10)? "}, 70},                                // nothing offered
+      {"0", true, {"How much (*10)? 0"}, 70},
+      {"-3", true, {"How much (*10)? -3"}, 70},
+      {"9", true, {"How much (*10)? 9", "You don't have that much!"}, 70},
+      {"2", true, {"How much (*10)? 2", "Take this key."}, 50},
+      {"2", true, {"How much (*10)? 2", "Thank you very much!"}, 30},  // once only
+  };
+  for (const Case& c : cases) {
+    w.game.pc->flags->Set(5, c.token ? 1 : 0);
+    Key(plat::kVkRight);
+    Answer(c.typed);
+    EXPECT_EQ(w.game.OfferGold(), 1) << c.typed;
+    Lines want{"OFFER GOLD DIRECT-EAST -- Orc"};
+    want.insert(want.end(), c.said.begin(), c.said.end());
+    EXPECT_EQ(Said(), want) << c.typed;
+    EXPECT_EQ(gold->count, c.goldLeft) << c.typed;
+  }
+  EXPECT_EQ(w.game.pc->inventory->GetCount(kKey), 1);
+  EXPECT_TRUE(Flag(7));
+  // Nobody there, or no offers in this scenario.
+  Key(plat::kVkLeft);
+  w.game.OfferGold();
+  EXPECT_EQ(Said(), (Lines{"OFFER GOLD DIRECT-WEST", "OFFER TO WHOM?"}));
+  w.game.offerPercent = 0;
+  EXPECT_EQ(w.game.OfferGold(), 1);
+  EXPECT_EQ(Said(), Lines{});
+}
+
+TEST_F(People, GiveResultByType) {
+  CPC& pc = *w.game.pc;
+  pc.attributes[kSTR] = 3;
+  struct Case {
+    std::uint16_t type, id;
+    int amount, result;
+  };
+  const Case cases[] = {{kGiveNone, 0, 0, 1}, {kGiveItem, kArrows, 4, 1}, {kGiveXHP, 0, 7, 1},
+                        {kGiveFlag, 9, 1, 1}, {kGiveAttrib, kSTR, -5, 1}, {kGiveVehicle, kSkiff, 1, 1},
+                        {9, 1, 1, 0}};
+  for (const Case& c : cases) {
+    CStoreEntry t;
+    t.type = c.type;
+    t.id = c.id;
+    t.amount = c.amount;
+    EXPECT_EQ(w.game.GiveResult(&t), c.result) << c.type;
+  }
+  EXPECT_EQ(pc.inventory->GetCount(kArrows), 4);
+  EXPECT_EQ(w.game.PCCreature()->hp, 17);  // no cap at the maximum
+  EXPECT_TRUE(Flag(9));
+  EXPECT_EQ(pc.attributes[kSTR], 1);  // never below 1
+  ASSERT_NE(pc.vehicle, nullptr);
+  EXPECT_EQ(pc.vehicle->defId, kSkiff);
+  EXPECT_EQ(w.game.needRedraw, 1);
+  Lines said = Said();
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "ERROR: Item undefined");
+}
+
+TEST_F(People, StealAndYell) {
+  EXPECT_EQ(w.game.Steal(), 1);
+  EXPECT_EQ(Said(), (Lines{"STEAL [NYI]"}));
+  // Without a yell script one typed line is read and dropped.
+  Answer("HELLO");
+  EXPECT_EQ(w.game.Yell(), 1);
+  EXPECT_EQ(Said(), (Lines{"YELL WHAT?", "HELLO"}));
+  w.game.acceptCommands = 0;
+  EXPECT_EQ(w.game.Steal(), 1);
+  EXPECT_EQ(w.game.Yell(), 1);
+  EXPECT_EQ(Said(), Lines{});
+}
+
+TEST(DirectionKeys, RelativeToTheFacing) {
+  struct Case {
+    int key;
+    unsigned char facing;
+    int dx, dy, cancel;
+    const char* word;
+  };
+  const Case cases[] = {
+      {plat::kVkUp, 0, 0, -1, 0, "AHEAD"},   {plat::kVkUp, 1, 1, 0, 0, "AHEAD"},
+      {plat::kVkLeft, 0, -1, 0, 0, "LEFT"},  {plat::kVkRight, 3, 0, -1, 0, "RIGHT"},
+      {plat::kVkDown, 2, 0, -1, 0, "BEHIND"}, {plat::kVkSpace, 1, 0, 0, 0, "HERE"},
+      {'X', 0, 0, 0, 1, ""},
+  };
+  for (const Case& c : cases) {
+    ClearCapturedText();
+    int dx = 9, dy = 9, cancel = 9;
+    EXPECT_EQ(KeyToRelDirection(&dx, &dy, &cancel, c.key, c.facing), 1);
+    EXPECT_EQ(dx, c.dx) << c.word;
+    EXPECT_EQ(dy, c.dy) << c.word;
+    EXPECT_EQ(cancel, c.cancel) << c.word;
+    if (c.cancel) EXPECT_EQ(TakeCapturedLines(), Lines{"NOTHING!"});
+    else EXPECT_EQ(CapturedPartialLine(), c.word);
+  }
+  ClearCapturedText();
+}
+
+}  // namespace
+}  // namespace orvel
