@@ -16,7 +16,4 @@ class CVPList;
 // effect table), else none. 1; 0 on an error.
 int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t type, CVPList* table);
 
-// The script of a file ("SCRIPT:" onwards); none without a script loader.
-CVPIList* LoadScriptFile(const char* path, std::uint16_t dataSet);
-
 }  // namespace orvel

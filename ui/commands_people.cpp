@@ -9,6 +9,7 @@
 #include "rules/g_effect.h"
 #include "rules/store_entry.h"
 #include "rules/talking_seams.h"
+#include "script/script_loader.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"

@@ -441,7 +441,7 @@ class CGame {
   // script and GetScriptResultState are declared with their callers above.
   CVPIList* LoadScript(std::uint16_t scriptId);
   int RunScript(CVPIList* script);
-  int RunScript(CVPIList* script, std::uint8_t type, int freeScript);
+  int RunScript(CVPIList* script, std::uint8_t type, int freeScript = 0);
   int RunScriptFP(const char* path, std::uint8_t type, int silent);
   int RunDataScript(const char* fileName, std::uint8_t type, int silent);
   int RunNamedScript(const char* name, std::uint8_t type, int silent);
@@ -858,8 +858,6 @@ class CGame {
   int DecInvItem(CItem* item, std::int32_t n);
   int GiveInvItem(std::uint16_t defId, std::int32_t n);
   int AdjustAttrib(int attribute, int change);
-  // A loaded script run on the script engine.
-  int RunScript(CVPIList* script, std::uint8_t type);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;
