@@ -7,9 +7,15 @@
 
 namespace orvel {
 
+class CPC;
+
 class CPCMorale {
  public:
   CPCMorale() = default;
+
+  // The morale line of the stats list (ui/info_seams.cpp). 1, or 0 for a
+  // category list without its values.
+  int Display(const CPC* pc) const;
 
   std::uint8_t useMaximum = 5;
   std::uint8_t usePercent = 10;

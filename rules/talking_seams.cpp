@@ -20,40 +20,6 @@ int CGame::DoStore(std::uint16_t, CCreature*, int) {
   return 0;
 }
 
-CItem* CGame::GetInvItemObj(std::uint16_t defId) {
-  CItem* item = pc && pc->inventory ? pc->inventory->GetOrCreateItem(defId, defId) : nullptr;
-  if (!item) PrintLineF("ERROR (GetInvItemObj): Could not get item: %d", defId);
-  return item;
-}
-
-// The item's resistances stay until the resistance rules land.
-int CGame::DecInvItem(CItem* item, std::int32_t n) {
-  if (!item || n < 0 || item->count < n) return 0;
-  item->count -= n;
-  if (encumbranceOn && pc && item->def) {
-    pc->weight -= item->def->weight * n;
-    VerifyWeight();
-  }
-  return 1;
-}
-
-int CGame::GiveInvItem(std::uint16_t defId, std::int32_t n) {
-  CItem* item = GetInvItemObj(defId);
-  if (!item) return 0;
-  const std::int32_t over = n > 0 ? OverMaxInvItem(item, n) : 0;
-  if (over > 0) {
-    if (!CreateGroundItem(defId, over)) {
-      PrintLineF("ERROR (GiveInvItem): Could not create ground item %s",
-                 item->def && item->def->name ? item->def->name.get() : "");
-      return 0;
-    }
-    n -= over;
-  }
-  if (n > 0) ApplyIncInvItem(item, n, 0, nullptr);
-  UpdateSBItem(item);
-  return 1;
-}
-
 // Only the attribute itself changes; the values derived from it follow when
 // the attribute rules land.
 int CGame::AdjustAttrib(int attribute, int change) {

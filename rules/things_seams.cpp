@@ -41,19 +41,6 @@ CItem* CGame::CreateContainerItem(CIContainer* container, std::int32_t capacity,
   return item.release();
 }
 
-// Inventory rules: no limits are enforced yet, units are counted plainly.
-std::int32_t CGame::OverMaxInvItem(CItem*, std::int32_t) { return 0; }
-
-CItem* CGame::ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t, CVehicle*) {
-  if (!item) return nullptr;
-  item->count += n;
-  return item;
-}
-
-void CGame::RemoveInvItemUnits(CItem* item, std::int32_t n) {
-  if (item) item->count -= n;
-}
-
 // The effect table is not read yet: no effect exists, none can act.
 bool CGame::HasEffect(std::uint16_t effectId) const {
   return effects && effectId >= 1 && effects->GetByIndex(effectId - 1) != nullptr;

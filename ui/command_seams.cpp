@@ -43,11 +43,7 @@ int CGame::AttackOH() { return PendingCommand(*this, "ATTACK"); }
 int CGame::AttackFP() { return PendingCommand(*this, "ATTACK"); }
 int CGame::Board() { return PendingCommand(*this, "BOARD"); }
 int CGame::Cast() { return PendingCommand(*this, "CAST"); }
-int CGame::Drop() { return PendingCommand(*this, "DROP"); }
 int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
-int CGame::GetItem() { return PendingCommand(*this, "GET"); }
-int CGame::Ignite() { return PendingCommand(*this, "IGNITE"); }
-int CGame::DisplayInventory() { return PendingCommand(*this, "INVENTORY"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::LookOH() { return PendingCommand(*this, "LOOK"); }
 int CGame::LookFP() { return PendingCommand(*this, "LOOK"); }
@@ -56,11 +52,9 @@ int CGame::Ready() { return PendingCommand(*this, "READY"); }
 int CGame::UnlockOH() { return PendingCommand(*this, "UNLOCK"); }
 int CGame::UnlockFP() { return PendingCommand(*this, "UNLOCK"); }
 int CGame::Use(int) { return PendingCommand(*this, "USE"); }
-int CGame::ViewWithItem() { return PendingCommand(*this, "VIEW"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 int CGame::Stats() { return PendingCommand(*this, "STATS"); }
-int CGame::StatsList() { return PendingCommand(*this, "STATSLIST"); }
 int CGame::ShowObjectState(int, int) {
   PrintLine("SHOW OBJECT STATE");
   CmdPrompt();
@@ -73,6 +67,7 @@ int CGame::console() { return 1; }
 
 // --- Turn loop, movement, display dispatch, locations, items, scripts -----
 
+<<<<<<< HEAD
 // One unit fewer; emptied slots are the inventory rules' to clear.
 int CGame::UseOneInvItem(CItem* item) {
   if (!item) return 0;
@@ -80,6 +75,15 @@ int CGame::UseOneInvItem(CItem* item) {
   UpdateSBItem(item);
   return 1;
 }
+=======
+// No script file can be loaded yet.
+int CGame::RunScript(const char* fileName, int silent) {
+  if (silent) return 1;
+  PrintLineF("ERROR (RunScript): Could not load script DATA%d\\%s", dataSet, fileName ? fileName : "");
+  return 0;
+}
+int CGame::GetScriptResultState() const { return 0; }
+>>>>>>> main
 int CGame::RunTestRoutine() { return 1; }
 
 }  // namespace orvel

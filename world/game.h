@@ -52,6 +52,8 @@ class CMapBuffer;
 class CItem;
 class CItemDef;
 class CIContainer;
+class CTreasureExTable;
+struct CContainerOptions;
 class CPower;
 class CGEffect;
 class CLocation;
@@ -318,8 +320,6 @@ class CGame {
   CPower* GetEffectPower(std::uint16_t effectId);
   int GetPowerSave(CPower* power, int saveType, CCreature* creature, bool isPC);
   void DoPCFX(CPower* power);
-  int UseFoodUnit(CItem* item);
-  int VerifyWeight();
   int RunScriptFile(const char* name);
 
   // The creature AI turn and its paths (rules/creature_ai.cpp,
@@ -431,7 +431,6 @@ class CGame {
   // Operations of the turn loop, movement, display dispatch, locations,
   // inventory rules and scripts that the commands call; until their owners
   // land each does the least its caller needs (ui/command_seams.cpp).
-  int UseOneInvItem(CItem* item);
   int RunScript(const char* fileName, int silent);
   int GetScriptResultState() const;
   int RunTestRoutine();
@@ -817,14 +816,36 @@ class CGame {
   // (rules/things_seams.cpp).
   CIContainer* GetVehicleContainer(CVehicle* vehicle);
   CItem* CreateContainerItem(CIContainer* container, std::int32_t capacity, std::uint16_t defId, std::int32_t n);
-  std::int32_t OverMaxInvItem(CItem* item, std::int32_t n);
-  CItem* ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges, CVehicle* vehicle);
-  void RemoveInvItemUnits(CItem* item, std::int32_t n);
   bool HasEffect(std::uint16_t effectId) const;
   bool IsTrapMultiEffect(std::uint16_t effectId) const;
   int DoEffect(std::uint16_t effectId, CCreature* source);
   int GetPCTrapSkill() const;
   int GetPCModifier(int modType);
+
+  // Inventory rules: units in and out under the maximum and the weight
+  // limit, giving with the surplus on the ground, taking up a portable
+  // vehicle (rules/inventory_rules.cpp).
+  CItem* GetInvItemObj(std::uint16_t defId);
+  // The item, or null when refused (the reason printed).
+  CItem* ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges, CVehicle* vehicle);
+  // How many of the n units cannot be taken.
+  std::int32_t OverMaxInvItem(CItem* item, std::int32_t n);
+  int DecInvItem(CItem* item, std::int32_t n);
+  int UseOneInvItem(CItem* item);
+  void RemoveInvItemUnits(CItem* item, std::int32_t n);
+  int UseFoodUnit(CItem* item);
+  int VerifyWeight();
+  int PickUpVehicle(CVehicle* vehicle);
+  int GiveInvItem(std::uint16_t defId, std::int32_t n);
+
+  // Operations of later pieces that the item commands call
+  // (rules/inventory_seams.cpp).
+  int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
+  int UseItemContainer(CItem* item, CContainerOptions* options);
+  int UseVehicleContainer(CVehicle* vehicle);
+  int DoReady(CItemDef* definition, int slot);
+  int DoWear(CItemDef* definition);
+  CItemDef* GetNthItemDef(int selection, int n);
 
   // Operations of later pieces that the map code calls
   // (world/map_load_seams.cpp).
@@ -854,10 +875,10 @@ class CGame {
   // Operations of later pieces that talking and offering call
   // (rules/talking_seams.cpp).
   int DoStore(std::uint16_t storeId, CCreature* keeper, int mode);
-  CItem* GetInvItemObj(std::uint16_t defId);
-  int DecInvItem(CItem* item, std::int32_t n);
-  int GiveInvItem(std::uint16_t defId, std::int32_t n);
   int AdjustAttrib(int attribute, int change);
+  // The name of the item readied in an equipment slot (6 weapon, 7 armour,
+  // 8 shield, 9 ammunition, 10 the third slot) (ui/info_seams.cpp).
+  const char* GetSlotItemName(int slot);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;

@@ -41,6 +41,9 @@ class CPCResList {
   CPCResEntry* head_ = nullptr;
 };
 
+// The PDEF entries of the stats list, after a heading line
+// (ui/info_seams.cpp). 1.
+int PrintChargeBasedPCRes(const CPCResList* list);
 // Reads the entries of a RESIST: line into a new list that replaces the one
 // held; "REF n" links are resolved once the line is read. On a reading error
 // the partial list is freed and 0 returned.

@@ -29,6 +29,9 @@ class CPointCounterModList {
   void RemoveAfter(CPointCounterMod* node);
   CPointCounterMod* GetHead() const { return head_; }
   int GetCount() const;
+  // "Point modifiers:" and a line per node; nothing for an empty list
+  // (ui/info_seams.cpp).
+  int Display() const;
 
  private:
   CPointCounterMod* head_ = nullptr;

@@ -124,10 +124,10 @@ TEST_F(CommandKeysTest, PassingTimeAndPlaces) {
   ui->keyInput->HandleMessage(plat::kMsgKeyDown, plat::kVkControl);
   EXPECT_EQ(OH('R'), 1);
   EXPECT_EQ(NewLines(), (Lines{"CMD: REST", "NOT HERE!", "CMD:"}));
-  // Keys of later commands print their word.
+  // Nothing may be dropped where no map is loaded.
   EXPECT_EQ(OH('D'), 1);
   ui->keyInput->HandleMessage(plat::kMsgKeyUp, plat::kVkControl);
-  EXPECT_EQ(NewLines(), (Lines{"CMD: DROP", "CMD:"}));
+  EXPECT_EQ(NewLines(), (Lines{"CMD: DROP", "Not here!", "CMD:"}));
 }
 
 // Item definitions 1 (a NEGATE item of 5 turns) and 2 (gold).

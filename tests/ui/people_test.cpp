@@ -2,6 +2,7 @@
 // an offer gives, the refusals; the direction keys; steal and yell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "tests/framework/key_fixture.h"
 #include "tests/rules/things_world.h"
 #include "world/map_game_data.h"
+#include "world/pc_res_list.h"
+#include "world/point_counter_mod_list.h"
 
 namespace orvel {
 namespace {
@@ -53,6 +56,8 @@ class People : public KeyFixture {
     g.pcX = 2;
     g.pcY = 1;
     g.acceptCommands = 1;
+    // The orcs have no behaviour of their own; their turns stay out of these tests.
+    g.npcAIOn = 0;
     g.pc->creatureDef->maxHP = 10;
     g.PCCreature()->hp = 10;
     g.offerPercent = 10;
@@ -271,6 +276,98 @@ TEST(DirectionKeys, RelativeToTheFacing) {
     else EXPECT_EQ(CapturedPartialLine(), c.word);
   }
   ClearCapturedText();
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+TEST(StatsList, EveryLineOfTheListing) {
+  ThingsWorld w;
+  CGame& g = w.game;
+  CPC& pc = *g.pc;
+  CCreatureDef& d = *pc.creatureDef;
+  d.SetName("Tester");
+  d.maxHP = 12;
+  d.ac = 4;
+  d.ab = 2;
+  d.dmgCount = 1;
+  d.dmgSides = 6;
+  d.dmgBonus = 1;
+  d.range = 3;
+  d.saveRef = 5;
+  d.saveFort = 6;
+  d.saveWill = 7;
+  g.PCCreature()->hp = 9;
+  g.PCCreature()->poison = 2;
+  pc.level = 2;
+  pc.xp = 150;
+  const std::uint16_t attributes[] = {10, 11, 12, 13, 14, 15};
+  std::copy(std::begin(attributes), std::end(attributes), pc.attributes);
+  pc.sp = 3;
+  pc.maxSP = 8;
+  g.encumbranceOn = 1;
+  pc.weight = 2500;
+  pc.capacity = 40000;
+  w.IDef(kArrows).itemFlags |= CItemDef::kFlagTwoHanded;
+  pc.weapon = kArrows;  // any item shows as the weapon by its name
+  pc.ammo = kBolts;
+  pc.inventory->GetOrCreateItem(kBolts, kBolts)->count = 12;
+  ASSERT_EQ(g.BoardVehicle(g.CreateVehicle(kShip)), 1);
+  pc.vehicle->hp = 30;
+  pc.vehicleAC = -1;
+  pc.pointMods = std::make_unique<CPointCounterModList>();
+  CPointCounterMod* mod = pc.pointMods->AddAfter(nullptr);
+  mod->type = 2;
+  mod->points = 4;
+  mod->useMax = 1;
+  pc.pointMods->AddAfter(mod)->type = 99;
+  pc.resistances = std::make_unique<CPCResList>();
+  CPCResEntry* pool = pc.resistances->AddHead();
+  pool->kind = kPCResPPool;
+  pool->amount = 20;
+  CPCResEntry* pdef = pc.resistances->AddAfter(pool);
+  pdef->kind = kPCResPDef;
+  pdef->resId = 3;
+  pdef->chance = 50;
+  pdef->amount = 2;
+  pdef->pool = pool;
+  CPCResEntry* own = pc.resistances->AddAfter(pdef);
+  own->kind = kPCResPDef;
+  own->resId = 4;
+  own->chance = 100;
+  own->amount = 5;
+  TakeCapturedLines();
+  EXPECT_EQ(g.StatsList(), 1);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Stats:",
+                                        "",
+                                        "Name: Tester",
+                                        "Class: None",
+                                        "Race: None",
+                                        "Gender: None",
+                                        "Condition: POISONED ",
+                                        "HP: 9/12",
+                                        "LVL and XP: 2 150",
+                                        "Attributes: 10 11 12 13 14 15",
+                                        "AC: 4  Attack: 2 (1d6+1)",
+                                        "Range: 3  Delay: 0",
+                                        "Saves: 5 6 7",
+                                        "SP: 3/8",
+                                        "Weight: 2.5/40",
+                                        "Weapon: Arrows (2H)",
+                                        "Ammo: Bolts (12)",
+                                        "Armor: Skin",
+                                        "Vehicle: Ship",
+                                        "VHP: 30/40  ",
+                                        "Point modifiers:",
+                                        " Type: AC  Points: 4  Use Max: 1",
+                                        " Type: UNDEF  Points: 0  Use Max: 0",
+                                        "Charge-based resistances:",
+                                        " Type: 3  Chance: 50  Points: 2 20 (pool)",
+                                        " Type: 4  Chance: 100  Points: 1 5",
+                                        ""}));
 }
 
 }  // namespace
