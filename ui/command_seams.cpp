@@ -67,23 +67,6 @@ int CGame::console() { return 1; }
 
 // --- Turn loop, movement, display dispatch, locations, items, scripts -----
 
-<<<<<<< HEAD
-// One unit fewer; emptied slots are the inventory rules' to clear.
-int CGame::UseOneInvItem(CItem* item) {
-  if (!item) return 0;
-  if (item->count > 0) --item->count;
-  UpdateSBItem(item);
-  return 1;
-}
-=======
-// No script file can be loaded yet.
-int CGame::RunScript(const char* fileName, int silent) {
-  if (silent) return 1;
-  PrintLineF("ERROR (RunScript): Could not load script DATA%d\\%s", dataSet, fileName ? fileName : "");
-  return 0;
-}
-int CGame::GetScriptResultState() const { return 0; }
->>>>>>> main
 int CGame::RunTestRoutine() { return 1; }
 
 }  // namespace orvel
