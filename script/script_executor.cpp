@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::uint16_t kCMessage = 23;
 constexpr std::uint16_t kCurrencyType = 1;
+constexpr std::uint16_t kDefCode = 20;
 
 bool IsExecutorCode(std::uint16_t code) { return (code >= 23 && code <= 97) || code == 108 || code == 109; }
 bool IsExecutorExCode(std::uint16_t code) { return (code >= 99 && code <= 107) || (code >= 110 && code <= 182); }
@@ -67,8 +68,9 @@ int CmdCMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       }
       const auto tag = static_cast<std::uint16_t>(ScriptNumber(line.GetArg(++i)));
       if (arg[4] == '\0') {
+        const CScriptLine* def = engine.GetLine(tag);
         const char* value = engine.GetDefArg(tag, 0);
-        if (!value && !engine.GetLine(tag)) {
+        if (!def || def->GetCode() != kDefCode) {
           PrintLineF("SCRIPT ERROR (CMessage -DEF): Invalid DEF tag %d", tag);
           return engine.CommandFailed();
         }
