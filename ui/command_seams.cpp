@@ -39,27 +39,16 @@ int ShowFPDisplay(CMVDisplay*) { return 1; }
 
 // --- Commands of later pieces -------------------------------------------------
 
-int CGame::AttackOH() { return PendingCommand(*this, "ATTACK"); }
-int CGame::AttackFP() { return PendingCommand(*this, "ATTACK"); }
 int CGame::Board() { return PendingCommand(*this, "BOARD"); }
 int CGame::Cast() { return PendingCommand(*this, "CAST"); }
 int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
-int CGame::LookOH() { return PendingCommand(*this, "LOOK"); }
-int CGame::LookFP() { return PendingCommand(*this, "LOOK"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
 int CGame::Ready() { return PendingCommand(*this, "READY"); }
-int CGame::UnlockOH() { return PendingCommand(*this, "UNLOCK"); }
-int CGame::UnlockFP() { return PendingCommand(*this, "UNLOCK"); }
 int CGame::Use(int) { return PendingCommand(*this, "USE"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 int CGame::Stats() { return PendingCommand(*this, "STATS"); }
-int CGame::ShowObjectState(int, int) {
-  PrintLine("SHOW OBJECT STATE");
-  CmdPrompt();
-  return 1;
-}
 // Screen locking and the script console come later: nothing changes.
 int CGame::ToggleScreenLocking() { return CmdPrompt(); }
 int CGame::ScreenLockingOptions() { return CmdPrompt(); }

@@ -77,7 +77,8 @@ TEST_F(KeyMapGameTest, OverrideMovesAKeyAndUnusedAddsOne) {
   Hold(plat::kVkControl, true);
   EXPECT_EQ(OH('E'), 1);
   Hold(plat::kVkControl, false);
-  EXPECT_EQ(NewLines(), (Lines{"CMD: LOOK", "CMD:"}));
+  // No direction key follows: the look is cancelled.
+  EXPECT_EQ(NewLines(), (Lines{"CMD: LOOK -- NOTHING!", "CMD:"}));
   // The digit had no command; the slash needs Shift.
   EXPECT_EQ(OH('1'), 1);
   EXPECT_EQ(NewLines(), (Lines{"CMD: PASS", "CMD:"}));
@@ -174,9 +175,10 @@ const CodeCase kCodes[] = {
 TEST_F(KeyMapGameTest, EveryActionCodeReachesItsCommandInBothViews) {
   std::string file = "LIST: " + std::to_string(std::size(kCodes)) + "\n";
   for (const CodeCase& c : kCodes) file += std::string(c.keyWord) + " " + c.command + "\n";
-  // Offer and talk get no direction, yell an empty line; the quit questions
-  // are answered no: once per view and question.
-  StartGame(file, {"X", "X", "Enter", "N", "N", "N", "Enter", "N", "N", "N"});
+  // Offer and talk get no direction, yell an empty line, the object-state
+  // choice no kind; the quit questions are answered no: once per view and
+  // question.
+  StartGame(file, {"X", "X", "Enter", "X", "N", "N", "N", "Enter", "N", "N", "N"});
   ASSERT_EQ(std::size(kCodes), 46u);
   for (int view : {2, 3}) {
     for (const CodeCase& c : kCodes) {
