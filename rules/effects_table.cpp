@@ -335,7 +335,7 @@ void FreeEffectTable(CVPList* table) {
   delete table;
 }
 
-int GetEffectByGID(CGEffect** out, CGEffect* start, int wantedType, CVPList* table) {
+int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t wantedType, CVPList* table) {
   if (!out) {
     PrintLine("ERROR (GetEffectByGID): Missing param(s)");
     return 0;

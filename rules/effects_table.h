@@ -18,6 +18,6 @@ int LoadEffectTableDataFile(CVPList** out, int dataSet);
 void FreeEffectTable(CVPList* table);
 // The effect of the wanted type reachable from start (itself, or one level
 // into a MULTI list). 1 with the result (or none) in out, 0 after an error.
-int GetEffectByGID(CGEffect** out, CGEffect* start, int wantedType, CVPList* table);
+int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t wantedType, CVPList* table);
 
 }  // namespace orvel

@@ -34,10 +34,4 @@ int CGame::AdjustAttrib(int attribute, int change) {
 }
 
 
-int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t type, CVPList*) {
-  if (!out) return 0;
-  *out = start && start->type == type ? start : nullptr;
-  return 1;
-}
-
 }  // namespace orvel

@@ -11,9 +11,5 @@ class CGEffect;
 class CVPIList;
 class CVPList;
 
-// The effect of the wanted type reachable from the start effect: the start
-// itself when it is of that type (effects that list others come with the
-// effect table), else none. 1; 0 on an error.
-int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t type, CVPList* table);
 
 }  // namespace orvel
