@@ -48,7 +48,6 @@ int CGame::Ready() { return PendingCommand(*this, "READY"); }
 int CGame::Use(int) { return PendingCommand(*this, "USE"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
-int CGame::Stats() { return PendingCommand(*this, "STATS"); }
 // Screen locking and the script console come later: nothing changes.
 int CGame::ToggleScreenLocking() { return CmdPrompt(); }
 int CGame::ScreenLockingOptions() { return CmdPrompt(); }
