@@ -353,7 +353,6 @@ class CGame {
   int ZoomAttackResult(int pcKill);
   int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
   int MissileFX(int x1, int y1, int x2, int y2, int type);
-  bool PowersAvailable() const;
 
   // Player commands of movement, passing time and places; the toggles, help
   // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
