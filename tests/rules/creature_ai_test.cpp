@@ -418,5 +418,22 @@ TEST(CreatureAI, SpecialPowersBeforeTheAttack) {
   ClearCapturedText();
 }
 
+TEST(CreatureAI, WindStopsOrSlowsSailingCreatures) {
+  AIWorld w;
+  CCreature* orc = w.Add(3, 2, kAIStatic);
+  w.orc->wind = 2;  // stopped by a headwind
+  w.game.windNow = 2;  // blowing against steps east
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 0);
+  EXPECT_EQ(w.game.NPCMove(orc, 3, 1), 1);
+  w.orc->wind = 1;  // slowed by a headwind
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 1), 1);
+  EXPECT_EQ(orc->delay, 1);
+  w.game.windNow = 5;  // a storm: no sailing at all
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 0);
+  w.orc->wind = 0;
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 1);
+  EXPECT_EQ(orc->delay, 1);
+}
+
 }  // namespace
 }  // namespace orvel::test
