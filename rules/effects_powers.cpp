@@ -129,9 +129,6 @@ int CGame::DoEffect(CGEffect* effect, CCreature* source) {
   return DoPower(effect->GetPower(), source);
 }
 
-// Creature powers act through the powers of the effect table.
-bool CGame::PowersAvailable() const { return true; }
-
 void CGame::DoPCFX(CPower* power) {
   if (power) DoPCFX(power->fx1, power->fx2);
 }

@@ -384,5 +384,56 @@ TEST(CreatureAI, StatSheet) {
                                         "AC: 4  Attack: 2 (1d6+1)", "Range: 3  Delay: 0", "Saves: 0 0 0", ""}));
 }
 
+TEST(CreatureAI, SpecialPowersBeforeTheAttack) {
+  AIWorld w;
+  auto heal = std::make_unique<CPower>();
+  heal->powerType = kPowerHealSelf;
+  heal->chance = 100;
+  heal->dmgCount = 1;
+  heal->dmgSides = 1;
+  heal->dmgBonus = 1;  // always 2
+  w.orc->power = std::move(heal);
+  w.PC(2, 2);
+  CCreature* orc = w.Add(1, 2, kAIAttack);
+  // At full health the power waits and the creature attacks instead.
+  orc->hp = 5;
+  w.game.verbosity = 4;
+  EXPECT_EQ(w.game.NPCTurn(orc), 2);
+  Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Orc attacks you!");
+  ClearCapturedText();
+  orc->hp = 2;
+  EXPECT_EQ(w.game.NPCTurn(orc), 2);
+  lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Orc uses a power!");
+  EXPECT_EQ(orc->hp, 4);
+  ClearCapturedText();
+  // Zoom-battle mode uses no powers.
+  w.game.zoomBattleNow = 1;
+  orc->hp = 2;
+  w.game.NPCTurn(orc);
+  EXPECT_EQ(orc->hp, 2);
+  ClearCapturedText();
+}
+
+TEST(CreatureAI, WindStopsOrSlowsSailingCreatures) {
+  AIWorld w;
+  CCreature* orc = w.Add(3, 2, kAIStatic);
+  w.orc->wind = 2;  // stopped by a headwind
+  w.game.windNow = 2;  // blowing against steps east
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 0);
+  EXPECT_EQ(w.game.NPCMove(orc, 3, 1), 1);
+  w.orc->wind = 1;  // slowed by a headwind
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 1), 1);
+  EXPECT_EQ(orc->delay, 1);
+  w.game.windNow = 5;  // a storm: no sailing at all
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 0);
+  w.orc->wind = 0;
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 1);
+  EXPECT_EQ(orc->delay, 1);
+}
+
 }  // namespace
 }  // namespace orvel::test
