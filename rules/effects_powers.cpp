@@ -129,9 +129,6 @@ int CGame::DoEffect(CGEffect* effect, CCreature* source) {
   return DoPower(effect->GetPower(), source);
 }
 
-// Creature powers act through the powers of the effect table.
-bool CGame::PowersAvailable() const { return true; }
-
 void CGame::DoPCFX(CPower* power) {
   if (power) DoPCFX(power->fx1, power->fx2);
 }
@@ -343,7 +340,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       const int gained = healed - source->hp;
       source->hp = static_cast<std::uint16_t>(healed);
       PrintLineF("%s heals %d damage!", source->GetName(), gained);
-      if (power->fx1 || power->fx2) DoCellFX(*this, power->fx1, power->fx2, source->x, source->y);
+      if (power->fx1 || power->fx2) DoFX(power->fx1, power->fx2, source->x, source->y);
       return 1;
     }
     case kPowerTransferHP: {

@@ -162,7 +162,7 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int opt
     PlaySoundFX(kEvadeSound, 0);
     return 1;
   };
-  auto fx = [&]() { DoCellFX(*this, power->fx1, power->fx2, target->x, target->y); };
+  auto fx = [&]() { DoFX(power->fx1, power->fx2, target->x, target->y); };
   auto turns = [](int n) { return static_cast<std::uint8_t>(std::clamp(n, 0, 255)); };
 
   switch (power->powerType) {

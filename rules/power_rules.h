@@ -7,6 +7,9 @@
 
 namespace orvel {
 
+// The script type of a power's script run.
+constexpr std::uint8_t kScriptPower = 8;
+
 class CGame;
 class CPower;
 class CCreature;
@@ -30,8 +33,6 @@ int CreatureSave(const CCreatureDef* def, int saveType);
 int AddReplacePointCM(CPointCounterModList* list, std::uint8_t type, std::uint16_t group, std::int16_t points,
                       std::uint8_t useMax);
 
-// A visual effect at a map cell.
-int DoCellFX(CGame& game, int kind, int soundId, int x, int y);
 // Runs the power's script with the target and the user.
 int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user);
 // Whether a creature resistance group resists a resistance id.

@@ -2,6 +2,7 @@
 // turn, and the terrain effect's delay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "rules/turn_rules.h"
 #include "shell/game_ui_control.h"
 #include "tests/rules/things_world.h"
+#include "world/pc_res_list.h"
 #include "world/point_counter_mod_list.h"
 
 namespace orvel {
@@ -40,7 +42,8 @@ const char kTable[] =
     "DEF: 15 POWER\nPOWER: 42 \"Odd\"\n"
     "DEF: 16 POWER\nPOWER: DAMAGE \"Lava\"\nDAMAGE: 0 0 1\nFREQUENCY: 2\n"
     "DEF: 17 LDOOR\n"
-    "DEF: 18 POWER\nPOWER: DARKNESS \"Gloom\"\n";
+    "DEF: 18 POWER\nPOWER: DARKNESS \"Gloom\"\n"
+    "DEF: 20 POWER\nPOWER: DAMAGE \"Shock\"\nDAMAGE: 0 0 2\nRID: 30\n";
 
 struct PowerWorld : ThingsWorld {
   CGameUIControl control;
@@ -161,6 +164,37 @@ TEST(PlayerPowers, ResistanceItemIsUsedUpAndReplaced) {
   EXPECT_EQ(w.me().hp, 96);
 }
 
+TEST(PlayerPowers, ListResistancesByItemCharmAndCharges) {
+  PowerWorld w;
+  w.game.pc->resistances = std::make_unique<CPCResList>();
+  CPCResEntry* charges = w.game.pc->resistances->AddHead();
+  charges->resId = 30;
+  charges->kind = kPCResPDef;
+  charges->chance = 100;
+  charges->amount = 2;
+  EXPECT_EQ(w.Do(20), 2);
+  EXPECT_EQ(w.Do(20), 2);
+  EXPECT_EQ(charges->amount, 0);
+  EXPECT_EQ(w.Do(20), 1);
+  EXPECT_EQ(w.me().hp, 98);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Shock resisted by charge-based resistance",
+                                        "Shock resisted by charge-based resistance", "Shock causes 2 damage!"}));
+  // An item entry resists while the item is held, by its chance.
+  charges->kind = kPCResItem;
+  charges->itemOrUses = test::kKey;
+  charges->amount = 0;
+  charges->chance = 50;
+  EXPECT_EQ(w.Do(20), 1);
+  w.Hold(test::kKey, 1);
+  w.game.verbosity = 3;
+  SetRandomSeed(test::SeedForRoll(30));
+  EXPECT_EQ(w.Do(20), 2);
+  SetRandomSeed(test::SeedForRoll(51));
+  EXPECT_EQ(w.Do(20), 1);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Shock causes 2 damage!", "Resist roll (%): 30", "Shock resisted by Iron key",
+                                        "Resist roll (%): 51", "Shock causes 2 damage!"}));
+}
+
 TEST(PlayerPowers, PoisonTakesOnceAndHurtsEveryTurn) {
   PowerWorld w;
   EXPECT_EQ(w.Do(4), 1);
@@ -220,6 +254,18 @@ TEST(PlayerPowers, SleepThroughTheTurnsAndWaking) {
   if (asleep < 64) {
     EXPECT_EQ(lines.back(), "You wake up!");
   }
+}
+
+TEST(PlayerPowers, SleepEndsAfterSixtyFourTurns) {
+  PowerWorld w;
+  // Only a roll of 100 gives a save above 0; no save can reach 90.
+  w.game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-99);
+  SetRandomSeed(test::SeedForRoll(100));
+  EXPECT_EQ(w.Do(11), 3);
+  EXPECT_EQ(w.me().sleep, 0);
+  const Lines lines = TakeCapturedLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "You are asleep!"), 64);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "You wake up!"), 0);
 }
 
 TEST(PlayerPowers, TheftFindsTheOneHeldItem) {
@@ -295,6 +341,36 @@ TEST(CreaturePowers, TypesOnACreature) {
   EXPECT_EQ(w.game.DoEffectNPC(11, &w.foe, nullptr, 0), 1);
   EXPECT_EQ(w.foe.sleep, 11);
   EXPECT_EQ(w.foe.sleepSave, 90);
+}
+
+TEST(TileEffects, TheGameLoadsAndFreesTheTable) {
+  ThingsWorld w;
+  w.dir.Write("DATA1/effects.dat", kTable);
+  w.game.dataSet = 1;
+  w.game.LoadDefinitions();
+  ASSERT_NE(w.game.effects, nullptr);
+  EXPECT_EQ(w.game.effects->GetCount(), 20);
+  ASSERT_NE(w.game.GetEffectPower(4), nullptr);
+  EXPECT_EQ(w.game.GetEffectPower(4)->powerType, kPowerPoison);
+  w.game.FreeDefinitions();
+  EXPECT_EQ(w.game.effects, nullptr);
+  EXPECT_EQ(w.game.GetEffect(4), nullptr);
+}
+
+TEST(TileEffects, TheTileValueNamesTheEffect) {
+  PowerWorld w;
+  w.tiles.GetByID(test::kWater)->value = 16;
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_EQ(w.game.GetTileEffectIDAt(4, 0), 16);
+  EXPECT_EQ(w.game.GetTileEffectAt(4, 0), w.game.GetEffect(16));
+  EXPECT_EQ(w.game.GetTileEffectAt(0, 0), nullptr);
+  EXPECT_EQ(w.game.GetTileEffectAt(9, 0), nullptr);
+  EXPECT_EQ(w.game.GetTileEffect(test::kWater), w.game.GetEffect(16));
+  EXPECT_EQ(w.game.GetTileEffect(0), nullptr);
+  EXPECT_EQ(w.game.GetEffectRecPower(w.game.GetEffect(17)), nullptr);
+  EXPECT_TRUE(w.game.HasEffect(17));
+  EXPECT_FALSE(w.game.HasEffect(19));
+  EXPECT_FALSE(w.game.IsTrapMultiEffect(16));
 }
 
 TEST(TerrainEffect, FrequencyTwoActsEveryThirdTurn) {

@@ -159,7 +159,7 @@ const CodeCase kCodes[] = {
     {"1", '1', "WEAR", "WEAR", "WEAR"},
     {"2", '2', "EXIT", "EXIT", "EXIT"},
     {"3", '3', "YELL", "YELL", "YELL"},
-    {"4", '4', "STATS", "STATS", "STATS"},
+    {"4", '4', "STATS", "", ""},
     {"5", '5', "STATSLIST", "Stats:", "Stats:"},
     {"6", '6', "SGO", "", "-"},
     {"7", '7', "SGOSELECT", "", "-"},
@@ -175,10 +175,10 @@ const CodeCase kCodes[] = {
 TEST_F(KeyMapGameTest, EveryActionCodeReachesItsCommandInBothViews) {
   std::string file = "LIST: " + std::to_string(std::size(kCodes)) + "\n";
   for (const CodeCase& c : kCodes) file += std::string(c.keyWord) + " " + c.command + "\n";
-  // Offer and talk get no direction, yell an empty line, the object-state
-  // choice no kind; the quit questions are answered no: once per view and
-  // question.
-  StartGame(file, {"X", "X", "Enter", "X", "N", "N", "N", "Enter", "N", "N", "N"});
+  // Offer and talk get no direction, yell an empty line, the stats page a
+  // key, the object-state choice no kind; the quit questions are answered
+  // no: once per view and question.
+  StartGame(file, {"X", "X", "Enter", "X", "X", "N", "N", "N", "Enter", "X", "N", "N", "N"});
   ASSERT_EQ(std::size(kCodes), 46u);
   for (int view : {2, 3}) {
     for (const CodeCase& c : kCodes) {

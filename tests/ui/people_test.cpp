@@ -409,3 +409,16 @@ TEST_F(ObjectState, ChoiceSetAndRepeat) {
 
 }  // namespace
 }  // namespace orvel
+
+namespace orvel {
+namespace {
+
+TEST(Stats, AnUnknownLayoutFails) {
+  ThingsWorld w;
+  w.game.stats = 2;
+  EXPECT_EQ(w.game.Stats(), 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (Stats): Invalid type 2"});
+}
+
+}  // namespace
+}  // namespace orvel
