@@ -55,13 +55,6 @@ int CGame::console() { return 1; }
 
 // --- Turn loop, movement, display dispatch, locations, items, scripts -----
 
-// No script file can be loaded yet.
-int CGame::RunScript(const char* fileName, int silent) {
-  if (silent) return 1;
-  PrintLineF("ERROR (RunScript): Could not load script DATA%d\\%s", dataSet, fileName ? fileName : "");
-  return 0;
-}
-int CGame::GetScriptResultState() const { return 0; }
 int CGame::RunTestRoutine() { return 1; }
 
 }  // namespace orvel

@@ -30,6 +30,7 @@ class CTileMap;
 class CQMap;
 class CVPList;
 class CVPIList;
+class CScriptLine;
 class CVPTList;
 class CVPILinkedList;
 class CTerrainGroupTable;
@@ -427,6 +428,20 @@ class CGame {
   int RunScript(const char* fileName, int silent);
   int GetScriptResultState() const;
   int RunTestRoutine();
+
+  // Running scripts (script/script_runner.cpp) and the command executors
+  // (script/script_executor.cpp); RunScript by number and by name, the turn
+  // script and GetScriptResultState are declared with their callers above.
+  CVPIList* LoadScript(std::uint16_t scriptId);
+  int RunScript(CVPIList* script);
+  int RunScript(CVPIList* script, std::uint8_t type, int freeScript = 0);
+  int RunScriptFP(const char* path, std::uint8_t type, int silent);
+  int RunDataScript(const char* fileName, std::uint8_t type, int silent);
+  int RunNamedScript(const char* name, std::uint8_t type, int silent);
+  int RunTurnScript();
+  int ExecScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw);
+  int ExecScriptCommand(CScriptEngine* engine, CScriptLine* line);
+  int ExecScriptCommandEx(CScriptEngine* engine, CScriptLine* line);
 
   // Look, unlock, attack and damage (rules/look_unlock.cpp, rules/combat.cpp):
   // 0 error, 1 stop (the prompt is shown), 2 a turn was spent.
@@ -895,8 +910,6 @@ class CGame {
   // The name of the item readied in an equipment slot (6 weapon, 7 armour,
   // 8 shield, 9 ammunition, 10 the third slot) (ui/info_seams.cpp).
   const char* GetSlotItemName(int slot);
-  // A loaded script run on the script engine.
-  int RunScript(CVPIList* script, std::uint8_t type);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;

@@ -2,6 +2,7 @@
 // turn, and the terrain effect's delay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,18 @@ TEST(PlayerPowers, SleepThroughTheTurnsAndWaking) {
   }
 }
 
+TEST(PlayerPowers, SleepEndsAfterSixtyFourTurns) {
+  PowerWorld w;
+  // Only a roll of 100 gives a save above 0; no save can reach 90.
+  w.game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-99);
+  SetRandomSeed(test::SeedForRoll(100));
+  EXPECT_EQ(w.Do(11), 3);
+  EXPECT_EQ(w.me().sleep, 0);
+  const Lines lines = TakeCapturedLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "You are asleep!"), 64);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "You wake up!"), 0);
+}
+
 TEST(PlayerPowers, TheftFindsTheOneHeldItem) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
     PowerWorld w;
@@ -328,6 +341,20 @@ TEST(CreaturePowers, TypesOnACreature) {
   EXPECT_EQ(w.game.DoEffectNPC(11, &w.foe, nullptr, 0), 1);
   EXPECT_EQ(w.foe.sleep, 11);
   EXPECT_EQ(w.foe.sleepSave, 90);
+}
+
+TEST(TileEffects, TheGameLoadsAndFreesTheTable) {
+  ThingsWorld w;
+  w.dir.Write("DATA1/effects.dat", kTable);
+  w.game.dataSet = 1;
+  w.game.LoadDefinitions();
+  ASSERT_NE(w.game.effects, nullptr);
+  EXPECT_EQ(w.game.effects->GetCount(), 20);
+  ASSERT_NE(w.game.GetEffectPower(4), nullptr);
+  EXPECT_EQ(w.game.GetEffectPower(4)->powerType, kPowerPoison);
+  w.game.FreeDefinitions();
+  EXPECT_EQ(w.game.effects, nullptr);
+  EXPECT_EQ(w.game.GetEffect(4), nullptr);
 }
 
 TEST(TileEffects, TheTileValueNamesTheEffect) {
