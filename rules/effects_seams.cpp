@@ -10,13 +10,6 @@
 
 namespace orvel {
 
-// Scripts by number, until the script engine brings its own.
-CVPIList* LoadScriptNum(std::uint16_t dataSet, std::uint16_t scriptNum) {
-  char path[64];
-  std::snprintf(path, sizeof path, "DATA%d\\script%d.dat", dataSet, scriptNum);
-  return LoadScriptFile(path, dataSet);
-}
-
 // Map visual effects: the player's cell's effect (DoFX plays only the sound
 // until effects are drawn).
 int CGame::DoPCFX(int kind, int soundId) { return DoFX(kind, soundId, pcX, pcY); }

@@ -13,6 +13,7 @@
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "script/script_loader.h"
 #include "world/keyword_tables.h"
 
 namespace orvel {

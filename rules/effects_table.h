@@ -20,7 +20,4 @@ void FreeEffectTable(CVPList* table);
 // into a MULTI list). 1 with the result (or none) in out, 0 after an error.
 int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t wantedType, CVPList* table);
 
-// The script loader of the script engine, until it lands.
-CVPIList* LoadScriptNum(std::uint16_t dataSet, std::uint16_t scriptNum);
-
 }  // namespace orvel

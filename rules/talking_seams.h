@@ -11,7 +11,5 @@ class CGEffect;
 class CVPIList;
 class CVPList;
 
-// The script of a file ("SCRIPT:" onwards); none without a script loader.
-CVPIList* LoadScriptFile(const char* path, std::uint16_t dataSet);
 
 }  // namespace orvel

@@ -8,7 +8,5 @@ namespace orvel {
 int CGame::CheckRandomEnc() { return 2; }
 // Zoom-map battles: none can begin yet, so there is nothing to retreat from.
 int CGame::ZoomRetreat(int) { return 1; }
-// Script files by name come with the script engine.
-int CGame::RunScriptFile(const char*) { return 1; }
 
 }  // namespace orvel

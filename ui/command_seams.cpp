@@ -44,9 +44,6 @@ int CGame::Cast() { return PendingCommand(*this, "CAST"); }
 int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
-int CGame::Ready() { return PendingCommand(*this, "READY"); }
-int CGame::Use(int) { return PendingCommand(*this, "USE"); }
-int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 // Screen locking and the script console come later: nothing changes.
 int CGame::ToggleScreenLocking() { return CmdPrompt(); }
@@ -55,13 +52,6 @@ int CGame::console() { return 1; }
 
 // --- Turn loop, movement, display dispatch, locations, items, scripts -----
 
-// No script file can be loaded yet.
-int CGame::RunScript(const char* fileName, int silent) {
-  if (silent) return 1;
-  PrintLineF("ERROR (RunScript): Could not load script DATA%d\\%s", dataSet, fileName ? fileName : "");
-  return 0;
-}
-int CGame::GetScriptResultState() const { return 0; }
 int CGame::RunTestRoutine() { return 1; }
 
 }  // namespace orvel

@@ -10,6 +10,7 @@
 #include "rules/store_entry.h"
 #include "rules/effects_table.h"
 #include "rules/talking_seams.h"
+#include "script/script_loader.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"

@@ -77,6 +77,19 @@ void ItemList(StatsPage& page, const CPC& pc, const char* label, int category) {
 
 const char* NameOf(const CDefRecord* def) { return def && def->name ? def->name.get() : ""; }
 
+// Two rows of three attributes: at column 0, centred by the middle sample
+// and right-aligned by the right one.
+void AttributeRows(StatsPage& page, const char* middleSample, const char* rightSample,
+                   const std::vector<std::string>& texts) {
+  const int middle = page.Column(0.5f, middleSample), right = page.Column(1.0f, rightSample);
+  for (std::size_t row = 0; row + 2 < texts.size(); row += 3) {
+    page.Text(texts[row]);
+    page.At(middle, texts[row + 1]);
+    page.At(right, texts[row + 2]);
+    page.End();
+  }
+}
+
 }  // namespace
 
 int CGame::Stats() {
@@ -117,15 +130,9 @@ int CGame::Stats() {
     page.At(counts, Format("  TOOLS-%d", HeldCount(*record, kItemTool)));
     page.End();
     page.End();
-    const int middle = page.Column(0.5f, " STAMINA-xx"), right = page.Column(1.0f, "WISDOM-xx");
-    page.Text(Format("STRENGTH-%d", a[kSTR]));
-    page.At(middle, Format(" STAMINA-%d", a[kCON]));
-    page.At(right, Format("WISDOM-%d", a[kWIS]));
-    page.End();
-    page.Text(Format(" AGILITY-%d", a[kDEX]));
-    page.At(middle, Format("CHARISMA-%d", a[kCHA]));
-    page.At(right, Format("INTEL.-%d", a[kINT]));
-    page.End();
+    AttributeRows(page, " STAMINA-xx", "WISDOM-xx",
+                  {Format("STRENGTH-%d", a[kSTR]), Format(" STAMINA-%d", a[kCON]), Format("WISDOM-%d", a[kWIS]),
+                   Format(" AGILITY-%d", a[kDEX]), Format("CHARISMA-%d", a[kCHA]), Format("INTEL.-%d", a[kINT])});
     page.End();
     ItemList(page, *record, "WEAPONS: ", CGInventory::kFilterWeapons);
     page.End();
@@ -183,15 +190,9 @@ int CGame::Stats() {
       if (i < std::size(right)) page.At(counts, right[i]);
       page.End();
     }
-    const int middle = page.Column(0.5f, "AGILITY: xx"), far = page.Column(1.0f, " STAMINA: xx");
-    page.Text(Format("STRENGTH: %d", a[kSTR]));
-    page.At(middle, Format("AGILITY: %d", a[kDEX]));
-    page.At(far, Format(" STAMINA: %d", a[kCON]));
-    page.End();
-    page.Text(Format("  INTEL.: %d", a[kINT]));
-    page.At(middle, Format(" WISDOM: %d", a[kWIS]));
-    page.At(far, Format("CHARISMA: %d", a[kCHA]));
-    page.End();
+    AttributeRows(page, "AGILITY: xx", " STAMINA: xx",
+                  {Format("STRENGTH: %d", a[kSTR]), Format("AGILITY: %d", a[kDEX]), Format(" STAMINA: %d", a[kCON]),
+                   Format("  INTEL.: %d", a[kINT]), Format(" WISDOM: %d", a[kWIS]), Format("CHARISMA: %d", a[kCHA])});
     page.End();
     ItemList(page, *record, "WEAPONS: ", CGInventory::kFilterWeapons);
     ItemList(page, *record, "ARMOUR: ", CGInventory::kFilterArmour);

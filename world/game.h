@@ -30,6 +30,7 @@ class CTileMap;
 class CQMap;
 class CVPList;
 class CVPIList;
+class CScriptLine;
 class CVPTList;
 class CVPILinkedList;
 class CTerrainGroupTable;
@@ -343,6 +344,7 @@ class CGame {
   void SetCombatMode();
   int NPCAttackVehicle(CCreature* creature, int sx, int sy);
   int NPCRetreated(CCreature* creature);
+  int CheckEnemyMorale();
   void SetMoraleThreshold();
   void CountHostileNPCs(int* count, bool* allFearless);
   int CalcMoraleThreshold(int count) const;
@@ -428,6 +430,20 @@ class CGame {
   int GetScriptResultState() const;
   int RunTestRoutine();
 
+  // Running scripts (script/script_runner.cpp) and the command executors
+  // (script/script_executor.cpp); RunScript by number and by name, the turn
+  // script and GetScriptResultState are declared with their callers above.
+  CVPIList* LoadScript(std::uint16_t scriptId);
+  int RunScript(CVPIList* script);
+  int RunScript(CVPIList* script, std::uint8_t type, int freeScript = 0);
+  int RunScriptFP(const char* path, std::uint8_t type, int silent);
+  int RunDataScript(const char* fileName, std::uint8_t type, int silent);
+  int RunNamedScript(const char* name, std::uint8_t type, int silent);
+  int RunTurnScript();
+  int ExecScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw);
+  int ExecScriptCommand(CScriptEngine* engine, CScriptLine* line);
+  int ExecScriptCommandEx(CScriptEngine* engine, CScriptLine* line);
+
   // Look, unlock, attack and damage (rules/look_unlock.cpp, rules/combat.cpp):
   // 0 error, 1 stop (the prompt is shown), 2 a turn was spent.
   int LOOK(int x, int y);
@@ -444,12 +460,9 @@ class CGame {
   int ApplyXP(std::int32_t amount);
   // Operations of later pieces that the combat rules call
   // (rules/combat_seams.cpp).
-  int CheckEnemyMorale();
   int AttackTarget(const char* label);
   int DoFX(int effect, int soundId, int x, int y);
   int FPFlashFX(int soundId);
-  int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* source);
-  int DoTreasure(std::uint16_t tableId, CMapObject* object, int kind);
 
   // Locations: use, klimb and descend (rules/locations.cpp).
   int UseLocation(CLocation* location);
@@ -863,6 +876,13 @@ class CGame {
   int DoWear(CItemDef* definition);
   CItemDef* GetNthItemDef(int selection, int n);
 
+  // The parts of the USE command (ui/commands_use.cpp).
+  int UseOnMap();
+  int UseFromInventory();
+  int UseVehicle();
+  int UseItemItself(CItem* item, bool fromInventory, int x, int y);
+  int EndUse(int how);
+
   // Operations of later pieces that the map code calls
   // (world/map_load_seams.cpp).
   int GetTriggerNPCTerrain(std::uint16_t triggerId);
@@ -895,8 +915,6 @@ class CGame {
   // The name of the item readied in an equipment slot (6 weapon, 7 armour,
   // 8 shield, 9 ammunition, 10 the third slot) (ui/info_seams.cpp).
   const char* GetSlotItemName(int slot);
-  // A loaded script run on the script engine.
-  int RunScript(CVPIList* script, std::uint8_t type);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;
