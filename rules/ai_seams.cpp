@@ -5,10 +5,6 @@
 
 namespace orvel {
 
-// Attacks and damage: the attack itself, experience and hit effects.
-int CGame::DoAttack(CCreature* attacker, CCreature* defender) { return attacker && defender ? 1 : 0; }
-int CGame::ApplyKillXP(CCreature*) { return 1; }
-int CGame::PosHitFX(int, int) { return 1; }
 // Zoom-map battles: none can begin, so none is running to end.
 int CGame::StartZoomMap(int, int, CCreature*, int) { return 0; }
 int CGame::ZoomAttackResult(int) { return 2; }
@@ -19,9 +15,5 @@ int CGame::CheckLineOfSight(int* result, int, int, int, int) {
   return 1;
 }
 int CGame::MissileFX(int, int, int, int, int) { return 1; }
-// Effects and powers: creatures use no special power until powers work.
-bool CGame::PowersAvailable() const { return false; }
-int CGame::DoPower(CPower*, CCreature*) { return 1; }
-int CGame::DoPowerNPC(CPower*, CCreature*, CCreature*) { return 1; }
 
 }  // namespace orvel

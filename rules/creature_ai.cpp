@@ -195,7 +195,7 @@ int CGame::NPCUsePower(CCreature* creature, CCreature* target, bool targetIsPC, 
   CCreatureDef* def = creature->def;
   CPower* power = def->ePower ? GetEffectPower(def->ePower) : nullptr;
   if (!power) power = def->power.get();
-  if (!power || zoomBattleNow || !PowersAvailable() || !power->RollChance()) return 3;
+  if (!power || zoomBattleNow || !power->RollChance()) return 3;
   const bool healSelf = power->powerType == kPowerHealSelf;
   if (healSelf && creature->hp >= def->maxHP) return 3;
   if (!targetIsPC && (power->powerType == kPowerTheft || power->powerType == kPowerDarkness ||

@@ -1,10 +1,30 @@
 // Operations of later pieces that the effect table and the powers call. Until
 // their pieces land each does the least its caller needs.
+#include <cstdio>
+
 #include "rules/effects_table.h"
+#include "rules/talking_seams.h"
+#include "rules/power_rules.h"
+#include "world/def_records.h"
+#include "world/game.h"
 
 namespace orvel {
 
-// Scripts by number come with the script engine: none can be loaded yet.
-CVPIList* LoadScriptNum(std::uint16_t, std::uint16_t) { return nullptr; }
+// Map visual effects: the player's cell's effect (DoFX plays only the sound
+// until effects are drawn).
+int CGame::DoPCFX(int kind, int soundId) { return DoFX(kind, soundId, pcX, pcY); }
+
+// The power context the script sees comes with the script engine; until
+// then the script runs without it.
+int RunPowerScript(CGame& game, CPower* power, CCreature*, CCreature*) {
+  if (power && power->ContentKind() == CPower::Content::kScript) game.RunScript(power->Script(), kScriptPower);
+  return 1;
+}
+
+// Resistance groups come with the resistance rules: no group resists yet.
+bool GroupResists(CGame&, std::uint16_t, std::uint16_t) { return false; }
+// Removing spent charge-based entries comes with the resistance rules; a
+// spent entry stays with no charges and resists nothing more.
+void RemoveUsedPCRes(CPCResList*, CPCResEntry*) {}
 
 }  // namespace orvel

@@ -13,6 +13,7 @@
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "script/script_loader.h"
 #include "world/keyword_tables.h"
 
 namespace orvel {
@@ -334,7 +335,7 @@ void FreeEffectTable(CVPList* table) {
   delete table;
 }
 
-int GetEffectByGID(CGEffect** out, CGEffect* start, int wantedType, CVPList* table) {
+int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t wantedType, CVPList* table) {
   if (!out) {
     PrintLine("ERROR (GetEffectByGID): Missing param(s)");
     return 0;

@@ -18,9 +18,6 @@ int LoadEffectTableDataFile(CVPList** out, int dataSet);
 void FreeEffectTable(CVPList* table);
 // The effect of the wanted type reachable from start (itself, or one level
 // into a MULTI list). 1 with the result (or none) in out, 0 after an error.
-int GetEffectByGID(CGEffect** out, CGEffect* start, int wantedType, CVPList* table);
-
-// The script loader of the script engine, until it lands.
-CVPIList* LoadScriptNum(std::uint16_t dataSet, std::uint16_t scriptNum);
+int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t wantedType, CVPList* table);
 
 }  // namespace orvel

@@ -33,14 +33,5 @@ int CGame::AdjustAttrib(int attribute, int change) {
   return 1;
 }
 
-// Nothing loads a script yet, so nothing reaches the engine.
-CVPIList* LoadScriptFile(const char*, std::uint16_t) { return nullptr; }
-int CGame::RunScript(CVPIList*, std::uint8_t) { return 0; }
-
-int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t type, CVPList*) {
-  if (!out) return 0;
-  *out = start && start->type == type ? start : nullptr;
-  return 1;
-}
 
 }  // namespace orvel

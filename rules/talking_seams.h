@@ -11,12 +11,5 @@ class CGEffect;
 class CVPIList;
 class CVPList;
 
-// The effect of the wanted type reachable from the start effect: the start
-// itself when it is of that type (effects that list others come with the
-// effect table), else none. 1; 0 on an error.
-int GetEffectByGID(CGEffect** out, CGEffect* start, std::uint16_t type, CVPList* table);
-
-// The script of a file ("SCRIPT:" onwards); none without a script loader.
-CVPIList* LoadScriptFile(const char* path, std::uint16_t dataSet);
 
 }  // namespace orvel

@@ -41,16 +41,6 @@ CItem* CGame::CreateContainerItem(CIContainer* container, std::int32_t capacity,
   return item.release();
 }
 
-// The effect table is not read yet: no effect exists, none can act.
-bool CGame::HasEffect(std::uint16_t effectId) const {
-  return effects && effectId >= 1 && effects->GetByIndex(effectId - 1) != nullptr;
-}
-bool CGame::IsTrapMultiEffect(std::uint16_t) const { return false; }
-int CGame::DoEffect(std::uint16_t effectId, CCreature*) {
-  PrintLineF("ERROR (DoEffect): Effect %d undefined", effectId);
-  return 0;
-}
-
 // Classes and roll modifiers: no trap skill, no modifier.
 int CGame::GetPCTrapSkill() const { return 0; }
 int CGame::GetPCModifier(int) { return 0; }

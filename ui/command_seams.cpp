@@ -39,27 +39,15 @@ int ShowFPDisplay(CMVDisplay*) { return 1; }
 
 // --- Commands of later pieces -------------------------------------------------
 
-int CGame::AttackOH() { return PendingCommand(*this, "ATTACK"); }
-int CGame::AttackFP() { return PendingCommand(*this, "ATTACK"); }
 int CGame::Board() { return PendingCommand(*this, "BOARD"); }
 int CGame::Cast() { return PendingCommand(*this, "CAST"); }
 int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
-int CGame::LookOH() { return PendingCommand(*this, "LOOK"); }
-int CGame::LookFP() { return PendingCommand(*this, "LOOK"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
 int CGame::Ready() { return PendingCommand(*this, "READY"); }
-int CGame::UnlockOH() { return PendingCommand(*this, "UNLOCK"); }
-int CGame::UnlockFP() { return PendingCommand(*this, "UNLOCK"); }
 int CGame::Use(int) { return PendingCommand(*this, "USE"); }
 int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
-int CGame::Stats() { return PendingCommand(*this, "STATS"); }
-int CGame::ShowObjectState(int, int) {
-  PrintLine("SHOW OBJECT STATE");
-  CmdPrompt();
-  return 1;
-}
 // Screen locking and the script console come later: nothing changes.
 int CGame::ToggleScreenLocking() { return CmdPrompt(); }
 int CGame::ScreenLockingOptions() { return CmdPrompt(); }
@@ -67,13 +55,6 @@ int CGame::console() { return 1; }
 
 // --- Turn loop, movement, display dispatch, locations, items, scripts -----
 
-// No script file can be loaded yet.
-int CGame::RunScript(const char* fileName, int silent) {
-  if (silent) return 1;
-  PrintLineF("ERROR (RunScript): Could not load script DATA%d\\%s", dataSet, fileName ? fileName : "");
-  return 0;
-}
-int CGame::GetScriptResultState() const { return 0; }
 int CGame::RunTestRoutine() { return 1; }
 
 }  // namespace orvel

@@ -86,4 +86,36 @@ int CGame::StatsList() {
   return CmdPrompt();
 }
 
+int CGame::ShowObjectState(int mode, int kind) {
+  PrintF("SHOW OBJECT STATE");
+  if (mode == 1) {
+    PrintNewLine();
+    PrintLine("M: Not met creatures");
+    PrintLine("A: Non-attacking creatures");
+    PrintLine("H: HP of wounded creatures");
+    PrintF("> ");
+    switch (InputKey()) {
+      case 'A': PrintLine("NOT ATTACKING"); objectStateKind = 3; break;
+      case 'H': PrintLine("HP"); objectStateKind = 4; break;
+      case 'M': PrintLine("NOT MET"); objectStateKind = 2; break;
+      default:
+        PrintLine("NONE!");
+        CmdPrompt();
+        return 1;
+    }
+  } else {
+    if (mode == 2) objectStateKind = static_cast<std::uint8_t>(kind);
+    switch (objectStateKind) {
+      case 3: PrintLine(" - NOT ATTACKING"); break;
+      case 4: PrintLine(" - HP"); break;
+      case 5: PrintLine(" - DELAYED"); break;
+      case 6: PrintLine(" - ALLIES"); break;
+      default: PrintLine(" - NOT MET"); objectStateKind = 2; break;
+    }
+  }
+  const int shown = ShowGObjectState(objectStateKind);
+  CmdPrompt();
+  return static_cast<std::uint8_t>(shown);
+}
+
 }  // namespace orvel

@@ -30,6 +30,7 @@ class CTileMap;
 class CQMap;
 class CVPList;
 class CVPIList;
+class CScriptLine;
 class CVPTList;
 class CVPILinkedList;
 class CTerrainGroupTable;
@@ -313,7 +314,6 @@ class CGame {
   void ClearTerrainRate();
   void FlushTerrainDelay();
   // Rules of later pieces that a world turn calls (rules/turn_seams.cpp).
-  int CheckNPCHealth(CCreature* creature, CCreature* attacker);
   int CheckRandomEnc();
   int ZoomRetreat(int forced);
   CPower* GetEffectPower(std::uint16_t effectId);
@@ -344,22 +344,15 @@ class CGame {
   void SetCombatMode();
   int NPCAttackVehicle(CCreature* creature, int sx, int sy);
   int NPCRetreated(CCreature* creature);
-  int CheckEnemyMorale();
   void SetMoraleThreshold();
   void CountHostileNPCs(int* count, bool* allFearless);
   int CalcMoraleThreshold(int count) const;
   // Operations of later pieces that the creature AI calls
   // (rules/ai_seams.cpp).
-  int DoAttack(CCreature* attacker, CCreature* defender);
-  int ApplyKillXP(CCreature* creature);
-  int PosHitFX(int x, int y);
   int StartZoomMap(int x, int y, CCreature* creature, int attacker);
   int ZoomAttackResult(int pcKill);
   int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
   int MissileFX(int x1, int y1, int x2, int y2, int type);
-  bool PowersAvailable() const;
-  int DoPower(CPower* power, CCreature* source);
-  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user);
 
   // Player commands of movement, passing time and places; the toggles, help
   // and prompt; the sidebar (ui/commands_*.cpp, ui/help.cpp, ui/sidebar.cpp).
@@ -393,11 +386,17 @@ class CGame {
   // The player's own creature on the map (null without one).
   CCreature* PCCreature() const;
 
+  // The attack, unlock and look commands (ui/commands_combat.cpp).
+  int AttackOH();
+  int AttackFP();
+  int UnlockOH();
+  int UnlockFP();
+  int LookOH();
+  int LookFP();
+
   // Player commands of later pieces that the key tables reach; until their
   // owners build them each prints its word and the prompt
   // (ui/command_seams.cpp).
-  int AttackOH();
-  int AttackFP();
   int Board();
   int Cast();
   int Drop();
@@ -406,15 +405,11 @@ class CGame {
   int Ignite();
   int DisplayInventory();
   int Launch();
-  int LookOH();
-  int LookFP();
   int Magic();
   int OfferGold();
   int Ready();
   int Steal();
   int Talk();
-  int UnlockOH();
-  int UnlockFP();
   int Use(int mode);
   int ViewWithItem();
   int WearArmor();
@@ -434,6 +429,43 @@ class CGame {
   int GetScriptResultState() const;
   int RunTestRoutine();
 
+  // Running scripts (script/script_runner.cpp) and the command executors
+  // (script/script_executor.cpp); RunScript by number and by name, the turn
+  // script and GetScriptResultState are declared with their callers above.
+  CVPIList* LoadScript(std::uint16_t scriptId);
+  int RunScript(CVPIList* script);
+  int RunScript(CVPIList* script, std::uint8_t type, int freeScript = 0);
+  int RunScriptFP(const char* path, std::uint8_t type, int silent);
+  int RunDataScript(const char* fileName, std::uint8_t type, int silent);
+  int RunNamedScript(const char* name, std::uint8_t type, int silent);
+  int RunTurnScript();
+  int ExecScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw);
+  int ExecScriptCommand(CScriptEngine* engine, CScriptLine* line);
+  int ExecScriptCommandEx(CScriptEngine* engine, CScriptLine* line);
+
+  // Look, unlock, attack and damage (rules/look_unlock.cpp, rules/combat.cpp):
+  // 0 error, 1 stop (the prompt is shown), 2 a turn was spent.
+  int LOOK(int x, int y);
+  int UnlockAt(int x, int y);
+  int AttackAdjacent();
+  int PCAttackAt(int x, int y, int ranged);
+  CCreature* ProvokeNPCAt(int x, int y, int quiet);
+  int DoAttack(CCreature* attacker, CCreature* defender);
+  int CheckNPCHealth(CCreature* creature, CCreature* attacker);
+  int CheckRetreatByRange();
+  int CreatureHitFX(CCreature* creature);
+  int PosHitFX(int x, int y);
+  int ApplyKillXP(CCreature* creature);
+  int ApplyXP(std::int32_t amount);
+  // Operations of later pieces that the combat rules call
+  // (rules/combat_seams.cpp).
+  int CheckEnemyMorale();
+  int AttackTarget(const char* label);
+  int DoFX(int effect, int soundId, int x, int y);
+  int FPFlashFX(int soundId);
+  int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* source);
+  int DoTreasure(std::uint16_t tableId, CMapObject* object, int kind);
+
   // Locations: use, klimb and descend (rules/locations.cpp).
   int UseLocation(CLocation* location);
   int KlimbDescend(int mode);
@@ -442,6 +474,20 @@ class CGame {
   // Operations of later pieces that locations call (rules/location_seams.cpp).
   int DoPCFX(int kind, int soundId);
   CGEffect* GetEffect(int id);
+
+  // Effects and powers (rules/effects_powers.cpp, rules/power_npc.cpp).
+  CGEffect* GetTileEffectAt(int x, int y);
+  int GetTileEffectIDAt(int x, int y);
+  CGEffect* GetTileEffect(int tileId);
+  CPower* GetEffectRecPower(CGEffect* effect);
+  int DoEffect(CGEffect* effect, CCreature* source);
+  int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int options);
+  int DoTerrainEffect(std::uint16_t effectId, CCreature* creature);
+  int DoPower(CPower* power, CCreature* source);
+  int DoPowerTheft(CPower* power, CCreature* thief);
+  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int options = 0);
+  int CheckPCResistance(std::uint16_t resId, const char* powerName);
+  int SleepPC(CPower* power);
 
   // The embedded objects come first: built before every field, and the
   // script engine is destroyed last.
@@ -864,8 +910,6 @@ class CGame {
   // The name of the item readied in an equipment slot (6 weapon, 7 armour,
   // 8 shield, 9 ammunition, 10 the third slot) (ui/info_seams.cpp).
   const char* GetSlotItemName(int slot);
-  // A loaded script run on the script engine.
-  int RunScript(CVPIList* script, std::uint8_t type);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;

@@ -8,6 +8,7 @@
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "graphics/tile_map.h"
+#include "rules/direction_input.h"
 #include "world/creature.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"

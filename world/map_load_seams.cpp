@@ -55,9 +55,6 @@ int CGame::InitRandomEncTable() { return 1; }
 int CGame::ReloadZMEncList() { return 1; }
 std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->encCount : 0; }
 
-// The turn script: none can be loaded yet, so a map that names one fails.
-int CGame::SetTurnScript(std::uint16_t scriptId) { return scriptId == 0 ? 1 : 0; }
-
 // Screen locking.
 void CGame::ClearScreenLocking() { screenLock = 0; }
 void CGame::SetScreenLockingByMap() {}

@@ -49,7 +49,4 @@ int IsNPCPeaceful(const CCreature* creature) {
 // No encounter groups are recorded yet.
 int CGame::RemoveZMEncInfo(std::uint16_t) { return 1; }
 
-// Scripts come with their piece.
-int CGame::RunScript(std::uint16_t, std::uint8_t) { return 1; }
-
 }  // namespace orvel

@@ -15,8 +15,7 @@ int WarnSaveVersion(const char*, const char*) { return 1; }
 int SaveTriggerList(int, std::uint16_t, CVPIList*, CQMap*) { return 1; }
 int SaveZMEncList(int, std::uint16_t, CVPILinkedList*) { return 1; }
 
-// Scripts and triggers: none can be loaded yet.
-int CGame::CheckRunTurnScript() { return 1; }
+// Triggers: none can be loaded yet.
 int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
 int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
 int CGame::CheckQMapTriggers(CMapObject*) { return 1; }

@@ -261,7 +261,10 @@ TEST(Attitudes, ClosestModeTurnPicksACreatureTarget) {
   EXPECT_EQ(w.game.NPCTurn(ally), 2);
   EXPECT_EQ(At(ally), (Pos{2, 2}));
   EXPECT_EQ(w.game.NPCTurn(ally), 2);
-  EXPECT_EQ(TakeCapturedLines(), Lines{"Orc attacks Orc!"});
+  // The attack's own roll and damage lines follow.
+  Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Orc attacks Orc!");
   EXPECT_EQ(enemy->aiMode, kAIAttack);
   // Nobody in reach and no bits for the player: it waits.
   CCreature* idle = w.Add(0, 0, kAIAttack);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "rules/g_effect.h"
 #include "tests/rules/ai_world.h"
+#include "world/vehicle.h"
 
 namespace orvel::test {
 namespace {
@@ -172,7 +174,9 @@ TEST(CreatureAI, RetreatLeavesTheMapOrTurnsOnItsPursuer) {
     EXPECT_EQ(w.game.creatures->Get(1), nullptr);
     EXPECT_EQ(w.game.GetCreatureAt(0, 2, 0), nullptr);
     EXPECT_EQ(w.game.killCount, 1);
-    EXPECT_EQ(TakeCapturedLines(), Lines{"Orc retreated!"});
+    // No class to check a level against: the experience is still counted.
+    EXPECT_EQ(TakeCapturedLines(),
+              (Lines{"Orc retreated!", "WARNING (ApplyXP): Could not check level up (no class)"}));
     (void)orc;
   }
   {
@@ -255,10 +259,14 @@ TEST(CreatureAI, HostileRadiusDelayAndMerchant) {
     w.game.diagonalNow = 1;
     orc = w.Add(3, 3, kAIAttack);
     EXPECT_EQ(w.game.NPCTurn(orc), 2);
-    EXPECT_EQ(TakeCapturedLines(), Lines{"Orc attacks you!"});
+    // The attack's own roll and damage lines follow.
+    Lines lines = TakeCapturedLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Orc attacks you!");
     w.game.verbosity = 1;
     EXPECT_EQ(w.game.NPCTurn(orc), 2);
-    EXPECT_EQ(TakeCapturedLines(), Lines{});
+    lines = TakeCapturedLines();
+    EXPECT_TRUE(lines.empty() || lines.front() != "Orc attacks you!");
   }
   {
     // A merchant with the player two cells straight in front stays put.
@@ -274,6 +282,157 @@ TEST(CreatureAI, HostileRadiusDelayAndMerchant) {
     EXPECT_EQ(w.game.NPCTurn(merchant), 2);
     EXPECT_EQ(At(merchant), (Pos{4, 1}));
   }
+}
+
+TEST(CreatureAI, MerchantStepsBehindItsCounter) {
+  // Tile 3 carries effect 1, a counter; it stands at (3, 2) between the
+  // merchant at (2, 1) and a customer at (4, 2).
+  AIWorld w;
+  auto* counterTile = new CTile;
+  counterTile->terrainClass = kTerrainLand;
+  counterTile->value = 1;
+  w.tiles.Add(3, counterTile);
+  w.game.mapTiles[3 + 2 * w.game.mapWidth] = 3;
+  w.game.effects = std::make_unique<CVPList>();
+  w.game.effects->Init(2);
+  auto* counter = new CGEffect;
+  counter->type = kEffectCounter;
+  w.game.effects->Set(1, counter);
+  EXPECT_EQ(w.game.CheckCounterTile(4, 3, 2, 1), 1);
+  EXPECT_EQ(w.game.CheckCounterTile(0, 3, 2, 1), 0);
+  // Two across and one down, with the counter between: the merchant goes to
+  // its home column on the customer's row instead of home.
+  w.PC(4, 2);
+  CCreature* merchant = w.Add(2, 1, kAIMerchant);
+  merchant->homeY = 0;
+  EXPECT_EQ(w.game.NPCTurn(merchant), 2);
+  EXPECT_EQ(At(merchant), (Pos{2, 2}));
+  // Without the counter it goes home.
+  AIWorld plain;
+  plain.PC(4, 2);
+  CCreature* other = plain.Add(2, 1, kAIMerchant);
+  other->homeY = 0;
+  EXPECT_EQ(plain.game.NPCTurn(other), 2);
+  EXPECT_EQ(At(other), (Pos{2, 0}));
+  w.game.effects->FreeContents<CGEffect>();
+}
+
+TEST(CreatureAI, MoveEffectCreaturesStepOntoThePlayer) {
+  AIWorld w;
+  w.orc->defFlags = 1;  // MOVEEFFECT
+  w.PC(3, 2);
+  CCreature* orc = w.Add(2, 2, kAIFollow);
+  EXPECT_EQ(w.game.NPCTurn(orc), 2);
+  EXPECT_EQ(At(orc), (Pos{3, 2}));
+  // The test has no display to redraw; the script's absence is what counts.
+  const Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "ERROR (NPCMove): Move effect undefined script");
+}
+
+TEST(CreatureAI, BlockedAttackersHitTheParkedVehicle) {
+  AIWorld w({".......", ".......", "...#...", ".......", "......."});
+  CVehicleDef boat;
+  boat.SetName("Boat");
+  boat.hp = 20;
+  w.game.zoomLeftVehicle = std::make_unique<CVehicle>();
+  w.game.zoomLeftVehicle->def = &boat;
+  w.game.zoomLeftVehicle->hp = 20;
+  w.orc->dmgCount = 1;
+  w.orc->dmgSides = 1;
+  w.orc->dmgBonus = 2;  // always 3
+  w.game.verbosity = 3;
+  CCreature* orc = w.Add(2, 2, kAIAttack);
+  EXPECT_EQ(w.game.NPCAttackVehicle(orc, 1, 0), 1);
+  EXPECT_EQ(w.game.zoomLeftVehicle->hp, 17);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Orc ATTACKS Boat"}));
+  EXPECT_EQ(CapturedPartialLine(), "Damage: 3  HP: 17/20");
+  ClearCapturedText();
+  // Nothing blocks the way: nothing is hit; an ally never hits it.
+  EXPECT_EQ(w.game.NPCAttackVehicle(orc, -1, 0), 1);
+  orc->attitude = CCreature::kAttPlayerEnemies;
+  EXPECT_EQ(w.game.NPCAttackVehicle(orc, 1, 0), 1);
+  EXPECT_EQ(w.game.zoomLeftVehicle->hp, 17);
+  // The turn does it when the map allows it and the creature cannot move.
+  orc->attitude = 0;
+  w.game.mapGameData->aiAttackMapVehicle = 1;
+  w.game.moveTypeNow = 5;
+  w.game.verbosity = 4;
+  w.PC(5, 2);
+  EXPECT_EQ(w.game.NPCTurn(orc), 2);
+  EXPECT_EQ(At(orc), (Pos{2, 2}));
+  EXPECT_EQ(w.game.zoomLeftVehicle->hp, 14);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Orc attacks Boat!", ""}));
+  EXPECT_EQ(CapturedPartialLine(), "Damage: 3  HP: 14/20");
+  ClearCapturedText();
+  w.game.zoomLeftVehicle.reset();
+}
+
+TEST(CreatureAI, StatSheet) {
+  AIWorld w;
+  w.orc->ac = 4;
+  w.orc->ab = 2;
+  w.orc->dmgCount = 1;
+  w.orc->dmgSides = 6;
+  w.orc->dmgBonus = 1;
+  w.orc->range = 3;
+  CCreature* orc = w.Add(1, 1, kAIStatic);
+  orc->hp = 4;
+  orc->delay = 2;
+  EXPECT_EQ(w.game.ShowCreatureStats(orc), 1);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"NAME: Orc", "Condition: GOOD", "Delay: 2", "HP: 4/5",
+                                        "AC: 4  Attack: 2 (1d6+1)", "Range: 3  Delay: 0", "Saves: 0 0 0", ""}));
+}
+
+TEST(CreatureAI, SpecialPowersBeforeTheAttack) {
+  AIWorld w;
+  auto heal = std::make_unique<CPower>();
+  heal->powerType = kPowerHealSelf;
+  heal->chance = 100;
+  heal->dmgCount = 1;
+  heal->dmgSides = 1;
+  heal->dmgBonus = 1;  // always 2
+  w.orc->power = std::move(heal);
+  w.PC(2, 2);
+  CCreature* orc = w.Add(1, 2, kAIAttack);
+  // At full health the power waits and the creature attacks instead.
+  orc->hp = 5;
+  w.game.verbosity = 4;
+  EXPECT_EQ(w.game.NPCTurn(orc), 2);
+  Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Orc attacks you!");
+  ClearCapturedText();
+  orc->hp = 2;
+  EXPECT_EQ(w.game.NPCTurn(orc), 2);
+  lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Orc uses a power!");
+  EXPECT_EQ(orc->hp, 4);
+  ClearCapturedText();
+  // Zoom-battle mode uses no powers.
+  w.game.zoomBattleNow = 1;
+  orc->hp = 2;
+  w.game.NPCTurn(orc);
+  EXPECT_EQ(orc->hp, 2);
+  ClearCapturedText();
+}
+
+TEST(CreatureAI, WindStopsOrSlowsSailingCreatures) {
+  AIWorld w;
+  CCreature* orc = w.Add(3, 2, kAIStatic);
+  w.orc->wind = 2;  // stopped by a headwind
+  w.game.windNow = 2;  // blowing against steps east
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 0);
+  EXPECT_EQ(w.game.NPCMove(orc, 3, 1), 1);
+  w.orc->wind = 1;  // slowed by a headwind
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 1), 1);
+  EXPECT_EQ(orc->delay, 1);
+  w.game.windNow = 5;  // a storm: no sailing at all
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 0);
+  w.orc->wind = 0;
+  EXPECT_EQ(w.game.NPCMove(orc, 4, 2), 1);
+  EXPECT_EQ(orc->delay, 1);
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST_F(KeyMapGameTest, OverrideMovesAKeyAndUnusedAddsOne) {
   Hold(plat::kVkControl, true);
   EXPECT_EQ(OH('E'), 1);
   Hold(plat::kVkControl, false);
-  EXPECT_EQ(NewLines(), (Lines{"CMD: LOOK", "CMD:"}));
+  // No direction key follows: the look is cancelled.
+  EXPECT_EQ(NewLines(), (Lines{"CMD: LOOK -- NOTHING!", "CMD:"}));
   // The digit had no command; the slash needs Shift.
   EXPECT_EQ(OH('1'), 1);
   EXPECT_EQ(NewLines(), (Lines{"CMD: PASS", "CMD:"}));
@@ -158,7 +159,7 @@ const CodeCase kCodes[] = {
     {"1", '1', "WEAR", "WEAR", "WEAR"},
     {"2", '2', "EXIT", "EXIT", "EXIT"},
     {"3", '3', "YELL", "YELL", "YELL"},
-    {"4", '4', "STATS", "STATS", "STATS"},
+    {"4", '4', "STATS", "", ""},
     {"5", '5', "STATSLIST", "Stats:", "Stats:"},
     {"6", '6', "SGO", "", "-"},
     {"7", '7', "SGOSELECT", "", "-"},
@@ -174,9 +175,10 @@ const CodeCase kCodes[] = {
 TEST_F(KeyMapGameTest, EveryActionCodeReachesItsCommandInBothViews) {
   std::string file = "LIST: " + std::to_string(std::size(kCodes)) + "\n";
   for (const CodeCase& c : kCodes) file += std::string(c.keyWord) + " " + c.command + "\n";
-  // Offer and talk get no direction, yell an empty line; the quit questions
-  // are answered no: once per view and question.
-  StartGame(file, {"X", "X", "Enter", "N", "N", "N", "Enter", "N", "N", "N"});
+  // Offer and talk get no direction, yell an empty line, the stats page a
+  // key, the object-state choice no kind; the quit questions are answered
+  // no: once per view and question.
+  StartGame(file, {"X", "X", "Enter", "X", "X", "N", "N", "N", "Enter", "X", "N", "N", "N"});
   ASSERT_EQ(std::size(kCodes), 46u);
   for (int view : {2, 3}) {
     for (const CodeCase& c : kCodes) {

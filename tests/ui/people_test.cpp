@@ -372,3 +372,53 @@ TEST(StatsList, EveryLineOfTheListing) {
 
 }  // namespace
 }  // namespace orvel
+
+namespace orvel {
+namespace {
+
+class ObjectState : public KeyFixture {};
+
+TEST_F(ObjectState, ChoiceSetAndRepeat) {
+  ThingsWorld w;
+  CGame& g = w.game;
+  g.displayOn = 0;
+  struct Case {
+    int mode, kind, key;
+    Lines said;
+    int kindAfter;
+  };
+  const Case cases[] = {
+      {0, 0, 0, {"SHOW OBJECT STATE - NOT MET"}, 2},
+      {2, 6, 0, {"SHOW OBJECT STATE - ALLIES"}, 6},
+      {0, 0, 0, {"SHOW OBJECT STATE - ALLIES"}, 6},
+      {2, 5, 0, {"SHOW OBJECT STATE - DELAYED"}, 5},
+      {1, 0, 'X', {"SHOW OBJECT STATE", "M: Not met creatures", "A: Non-attacking creatures",
+                   "H: HP of wounded creatures", "> NONE!"}, 5},  // the kind is kept
+      {1, 0, 'H', {"SHOW OBJECT STATE", "M: Not met creatures", "A: Non-attacking creatures",
+                   "H: HP of wounded creatures", "> HP"}, 4},
+      {2, 9, 0, {"SHOW OBJECT STATE - NOT MET"}, 2},
+  };
+  for (const Case& c : cases) {
+    if (c.key) Key(static_cast<std::uint32_t>(c.key));
+    EXPECT_EQ(g.ShowObjectState(c.mode, c.kind), 1);
+    EXPECT_EQ(TakeCapturedLines(), c.said) << c.mode << " " << c.kind;
+    ClearCapturedText();
+    EXPECT_EQ(g.objectStateKind, c.kindAfter);
+  }
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+TEST(Stats, AnUnknownLayoutFails) {
+  ThingsWorld w;
+  w.game.stats = 2;
+  EXPECT_EQ(w.game.Stats(), 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (Stats): Invalid type 2"});
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,233 @@
+// Looking at a cell and unlocking a door.
+#include "framework/dice.h"
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "rules/effects_table.h"
+#include "rules/g_effect.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/inventory.h"
+#include "world/item.h"
+#include "world/item_ops.h"
+#include "world/keyword_tables.h"
+#include "world/location.h"
+#include "world/pc.h"
+#include "world/q_map.h"
+#include "world/vehicle.h"
+
+namespace orvel {
+namespace {
+
+constexpr std::uint8_t kScriptLook = 6;
+constexpr std::uint8_t kTargetAlly = 8;
+
+// The effect of the kind on a tile, itself or in its list. 0 after an error.
+int FindTileEffect(CGame& game, int tile, int kind, bool* found) {
+  *found = false;
+  TileInfo info;
+  if (!tile || !game.GetTileInfo(tile, &info) || !info.value) return 1;
+  CGEffect* effect = game.GetEffect(info.value);
+  if (!effect) return 1;
+  CGEffect* match = nullptr;
+  if (!GetEffectByGID(&match, effect, kind, game.effects.get())) return 0;
+  *found = match != nullptr;
+  return 1;
+}
+
+const char* Text(const OwnedText& text) { return text ? text.get() : nullptr; }
+
+// What the look shows of one object of the cell.
+struct Seen {
+  bool exists = false;
+  bool hidden = false;
+  const char* name = nullptr;
+  const char* description = nullptr;
+  std::int32_t count = 0;
+  int vehicleHP = 0, vehicleMax = 0;
+  const CCreature* creature = nullptr;
+  const CItem* item = nullptr;
+};
+
+void PrintCreatureState(const CCreature& c) {
+  const int health = CalcPercent(c.hp, c.def ? c.def->maxHP : 0);
+  if (health != 0) PrintLineF("HP: %d%%", health);
+  if (c.attitude & kTargetAlly) PrintLine("Ally");
+  if (c.delay > 0) PrintLine("Delayed");
+  if (c.sleep) PrintLine("Sleeping");
+  if (c.armsParalysis) PrintLine("Attacks immobilized");
+  if (c.legsParalysis) PrintLine("Movement immobilized");
+  if (c.delay > 0 || c.sleep) return;
+  switch (c.aiMode) {
+    case kAIStatic:
+      if (!c.legsParalysis) PrintLine("Behavior: Staying in place");
+      break;
+    case kAIRetreat:
+    case kAICornered:
+      if (!c.legsParalysis) PrintLine("Behavior: Retreating");
+      break;
+    case kAIEnraged:
+    case kAIAttack:
+      if (!c.armsParalysis) PrintLine("Behavior: Attacking");
+      break;
+    default:
+      break;
+  }
+}
+
+void PrintSeen(CGame& game, const Seen& s) {
+  PrintF("%s", s.name ? s.name : "NOTHING!");
+  if (s.count > 1)
+    PrintLineF(" (%d)", s.count);
+  else
+    PrintNewLine();
+  if (s.description) PrintLine(s.description);
+  if (s.vehicleMax) PrintLineF("HP: %d/%d", s.vehicleHP, s.vehicleMax);
+  if (s.creature) PrintCreatureState(*s.creature);
+  if (s.item && game.encumbranceOn && s.item->def->weight) {
+    const std::int32_t count = s.item->count ? s.item->count : 1;
+    PrintLineF("Weight: %g", s.item->def->weight * count * 0.001);
+  }
+}
+
+// The item's look script with the item as its subject. 0 after its error.
+int RunLookScript(CGame& game, CItem* item) {
+  if (!item->refId) {
+    PrintLine("ERROR (LOOK): Script ID missing");
+    return 0;
+  }
+  game.scriptObject.SetItem(item);
+  game.scriptObjX = item->x;
+  game.scriptObjY = item->y;
+  game.sFlag = item->bParam ? item->bParam : item->def->bParam;
+  const int ok = game.RunScript(item->refId, kScriptLook);
+  game.sFlag = 0;
+  if (!ok) {
+    PrintLineF("ERROR (LOOK): Script %d failed", item->refId);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CGame::LOOK(int x, int y) {
+  if (dark) {
+    PrintLine("DARKNESS!");
+    CmdPrompt();
+    return 1;
+  }
+  bool anyShown = false;
+  for (CQMapEntry* e = GetCellTopObject(x, y, 0, 1); e; e = qmap->GetBelow(e)) {
+    Seen s;
+    CItem* lookItem = nullptr;
+    switch (e->kind) {
+      case kObjCreature:
+        if (CCreature* c = GetNodeCreature(e); c && c->def) {
+          s.exists = true;
+          s.name = c->GetName();
+          s.description = c->npcDef && c->npcDef->description ? Text(c->npcDef->description)
+                                                               : Text(c->def->description);
+          s.creature = c;
+        }
+        break;
+      case kObjVehicle:
+        if (CVehicle* v = GetQMapVehicle(e); v && v->def) {
+          s.exists = true;
+          s.name = v->GetName();
+          s.vehicleHP = v->hp;
+          s.vehicleMax = v->def->hp;
+          s.description = Text(v->def->description);
+        }
+        break;
+      case kObjLocation:
+        if (CLocation* l = GetNodeLocation(e)) {
+          s.exists = true;
+          s.name = l->GetName();
+          s.description = l->def ? Text(l->def->description) : nullptr;
+        }
+        break;
+      case kObjItem:
+        if (CItem* i = GetQMapItem(e); i && i->def) {
+          s.exists = true;
+          s.hidden = i->def->itemFlags & CItemDef::kFlagHidden;
+          s.name = Text(i->def->name);
+          s.description = Text(i->def->description);
+          s.count = i->count;
+          s.item = i;
+          if (i->itemFlags & CItem::kLookScript) lookItem = i;
+        }
+        break;
+      default:
+        PrintNewLine();
+        PrintLineF("ERROR (LOOK): Invalid object type %d", e->kind);
+        return 0;
+    }
+    int tile = 0;
+    if (s.exists && !s.hidden) GetObjectDisplayTile(&tile, e->kind, e->id);
+    bool hiddenTile = false;
+    if (s.exists && !s.hidden && !FindTileEffect(*this, tile, kEffectHidden, &hiddenTile)) return 0;
+    const bool shown = s.exists && !s.hidden && !hiddenTile;
+    if (shown) PrintSeen(*this, s);
+    // The script may change the cell: the entry below is taken first.
+    CQMapEntry* below = qmap->GetBelow(e);
+    if (lookItem && !RunLookScript(*this, lookItem)) return 0;
+    anyShown = anyShown || shown;
+    if (shown && below) PrintF("-- ");
+  }
+  if (!anyShown) {
+    const int tile = GetTileResolved(x, y);
+    const char* name = tile ? GetTileName(tile) : nullptr;
+    PrintLine(name ? name : "NOTHING!");
+  }
+  CmdPrompt();
+  return 1;
+}
+
+int CGame::UnlockAt(int x, int y) {
+  CItem* door = GetItemAt(x, y, 1);
+  if (!door || !door->def) {
+    bool locked = false;
+    if (!FindTileEffect(*this, GetTileResolved(x, y), kEffectLDoor, &locked)) return 0;
+    PrintLine(locked ? "NO KEY WILL FIT!" : "NOTHING TO UNLOCK THERE!");
+    CmdPrompt();
+    return 1;
+  }
+  const char* failure = "NOTHING TO UNLOCK THERE!";
+  if (GetEffectiveItemType(door) == kItemDoor) {
+    const std::uint16_t keyId = door->refId ? door->refId : door->def->refId;
+    CGInventory* inventory = pc ? pc->inventory.get() : nullptr;
+    CItem* key = nullptr;
+    if (keyId) {
+      key = inventory ? inventory->GetItem(keyId) : nullptr;
+      failure = "NO KEY WILL FIT!";
+    } else {
+      key = inventory ? inventory->FindType(kItemKey) : nullptr;
+      failure = "NO KEY!";
+    }
+    if (key && key->count > 0) {
+      // A key made for this door opens it again; a common key breaks.
+      if (!keyId) UseOneInvItem(key);
+      if (door->defender) {
+        ProvokeNPCGroup(door->defender, 0);
+        AddReputation(door->defender, -1);
+      }
+      if (keyId) PrintLineF("Unlocked with %s", key->def && key->def->name ? key->def->name.get() : "");
+      if (!items || items->GetByIndex(door->listId - 1) != door || !items->Set(door->listId, nullptr)) return 0;
+      if (!RemoveTopCellObject(door->x, door->y)) {
+        delete door;
+        return 0;
+      }
+      scriptObject.Forget(door);
+      delete door;
+      needRedraw = 1;
+      DoTurn();
+      return 1;
+    }
+  }
+  PrintLine(failure);
+  CmdPrompt();
+  return 1;
+}
+
+}  // namespace orvel

@@ -1,0 +1,43 @@
+// Helpers the power rules share, and the operations of later pieces they
+// call (rules/effects_seams.cpp) until those pieces land.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvel {
+
+// The script type of a power's script run.
+constexpr std::uint8_t kScriptPower = 8;
+
+class CGame;
+class CPower;
+class CCreature;
+class CCreatureDef;
+class CPCResList;
+struct CPCResEntry;
+class CPointCounterModList;
+
+// The power's name (its message), "" without one.
+const char* PowerName(const CPower* power);
+// A custom damage message: its first %d is the damage, %% a percent sign;
+// nothing else in it is a format.
+std::string FormatDamageMessage(const char* format, int damage);
+// Damage cut to a percent (truncated), at least 1.
+int ScaleDamage(int damage, int percent);
+// Hit points lost, not below 0.
+void LoseHP(CCreature* creature, int amount);
+// The definition's save of a save type (signed).
+int CreatureSave(const CCreatureDef* def, int saveType);
+// Point-counter modifiers by group: 1 added, 2 replaced, 3 kept, 0 failed.
+int AddReplacePointCM(CPointCounterModList* list, std::uint8_t type, std::uint16_t group, std::int16_t points,
+                      std::uint8_t useMax);
+
+// Runs the power's script with the target and the user.
+int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user);
+// Whether a creature resistance group resists a resistance id.
+bool GroupResists(CGame& game, std::uint16_t groupId, std::uint16_t resId);
+// After a charge-based entry was used: a spent pool or entry is removed.
+void RemoveUsedPCRes(CPCResList* list, CPCResEntry* entry);
+
+}  // namespace orvel

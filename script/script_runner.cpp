@@ -1,0 +1,216 @@
+// Running scripts: whole scripts by number, by file name or already loaded,
+// the per-turn script, and single lines.
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "framework/app_window.h"
+#include "framework/text_facade.h"
+#include "framework/vpi_list.h"
+#include "script/script_engine.h"
+#include "script/script_line.h"
+#include "script/script_loader.h"
+#include "world/game.h"
+
+namespace orvel {
+namespace {
+
+// Runs at depth 0 use the game's own engine; deeper ones up to this depth
+// get an engine each.
+constexpr std::uint8_t kMaxScriptDepth = 8;
+constexpr std::size_t kPathSize = 512;
+
+// "DATA<n>\<format with name>"; false when the path does not fit its buffer.
+bool DataPath(char (&path)[kPathSize], const char* format, std::uint16_t dataSet, const char* name) {
+  const int n = std::snprintf(path, sizeof path, format, dataSet, name ? name : "");
+  return n >= 0 && static_cast<std::size_t>(n) < sizeof path;
+}
+
+}  // namespace
+
+CVPIList* CGame::LoadScript(std::uint16_t scriptId) { return LoadScriptNum(dataSet, scriptId); }
+
+int CGame::RunScript(CVPIList* script) {
+  if (!script) {
+    autoRedraw = 1;
+    return 0;
+  }
+  std::unique_ptr<CScriptEngine> nested;
+  CScriptEngine* engine = &scriptEngine;
+  if (scriptDepth == 0) {
+    scriptEngine.Reset();
+  } else if (scriptDepth >= kMaxScriptDepth) {
+    PrintLineF("ERROR (RunScript): Too many script engine instances nested (%d)", scriptDepth);
+    autoRedraw = 1;
+    return 0;
+  } else {
+    nested.reset(new (std::nothrow) CScriptEngine());
+    if (!nested) {
+      PrintLine("ERROR (RunScript): Could not allocate additional script engine instance");
+      autoRedraw = 1;
+      return 0;
+    }
+    engine = nested.get();
+  }
+  ++scriptDepth;
+  engine->SetScript(script);
+  while (!engine->IsDone() && !IsQuitting()) {
+    CScriptLine* line = engine->Step();
+    if (!line) continue;
+    if (!ExecScriptCommand(engine, line)) {
+      --scriptDepth;
+      if (!nested) scriptEngine.Reset();
+      autoRedraw = 1;
+      return 0;
+    }
+    if (autoRedraw && needRedraw && !RedrawAll()) PrintLine("SCRIPT ERROR (Redraw): failed");
+  }
+  lastScriptResult = engine->GetState();
+  --scriptDepth;
+  if (!nested) scriptEngine.SetScript(nullptr);
+  autoRedraw = 1;
+  return 1;
+}
+
+int CGame::RunScript(CVPIList* script, std::uint8_t type, int freeScript) {
+  scriptType = type;
+  if (!RunScript(script)) {
+    PrintLine("ERROR (RunScript): Could not run script");
+    return 0;
+  }
+  scriptType = 0;
+  if (freeScript) FreeScript(script);
+  return 1;
+}
+
+int CGame::RunScript(std::uint16_t scriptId, std::uint8_t type) {
+  CVPIList* script = LoadScript(scriptId);
+  if (!script) {
+    PrintLineF("ERROR (RunScript): Could not load script %d", scriptId);
+    return 0;
+  }
+  scriptType = type;
+  const int ran = RunScript(script);
+  FreeScript(script);
+  if (!ran) {
+    PrintLine("ERROR (RunScript): Could not run script");
+    return 0;
+  }
+  scriptType = 0;
+  return 1;
+}
+
+int CGame::RunScript(const char* fileName, int silent) {
+  char path[kPathSize];
+  CVPIList* script = DataPath(path, "DATA%d\\%s", dataSet, fileName) ? LoadScriptFile(path, dataSet) : nullptr;
+  if (!script) {
+    if (silent) return 1;
+    PrintLineF("ERROR (RunScript): Could not load script %s", path);
+    return 0;
+  }
+  const int ran = RunScript(script);
+  FreeScript(script);
+  if (!ran) {
+    PrintLine("ERROR (RunScript): Could not run script");
+    return 0;
+  }
+  return 1;
+}
+
+int CGame::RunScriptFile(const char* name) { return RunScript(name, 1); }
+
+int CGame::GetScriptResultState() const { return lastScriptResult; }
+
+int CGame::RunScriptFP(const char* path, std::uint8_t type, int silent) {
+  const std::uint8_t previous = scriptType;
+  CVPIList* script = LoadScriptFile(path, dataSet);
+  if (!script) {
+    if (silent) return 1;
+    PrintLineF("ERROR (RunScriptFP): Could not load script %s", path ? path : "");
+    return 0;
+  }
+  scriptType = type;
+  const int ran = RunScript(script);
+  FreeScript(script);
+  if (!ran) {
+    PrintLine("ERROR (RunScriptFP): Could not run script");
+    return 0;
+  }
+  scriptType = previous;
+  return 1;
+}
+
+int CGame::RunDataScript(const char* fileName, std::uint8_t type, int silent) {
+  char path[kPathSize];
+  if (!DataPath(path, "DATA%d\\%s", dataSet, fileName)) path[0] = '\0';
+  return RunScriptFP(path, type, silent);
+}
+
+int CGame::RunNamedScript(const char* name, std::uint8_t type, int silent) {
+  char path[kPathSize];
+  if (!DataPath(path, "DATA%d\\script%s.dat", dataSet, name)) path[0] = '\0';
+  return RunScriptFP(path, type, silent);
+}
+
+int CGame::SetTurnScript(std::uint16_t scriptId) {
+  if (scriptId == 0) {
+    if (turnScriptEngine) {
+      if (optionBits & kOptTurnScriptDelete) {
+        turnScriptEngine.reset();
+      } else {
+        turnScriptEngine->Reset();
+      }
+    }
+    return 1;
+  }
+  CVPIList* script = LoadScript(scriptId);
+  if (!script) return 0;
+  if (turnScriptEngine) {
+    turnScriptEngine->Reset();
+  } else {
+    turnScriptEngine.reset(new (std::nothrow) CScriptEngine());
+    if (!turnScriptEngine) {
+      FreeScript(script);
+      return 0;
+    }
+  }
+  FreeScript(turnScript.release());
+  turnScript.reset(script);
+  turnScriptEngine->SetScript(script);
+  return 1;
+}
+
+int CGame::RunTurnScript() {
+  CScriptEngine* engine = turnScriptEngine.get();
+  if (!engine || engine->IsDone()) return 1;
+  engine->ResetSteps();
+  while (!engine->IsDone() && !IsQuitting()) {
+    CScriptLine* line = engine->Step();
+    if (engine->IsWaiting()) break;
+    if (!line) continue;
+    if (!ExecScriptCommand(engine, line)) {
+      autoRedraw = 1;
+      return 0;
+    }
+    if (autoRedraw && needRedraw && !RedrawAll()) PrintLine("SCRIPT ERROR (Redraw): failed");
+  }
+  autoRedraw = 1;
+  return 1;
+}
+
+int CGame::CheckRunTurnScript() {
+  if (negateTurns != 0) return 1;
+  if (RunTurnScript()) return 1;
+  PrintLine("ERROR (CheckRunTurnScript): RunTurnScript failed");
+  return 0;
+}
+
+int CGame::ExecScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw) {
+  if (!engine || !line) return 0;
+  if (!engine->ExecCoreCommand(line)) return 1;
+  if (!ExecScriptCommand(engine, line)) return 0;
+  if (redraw && needRedraw && !RedrawAll()) PrintLine("SCRIPT ERROR (Redraw): failed");
+  return 1;
+}
+
+}  // namespace orvel

@@ -1,0 +1,400 @@
+// The attack roll with its criticals, the damage and its messages, kills,
+// retreat at low health, unlocking doors and looking at a cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "rules/g_effect.h"
+#include "rules/turn_rules.h"
+#include "tests/framework/key_fixture.h"
+#include "tests/rules/things_world.h"
+#include "world/map_game_data.h"
+
+namespace orvel {
+namespace {
+
+using namespace test;
+using Lines = std::vector<std::string>;
+
+constexpr std::uint16_t kDoor = 7, kDoorTile = 26;
+
+// The orc stands east of the player, on a heap of gold; a door lies south.
+const char* const kArena =
+    "CLIST: 2\nC: 1 2 2 1\nEND\n"
+    "ILIST: 4\nI: 1 1 2 1; 25\nI: 2 7 1 2\nEND\n";
+
+struct Arena : ThingsWorld {
+  Arena() : ThingsWorld(kArena) {
+    AddTile(kDoorTile, kTerrainNone);
+    ItemDef(kDoor, "Oak door", kItemDoor, kDoorTile, 0);
+    CCreatureDef& orc = Orc();
+    orc.maxHP = 20;
+    orc.ac = 10;
+    orc.ab = 0;
+    orc.dmgCount = 2;
+    orc.dmgSides = 1;
+    orc.dmgBonus = 1;
+    orc.xp = 10;
+    orc.description = MakeText("A green brute");
+    CCreatureDef& me = *game.pc->creatureDef;
+    me.SetName("Hero");
+    me.maxHP = 10;
+    me.ab = 5;
+    me.dmgCount = 2;
+    me.dmgSides = 1;
+    me.dmgBonus = 1;
+    game.pc->creature->hp = 10;
+    EXPECT_EQ(game.LoadMap(1), 1);
+    game.pcX = 1;
+    game.pcY = 1;
+    game.acceptCommands = 1;
+    game.PlacePCCreature();
+    // Nothing is drawn: the turns need no display.
+    game.displayOn = 0;
+    TakeCapturedLines();
+    ClearCapturedText();
+  }
+  CCreatureDef& Orc() { return *static_cast<CCreatureDef*>(game.creatureDefs->GetByIndex(1)); }
+  CCreature* OrcAt() { return game.GetCreatureAt(2, 1, 0); }
+  // Printed lines with the unfinished one, which the prompt may start.
+  Lines Printed() {
+    Lines lines = TakeCapturedLines();
+    std::string partial = CapturedPartialLine();
+    if (!partial.empty()) lines.push_back(partial);
+    ClearCapturedText();
+    return lines;
+  }
+};
+
+struct RollCase {
+  const char* name;
+  int roll;
+  int orcAC;
+  int verbosity;
+  int hpAfter;
+  Lines lines;
+};
+
+TEST(Attack, RollsCriticalsDamageAndMessages) {
+  const RollCase cases[] = {
+      // 2 x (2 x 1 + 1) for the critical hit, 2d1+1 for a plain one.
+      {"critical hit v2", 100, 10, 2, 14, {"--CRITICAL HIT!!! (70% Orc)"}},
+      {"critical hit v3", 100, 10, 3, 14, {"--CRITICAL HIT!!! (Orc)", "Roll: 100  Modified: 0", "Damage: 6  HP: 70%"}},
+      {"critical hit v1", 100, 10, 1, 14, {"--HIT!!!"}},
+      {"critical hit v4", 100, 10, 4, 14, {" -- Orc", "CRITICAL HIT!", "Roll: 100  Modified: 0", "Damage: 6  HP: 70%"}},
+      {"hit v2", 50, 10, 2, 17, {"--HIT!!! (85% Orc)"}},
+      {"hit v3", 50, 10, 3, 17, {"--HIT!!! (Orc)", "Roll: 50  Modified: 55", "Damage: 3  HP: 85%"}},
+      {"hit at the armour class", 50, 55, 2, 17, {"--HIT!!! (85% Orc)"}},
+      {"miss v2", 50, 56, 2, 20, {"--MISS (Orc)"}},
+      {"miss v3", 50, 56, 3, 20, {"--MISS (Orc)", "Roll: 50  Modified: 55"}},
+      // A 1 misses whatever the armour class.
+      {"critical miss v2", 1, 0, 2, 20, {"--CRITICAL MISS!!! (Orc)"}},
+      {"critical miss v3", 1, 0, 3, 20, {"--CRITICAL MISS!!! (Orc)", "Roll: 1  Modified: 0"}},
+      {"critical miss v1", 1, 0, 1, 20, {"--MISS"}},
+      // A 100 hits whatever the armour class.
+      {"critical hit on armour 500", 100, 500, 2, 14, {"--CRITICAL HIT!!! (70% Orc)"}},
+  };
+  for (const RollCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena w;
+    w.Orc().ac = static_cast<std::uint16_t>(c.orcAC);
+    w.game.verbosity = static_cast<std::uint8_t>(c.verbosity);
+    SeedForRoll(c.roll);
+    EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+    ASSERT_NE(w.OrcAt(), nullptr);
+    EXPECT_EQ(w.OrcAt()->hp, c.hpAfter);
+    EXPECT_EQ(w.Printed(), c.lines);
+  }
+}
+
+TEST(Attack, ACriticalHitDoublesTheMostTheDiceCanGive) {
+  Arena w;
+  CCreatureDef& me = *w.game.pc->creatureDef;
+  me.dmgCount = 2;
+  me.dmgSides = 6;
+  me.dmgBonus = 1;
+  w.Orc().maxHP = 100;
+  w.OrcAt()->hp = 100;
+  w.game.verbosity = 3;
+  SeedForRoll(100);
+  w.game.PCAttackAt(2, 1, 0);
+  EXPECT_TRUE(Printed(w.Printed(), "Damage: 26  HP: 74%"));
+}
+
+TEST(Attack, AKillRemovesTheCreatureAndCountsForTheWin) {
+  Arena w;
+  w.OrcAt()->hp = 3;
+  w.game.winMode = kWinKill;
+  w.game.winTarget = 2;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  EXPECT_EQ(w.Printed(), (Lines{"--HIT!!! (0% Orc)", "Orc KILLED!",
+                                "WARNING (ApplyXP): Could not check level up (no class)"}));
+  EXPECT_EQ(w.OrcAt(), nullptr);
+  EXPECT_EQ(w.game.creatures->GetByIndex(0), nullptr);
+  EXPECT_EQ(w.game.won, 1);
+  EXPECT_EQ(w.game.killCount, 1);
+  EXPECT_EQ(w.game.pc->xp, 10);
+  EXPECT_EQ(w.game.needRedraw, 1);
+  // The gold it stood on is on top again.
+  EXPECT_NE(w.game.GetItemAt(2, 1, 0), nullptr);
+}
+
+TEST(Attack, AnAllysKillCountsButAStrangersDoesNot) {
+  for (bool ally : {true, false}) {
+    SCOPED_TRACE(ally ? "ally" : "stranger");
+    Arena w;
+    w.game.winMode = kWinKill;
+    w.game.winTarget = 2;
+    CCreature friendly;
+    friendly.def = &w.Orc();
+    friendly.attitude = ally ? 8 : 0;
+    CCreature* orc = w.OrcAt();
+    orc->hp = 0;
+    w.game.verbosity = 1;
+    EXPECT_EQ(w.game.CheckNPCHealth(orc, &friendly), 2);
+    EXPECT_EQ(w.game.won, ally ? 1 : 0);
+    EXPECT_EQ(w.game.pc->xp, ally ? 10 : 0);
+    EXPECT_EQ(w.OrcAt(), nullptr);
+    // Terse: only the player's own kill says so.
+    const Lines expected = ally ? Lines{"--EXP.+10", "WARNING (ApplyXP): Could not check level up (no class)"} : Lines{};
+    EXPECT_EQ(w.Printed(), expected);
+  }
+}
+
+TEST(Attack, NoEvilXPForAProvokedPeacefulCreature) {
+  Arena w;
+  w.game.optionBits |= kOptNoEvilXP;
+  w.OrcAt()->stateFlags |= CCreature::kStatePeaceful;
+  w.OrcAt()->hp = 0;
+  w.game.CheckNPCHealth(w.OrcAt(), nullptr);
+  EXPECT_EQ(w.game.pc->xp, 0);
+}
+
+TEST(Attack, RetreatAtLowHealth) {
+  struct Case {
+    int retreatType, hp;
+    bool fearless;
+    bool retreats;
+  } cases[] = {{1, 5, false, true}, {1, 6, false, false}, {0, 10, false, true},
+               {0, 11, false, false}, {0, 3, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hp);
+    Arena w;
+    w.game.aiRetreatType = static_cast<std::uint8_t>(c.retreatType);
+    if (c.fearless) w.Orc().combatFlags |= 2;
+    CCreature* orc = w.OrcAt();
+    orc->hp = static_cast<std::uint16_t>(c.hp);
+    orc->aiMode = kAIHostile;
+    EXPECT_EQ(w.game.CheckNPCHealth(orc, nullptr), 2);
+    EXPECT_EQ(orc->aiMode, c.retreats ? kAIRetreat : kAIHostile);
+    EXPECT_EQ(orc->attitude & 1, c.retreats ? 1 : 0);
+  }
+}
+
+TEST(Attack, AShipTakesTheBlowsAgainstItsDefence) {
+  Arena w;
+  w.game.pc->vehicle.reset(w.game.CreateVehicle(kShip));
+  w.game.pc->vehicleAC = 12;
+  w.game.pc->creatureDef->ac = 90;
+  CCreature* orc = w.OrcAt();
+  CCreature* me = w.game.PCCreature();
+  w.game.verbosity = 3;
+  // 12 hits the ship's defence of 12 though the player's own is 90.
+  SeedForRoll(12);
+  EXPECT_EQ(w.game.DoAttack(orc, me), 1);
+  EXPECT_EQ(w.Printed(), (Lines{"HIT!!!", "Damage: 3  HP: 37/40"}));
+  EXPECT_EQ(w.game.pc->vehicle->hp, 37);
+  EXPECT_EQ(me->hp, 10);
+  SeedForRoll(11);
+  w.game.DoAttack(orc, me);
+  EXPECT_EQ(w.Printed(), (Lines{"MISS"}));
+  // On foot the player takes it.
+  w.game.pc->vehicle.reset();
+  w.game.pc->vehicleAC = -1;
+  w.game.pc->creatureDef->ac = 10;
+  SeedForRoll(50);
+  w.game.DoAttack(orc, me);
+  EXPECT_EQ(w.Printed(), (Lines{"HIT!!!", "Damage: 3  HP: 7/10"}));
+  w.game.verbosity = 2;
+  SeedForRoll(50);
+  w.game.DoAttack(orc, me);
+  EXPECT_EQ(w.Printed(), (Lines{"HIT!!! (D:3)"}));
+  EXPECT_EQ(me->hp, 4);
+  EXPECT_EQ(w.game.DoAttack(nullptr, me), 0);
+}
+
+TEST(Attack, UnattackableTargetsAndRefusals) {
+  Arena w;
+  // A creature that only moves an effect is missed.
+  w.Orc().defFlags |= 1;
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  EXPECT_EQ(w.Printed(), (Lines{"--MISS"}));
+  EXPECT_EQ(w.OrcAt()->hp, 20);
+  EXPECT_EQ(w.game.ProvokeNPCAt(2, 1, 0), nullptr);
+  EXPECT_EQ(w.Printed(), (Lines{"--MISS"}));
+  EXPECT_EQ(w.game.ProvokeNPCAt(2, 1, 1), nullptr);
+  EXPECT_EQ(w.Printed(), Lines{});
+  w.Orc().defFlags = 0;
+  EXPECT_EQ(w.game.ProvokeNPCAt(2, 1, 1), w.OrcAt());
+  // Empty air.
+  w.game.verbosity = 4;
+  EXPECT_EQ(w.game.PCAttackAt(0, 0, 0), 2);
+  EXPECT_EQ(w.Printed(), (Lines{" -- NOTHING!"}));
+  // Paralysed arms: no attack, the prompt.
+  w.game.verbosity = 2;
+  w.game.PCCreature()->armsParalysis = 1;
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 1);
+  EXPECT_EQ(w.Printed(), (Lines{" -- NOTHING!", "Can't attack (arms paralyzed)", "CMD: "}));
+  w.game.PCCreature()->armsParalysis = 0;
+  // A weapon that needs arrows.
+  w.game.pc->ammoClass = 3;
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 1);
+  EXPECT_EQ(w.Printed(), (Lines{" -- NOTHING!", "Ammo not readied!", "CMD: "}));
+  w.game.pc->ammoClass2 = 3;
+  w.game.pc->ammo = kArrows;
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 1);
+  EXPECT_EQ(w.Printed(), (Lines{" -- NOTHING!", "Out of ammo!", "CMD: "}));
+  CItem* arrows = w.game.pc->inventory->GetOrCreateItem(kArrows, kArrows);
+  arrows->count = 2;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  EXPECT_EQ(arrows->count, 1);
+}
+
+TEST(Unlock, DoorsKeysAndRefusals) {
+  struct Case {
+    const char* name;
+    std::uint16_t doorKey;  // the door's own key, 0 any key
+    int keysHeld;
+    Lines lines;
+    bool opened;
+    int keysLeft;
+  } cases[] = {
+      {"any key, used up", 0, 2, {}, true, 1},
+      {"its own key, kept", kKey, 1, {"Unlocked with Iron key"}, true, 1},
+      {"no key", 0, 0, {"NO KEY!", "CMD: "}, false, 0},
+      {"not its key", kKey, 0, {"NO KEY WILL FIT!", "CMD: "}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena w;
+    w.IDef(kDoor).refId = c.doorKey;
+    CItem* key = w.game.pc->inventory->GetOrCreateItem(kKey, kKey);
+    key->count = c.keysHeld;
+    EXPECT_EQ(w.game.UnlockAt(1, 2), 1);
+    Lines lines = w.Printed();
+    if (c.opened) {
+      // The turn passes and prompts.
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), "CMD: ");
+      lines.pop_back();
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(w.game.GetItemAt(1, 2, 0) == nullptr, c.opened);
+    EXPECT_EQ(w.game.items->GetByIndex(1) == nullptr, c.opened);
+    EXPECT_EQ(key->count, c.keysLeft);
+  }
+}
+
+TEST(Unlock, NothingToUnlockAndTheLockedDoorTile) {
+  Arena w;
+  // Gold is no door; neither is bare land.
+  w.game.UnlockAt(2, 1);
+  EXPECT_EQ(w.Printed(), (Lines{"NOTHING TO UNLOCK THERE!", "CMD: "}));
+  w.game.UnlockAt(0, 0);
+  EXPECT_EQ(w.Printed(), (Lines{"NOTHING TO UNLOCK THERE!", "CMD: "}));
+  // A land tile whose effect is a locked door takes no key.
+  CGEffect locked;
+  locked.type = 3;
+  w.game.effects = std::make_unique<CVPList>();
+  w.game.effects->Init(4);
+  w.game.effects->Set(1, &locked);
+  w.tiles.GetByID(kLand)->value = 1;
+  w.game.UnlockAt(0, 0);
+  EXPECT_EQ(w.Printed(), (Lines{"NO KEY WILL FIT!", "CMD: "}));
+  w.game.effects->Set(1, nullptr);
+  w.tiles.GetByID(kLand)->value = 0;
+}
+
+TEST(Look, CreaturesItemsAndTheGround) {
+  Arena w;
+  CCreature* orc = w.OrcAt();
+  orc->hp = 10;
+  orc->aiMode = kAIStatic;
+  EXPECT_EQ(w.game.LOOK(2, 1), 1);
+  EXPECT_EQ(w.Printed(),
+            (Lines{"Orc", "A green brute", "HP: 50%", "Behavior: Staying in place", "-- Gold (25)", "CMD: "}));
+  // Conditions replace the behaviour.
+  orc->attitude = 8;
+  orc->sleep = 4;
+  orc->legsParalysis = 1;
+  w.game.LOOK(2, 1);
+  EXPECT_EQ(w.Printed(), (Lines{"Orc", "A green brute", "HP: 50%", "Ally", "Sleeping", "Movement immobilized",
+                                "-- Gold (25)", "CMD: "}));
+  // A hidden item is not shown: the ground's name is.
+  w.IDef(kDoor).itemFlags |= CItemDef::kFlagHidden;
+  w.tiles.GetByID(kLand)->SetName("Grass");
+  w.game.LOOK(1, 2);
+  EXPECT_EQ(w.Printed(), (Lines{"Grass", "CMD: "}));
+  w.game.encumbranceOn = 1;
+  w.IDef(kGold).weight = 20;
+  ASSERT_TRUE(w.game.RemoveCreature(orc));
+  w.game.LOOK(2, 1);
+  EXPECT_EQ(w.Printed(), (Lines{"Gold (25)", "Weight: 0.5", "CMD: "}));
+  w.game.dark = 1;
+  w.game.LOOK(2, 1);
+  EXPECT_EQ(w.Printed(), (Lines{"DARKNESS!", "CMD: "}));
+}
+
+TEST(Look, ALookScriptWithoutItsNumberIsAnError) {
+  Arena w;
+  w.game.GetItemAt(1, 2, 0)->itemFlags |= CItem::kLookScript;
+  EXPECT_EQ(w.game.LOOK(1, 2), 0);
+  EXPECT_EQ(w.Printed(), (Lines{"Oak door", "ERROR (LOOK): Script ID missing"}));
+}
+
+// The commands, with direction keys.
+using CombatKeys = KeyFixture;
+
+TEST_F(CombatKeys, CommandsReadTheirDirection) {
+  Arena w;
+  ASSERT_NE(w.OrcAt(), nullptr);
+  Key(plat::kVkRight);
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.AttackOH(), 1);
+  Lines lines = w.Printed();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "ATTACK--EAST--HIT!!! (85% Orc)");
+  EXPECT_EQ(w.game.missSound, 4);
+  EXPECT_EQ(w.game.hitSound, 5);
+  // A cancelled direction spends nothing.
+  Key('Q');
+  EXPECT_EQ(w.game.AttackOH(), 1);
+  EXPECT_EQ(w.Printed(), (Lines{"ATTACK--NOTHING!", "CMD: "}));
+  Key(plat::kVkSpace);
+  EXPECT_EQ(w.game.UnlockOH(), 1);
+  EXPECT_EQ(w.Printed(), (Lines{"UNLOCK DIRECTION-NOT HERE!", "CMD: "}));
+  Key(plat::kVkSpace);
+  EXPECT_EQ(w.game.LookOH(), 1);
+  EXPECT_EQ(w.Printed(), (Lines{"LOOK -- HERE -- NOTHING!", "CMD: "}));
+  // First person, facing east: ahead is the orc, behind is nothing.
+  w.game.facing = 1;
+  Key(plat::kVkUp);
+  w.game.LookFP();
+  lines = w.Printed();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "LOOK -- AHEAD -- Orc");
+  Key(plat::kVkDown);
+  w.game.LookFP();
+  EXPECT_EQ(w.Printed(), (Lines{"LOOK -- NOTHING!", "CMD: "}));
+  w.game.facing = 2;
+  w.game.UnlockFP();
+  EXPECT_EQ(w.Printed(), (Lines{"UNLOCK", "NO KEY!", "CMD: "}));
+}
+
+}  // namespace
+}  // namespace orvel
