@@ -275,7 +275,7 @@ int CGame::DoAttack(CCreature* a, CCreature* d) {
   ApplyDamage(*this, d, dPC, damage);
   const std::uint16_t effect = a->def->arEffect;
   if (d->hp > 0 && effect) {
-    int ok = dPC ? DoEffect(effect, a) : DoEffectNPC(effect, d, a);
+    int ok = dPC ? DoEffect(effect, a) : DoEffectNPC(effect, d, a, 0);
     if (!ok) PrintLineF("ERROR (DoAttack): Effect %d failed", effect);
   }
   return 1;
@@ -302,7 +302,7 @@ int CGame::CheckNPCHealth(CCreature* c, CCreature* attacker) {
       PrintLineF("%s KILLED!", DefName(c));
     if (byPC || byAlly) {
       if (!vehicleWeaponFiring) {
-        DoTreasure(c->def->treasure, c, 2);
+        DoTreasure(c->def->treasure, nullptr, 2);
         if (!vehicleWeaponFiring) ApplyKillXP(c);
       }
       CheckKillResult(c);

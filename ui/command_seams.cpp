@@ -44,9 +44,6 @@ int CGame::Cast() { return PendingCommand(*this, "CAST"); }
 int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
-int CGame::Ready() { return PendingCommand(*this, "READY"); }
-int CGame::Use(int) { return PendingCommand(*this, "USE"); }
-int CGame::WearArmor() { return PendingCommand(*this, "WEAR"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 // Screen locking and the script console come later: nothing changes.
 int CGame::ToggleScreenLocking() { return CmdPrompt(); }

@@ -344,6 +344,7 @@ class CGame {
   void SetCombatMode();
   int NPCAttackVehicle(CCreature* creature, int sx, int sy);
   int NPCRetreated(CCreature* creature);
+  int CheckEnemyMorale();
   void SetMoraleThreshold();
   void CountHostileNPCs(int* count, bool* allFearless);
   int CalcMoraleThreshold(int count) const;
@@ -459,12 +460,9 @@ class CGame {
   int ApplyXP(std::int32_t amount);
   // Operations of later pieces that the combat rules call
   // (rules/combat_seams.cpp).
-  int CheckEnemyMorale();
   int AttackTarget(const char* label);
   int DoFX(int effect, int soundId, int x, int y);
   int FPFlashFX(int soundId);
-  int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* source);
-  int DoTreasure(std::uint16_t tableId, CMapObject* object, int kind);
 
   // Locations: use, klimb and descend (rules/locations.cpp).
   int UseLocation(CLocation* location);
@@ -877,6 +875,13 @@ class CGame {
   int DoReady(CItemDef* definition, int slot);
   int DoWear(CItemDef* definition);
   CItemDef* GetNthItemDef(int selection, int n);
+
+  // The parts of the USE command (ui/commands_use.cpp).
+  int UseOnMap();
+  int UseFromInventory();
+  int UseVehicle();
+  int UseItemItself(CItem* item, bool fromInventory, int x, int y);
+  int EndUse(int how);
 
   // Operations of later pieces that the map code calls
   // (world/map_load_seams.cpp).

@@ -24,7 +24,8 @@ constexpr std::uint16_t kDoor = 7, kDoorTile = 26;
 // The orc stands east of the player, on a heap of gold; a door lies south.
 const char* const kArena =
     "CLIST: 2\nC: 1 2 2 1\nEND\n"
-    "ILIST: 4\nI: 1 1 2 1; 25\nI: 2 7 1 2\nEND\n";
+    "ILIST: 4\nI: 1 1 2 1; 25\nI: 2 7 1 2\nEND\n"
+    "VLIST: 2\nV: 1 1 4 1\nEND\n";
 
 struct Arena : ThingsWorld {
   Arena() : ThingsWorld(kArena) {
@@ -227,6 +228,34 @@ TEST(Attack, AShipTakesTheBlowsAgainstItsDefence) {
   EXPECT_EQ(w.game.DoAttack(nullptr, me), 0);
 }
 
+TEST(Attack, AnEffectAfterTheHitThatFailsIsReported) {
+  Arena w;
+  w.game.pc->creatureDef->arEffect = 9;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.DoAttack(w.game.PCCreature(), w.OrcAt()), 1);
+  EXPECT_TRUE(Printed(w.Printed(), "ERROR (DoAttack): Effect 9 failed"));
+  // Not after a kill.
+  w.OrcAt()->hp = 1;
+  SeedForRoll(50);
+  w.game.DoAttack(w.game.PCCreature(), w.OrcAt());
+  EXPECT_FALSE(Printed(w.Printed(), "ERROR (DoAttack): Effect 9 failed"));
+}
+
+TEST(Attack, OutOfReachOfARangedPlayerAllRetreat) {
+  for (bool canReach : {false, true}) {
+    SCOPED_TRACE(canReach);
+    Arena w;
+    w.game.mapGameData->rangedRetreat = 1;
+    w.game.pc->creatureDef->range = 3;
+    w.Orc().moveClass = canReach ? kTerrainLand : kTerrainWater;
+    CCreature* orc = w.OrcAt();
+    orc->aiMode = kAIHostile;
+    orc->hp = 15;
+    EXPECT_EQ(w.game.CheckNPCHealth(orc, nullptr), 2);
+    EXPECT_EQ(orc->aiMode, canReach ? kAIHostile : kAIRetreat);
+  }
+}
+
 TEST(Attack, UnattackableTargetsAndRefusals) {
   Arena w;
   // A creature that only moves an effect is missed.
@@ -348,6 +377,14 @@ TEST(Look, CreaturesItemsAndTheGround) {
   w.game.dark = 1;
   w.game.LOOK(2, 1);
   EXPECT_EQ(w.Printed(), (Lines{"DARKNESS!", "CMD: "}));
+}
+
+TEST(Look, AVehicleShowsItsHitPoints) {
+  Arena w;
+  w.VDef(kShip).description = MakeText("A tall ship");
+  w.game.GetVehicleAt(4, 1, 0)->hp = 30;
+  w.game.LOOK(4, 1);
+  EXPECT_EQ(w.Printed(), (Lines{"Ship", "A tall ship", "HP: 30/40", "CMD: "}));
 }
 
 TEST(Look, ALookScriptWithoutItsNumberIsAnError) {

@@ -189,7 +189,10 @@ TEST_F(KeyMapGameTest, EveryActionCodeReachesItsCommandInBothViews) {
       const Lines lines = NewLines();
       ASSERT_FALSE(lines.empty()) << c.command;
       const char* expected = view == 2 ? c.overhead : c.firstPerson;
-      const std::string first = lines[0];
+      // READY and WEAR ask a number that no key answers: their "? " stays
+      // before the next command's prompt.
+      std::string first = lines[0];
+      if (first.rfind("? CMD:", 0) == 0) first.erase(0, 2);
       if (!expected[0]) {
         EXPECT_EQ(first.find("-ILLEGAL COMMAND!"), std::string::npos) << c.command << " in view " << view;
         continue;

@@ -1,0 +1,312 @@
+// The USE command: an object of a neighbouring cell, an item of the
+// inventory, or the boarded vehicle.
+#include "framework/text_display.h"
+#include "framework/text_facade.h"
+#include "rules/direction_input.h"
+#include "rules/inventory_seams.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/inventory.h"
+#include "world/item.h"
+#include "world/item_ops.h"
+#include "world/keyword_tables.h"
+#include "world/map_game_data.h"
+#include "world/pc.h"
+#include "world/q_map.h"
+#include "world/vehicle.h"
+
+namespace orvel {
+namespace {
+
+constexpr int kKeyLeft = 37, kKeyRight = 39, kKeyDown = 40;
+constexpr std::uint8_t kScriptUse = 5;
+constexpr int kStateNorm = 0, kStateError = 1, kStateAbort = 2, kStateTrm = 4;
+constexpr std::uint8_t kRefScript = 3;
+
+int Refuse(CGame& game, const char* line) {
+  if (line) PrintLine(line);
+  game.CmdPrompt();
+  return 1;
+}
+
+void AutoPauseOff(CGame& game) {
+  if (game.textDisplay) game.textDisplay->SetAutoPause(false);
+}
+
+const char* NameOf(const CItem* item) {
+  return item && item->def && item->def->name ? item->def->name.get() : "";
+}
+
+const char* VehicleName(const CVehicle* vehicle) {
+  return vehicle && vehicle->GetName() ? vehicle->GetName() : "";
+}
+
+// How a use ends when it did not refuse.
+enum class UseEnd { kTurn, kPlaced, kNoCharge };
+
+bool Listable(CGame& game, const CQMapEntry* entry) {
+  if (game.GetQMapVehicle(entry)) return true;
+  const CItem* item = game.GetQMapItem(entry);
+  return item && item->count > 0;
+}
+
+}  // namespace
+
+// The end of a use: a script that showed something itself ends at once;
+// a placed vehicle spends the turn; a failed script or a zoom-map battle
+// only prompts.
+int CGame::EndUse(int how) {
+  if (statusRefresh) {
+    statusRefresh = 0;
+    return 1;
+  }
+  const auto end = static_cast<UseEnd>(how);
+  if (end == UseEnd::kPlaced) return DoTurn();
+  if (end == UseEnd::kNoCharge || zoomBattleNow) {
+    if (needRedraw && !RedrawAll()) return 0;
+    CheckPCDeath();
+    if (acceptCommands) CmdPrompt();
+    return 1;
+  }
+  return DoTurn();
+}
+
+// The item itself, held (fromInventory) or lying at (x, y).
+int CGame::UseItemItself(CItem* item, bool fromInventory, int x, int y) {
+  if (!item || !item->def) return Refuse(*this, "-WHAT?");
+  CItemDef* def = item->def;
+  switch (GetEffectiveItemType(item)) {
+    case kItemKey: return Refuse(*this, "Not directly usable (Use Unlock command)");
+    case kItemWeapon:
+    case kItemShield:
+    case kItemAmmo: return Refuse(*this, "Not directly usable (Use Ready command)");
+    case kItemArmor: return Refuse(*this, "Not directly usable (Use Wear command)");
+    case kItemSpell: return Refuse(*this, "Not directly usable (Use Cast command)");
+    case kItemLight: return Refuse(*this, "Not directly usable (Use Ignite command)");
+    case kItemNegate: return Refuse(*this, "Not directly usable (Use Negate command)");
+    case kItemView: return Refuse(*this, "Not directly usable (Use View command)");
+    case kItemVehicle: {
+      if (displayMode == 2) return Refuse(*this, "NOT HERE!");
+      PrintF("USE %s WHERE", NameOf(item));
+      CVehicle* vehicle = item->GetVehicle();
+      if (!vehicle) {
+        PrintLine("ERROR (Use): Item not applied to inventory");
+        return 0;
+      }
+      int tx = 0, ty = 0;
+      if (!AskAdjacentCell(&tx, &ty)) return Refuse(*this, nullptr);
+      PrintNewLine();
+      if (CheckPosBlocked(vehicle->def ? vehicle->def->moveClass : 0, tx, ty)) return Refuse(*this, "NOT HERE!");
+      item->ReleaseVehicle();
+      if (!PlaceVehicle(vehicle, tx, ty)) {
+        item->SetVehicle(vehicle);
+        PrintLine("ERROR (Use): Could not place vehicle");
+        return 0;
+      }
+      // The vehicle is on the map now, so its item leaves the inventory.
+      if (fromInventory) UseOneInvItem(item);
+      needRedraw = 1;
+      return EndUse(static_cast<int>(UseEnd::kPlaced));
+    }
+    case kItemIContainer:
+      if (!UseItemContainer(item, nullptr)) return 0;
+      return EndUse(static_cast<int>(UseEnd::kTurn));
+    case kItemScript: break;
+    default: return Refuse(*this, "Not directly usable ");
+  }
+  const bool mapDark = mapGameData && mapGameData->dark;
+  if ((def->itemFlags & CItemDef::kFlagNoDark) && mapDark) return Refuse(*this, "It is too dark!");
+  std::uint16_t script = 0;
+  if (fromInventory) {
+    script = def->iScript;
+    if (!script && def->gScript) return Refuse(*this, "You must set this item down before it may be used");
+    if (!script) {
+      PrintLine("ERROR (Use): No script defined for script item");
+      return 0;
+    }
+  } else {
+    script = item->refType == kRefScript && item->refId2 ? item->refId2 : def->gScript;
+    if (!script && def->iScript) return Refuse(*this, "You must pick this item up before it may be used");
+    if (!script) {
+      PrintLine(GetSHMSGText(1));
+      return EndUse(static_cast<int>(UseEnd::kTurn));
+    }
+  }
+  scriptObject.SetItem(item);
+  scriptObjX = static_cast<std::int16_t>(x);
+  scriptObjY = static_cast<std::int16_t>(y);
+  sFlag = item->bParam ? item->bParam : def->bParam;
+  const int ran = RunScript(script, kScriptUse);
+  sFlag = 0;
+  if (!ran) return 0;
+  switch (GetScriptResultState()) {
+    case kStateNorm: item->itemFlags |= CItem::kUsed; break;
+    case kStateError:
+    case kStateAbort: return EndUse(static_cast<int>(UseEnd::kNoCharge));
+    case kStateTrm: return EndUse(static_cast<int>(UseEnd::kTurn));
+    default: break;
+  }
+  UseItemCharge(item);
+  if (!fromInventory && item->defender) {
+    ProvokeNPCGroup(item->defender, 0);
+    AddReputation(item->defender, -1);
+  }
+  return EndUse(static_cast<int>(UseEnd::kTurn));
+}
+
+int CGame::UseOnMap() {
+  const int key = InputKey();
+  if (key == 'I') return UseFromInventory();
+  if (key == 'V') return UseVehicle();
+  int dx = 0, dy = 0, cancel = 0;
+  if (displayMode == 2) {
+    const int relative = key == kKeyLeft || key == kKeyRight || key == kKeyDown ? 0 : key;
+    KeyToRelDirection(&dx, &dy, &cancel, relative, facing);
+  } else {
+    KeyToDirection(&dx, &dy, &cancel, key);
+  }
+  if (cancel) return Refuse(*this, nullptr);
+  const int x = pcX + dx, y = pcY + dy;
+  CQMapEntry* entry = GetCellTopObject(x, y, 0, 1);
+  // Tile effects of kind USE come with the effect table.
+  if (!entry) return Refuse(*this, "-WHAT?");
+  if (qmap->GetBelow(entry)) {
+    PrintNewLine();
+    AutoPauseOff(*this);
+    int listed = 0;
+    for (CQMapEntry* e = entry; e; e = qmap->GetBelow(e)) {
+      if (!Listable(*this, e)) continue;
+      ++listed;
+      if (CVehicle* vehicle = GetQMapVehicle(e))
+        PrintLineF("%d: %s", listed, VehicleName(vehicle));
+      else
+        PrintLineF("%d: %s", listed, NameOf(GetQMapItem(e)));
+    }
+    if (listed == 0) return Refuse(*this, "-WHAT?");
+    int choice = 1;
+    if (listed >= 2) {
+      PrintF("Which? ");
+      RearmTextPause();
+      if (!InputInt(&choice) || choice < 1 || choice > listed) return Refuse(*this, "None!");
+    }
+    RearmTextPause();
+    int seen = 0;
+    for (CQMapEntry* e = entry; e; e = qmap->GetBelow(e)) {
+      if (Listable(*this, e) && ++seen == choice) {
+        entry = e;
+        break;
+      }
+    }
+    PrintF("USE");
+  }
+  if (CVehicle* vehicle = GetQMapVehicle(entry)) {
+    PrintLineF("-%s", VehicleName(vehicle));
+    PrintLine("CARGO");
+    if (!UseVehicleContainer(vehicle)) return 0;
+    if (vehicle->defender) {
+      ProvokeNPCGroup(vehicle->defender, 0);
+      AddReputation(vehicle->defender, -1);
+    }
+    return DoTurn();
+  }
+  CItem* item = GetQMapItem(entry);
+  if (!item) return Refuse(*this, "-WHAT?");
+  PrintLineF("-%s", NameOf(item));
+  switch (GetEffectiveItemType(item)) {
+    case kItemDoor: return Refuse(*this, "You must unlock this (use the \"Unlock\" command)");
+    case kItemContainer:
+      return Refuse(*this, "You must pick up the items this contains (use the \"Get\" command)");
+    case kItemIContainer:
+    case kItemScript: return UseItemItself(item, false, item->x, item->y);
+    case kItemKey:
+    case kItemWeapon:
+    case kItemArmor:
+    case kItemShield:
+    case kItemAmmo:
+    case kItemSpell:
+    case kItemLight:
+    case kItemNegate:
+    case kItemView:
+    case kItemVehicle: return Refuse(*this, "You must pick this item up before it may be used");
+    default: return Refuse(*this, "Not directly usable");
+  }
+}
+
+int CGame::UseFromInventory() {
+  AutoPauseOff(*this);
+  PrintLine("INVENTORY:");
+  CGInventory* inventory = pc ? pc->inventory.get() : nullptr;
+  if (inventory) inventory->ListFiltered(1, CGInventory::kFilterVehicleScript);
+  PrintF("WHICH? ");
+  RearmTextPause();
+  int n = 0;
+  CItem* item = nullptr;
+  if (InputInt(&n) && n > 0 && inventory) item = inventory->GetFiltered(CGInventory::kFilterVehicleScript, n);
+  if (!item) return Refuse(*this, "None!");
+  return UseItemItself(item, true, pcX, pcY);
+}
+
+int CGame::UseVehicle() {
+  CVehicle* vehicle = pc ? pc->vehicle.get() : nullptr;
+  if (!vehicle) return Refuse(*this, "-WHAT?");
+  AutoPauseOff(*this);
+  PrintLineF("VEHICLE: %s", VehicleName(vehicle));
+  PrintLine("B: Board secondary craft");
+  PrintLine("C: Manage cargo");
+  PrintLine("R: Ready ammo");
+  PrintLine("N: Rename");
+  PrintF("WHICH? ");
+  RearmTextPause();
+  switch (InputKey()) {
+    case 'B': {
+      PrintLine("BOARD");
+      switch (BoardSecondaryCraft(2)) {
+        case 1: PrintLine("BOARDED"); return DoTurn();
+        case 2: return Refuse(*this, nullptr);
+        case 3: return Refuse(*this, "BOARD NONE");
+        default: return 0;
+      }
+    }
+    case 'C':
+      PrintLine("CARGO");
+      if (!UseVehicleContainer(vehicle)) return 0;
+      return DoTurn();
+    case 'R':
+      PrintLine("READY AMMO");
+      if (!ReadyVehicleAmmo()) return 0;
+      return DoTurn();
+    case 'N': {
+      PrintLine("RENAME");
+      if (vehicle->name) PrintLineF("Current: %s", vehicle->name.get());
+      PrintLineF("Default: %s", vehicle->def && vehicle->def->name ? vehicle->def->name.get() : "");
+      PrintF("New (N), default (D), or cancel (other)? ");
+      const int key = InputKey();
+      if (key == 'D') {
+        PrintLine("DEFAULT");
+        vehicle->name.reset();
+      } else if (key == 'N') {
+        PrintLine("NEW");
+        PrintF("Name? ");
+        const char* typed = InputLine(0);
+        if (!typed || !*typed)
+          PrintLine("Cancelled");
+        else
+          UpdateAllocString(vehicle->name, typed);
+      } else {
+        PrintLine("NONE");
+      }
+      return DoTurn();
+    }
+    default: PrintNewLine(); return CmdPrompt();
+  }
+}
+
+int CGame::Use(int mode) {
+  if (!acceptCommands) return 1;
+  PrintF("USE-");
+  if (mode == 1) return UseFromInventory();
+  if (mode == 2) return UseVehicle();
+  return UseOnMap();
+}
+
+}  // namespace orvel
