@@ -32,7 +32,8 @@ struct PlayerGame {
     game.pc->creatureDef->maxHP = 100;
     game.pc->creature->hp = 100;
     game.acceptCommands = 1;
-    TakeCapturedLines();
+    // Nothing printed before, not even an unfinished prompt, belongs to the case.
+    ClearCapturedText();
   }
   CCreature& me() { return *game.pc->creature; }
   void Board(float timeFactor) {
