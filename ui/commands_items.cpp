@@ -1,7 +1,9 @@
 // Player commands for the items of the inventory and of the map: get, drop,
-// ignite a light, look through a view item, list the inventory.
+// ignite a light, look through a view item and close the view map, list
+// the inventory.
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "graphics/m_display.h"
 #include "ui/item_command_helpers.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -241,6 +243,21 @@ int CGame::ViewWithItem() {
   if (mapGameData && mapGameData->noVM && view->def->power < mapGameData->noVM) return RefuseCommand(*this, "NOT HERE!");
   UseItemCharge(view);
   return OpenViewMap() ? 1 : 0;
+}
+
+// Looking at the view map costs a turn, except for a look the cheat menu
+// opened.
+int CGame::CloseViewMap() {
+  ReturnViewMapOverlay();
+  if (viewMapDisplay) viewMapDisplay->Clear();
+  SetGameUIMode();
+  if (cheatMode == 2) {
+    cheatMode = 0;
+    if (!RedrawAll()) return 0;
+    return CmdPrompt();
+  }
+  needRedraw = 1;
+  return DoTurn();
 }
 
 }  // namespace orvel

@@ -29,10 +29,6 @@ void CGameUI::SaveNamed() {
 // --- Toggles, help and commands ----------------------------------------------
 
 int CGame::ReorderKnownSpellList() { return 1; }
-int CGame::CloseViewMap() {
-  ReturnViewMapOverlay();
-  return SetGameUIMode();
-}
 int CGame::CheatMenu() { return 1; }
 
 // --- Sets and tools ----------------------------------------------------------
