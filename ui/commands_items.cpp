@@ -125,7 +125,8 @@ int CGame::GetItem() {
       if (result == 0) return 0;
       if (result != 1) {
         // The container opens as treasure and is gone.
-        if (!DoTreasure(item->def->treasure, item->GetTreasure(), kTreasureContainer)) return 0;
+        const std::uint16_t table = item->refId ? item->refId : item->def->treasure;
+        if (!DoTreasure(table, item->GetTreasure(), kTreasureContainer)) return 0;
         removeWhole = true;
       }
       break;
