@@ -120,6 +120,10 @@ CCreature* CGame::FindNPCTarget(CCreature* creature, int* isPC) {
   int radius = findEnemyDistNow;
   const int own = static_cast<std::int16_t>(creature->aiDist);
   if (creature->aiMode == kAIHostile && own != 0 && own < radius) radius = own;
+  // Every cell of the map, wrapped or not, lies within the larger side of
+  // the searcher; rings beyond it hold nothing new.
+  const int largest = mapWidth > mapHeight ? mapWidth : mapHeight;
+  if (radius > largest) radius = largest;
   const int x = creature->x, y = creature->y;
   for (int b = 1; b <= radius; ++b) {
     const int straight[4][2] = {{x, y - b}, {x + b, y}, {x, y + b}, {x - b, y}};

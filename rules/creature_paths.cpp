@@ -132,7 +132,7 @@ int CGame::NPCMoveAround(CCreature* creature, int sx, int sy, int adx, int ady, 
 }
 
 int CGame::NPCMove(CCreature* creature, int x, int y) {
-  if (!creature || !creature->def || !qmap) return 0;
+  if (!creature || !creature->def || !qmap || mapWidth <= 0 || mapHeight <= 0) return 0;
   const int fromX = creature->x, fromY = creature->y;
   if (x == fromX && y == fromY) return 0;
   CCreatureDef* def = creature->def;

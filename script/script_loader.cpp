@@ -80,7 +80,9 @@ class ScriptLoad {
 
 CVPIList* ScriptLoad::Run() {
   std::int32_t capacity = 0;
-  if (!ReadCount(main_, &capacity)) return nullptr;
+  // A capacity beyond what a list may hold is taken as unreadable rather
+  // than tried.
+  if (!ReadCount(main_, &capacity) || capacity > kMaxListCount) return nullptr;
   list_ = std::make_unique<CVPIList>();
   if (!list_->Init(capacity, 0)) return nullptr;
   bool inBlock = false;
@@ -148,7 +150,7 @@ int ScriptLoad::Include() {
     PrintLineF("ERROR (SCRIPT LOADER): Missing or invalid buffer size in include file %s", path);
     return 0;
   }
-  if (!list_->Grow(count)) {
+  if (count > kMaxListCount - list_->GetCount() || !list_->Grow(count)) {
     PrintLineF("ERROR (SCRIPT LOADER): Could not increase buffers by %d for include file %s", count, path);
     return 0;
   }

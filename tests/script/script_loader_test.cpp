@@ -105,6 +105,7 @@ TEST_F(ScriptLoaderTest, FailuresFreeThePartialScript) {
       {"SCRIPT: 2\n10 NOOP\n20 NOOP\n30 NOOP\n", "ERROR (SCRIPT LOADER): Too few lines (2)"},
       {"SCRIPT: x\n10 NOOP\n", nullptr},
       {"SCRIPT: 0\n", nullptr},
+      {"SCRIPT: 65536\n10 NOOP\n", nullptr},
       {"no script here\n10 NOOP\n", nullptr},
       {"SCRIPT: 2\nINCLUDE:\n", "ERROR (SCRIPT LOADER): Include filename missing"},
       {"SCRIPT: 2\nINCLUDE: nope.dat\n", "ERROR (SCRIPT LOADER): Could not open include file DATA1\\nope.dat"},
@@ -141,11 +142,14 @@ TEST_F(ScriptLoaderTest, IncludeFailures) {
   dir.Write("DATA1/nested.dat", "INCLUDE: part.dat\n");
   dir.Write("DATA1/plain.dat", "10 NOOP\n");
   dir.Write("DATA1/zero.dat", "SCRIPT: 0\n");
+  dir.Write("DATA1/huge.dat", "SCRIPT: 65531\n");
   const std::pair<const char*, const char*> cases[] = {
       {"INCLUDE: nested.dat", "ERROR (SCRIPT LOADER): Cannot include from an include"},
       {"INCLUDE: plain.dat -SCRIPT", "ERROR (SCRIPT LOADER): SCRIPT command missing in include file DATA1\\plain.dat"},
       {"INCLUDE: zero.dat -SCRIPT",
        "ERROR (SCRIPT LOADER): Missing or invalid buffer size in include file DATA1\\zero.dat"},
+      {"INCLUDE: huge.dat -SCRIPT",
+       "ERROR (SCRIPT LOADER): Could not increase buffers by 65531 for include file DATA1\\huge.dat"},
   };
   for (const auto& [line, message] : cases) {
     EXPECT_EQ(Load(std::string("SCRIPT: 5\n10 NOOP\n") + line + "\n"), nullptr) << line;
