@@ -1,7 +1,7 @@
 // Player commands that ready a weapon, shield or ammunition and wear armour.
-#include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "rules/class_def.h"
+#include "ui/item_command_helpers.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/inventory.h"
@@ -15,16 +15,6 @@ namespace {
 constexpr int kSlotWeapon = 6, kSlotShield = 8, kSlotAmmo = 9;
 constexpr int kSelectArmour = 7, kSelectReady = 20;
 
-int Refuse(CGame& game, const char* line) {
-  if (line) PrintLine(line);
-  game.CmdPrompt();
-  return 1;
-}
-
-void AutoPauseOff(CGame& game) {
-  if (game.textDisplay) game.textDisplay->SetAutoPause(false);
-}
-
 bool ClassAllows(const CGame& game, const CItemDef* def) {
   const CClassDef* cls = game.pc ? game.pc->classDef : nullptr;
   return !cls || cls->AllowsItemType(def->type);
@@ -37,18 +27,18 @@ CItemDef* ChosenDef(CGame& game, bool fromText, int selection, int n) {
   if (fromText) {
     CItemDef* def = game.GetNthItemDef(selection, n);
     if (!def) {
-      Refuse(game, "None!");
+      RefuseCommand(game, "None!");
       return nullptr;
     }
     if (!game.pc || !game.pc->inventory || game.pc->inventory->GetCount(def->id) < 1) {
-      Refuse(game, "None owned!");
+      RefuseCommand(game, "None owned!");
       return nullptr;
     }
     return def;
   }
   CItem* item = game.pc && game.pc->inventory ? game.pc->inventory->GetFiltered(selection, n) : nullptr;
   if (!item || !item->def) {
-    Refuse(game, "Aborted!");
+    RefuseCommand(game, "Aborted!");
     return nullptr;
   }
   return item->def;
@@ -67,7 +57,7 @@ bool AskFromList(CGame& game, const OwnedText& text, const char* zeroLine, int c
   game.RearmTextPause();
   *n = 0;
   if (!InputInt(n)) {
-    Refuse(game, nullptr);
+    RefuseCommand(game, nullptr);
     return false;
   }
   return true;
@@ -78,7 +68,7 @@ int ChooseUnreadySlot(CGame& game) {
   const CPC& pc = *game.pc;
   const int filled = (pc.weapon != 0) + (pc.shield != 0) + (pc.ammo != 0);
   if (filled < 2) return pc.shield && filled ? kSlotShield : pc.ammo && filled ? kSlotAmmo : kSlotWeapon;
-  AutoPauseOff(game);
+  ListAutoPauseOff(game);
   PrintLine("Unready:");
   if (pc.weapon) PrintLine("W: Weapon");
   if (pc.shield) PrintLine("S: Shield");
@@ -98,7 +88,7 @@ int ChooseUnreadySlot(CGame& game) {
     PrintLine("WEAPON");
     return kSlotWeapon;
   }
-  Refuse(game, "NONE!");
+  RefuseCommand(game, "NONE!");
   return 0;
 }
 
@@ -107,7 +97,7 @@ int ChooseUnreadySlot(CGame& game) {
 int CGame::Ready() {
   if (!acceptCommands) return 1;
   if (!pc) return 0;
-  AutoPauseOff(*this);
+  ListAutoPauseOff(*this);
   PrintLine(equipType == 1 ? "READY:" : "READY WEAPON:");
   int n = 0;
   if (!AskFromList(*this, strReady, equipType == 1 ? "0: Unready" : "0: Hands", kSelectReady, &n)) return 1;
@@ -117,7 +107,7 @@ int CGame::Ready() {
   if (n != 0) {
     def = ChosenDef(*this, static_cast<bool>(strReady), kSelectReady, n);
     if (!def) return 1;
-    if (!ClassAllows(*this, def)) return Refuse(*this, "You may not ready that item");
+    if (!ClassAllows(*this, def)) return RefuseCommand(*this, "You may not ready that item");
     if (def->itemFlags & CItemDef::kFlagWeapon) {
       slot = kSlotWeapon;
     } else if (def->kind == kItemShield) {
@@ -142,7 +132,7 @@ int CGame::Ready() {
 int CGame::WearArmor() {
   if (!acceptCommands) return 1;
   if (!pc) return 0;
-  AutoPauseOff(*this);
+  ListAutoPauseOff(*this);
   PrintLine("WEAR ARMOR:");
   int n = 0;
   if (!AskFromList(*this, strWear, "0: Skin", kSelectArmour, &n)) return 1;
@@ -151,7 +141,7 @@ int CGame::WearArmor() {
   if (n != 0) {
     def = ChosenDef(*this, static_cast<bool>(strWear), kSelectArmour, n);
     if (!def) return 1;
-    if (!ClassAllows(*this, def)) return Refuse(*this, "You may not wear that item");
+    if (!ClassAllows(*this, def)) return RefuseCommand(*this, "You may not wear that item");
     name = def->name ? def->name.get() : "";
   }
   if (!DoWear(def)) return 0;

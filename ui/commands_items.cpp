@@ -1,8 +1,8 @@
 // Player commands for the items of the inventory and of the map: get, drop,
 // ignite a light, look through a view item, list the inventory.
-#include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "ui/item_command_helpers.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/inventory.h"
@@ -22,17 +22,6 @@ constexpr int kTreasureContainer = 3;
 
 const char* NameOf(const CItem* item) {
   return item && item->def && item->def->name ? item->def->name.get() : "";
-}
-
-// The refusals: no time passes.
-int Refuse(CGame& game, const char* line) {
-  if (line) PrintLine(line);
-  game.CmdPrompt();
-  return 1;
-}
-
-void AutoPauseOff(CGame& game) {
-  if (game.textDisplay) game.textDisplay->SetAutoPause(false);
 }
 
 // A typed number; false for an empty line.
@@ -66,7 +55,7 @@ CItem* ChooseHeld(CGame& game, std::uint16_t type, const char* header, const cha
   CItem* item = nullptr;
   if (inventory) inventory->Find(&more, &item, type);
   if (!item) {
-    Refuse(game, noneLine);
+    RefuseCommand(game, noneLine);
     return nullptr;
   }
   if (!more) return item;
@@ -75,11 +64,11 @@ CItem* ChooseHeld(CGame& game, std::uint16_t type, const char* header, const cha
   PrintF("? ");
   int n = 0;
   if (!AskNumber(game, &n)) {
-    Refuse(game, nullptr);
+    RefuseCommand(game, nullptr);
     return nullptr;
   }
   item = inventory->GetFiltered(type, n);
-  if (!item) Refuse(game, "Aborted!");
+  if (!item) RefuseCommand(game, "Aborted!");
   return item;
 }
 
@@ -90,10 +79,10 @@ int CGame::GetItem() {
   PrintF("GET ");
   CQMapEntry* entry = qmap ? qmap->GetTop(pcX, pcY, 0) : nullptr;
   // Tile effects of kind GET come with the effect table.
-  if (!entry) return Refuse(*this, "WHAT?");
+  if (!entry) return RefuseCommand(*this, "WHAT?");
   if (qmap->GetBelow(entry)) {
     PrintNewLine();
-    AutoPauseOff(*this);
+    ListAutoPauseOff(*this);
     int position = 0, printed = 0, last = 0;
     for (CQMapEntry* e = entry; e; e = qmap->GetBelow(e)) {
       ++position;
@@ -110,20 +99,20 @@ int CGame::GetItem() {
       ++printed;
       last = position;
     }
-    if (printed == 0) return Refuse(*this, "WHAT?");
+    if (printed == 0) return RefuseCommand(*this, "WHAT?");
     int choice = 1;
     if (printed >= 2) {
       PrintF("Which? ");
-      if (!AskNumber(*this, &choice) || choice < 1 || choice > last) return Refuse(*this, "None!");
+      if (!AskNumber(*this, &choice) || choice < 1 || choice > last) return RefuseCommand(*this, "None!");
     }
     RearmTextPause();
     for (int i = 1; i < choice && entry; ++i) entry = qmap->GetBelow(entry);
-    if (!entry) return Refuse(*this, "None!");
+    if (!entry) return RefuseCommand(*this, "None!");
     PrintF("GET ");
   }
   if (CVehicle* vehicle = GetQMapVehicle(entry)) return PickUpVehicle(vehicle);
   CItem* item = GetQMapItem(entry);
-  if (!item || !item->def) return Refuse(*this, "WHAT?");
+  if (!item || !item->def) return RefuseCommand(*this, "WHAT?");
 
   bool removeWhole = false;
   CItem* held = nullptr;
@@ -144,10 +133,10 @@ int CGame::GetItem() {
       if (!UseItemContainer(item, nullptr)) return 0;
       break;
     default: {
-      if (!item->def->get) return Refuse(*this, "WHAT?");
+      if (!item->def->get) return RefuseCommand(*this, "WHAT?");
       PrintLineF("%d %s", item->count, NameOf(item));
       held = GetInvItemObj(item->defId);
-      if (!held) return Refuse(*this, nullptr);
+      if (!held) return RefuseCommand(*this, nullptr);
       const std::int32_t over = OverMaxInvItem(held, item->count);
       const std::int32_t taken = item->count - over;
       if (taken <= 0) return DoTurn();
@@ -156,7 +145,7 @@ int CGame::GetItem() {
       if (!ApplyIncInvItem(held, taken, charges, vehicle)) {
         // A refusal comes before the vehicle is taken: it stays the item's.
         if (vehicle && held->GetVehicle() != vehicle) item->SetVehicle(vehicle);
-        return Refuse(*this, nullptr);
+        return RefuseCommand(*this, nullptr);
       }
       if (over > 0)
         item->count = over;
@@ -183,10 +172,10 @@ int CGame::GetItem() {
 int CGame::Drop() {
   if (!acceptCommands) return 1;
   PrintLine("DROP");
-  if (CheckItemPosBlocked(pcX, pcY)) return Refuse(*this, "Not here!");
+  if (CheckItemPosBlocked(pcX, pcY)) return RefuseCommand(*this, "Not here!");
   CGInventory* inventory = pc ? pc->inventory.get() : nullptr;
-  if (!inventory) return Refuse(*this, "None!");
-  AutoPauseOff(*this);
+  if (!inventory) return RefuseCommand(*this, "None!");
+  ListAutoPauseOff(*this);
   PrintLine("0: None");
   inventory->ListFiltered(1, CGInventory::kFilterAll);
   if (mapGameData && mapGameData->save)
@@ -197,16 +186,16 @@ int CGame::Drop() {
   int n = 0;
   CItem* item = nullptr;
   if (AskNumber(*this, &n) && n > 0) item = inventory->GetFiltered(CGInventory::kFilterAll, n);
-  if (!item) return Refuse(*this, "None!");
+  if (!item) return RefuseCommand(*this, "None!");
   std::int32_t quantity = 1;
   if (item->count > 1) {
     PrintF("You own %d; drop how many? ", item->count);
     int typed = 0;
-    if (!AskNumber(*this, &typed) || typed < 1) return Refuse(*this, "None!");
+    if (!AskNumber(*this, &typed) || typed < 1) return RefuseCommand(*this, "None!");
     quantity = typed > item->count ? item->count : typed;
   }
   if (quantity == item->count && IsItemEquipped(item, pc.get()))
-    return Refuse(*this, "In use!  You may not drop this item.");
+    return RefuseCommand(*this, "In use!  You may not drop this item.");
   CItem* ground = CreateApplyItem(item->defId, pcX, pcY);
   if (!ground) return 0;
   ground->count = quantity;
@@ -229,7 +218,7 @@ int CGame::Ignite() {
   CItem* light = ChooseHeld(*this, kItemLight, "IGNITE:", "NONE OWNED!");
   if (!light || !light->def) return 1;
   const std::uint8_t mapDark = mapGameData ? mapGameData->dark : 0;
-  if (mapDark > 1 && light->def->power < mapDark) return Refuse(*this, "NO EFFECT!");
+  if (mapDark > 1 && light->def->power < mapDark) return RefuseCommand(*this, "NO EFFECT!");
   lightPower = static_cast<std::int16_t>(light->def->power);
   UseOneInvItem(light);
   if (mapDark && lightPoints < 1) {
@@ -249,7 +238,7 @@ int CGame::ViewWithItem() {
   CItem* view = ChooseHeld(*this, kItemView, "VIEW:", "VIEW WHAT?");
   if (!view || !view->def) return 1;
   PrintLineF("VIEW WITH %s", NameOf(view));
-  if (mapGameData && mapGameData->noVM && view->def->power < mapGameData->noVM) return Refuse(*this, "NOT HERE!");
+  if (mapGameData && mapGameData->noVM && view->def->power < mapGameData->noVM) return RefuseCommand(*this, "NOT HERE!");
   UseItemCharge(view);
   return OpenViewMap() ? 1 : 0;
 }

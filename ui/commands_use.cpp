@@ -1,9 +1,9 @@
 // The USE command: an object of a neighbouring cell, an item of the
 // inventory, or the boarded vehicle.
-#include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "rules/direction_input.h"
 #include "rules/inventory_seams.h"
+#include "ui/item_command_helpers.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/inventory.h"
@@ -22,16 +22,6 @@ constexpr int kKeyLeft = 37, kKeyRight = 39, kKeyDown = 40;
 constexpr std::uint8_t kScriptUse = 5;
 constexpr int kStateNorm = 0, kStateError = 1, kStateAbort = 2, kStateTrm = 4;
 constexpr std::uint8_t kRefScript = 3;
-
-int Refuse(CGame& game, const char* line) {
-  if (line) PrintLine(line);
-  game.CmdPrompt();
-  return 1;
-}
-
-void AutoPauseOff(CGame& game) {
-  if (game.textDisplay) game.textDisplay->SetAutoPause(false);
-}
 
 const char* NameOf(const CItem* item) {
   return item && item->def && item->def->name ? item->def->name.get() : "";
@@ -73,20 +63,20 @@ int CGame::EndUse(int how) {
 
 // The item itself, held (fromInventory) or lying at (x, y).
 int CGame::UseItemItself(CItem* item, bool fromInventory, int x, int y) {
-  if (!item || !item->def) return Refuse(*this, "-WHAT?");
+  if (!item || !item->def) return RefuseCommand(*this, "-WHAT?");
   CItemDef* def = item->def;
   switch (GetEffectiveItemType(item)) {
-    case kItemKey: return Refuse(*this, "Not directly usable (Use Unlock command)");
+    case kItemKey: return RefuseCommand(*this, "Not directly usable (Use Unlock command)");
     case kItemWeapon:
     case kItemShield:
-    case kItemAmmo: return Refuse(*this, "Not directly usable (Use Ready command)");
-    case kItemArmor: return Refuse(*this, "Not directly usable (Use Wear command)");
-    case kItemSpell: return Refuse(*this, "Not directly usable (Use Cast command)");
-    case kItemLight: return Refuse(*this, "Not directly usable (Use Ignite command)");
-    case kItemNegate: return Refuse(*this, "Not directly usable (Use Negate command)");
-    case kItemView: return Refuse(*this, "Not directly usable (Use View command)");
+    case kItemAmmo: return RefuseCommand(*this, "Not directly usable (Use Ready command)");
+    case kItemArmor: return RefuseCommand(*this, "Not directly usable (Use Wear command)");
+    case kItemSpell: return RefuseCommand(*this, "Not directly usable (Use Cast command)");
+    case kItemLight: return RefuseCommand(*this, "Not directly usable (Use Ignite command)");
+    case kItemNegate: return RefuseCommand(*this, "Not directly usable (Use Negate command)");
+    case kItemView: return RefuseCommand(*this, "Not directly usable (Use View command)");
     case kItemVehicle: {
-      if (displayMode == 2) return Refuse(*this, "NOT HERE!");
+      if (displayMode == 2) return RefuseCommand(*this, "NOT HERE!");
       PrintF("USE %s WHERE", NameOf(item));
       CVehicle* vehicle = item->GetVehicle();
       if (!vehicle) {
@@ -94,9 +84,9 @@ int CGame::UseItemItself(CItem* item, bool fromInventory, int x, int y) {
         return 0;
       }
       int tx = 0, ty = 0;
-      if (!AskAdjacentCell(&tx, &ty)) return Refuse(*this, nullptr);
+      if (!AskAdjacentCell(&tx, &ty)) return RefuseCommand(*this, nullptr);
       PrintNewLine();
-      if (CheckPosBlocked(vehicle->def ? vehicle->def->moveClass : 0, tx, ty)) return Refuse(*this, "NOT HERE!");
+      if (CheckPosBlocked(vehicle->def ? vehicle->def->moveClass : 0, tx, ty)) return RefuseCommand(*this, "NOT HERE!");
       item->ReleaseVehicle();
       if (!PlaceVehicle(vehicle, tx, ty)) {
         item->SetVehicle(vehicle);
@@ -112,21 +102,21 @@ int CGame::UseItemItself(CItem* item, bool fromInventory, int x, int y) {
       if (!UseItemContainer(item, nullptr)) return 0;
       return EndUse(static_cast<int>(UseEnd::kTurn));
     case kItemScript: break;
-    default: return Refuse(*this, "Not directly usable ");
+    default: return RefuseCommand(*this, "Not directly usable ");
   }
   const bool mapDark = mapGameData && mapGameData->dark;
-  if ((def->itemFlags & CItemDef::kFlagNoDark) && mapDark) return Refuse(*this, "It is too dark!");
+  if ((def->itemFlags & CItemDef::kFlagNoDark) && mapDark) return RefuseCommand(*this, "It is too dark!");
   std::uint16_t script = 0;
   if (fromInventory) {
     script = def->iScript;
-    if (!script && def->gScript) return Refuse(*this, "You must set this item down before it may be used");
+    if (!script && def->gScript) return RefuseCommand(*this, "You must set this item down before it may be used");
     if (!script) {
       PrintLine("ERROR (Use): No script defined for script item");
       return 0;
     }
   } else {
     script = item->refType == kRefScript && item->refId2 ? item->refId2 : def->gScript;
-    if (!script && def->iScript) return Refuse(*this, "You must pick this item up before it may be used");
+    if (!script && def->iScript) return RefuseCommand(*this, "You must pick this item up before it may be used");
     if (!script) {
       PrintLine(GetSHMSGText(1));
       return EndUse(static_cast<int>(UseEnd::kTurn));
@@ -165,14 +155,14 @@ int CGame::UseOnMap() {
   } else {
     KeyToDirection(&dx, &dy, &cancel, key);
   }
-  if (cancel) return Refuse(*this, nullptr);
+  if (cancel) return RefuseCommand(*this, nullptr);
   const int x = pcX + dx, y = pcY + dy;
   CQMapEntry* entry = GetCellTopObject(x, y, 0, 1);
   // Tile effects of kind USE come with the effect table.
-  if (!entry) return Refuse(*this, "-WHAT?");
+  if (!entry) return RefuseCommand(*this, "-WHAT?");
   if (qmap->GetBelow(entry)) {
     PrintNewLine();
-    AutoPauseOff(*this);
+    ListAutoPauseOff(*this);
     int listed = 0;
     for (CQMapEntry* e = entry; e; e = qmap->GetBelow(e)) {
       if (!Listable(*this, e)) continue;
@@ -182,12 +172,12 @@ int CGame::UseOnMap() {
       else
         PrintLineF("%d: %s", listed, NameOf(GetQMapItem(e)));
     }
-    if (listed == 0) return Refuse(*this, "-WHAT?");
+    if (listed == 0) return RefuseCommand(*this, "-WHAT?");
     int choice = 1;
     if (listed >= 2) {
       PrintF("Which? ");
       RearmTextPause();
-      if (!InputInt(&choice) || choice < 1 || choice > listed) return Refuse(*this, "None!");
+      if (!InputInt(&choice) || choice < 1 || choice > listed) return RefuseCommand(*this, "None!");
     }
     RearmTextPause();
     int seen = 0;
@@ -210,12 +200,12 @@ int CGame::UseOnMap() {
     return DoTurn();
   }
   CItem* item = GetQMapItem(entry);
-  if (!item) return Refuse(*this, "-WHAT?");
+  if (!item) return RefuseCommand(*this, "-WHAT?");
   PrintLineF("-%s", NameOf(item));
   switch (GetEffectiveItemType(item)) {
-    case kItemDoor: return Refuse(*this, "You must unlock this (use the \"Unlock\" command)");
+    case kItemDoor: return RefuseCommand(*this, "You must unlock this (use the \"Unlock\" command)");
     case kItemContainer:
-      return Refuse(*this, "You must pick up the items this contains (use the \"Get\" command)");
+      return RefuseCommand(*this, "You must pick up the items this contains (use the \"Get\" command)");
     case kItemIContainer:
     case kItemScript: return UseItemItself(item, false, item->x, item->y);
     case kItemKey:
@@ -227,13 +217,13 @@ int CGame::UseOnMap() {
     case kItemLight:
     case kItemNegate:
     case kItemView:
-    case kItemVehicle: return Refuse(*this, "You must pick this item up before it may be used");
-    default: return Refuse(*this, "Not directly usable");
+    case kItemVehicle: return RefuseCommand(*this, "You must pick this item up before it may be used");
+    default: return RefuseCommand(*this, "Not directly usable");
   }
 }
 
 int CGame::UseFromInventory() {
-  AutoPauseOff(*this);
+  ListAutoPauseOff(*this);
   PrintLine("INVENTORY:");
   CGInventory* inventory = pc ? pc->inventory.get() : nullptr;
   if (inventory) inventory->ListFiltered(1, CGInventory::kFilterVehicleScript);
@@ -242,14 +232,14 @@ int CGame::UseFromInventory() {
   int n = 0;
   CItem* item = nullptr;
   if (InputInt(&n) && n > 0 && inventory) item = inventory->GetFiltered(CGInventory::kFilterVehicleScript, n);
-  if (!item) return Refuse(*this, "None!");
+  if (!item) return RefuseCommand(*this, "None!");
   return UseItemItself(item, true, pcX, pcY);
 }
 
 int CGame::UseVehicle() {
   CVehicle* vehicle = pc ? pc->vehicle.get() : nullptr;
-  if (!vehicle) return Refuse(*this, "-WHAT?");
-  AutoPauseOff(*this);
+  if (!vehicle) return RefuseCommand(*this, "-WHAT?");
+  ListAutoPauseOff(*this);
   PrintLineF("VEHICLE: %s", VehicleName(vehicle));
   PrintLine("B: Board secondary craft");
   PrintLine("C: Manage cargo");
@@ -262,8 +252,8 @@ int CGame::UseVehicle() {
       PrintLine("BOARD");
       switch (BoardSecondaryCraft(2)) {
         case 1: PrintLine("BOARDED"); return DoTurn();
-        case 2: return Refuse(*this, nullptr);
-        case 3: return Refuse(*this, "BOARD NONE");
+        case 2: return RefuseCommand(*this, nullptr);
+        case 3: return RefuseCommand(*this, "BOARD NONE");
         default: return 0;
       }
     }

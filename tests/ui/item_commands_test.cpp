@@ -1,0 +1,167 @@
+// The item commands on a small map: the stack list of GET, a part left on
+// the ground, the security band of DROP, IGNITE with one light.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/text_facade.h"
+#include "platform/platform.h"
+#include "tests/framework/key_fixture.h"
+#include "tests/rules/things_world.h"
+#include "world/map_game_data.h"
+
+namespace orvel {
+namespace {
+
+using test::KeyFixture;
+using test::ThingsWorld;
+using namespace test;
+using Lines = std::vector<std::string>;
+
+class ItemCommands : public KeyFixture {
+ protected:
+  void SetUp() override {
+    KeyFixture::SetUp();
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    w.game.pcX = 1;
+    w.game.pcY = 1;
+    w.game.acceptCommands = 1;
+    w.game.npcAIOn = 0;
+    w.game.displayOn = 0;
+    ClearCapturedText();
+  }
+  // The lines a command printed, the unfinished last one included.
+  Lines Said() {
+    Lines lines = TakeCapturedLines();
+    std::string rest = CapturedPartialLine();
+    ClearCapturedText();
+    if (!rest.empty()) lines.push_back(rest);
+    return lines;
+  }
+  void Answer(const std::string& text) {
+    if (!text.empty()) Type(text);
+    Key(plat::kVkReturn);
+  }
+  CItem* Ground(std::uint16_t defId, int count) {
+    CItem* item = w.game.CreateApplyItem(defId, 1, 1);
+    item->count = count;
+    return item;
+  }
+  // A command as the key handler runs it: the game accepts commands.
+  int Command(int (CGame::*command)()) {
+    w.game.acceptCommands = 1;
+    return (w.game.*command)();
+  }
+  CItem* Held(std::uint16_t defId) { return w.game.GetInvItemObj(defId); }
+
+  ThingsWorld w;
+};
+
+TEST_F(ItemCommands, GetListsTheStackByPositionAndTakesTheChosenEntry) {
+  Ground(kGold, 5);
+  Ground(kBolts, 1);
+  CItem* empty = Ground(kArrows, 0);
+  Answer("3");
+  EXPECT_EQ(Command(&CGame::GetItem), 1);
+  Lines said = Said();
+  ASSERT_GE(said.size(), 5u);
+  EXPECT_EQ(Lines(said.begin(), said.begin() + 3), (Lines{"GET ", "2: Bolts", "3: 5 Gold"}));
+  EXPECT_EQ(said[3], "Which? 3");
+  EXPECT_EQ(said[4], "GET 5 Gold");
+  EXPECT_EQ(Held(kGold)->count, 5);
+  // The top entry, counted but not listed, may still be chosen.
+  Answer("1");
+  EXPECT_EQ(Command(&CGame::GetItem), 1);
+  said = Said();
+  ASSERT_GE(said.size(), 2u);
+  EXPECT_EQ(Lines(said.begin(), said.begin() + 2), (Lines{"GET ", "2: Bolts"}));
+  EXPECT_EQ(w.game.GetItemAt(1, 1, 0), empty);
+  // With the gold gone only the bolts are listed: no question is asked
+  // and the top entry is taken.
+  EXPECT_EQ(Command(&CGame::GetItem), 1);
+  said = Said();
+  EXPECT_FALSE(Printed(said, "Which? "));
+  EXPECT_EQ(w.game.GetItemAt(1, 1, 0), empty);
+}
+
+TEST_F(ItemCommands, GetLeavesWhatDoesNotFitWithTheDefinitionsCharges) {
+  w.IDef(kArrows).max = 4;
+  w.IDef(kArrows).charges = 7;
+  CItem* arrows = Ground(kArrows, 10);
+  arrows->charges = 2;
+  EXPECT_EQ(Command(&CGame::GetItem), 1);
+  const Lines said = Said();
+  EXPECT_TRUE(Printed(said, "GET 10 Arrows"));
+  EXPECT_TRUE(Printed(said, "Could not get 6 Arrows (already have 0 of 4)"));
+  EXPECT_EQ(Held(kArrows)->count, 4);
+  EXPECT_EQ(Held(kArrows)->charges, 7);
+  EXPECT_EQ(w.game.GetItemAt(1, 1, 0), arrows);
+  EXPECT_EQ(arrows->count, 6);
+  // Nothing fits now: the turn passes and the arrows stay.
+  EXPECT_EQ(Command(&CGame::GetItem), 1);
+  EXPECT_EQ(arrows->count, 6);
+  EXPECT_EQ(Held(kArrows)->count, 4);
+}
+
+TEST_F(ItemCommands, DropShowsTheAreaSecurity) {
+  struct Case {
+    std::uint8_t save, security;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, 0, "Area security: Unsafe"},          {1, 10, "Area security: Extremely unsafe"},
+      {1, 90, "Area security: Somewhat safe"},  {1, 101, "Area security: Completely safe"},
+      {1, 102, "Area security: Completely unsafe"}, {1, 150, "Area security: WHICH? "},
+      {0, 50, "Beware!  Anything dropped here will be lost if you leave!"},
+  };
+  Held(kGold)->count = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    w.game.mapGameData->save = c.save;
+    w.game.mapGameData->security = c.security;
+    Answer("");
+    EXPECT_EQ(Command(&CGame::Drop), 1);
+    const Lines said = Said();
+    EXPECT_EQ(Lines(said.begin(), said.begin() + 3), (Lines{"DROP", "0: None", "1: Gold"}));
+    ASSERT_GE(said.size(), 5u);
+    EXPECT_EQ(said[3].substr(0, std::string(c.line).size()), c.line);
+    EXPECT_TRUE(Printed(said, "None!"));
+  }
+  EXPECT_EQ(Held(kGold)->count, 3);
+}
+
+TEST_F(ItemCommands, DropTakesAtMostWhatIsHeldAndMarksItForTheSecurityCheck) {
+  Held(kBolts)->count = 3;
+  Answer("1");
+  Answer("5");
+  EXPECT_EQ(Command(&CGame::Drop), 1);
+  EXPECT_EQ(Held(kBolts)->count, 0);
+  CItem* dropped = w.game.GetItemAt(1, 1, 0);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->count, 3);
+  EXPECT_TRUE(dropped->itemFlags & CItem::kSecCheck);
+}
+
+TEST_F(ItemCommands, IgniteWithOneLightAsksNothing) {
+  CItemDef& torch = w.IDef(kKey);
+  torch.kind = kItemLight;
+  torch.power = 3;
+  torch.charges = 50;
+  Held(kKey)->count = 2;
+  EXPECT_EQ(Command(&CGame::Ignite), 1);
+  EXPECT_TRUE(Printed(Said(), "IGNITE A Iron key"));
+  // The turn it took burns the first point.
+  EXPECT_EQ(w.game.lightPoints, 49);
+  EXPECT_EQ(w.game.lightPower, 3);
+  EXPECT_EQ(Held(kKey)->count, 1);
+  // Too weak for a map darker than its power.
+  w.game.mapGameData->dark = 4;
+  EXPECT_EQ(Command(&CGame::Ignite), 1);
+  const Lines dark = Said();
+  EXPECT_TRUE(Printed(dark, "NO EFFECT!"));
+  EXPECT_EQ(Held(kKey)->count, 1);
+}
+
+}  // namespace
+}  // namespace orvel
