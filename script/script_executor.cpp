@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/text_facade.h"
+#include "rules/inventory_seams.h"
 #include "script/script_commands.h"
 #include "script/script_engine.h"
 #include "script/script_line.h"
@@ -86,10 +87,30 @@ int CmdCMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
           PrintF(k ? " %s" : "%s", value ? value : "");
         }
       }
+    } else if (std::strcmp(arg, "-ICOUNT") == 0) {
+      if (i + 1 >= n) {
+        PrintLine("SCRIPT ERROR (CMessage -ICOUNT): Argument underrun");
+        return engine.CommandFailed();
+      }
+      const char* which = line.GetArg(++i);
+      const CItem* item = nullptr;
+      if (which && std::strcmp(which, "TARGET") == 0) {
+        item = game.scriptObject.GetItem();
+      } else if (game.pc && game.pc->inventory) {
+        item = game.pc->inventory->GetItem(static_cast<std::uint16_t>(ScriptNumber(which)));
+      }
+      PrintF("%d", item ? static_cast<int>(item->count) : 0);
+    } else if (std::strcmp(arg, "-SHM") == 0) {
+      if (i + 1 >= n) {
+        PrintLine("SCRIPT ERROR (CMessage -SHM): Argument underrun");
+        return engine.CommandFailed();
+      }
+      const char* word = line.GetArg(++i);
+      if (!word || std::strcmp(word, "NEUSE") != 0) return 1;
+      PrintF("%s", GetSHMSGText(1));
     } else if (std::strcmp(arg, "-PRICE") == 0 || std::strcmp(arg, "-SELLPRICE") == 0 ||
-               std::strcmp(arg, "-SPELLNAME") == 0 || std::strcmp(arg, "-SPCOST") == 0 ||
-               std::strcmp(arg, "-ICOUNT") == 0 || std::strcmp(arg, "-SHM") == 0) {
-      // Prices, spells, item counts and short messages come with their rules.
+               std::strcmp(arg, "-SPELLNAME") == 0 || std::strcmp(arg, "-SPCOST") == 0) {
+      // Prices and complex spells come with their rules.
       PrintLineF("SCRIPT ERROR (CMessage %s): Option not available", arg);
       return engine.CommandFailed();
     } else {

@@ -140,6 +140,12 @@ TEST_F(ScriptRunTest, AFailedCommandStopsTheScriptWithTheProtocolLines) {
                    "ERROR (RunScript): Could not run script"}));
 }
 
+TEST_F(ScriptRunTest, CMessageValuesWithoutAPlayer) {
+  EXPECT_EQ(Run("SCRIPT: 2\n1 CM \"[\" -CURRENCY \",\" -ICOUNT 4 \",\" -ICOUNT TARGET \",\" -CREDIT -CREATURE \"]\" "
+                "-TARGETX -TARGETY -DIR -NL -other -SHM NEUSE -SHM X -NL\n2 M end\n"),
+            (Lines{"[0,0,0,0]00NORTH", "-otherNo effectend"}));
+}
+
 TEST_F(ScriptRunTest, DefLinesAreReadThroughTheEngine) {
   EXPECT_EQ(Run("SCRIPT: 3\n5 Def alpha beta\n6 CM -DEF 5 \" / \" -DEFARGS 6 -NL\n7 CM -DEF 6\n", 0),
             (Lines{"alpha / -DEF 5  /  -DEFARGS 6 -NL", "SCRIPT ERROR (CMessage -DEF): Invalid DEF tag 6",
