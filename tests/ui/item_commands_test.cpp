@@ -1,5 +1,6 @@
 // The item commands on a small map: the stack list of GET, a part left on
-// the ground, the security band of DROP, IGNITE with one light.
+// the ground, the security band of DROP, IGNITE with one light, unreadying
+// and using a script item from the inventory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,6 +161,32 @@ TEST_F(ItemCommands, IgniteWithOneLightAsksNothing) {
   EXPECT_EQ(Command(&CGame::Ignite), 1);
   const Lines dark = Said();
   EXPECT_TRUE(Printed(dark, "NO EFFECT!"));
+  EXPECT_EQ(Held(kKey)->count, 1);
+}
+
+TEST_F(ItemCommands, UnreadyWithOnlyAShieldAsksNothing) {
+  w.IDef(kBolts).kind = kItemShield;
+  Held(kBolts)->count = 1;
+  w.game.pc->shield = kBolts;
+  Answer("0");
+  EXPECT_EQ(Command(&CGame::Ready), 1);
+  const Lines said = Said();
+  EXPECT_TRUE(Printed(said, "No shield ready."));
+  EXPECT_FALSE(Printed(said, "Unready:"));
+  EXPECT_EQ(w.game.pc->shield, 0);
+}
+
+TEST_F(ItemCommands, UseFromTheInventoryNeedsAnInventoryScript) {
+  CItemDef& charm = w.IDef(kKey);
+  charm.kind = kItemScript;
+  charm.gScript = 4;
+  Held(kKey)->count = 1;
+  Answer("1");
+  w.game.acceptCommands = 1;
+  EXPECT_EQ(w.game.Use(1), 1);
+  const Lines said = Said();
+  EXPECT_TRUE(Printed(said, "USE-INVENTORY:"));
+  EXPECT_TRUE(Printed(said, "You must set this item down before it may be used"));
   EXPECT_EQ(Held(kKey)->count, 1);
 }
 
