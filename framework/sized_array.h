@@ -21,7 +21,6 @@ class CSizedArray {
   // On failure (n < 1, elementSize < 1, no memory) null and count 0.
   void* Alloc(int n, std::size_t elementSize);
   int GetCount() const { return count_; }
-  void* GetBlock() const { return block_.get(); }
   template <class T>
   T* Data() const {
     return reinterpret_cast<T*>(block_.get());

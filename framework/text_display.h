@@ -160,17 +160,12 @@ class CTextDisplay {
   static std::string BuildDump(int uiMode);
 
   // --- State queries --------------------------------------------------------
-  plat::Window GetWindow() const { return window_; }
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
-  int ConfiguredColumns() const { return configColumns_; }
-  int ConfiguredRows() const { return configRows_; }
   int OriginX() const { return originX_; }
   int OriginY() const { return originY_; }
   int CharWidth() const { return charWidth_; }
   int CharHeight() const { return charHeight_; }
-  int CaretX() const { return caretX_; }
-  int CaretY() const { return caretY_; }
   int CursorRow() const { return cursorRow_; }
   int CursorColumn() const { return cursorColumn_; }
   int BufferLines() const { return bufferLines_; }

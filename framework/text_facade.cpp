@@ -78,22 +78,6 @@ bool InputNumber(long* value) {
   return true;
 }
 
-// The pause prompt on one display: shown, a key read, erased again.
-int PauseOn(CTextDisplay* display) {
-  if (display) {
-    display->HideCaret();
-    display->EnableCaret(0);
-  }
-  OutPrint(display, kPausePrompt, 0);
-  int key = InputKey();
-  OutEraseBack(display, kPausePromptLength);
-  if (display) {
-    display->EnableCaret(1);
-    display->ShowCaret();
-  }
-  return key == 'Q' ? 2 : 1;
-}
-
 }  // namespace
 
 // --- display selection ---------------------------------------------------------
@@ -238,10 +222,24 @@ int ConfirmQuit() {
 int PressAnyKey() {
   // Right after an auto-pause the screen has just been paused.
   if (gCurrentDisplay && gCurrentDisplay->IsPauseFresh()) return 1;
-  return PauseOn(gCurrentDisplay);
+  return TextDisplayPause(gCurrentDisplay);
 }
 
-int TextDisplayPause(CTextDisplay* display) { return PauseOn(display); }
+// The pause prompt on one display: shown, a key read, erased again.
+int TextDisplayPause(CTextDisplay* display) {
+  if (display) {
+    display->HideCaret();
+    display->EnableCaret(0);
+  }
+  OutPrint(display, kPausePrompt, 0);
+  int key = InputKey();
+  OutEraseBack(display, kPausePromptLength);
+  if (display) {
+    display->EnableCaret(1);
+    display->ShowCaret();
+  }
+  return key == 'Q' ? 2 : 1;
+}
 
 // --- debug lines -------------------------------------------------------------------
 

@@ -108,9 +108,9 @@ void DrawText(Window window, Font font, int x, int y, std::string_view text, int
               std::uint32_t textPixel, std::uint32_t backPixel) {
   Surface* s = GetWindowSurface(window);
   if (!s || text.empty()) return;
+  // An unknown font draws in the system font, which is never deleted.
   const FontFace* f = Find(font);
-  FontFace fallback{kStockSystemFixed, "", 15, 400};
-  if (!f) f = &fallback;
+  if (!f) f = Find(kStockSystemFixed);
   Backend& b = CurrentBackend();
   if (cellWidth <= 0) cellWidth = b.MetricsOf(*f).averageWidth;
   b.DrawTextRun(*s, *f, x, y, text, cellWidth, textPixel, backPixel);

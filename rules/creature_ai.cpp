@@ -39,6 +39,21 @@ void WrapDirection(CGame& game, int& d, int& s, int size, int lowSide, int highS
   d = d > 0 ? d - size : d + size;
 }
 
+bool SightBlocked(CGame& game, const CCreature* c, int tx, int ty) {
+  int sight = 1;
+  game.CheckLineOfSight(&sight, c->x, c->y, tx, ty);
+  return sight == 2;
+}
+
+// A creature struck another: the struck one's hostile group joins in and it
+// turns on its attacker; the result is that of its health check.
+int AfterStrikeOnNPC(CGame& game, CCreature* attacker, CCreature* target) {
+  if (target->aiMode == kAIHostile && (attacker->attitude & CCreature::kAttPlayerEnemies))
+    game.ProvokeNPCGroup(target->groupId, 1);
+  game.SetNPCAttackState(target);
+  return game.CheckNPCHealth(target, attacker);
+}
+
 }  // namespace
 
 int CGame::CheckCounterTile(int tx, int ty, int cx, int cy) {
@@ -114,11 +129,7 @@ int CGame::NPCTurn(CCreature* creature) {
   if (creature->aiMode == kAIHostile) {
     const int radius = static_cast<std::int16_t>(creature->aiDist);
     if (radius != 0 && (adx > radius || ady > radius)) return 2;
-    if (creature->guardFlags & CCreature::kGuardAgroLOS) {
-      int sight = 1;
-      CheckLineOfSight(&sight, creature->x, creature->y, tx, ty);
-      if (sight == 2) return 2;
-    }
+    if ((creature->guardFlags & CCreature::kGuardAgroLOS) && SightBlocked(*this, creature, tx, ty)) return 2;
     if (creature->groupId) ProvokeNPCGroup(creature->groupId, 1);
     creature->aiMode = kAIAttack;
     attackMode = true;
@@ -202,21 +213,14 @@ int CGame::NPCUsePower(CCreature* creature, CCreature* target, bool targetIsPC, 
                       power->powerType == kPowerPenalty))
     return 3;
   if (power->range > 0 && ApproxDistance(adx, ady) > power->range) return 3;
-  if (power->checkLOS) {
-    int sight = 1;
-    CheckLineOfSight(&sight, creature->x, creature->y, tx, ty);
-    if (sight == 2) return 3;
-  }
+  if (power->checkLOS && SightBlocked(*this, creature, tx, ty)) return 3;
   PrintLineF("%s uses a power!", Str(def->name));
   if (power->rangeFX) MissileFX(creature->x, creature->y, tx, ty, power->rangeFX);
   if (targetIsPC || healSelf) {
     DoPower(power, creature);
   } else if (target) {
     DoPowerNPC(power, target, creature);
-    if (target->aiMode == kAIHostile && (creature->attitude & CCreature::kAttPlayerEnemies))
-      ProvokeNPCGroup(target->groupId, 1);
-    SetNPCAttackState(target);
-    int result = CheckNPCHealth(target, creature);
+    int result = AfterStrikeOnNPC(*this, creature, target);
     if (result != 2) return result;
   }
   return acceptCommands ? 2 : 1;
@@ -231,9 +235,7 @@ int CGame::NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, in
                                        : mapGameData && mapGameData->rangedAttack != 0);
   if (mayShoot) {
     if (ApproxDistance(adx, ady) > def->range) return 3;
-    int sight = 1;
-    CheckLineOfSight(&sight, creature->x, creature->y, tx, ty);
-    if (sight == 2) return 3;
+    if (SightBlocked(*this, creature, tx, ty)) return 3;
     ranged = true;
   } else if (adx > 1 || ady > 1 || (adx > 0 && ady > 0 && !diagonalNow)) {
     return 3;
@@ -277,10 +279,7 @@ int CGame::NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, in
     DoAttack(creature, target);
   }
   if (!targetIsPC && target) {
-    if (target->aiMode == kAIHostile && (creature->attitude & CCreature::kAttPlayerEnemies))
-      ProvokeNPCGroup(target->groupId, 1);
-    SetNPCAttackState(target);
-    int result = CheckNPCHealth(target, creature);
+    int result = AfterStrikeOnNPC(*this, creature, target);
     if (result != 2) return result;
   }
   if (def->attackDelay) creature->delay = def->attackDelay;

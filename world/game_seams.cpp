@@ -2,16 +2,10 @@
 // until the piece that owns it replaces it here.
 #include "world/game_seams.h"
 
-#include "framework/sound_set.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
-#include "framework/vpt_list.h"
-#include "rules/complex_spell_list.h"
-#include "rules/terrain_group_table.h"
-#include "world/def_records.h"
 #include "world/game.h"
-#include "world/objdefs_loader.h"
 
 namespace orvel {
 

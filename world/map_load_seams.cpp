@@ -6,8 +6,6 @@
 #include "world/game.h"
 #include "world/map_object.h"
 #include "world/map_game_data.h"
-#include "world/q_map.h"
-#include "world/save_paths.h"
 
 namespace orvel {
 namespace {
@@ -28,7 +26,6 @@ int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
 
 // Nothing is buffered yet.
 bool MapBufferHasGameData(const CMapBuffer*) { return false; }
-int CreateOLBufferFile(std::uint16_t, std::uint16_t) { return 0; }
 void FreeMapBufferShell(CMapBuffer*) {}
 
 // --- CGame operations of later pieces ---------------------------------------

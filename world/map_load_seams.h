@@ -3,10 +3,6 @@
 // declaration here and the definition in map_load_seams.cpp).
 #pragma once
 
-#include <cstdint>
-
-#include "rules/direction_input.h"
-
 namespace orvel {
 
 class CMapBuffer;
@@ -19,7 +15,5 @@ int GetVTileInfo(CVPIList* set, int id, TileInfo* out);
 bool MapBufferHasGameData(const CMapBuffer* buffer);
 // Frees a buffered map record whose contents have been taken back.
 void FreeMapBufferShell(CMapBuffer* buffer);
-// Creates the group buffer's object-list file of a map.
-int CreateOLBufferFile(std::uint16_t group, std::uint16_t map);
 
 }  // namespace orvel

@@ -21,6 +21,7 @@
 #include "world/object_seams.h"
 #include "graphics/map_set_loader.h"
 #include "world/safe_file_writer.h"
+#include "world/save_paths.h"
 #include "world/vehicle.h"
 
 namespace orvel {
@@ -470,6 +471,11 @@ SectionReader::Outcome SectionReader::Item(const std::string& w) {
 
 // --- Writing -------------------------------------------------------------------
 
+// A map's object lists in a group buffer.
+void MakeBufferMapPath(char* buffer, std::size_t size, int group, int map) {
+  std::snprintf(buffer, size, "save\\Buffer%d\\map%d.dat", group, map);
+}
+
 void WriteCreature(std::FILE* f, const CCreature* c) {
   std::fprintf(f, "C: %d %d %d %d; %d %d %d\n", c->listId, c->defId, c->x, c->y, c->hp, c->npcDefId, c->aiMode);
   if (c->hidden == 1) std::fputs("CSTATEOFF\n", f);
@@ -606,13 +612,13 @@ int LoadObjectListDataNamed(CVPList** out, char kind, int dataSet, const char* n
 
 int LoadObjectListSave(CVPList** out, char kind, int dataSet, int map) {
   char path[kTokenBufferSize];
-  std::snprintf(path, sizeof path, "save\\Default%d\\map%d.dat", dataSet, map);
+  MakeMapSavePath(path, sizeof path, dataSet, map);
   return LoadObjectList(out, kind, path);
 }
 
 int LoadObjectListBuffer(CVPList** out, char kind, int group, int map) {
   char path[kTokenBufferSize];
-  std::snprintf(path, sizeof path, "save\\Buffer%d\\map%d.dat", group, map);
+  MakeBufferMapPath(path, sizeof path, group, map);
   return LoadObjectList(out, kind, path);
 }
 
@@ -630,7 +636,7 @@ int CreateOLSaveFile(const char* path) {
 
 int CreateOLBufferFile(int group, int map) {
   char path[kTokenBufferSize];
-  std::snprintf(path, sizeof path, "save\\Buffer%d\\map%d.dat", group, map);
+  MakeBufferMapPath(path, sizeof path, group, map);
   return CreateOLSaveFile(path);
 }
 
@@ -665,13 +671,13 @@ int SaveObjectList(const char* path, const CVPList* list, char kind) {
 
 int SaveObjectListSave(const CVPList* list, char kind, int dataSet, int map) {
   char path[kTokenBufferSize];
-  std::snprintf(path, sizeof path, "save\\Default%d\\map%d.dat", dataSet, map);
+  MakeMapSavePath(path, sizeof path, dataSet, map);
   return SaveObjectList(path, list, kind);
 }
 
 int SaveObjectListBuffer(const CVPList* list, char kind, int group, int map) {
   char path[kTokenBufferSize];
-  std::snprintf(path, sizeof path, "save\\Buffer%d\\map%d.dat", group, map);
+  MakeBufferMapPath(path, sizeof path, group, map);
   return SaveObjectList(path, list, kind);
 }
 

@@ -8,7 +8,6 @@
 #include "world/creature.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
-#include "world/q_map.h"
 
 namespace orvel {
 

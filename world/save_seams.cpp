@@ -2,8 +2,6 @@
 // doing the least its caller needs until the piece that owns it replaces it.
 #include "world/save_seams.h"
 
-#include "framework/text_display.h"
-#include "framework/text_facade.h"
 #include "world/game.h"
 
 namespace orvel {

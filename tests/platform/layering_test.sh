@@ -11,6 +11,11 @@ layers=(framework shell graphics world rules script ui)
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^">]*|SDL2/[^">]*|X11/[^">]*|wayland-[^">]*|windows\.h|unistd\.h|dirent\.h|fcntl\.h|dlfcn\.h|sys/[^">]*|pthread\.h)[">]'
 call_re='(^|[^A-Za-z0-9_.>])(rand|srand|time|getenv|secure_getenv)[[:space:]]*\('
 bad=0
+# A wrong root would skip every layer and pass without looking at anything.
+if [ ! -d "$root/framework" ]; then
+  echo "FAIL: no framework/ under $root"
+  exit 1
+fi
 for layer in "${layers[@]}"; do
   [ -d "$root/$layer" ] || continue
   while IFS= read -r -d '' file; do

@@ -18,6 +18,7 @@
 #include "world/map_game_data.h"
 #include "world/pc.h"
 #include "world/q_map.h"
+#include "world/save_paths.h"
 
 namespace orvel {
 namespace {
@@ -230,6 +231,17 @@ TEST(MapLoad, LeavingSavesAsTheBufferModeSays) {
   ASSERT_EQ(unsaved.game.LoadMap(1), 1);
   EXPECT_EQ(unsaved.game.LeaveMap(1), 1);
   EXPECT_FALSE(unsaved.dir.Exists("save/Default1/map1.dat"));
+}
+
+TEST(MapLoad, MapIsWrittenIntoItsGroupBuffer) {
+  LoadWorld w;
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  ASSERT_TRUE(CreateBufferDir(2));
+  ASSERT_EQ(w.game.SaveMapToGroupBuffer(2), 1);
+  std::string saved = w.dir.Read("save/Buffer2/map1.dat");
+  EXPECT_EQ(saved.rfind("QUILLBARROW977 DATA V1\n", 0), 0u) << saved;
+  EXPECT_NE(saved.find("CLIST: "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("C: 1 2 3 1;"), std::string::npos) << saved;
 }
 
 TEST(MapLoad, LeavingWithoutGameDataIsNothing) {
