@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,21 +38,17 @@ std::string Absolute(const std::string& path, const std::string& start) {
 // Checks every line of the key script, so a typing error stops the run
 // before it starts rather than silently dropping a key.
 bool CheckKeyScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<orvel::plat::KeyEvent> events;
+  bool bad = false;
+  auto firstError = [&](const std::string& why) {
+    if (!bad) error = why;
+    bad = true;
+  };
+  if (!orvel::plat::ParseKeyScriptFile(path, events, firstError)) {
     error = "cannot read key script " + path;
     return false;
   }
-  std::string line;
-  std::vector<orvel::plat::KeyEvent> events;
-  for (int number = 1; std::getline(in, line); ++number) {
-    std::string why;
-    if (!orvel::plat::ParseKeyScriptLine(line, events, &why)) {
-      error = path + ":" + std::to_string(number) + ": " + why;
-      return false;
-    }
-  }
-  return true;
+  return !bad;
 }
 
 // An output file that cannot be written is an error before the run, not a

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,13 +84,11 @@ bool LoadKeyScript(const char* path, const char* outputDir) {
   r.waiting = false;
   r.outputDir = outputDir ? outputDir : "";
   if (!path || !*path) return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line, error;
   std::vector<KeyEvent> events;
-  for (int number = 1; std::getline(in, line); ++number)
-    if (!ParseKeyScriptLine(line, events, &error))
-      std::fprintf(stderr, "orvel: %s:%d: %s\n", path, number, error.c_str());
+  if (!ParseKeyScriptFile(path, events, [](const std::string& why) {
+        std::fprintf(stderr, "orvel: %s\n", why.c_str());
+      }))
+    return false;
   r.events.assign(events.begin(), events.end());
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include "platform/platform.h"
@@ -135,6 +136,17 @@ char PunctuationChar(std::uint32_t vk, bool shift) {
   for (const PunctKey& k : kPunctKeys)
     if (k.vk == vk) return shift ? k.shifted : k.plain;
   return 0;
+}
+
+bool ParseKeyScriptFile(const std::string& path, std::vector<KeyEvent>& out,
+                        const std::function<void(const std::string&)>& onError) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line, error;
+  for (int number = 1; std::getline(in, line); ++number)
+    if (!ParseKeyScriptLine(line, out, &error))
+      onError(path + ":" + std::to_string(number) + ": " + error);
+  return true;
 }
 
 }  // namespace orvel::plat

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ struct KeyEvent {
 // Parses one line (a trailing CR or LF is dropped). Blank and "#" lines add
 // nothing. False, with the reason in error, for a line that is not valid.
 bool ParseKeyScriptLine(std::string_view line, std::vector<KeyEvent>& out, std::string* error);
+
+// Parses a whole script file into out. False when it cannot be read; each
+// bad line is handed to onError as "file:line: reason" and skipped.
+bool ParseKeyScriptFile(const std::string& path, std::vector<KeyEvent>& out,
+                        const std::function<void(const std::string&)>& onError);
 
 // US keyboard placement of a typed punctuation character: its key code and
 // whether Shift is held for it (shifted digits give the digit's code). False

@@ -6,7 +6,6 @@
 
 #include "framework/text_facade.h"
 #include "world/game.h"
-#include "world/item.h"
 
 namespace orvel {
 namespace {

@@ -9,6 +9,7 @@
 #include "world/i_container.h"
 #include "world/inventory.h"
 #include "world/item.h"
+#include "world/item_ops.h"
 #include "world/keyword_tables.h"
 #include "world/pc.h"
 #include "world/pc_res_list.h"
@@ -23,14 +24,13 @@ constexpr int kSlotWeapon = 6, kSlotArmour = 7, kSlotShield = 8, kSlotAmmo = 9, 
 const char* DefName(const CDefRecord* def) { return def && def->name ? def->name.get() : ""; }
 
 const CItemDef* ItemDefOf(const CGame& game, std::uint16_t id) {
-  return id && game.itemDefs ? static_cast<const CItemDef*>(game.itemDefs->GetByIndex(id - 1)) : nullptr;
+  return static_cast<const CItemDef*>(GetDefinition(game.itemDefs.get(), id));
 }
 
 // The readied equipment, then the boarded vehicle.
 void PrintEquipment(CGame& game, const CPC& pc) {
-  const CItemDef* weapon = ItemDefOf(game, pc.weapon);
   PrintF("Weapon: %s", game.GetSlotItemName(kSlotWeapon));
-  if (weapon && (weapon->itemFlags & CItemDef::kFlagTwoHanded)) PrintF(" (2H)");
+  if (IsItemDefTwoHanded(game.itemDefs.get(), pc.weapon)) PrintF(" (2H)");
   PrintNewLine();
   if (pc.ammo)
     PrintLineF("Ammo: %s (%d)", game.GetSlotItemName(kSlotAmmo), pc.inventory ? pc.inventory->GetCount(pc.ammo) : 0);

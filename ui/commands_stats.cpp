@@ -16,6 +16,7 @@
 #include "world/i_container.h"
 #include "world/inventory.h"
 #include "world/item.h"
+#include "world/item_ops.h"
 #include "world/keyword_tables.h"
 #include "world/pc.h"
 #include "world/vehicle.h"
@@ -164,16 +165,14 @@ int CGame::Stats() {
       if (vehicle->def && vehicle->def->hp) page.Text(Format("  HP: %d/%d", vehicle->hp, vehicle->def->hp));
       if (record->vehicleAC >= 0) page.Line(Format("  AC: %d", record->vehicleAC));
       if (vehicle->ammo) {
-        auto* ammo = itemDefs ? static_cast<const CItemDef*>(itemDefs->GetByIndex(vehicle->ammo - 1)) : nullptr;
+        auto* ammo = static_cast<const CItemDef*>(GetDefinition(itemDefs.get(), vehicle->ammo));
         page.Text(Format("AMMO: %s (%d)", NameOf(ammo), vehicle->cargo ? vehicle->cargo->CountDef(vehicle->ammo) : 0));
       }
       page.End();
     }
     std::vector<std::string> left;
-    const auto* weapon =
-        record->weapon && itemDefs ? static_cast<const CItemDef*>(itemDefs->GetByIndex(record->weapon - 1)) : nullptr;
     left.push_back(Format("WEAPON: %s%s", GetSlotItemName(kSlotWeapon),
-                          weapon && (weapon->itemFlags & CItemDef::kFlagTwoHanded) ? " (2H)" : ""));
+                          IsItemDefTwoHanded(itemDefs.get(), record->weapon) ? " (2H)" : ""));
     if (record->ammo)
       left.push_back(Format("AMMO: %s (%d)", GetSlotItemName(kSlotAmmo),
                             record->inventory ? record->inventory->GetCount(record->ammo) : 0));

@@ -8,6 +8,7 @@
 #include "world/game.h"
 #include "world/inventory.h"
 #include "world/item.h"
+#include "world/item_ops.h"
 #include "world/keyword_tables.h"
 #include "world/pc.h"
 #include "world/pc_res_list.h"
@@ -29,7 +30,7 @@ const char* CGame::GetSlotItemName(int slot) {
     }
   }
   if (!id) return empty;
-  auto* def = itemDefs ? static_cast<CItemDef*>(itemDefs->GetByIndex(id - 1)) : nullptr;
+  auto* def = static_cast<const CItemDef*>(GetDefinition(itemDefs.get(), id));
   return def && def->name ? def->name.get() : "None";
 }
 

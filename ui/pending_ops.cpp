@@ -5,11 +5,6 @@
 // world/game.h or ui/pending_ops.h) when its own lands.
 #include "ui/pending_ops.h"
 
-#include <cstdio>
-
-#include "framework/text_display.h"
-#include "framework/text_facade.h"
-#include "graphics/m_display.h"
 #include "shell/game_ui.h"
 #include "world/game.h"
 
