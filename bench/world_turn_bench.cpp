@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "framework/text_facade.h"
-#include "framework/text_output.h"
 #include "framework/vp_list.h"
 #include "shell/game_ui_control.h"
 #include "world/creature.h"

@@ -103,15 +103,11 @@ int CMDisplay::DisplayCells() {
 }
 
 void CMDisplay::ShowCells() {
-  if (!CanDraw()) return;
   CPresentBatch batch;
-  const int stepX = frameWidth_ * scale_, stepY = frameHeight_ * scale_;
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < columns_; ++c) {
       const unsigned char* bitmap = bitmaps_[Cell(c, r)];
-      if (bitmap)
-        DisplayScaledBitmap(bitmap, frameWidth_, frameHeight_, screenX_ + c * stepX,
-                            screenY_ + r * stepY, scale_, scale_);
+      if (bitmap) DrawCellBitmap(bitmap, c, r);
     }
   }
 }

@@ -61,11 +61,6 @@ CBorderLink* CTileMap::GetBorder(int slot) const {
   return slot >= 0 && slot < kBorderSlots ? borders_[slot] : nullptr;
 }
 
-CBorderLink* CTileMap::GetBorderAt(int x, int y) const {
-  int region = BorderRegion(x, y, Width(), Height());
-  return region ? borders_[region - 1] : nullptr;
-}
-
 void CTileMap::FreeBorders() {
   std::fill(std::begin(borders_), std::end(borders_), nullptr);
   ownedBorders_.clear();

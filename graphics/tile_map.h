@@ -104,8 +104,6 @@ class CTileMap {
   CBorderLink* SetAllBorders(std::unique_ptr<CBorderLink> record);
   // The record of a slot (0 to 7), or null.
   CBorderLink* GetBorder(int slot) const;
-  // The record governing a position outside the map, or null (also inside).
-  CBorderLink* GetBorderAt(int x, int y) const;
   // Destroys every border record; all slots become null.
   void FreeBorders();
 

@@ -1,9 +1,5 @@
 // Operations of later pieces that the effect table and the powers call. Until
 // their pieces land each does the least its caller needs.
-#include <cstdio>
-
-#include "rules/effects_table.h"
-#include "rules/talking_seams.h"
 #include "rules/power_rules.h"
 #include "world/def_records.h"
 #include "world/game.h"

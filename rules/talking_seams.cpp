@@ -5,11 +5,7 @@
 #include "rules/talking_seams.h"
 
 #include "framework/text_facade.h"
-#include "rules/g_effect.h"
-#include "world/def_records.h"
 #include "world/game.h"
-#include "world/inventory.h"
-#include "world/item.h"
 #include "world/pc.h"
 
 namespace orvel {
