@@ -1,6 +1,5 @@
 #include "graphics/map_set_loader.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
