@@ -1,5 +1,6 @@
 #include "framework/file_utils.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "framework/dir_iterator.h"
@@ -49,6 +50,20 @@ bool IsFolderRelativeName(const char* name) {
     if (end - p == 2 && p[0] == '.' && p[1] == '.') return false;
     p = *end ? end + 1 : end;
   }
+  return true;
+}
+
+bool ReadCutLine(std::FILE* file, char* buffer, std::size_t size) {
+  if (!std::fgets(buffer, static_cast<int>(size), file)) return false;
+  std::size_t n = std::strlen(buffer);
+  if (n > 0 && buffer[n - 1] == '\n') {
+    buffer[--n] = '\0';
+  } else {
+    int c;
+    while ((c = std::fgetc(file)) != EOF && c != '\n') {
+    }
+  }
+  if (n > 0 && buffer[n - 1] == '\r') buffer[n - 1] = '\0';
   return true;
 }
 

@@ -17,6 +17,9 @@ int FileExists(const char* path);
 int GetFileLength(long* length, const char* path);
 // The text after the last "." of the name, or null.
 const char* GetFileExtension(const char* name);
+// One line without its line end (LF or CR LF) into buffer; a longer line is
+// cut and the rest of it dropped. False at the end of the file.
+bool ReadCutLine(std::FILE* file, char* buffer, std::size_t size);
 // "%s\\%s" of a folder and an entry name into out; 0 when it would not fit.
 int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name);
 // One entry of a folder: not empty, not "." or "..", no separator, drive

@@ -57,18 +57,6 @@ bool ReadNumber(const char* word, long* value) {
   return end != word && errno == 0;
 }
 
-// Reads one line into the buffer; the rest of an overlong line is skipped.
-bool ReadLine(std::FILE* file, char* buffer, std::size_t size) {
-  if (!std::fgets(buffer, static_cast<int>(size), file)) return false;
-  std::size_t length = std::strlen(buffer);
-  if (length && buffer[length - 1] != '\n') {
-    int c;
-    while ((c = std::getc(file)) != EOF && c != '\n') {
-    }
-  }
-  return true;
-}
-
 // The line after "S:": one id, or a range first to last. False on an error.
 bool ReadSoundLine(CVPIList* set, char* rest, const char* folder) {
   if (!set) {
@@ -142,7 +130,7 @@ CVPIList* LoadCreateSoundSet(const char* folder, const char* fileName) {
   CVPIList* set = nullptr;
   char line[kLineBufferSize];
   bool ok = true;
-  while (ok && ReadLine(file, line, sizeof line)) {
+  while (ok && ReadCutLine(file, line, sizeof line)) {
     char* rest = line;
     char* word = NextWord(&rest);
     if (!word || std::strcmp(word, "#") == 0) continue;

@@ -16,22 +16,6 @@ constexpr std::size_t kConfigLineSize = kLineBufferSize;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Reads one line without its line end; a longer line is cut and the rest of
-// it dropped. False at the end of the file.
-bool ReadLine(std::FILE* file, char (&line)[kConfigLineSize]) {
-  if (!std::fgets(line, sizeof line, file)) return false;
-  std::size_t n = std::strlen(line);
-  if (n > 0 && line[n - 1] == '\n') {
-    line[--n] = '\0';
-  } else {
-    int c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n') {
-    }
-  }
-  if (n > 0 && line[n - 1] == '\r') line[n - 1] = '\0';
-  return true;
-}
-
 // One decimal integer, as the formatted readers take it; false when none.
 bool ScanLong(const char*& p, long& out) {
   char* end = nullptr;
@@ -126,7 +110,7 @@ int CGameUI::ReadMainConfig(const char* path) {
 int CGameUI::ReadConfigFile(std::FILE* file, int includeDepth) {
   char line[kConfigLineSize];
   bool inCommentBlock = false;
-  while (ReadLine(file, line)) {
+  while (ReadCutLine(file, line, sizeof line)) {
     char* colon = std::strchr(line, ':');
     std::string key = colon ? std::string(line, colon) : std::string(line);
     if (inCommentBlock) {
