@@ -28,7 +28,6 @@ namespace orvel {
 
 namespace {
 
-constexpr int kEvadeSound = 8;
 constexpr int kSleepTurns = 64;
 constexpr std::uint32_t kQuitPauseMs = 250;
 constexpr std::uint8_t kModAll = 1;
@@ -38,6 +37,12 @@ std::uint8_t TurnCount(const CPower* p) { return static_cast<std::uint8_t>(p->du
 }  // namespace
 
 const char* PowerName(const CPower* power) { return power && power->message ? power->message.get() : ""; }
+
+int PCEvadedPower(CGame& game, const CPower* power) {
+  PrintLineF("%s evaded!", PowerName(power));
+  game.PlaySoundFX(kEvadeSound, 0);
+  return 1;
+}
 
 std::string FormatDamageMessage(const char* format, int damage) {
   // The data file's text is no format string: only its first %d is filled.
@@ -238,11 +243,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
     DbgLog(debugFormat, roll, power->save);
     return roll;
   };
-  auto evaded = [&]() {
-    PrintLineF("%s evaded!", name);
-    PlaySoundFX(kEvadeSound, 0);
-    return 1;
-  };
+  auto evaded = [&]() { return PCEvadedPower(*this, power); };
   auto afterSave = [&]() { return saved ? 3 : 1; };
 
   switch (power->powerType) {
@@ -408,11 +409,7 @@ int CGame::SleepPC(CPower* power) {
   const int roll = GetPowerSave(power, kSaveWill, me, true);
   DbgLog("Sleep save=%d (%d)", roll, power->save);
   if (roll < 1) return 0;
-  if (roll >= power->save) {
-    PrintLineF("%s evaded!", PowerName(power));
-    PlaySoundFX(kEvadeSound, 0);
-    return 1;
-  }
+  if (roll >= power->save) return PCEvadedPower(*this, power);
   me->sleep = power->id;
   DoPCFX(power);
   for (int turn = 0; turn < kSleepTurns; ++turn) {

@@ -19,10 +19,6 @@
 
 namespace orvel {
 
-namespace {
-constexpr int kEvadeSound = 8;
-}  // namespace
-
 int AddReplacePointCM(CPointCounterModList* list, std::uint8_t type, std::uint16_t group, std::int16_t points,
                       std::uint8_t useMax) {
   if (!list) return 0;
@@ -73,11 +69,7 @@ int CGame::DoPowerTheft(CPower* power, CCreature* thief) {
   if (power->save > 0) {
     const int roll = GetPowerSave(power, kSaveRef, pc->creature.get(), true);
     DbgLog("Theft save=%d (%d)", roll, power->save);
-    if (roll >= power->save) {
-      PrintLineF("%s evaded!", PowerName(power));
-      PlaySoundFX(kEvadeSound, 0);
-      return 1;
-    }
+    if (roll >= power->save) return PCEvadedPower(*this, power);
   }
   int total = 0;
   for (const auto& [low, high] : pairs) total += high >= low ? high - low + 1 : 0;

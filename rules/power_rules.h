@@ -9,6 +9,8 @@ namespace orvel {
 
 // The script type of a power's script run.
 constexpr std::uint8_t kScriptPower = 8;
+// The sound of a power a save evaded.
+constexpr int kEvadeSound = 8;
 
 class CGame;
 class CPower;
@@ -20,6 +22,8 @@ class CPointCounterModList;
 
 // The power's name (its message), "" without one.
 const char* PowerName(const CPower* power);
+// The player's save evaded the power: its message and sound; result 1.
+int PCEvadedPower(CGame& game, const CPower* power);
 // A custom damage message: its first %d is the damage, %% a percent sign;
 // nothing else in it is a format.
 std::string FormatDamageMessage(const char* format, int damage);

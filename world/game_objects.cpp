@@ -73,17 +73,22 @@ CVPList* NewEmptyList(int capacity) {
   return list;
 }
 
+// The list's objects freed, then the map's list of that kind from its sources.
+int LoadListOfKind(std::unique_ptr<CVPList>& target, CGame& game, char kind, void (*free)(CVPList*)) {
+  free(target.release());
+  CVPList* list = nullptr;
+  if (!game.LoadMapObjectList(&list, kind)) return 0;
+  target.reset(list);
+  return 1;
+}
+
 }  // namespace
 
 // --- Lists and look-ups ------------------------------------------------------------
 
-int CGame::LoadCreatureList() {
-  FreeCreatureList(creatures.release());
-  CVPList* list = nullptr;
-  int ok = LoadMapObjectList(&list, 'C');
-  creatures.reset(list);
-  return ok;
-}
+int CGame::LoadCreatureList() { return LoadListOfKind(creatures, *this, 'C', FreeCreatureList); }
+int CGame::LoadVehicleList() { return LoadListOfKind(vehicles, *this, 'V', FreeVehicleList); }
+int CGame::LoadItemList() { return LoadListOfKind(items, *this, 'I', FreeItemList); }
 
 int CGame::LoadLocationList() {
   FreeLocationList(locations.release());

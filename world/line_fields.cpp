@@ -79,11 +79,4 @@ bool ReadLineSemicolon(std::FILE* file) {
   return true;
 }
 
-bool AtLineEnd(std::FILE* file) {
-  if (!file) return true;
-  SkipLineBlanks(file);
-  int c = Peek(file);
-  return c == EOF || c == '\n';
-}
-
 }  // namespace orvel

@@ -18,7 +18,5 @@ int ReadLineNumber(std::FILE* file, std::int32_t* out);
 char* ReadLineToken(std::FILE* file);
 // Consumes a ";" after blanks; false (nothing consumed but blanks) otherwise.
 bool ReadLineSemicolon(std::FILE* file);
-// Whether only blanks are left before the line end or the file's end.
-bool AtLineEnd(std::FILE* file);
 
 }  // namespace orvel

@@ -2,24 +2,10 @@
 // below, each owned by a later piece.
 #include "world/map_load_seams.h"
 
-#include "framework/vp_list.h"
 #include "world/game.h"
-#include "world/map_object.h"
 #include "world/map_game_data.h"
 
 namespace orvel {
-namespace {
-
-// The list's objects freed, then the map's list of that kind from its sources.
-int LoadListOfKind(std::unique_ptr<CVPList>& target, CGame& game, char kind, void (*free)(CVPList*)) {
-  free(target.release());
-  CVPList* list = nullptr;
-  if (!game.LoadMapObjectList(&list, kind)) return 0;
-  target.reset(list);
-  return 1;
-}
-
-}  // namespace
 
 // No vector tile set can be loaded yet.
 int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
@@ -34,9 +20,6 @@ void FreeMapBufferShell(CMapBuffer*) {}
 int CGame::GetTriggerNPCTerrain(std::uint16_t) { return 0; }
 int CGame::SetTriggerDone(std::uint16_t) { return 0; }
 int CGame::LoadMapTriggers() { return 1; }
-
-int CGame::LoadVehicleList() { return LoadListOfKind(vehicles, *this, 'V', FreeVehicleList); }
-int CGame::LoadItemList() { return LoadListOfKind(items, *this, 'I', FreeItemList); }
 
 // Memory and group buffers: maps are never buffered yet.
 int CGame::RestoreMapBuffer(CMapBuffer*) { return 0; }
