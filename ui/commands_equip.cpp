@@ -12,7 +12,6 @@
 namespace orvel {
 namespace {
 
-constexpr int kSlotWeapon = 6, kSlotShield = 8, kSlotAmmo = 9;
 constexpr int kSelectArmour = 7, kSelectReady = 20;
 
 bool ClassAllows(const CGame& game, const CItemDef* def) {

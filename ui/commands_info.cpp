@@ -3,6 +3,7 @@
 #include "framework/text_facade.h"
 #include "rules/classes.h"
 #include "rules/g_effect.h"
+#include "ui/item_command_helpers.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -18,8 +19,6 @@
 
 namespace orvel {
 namespace {
-
-constexpr int kSlotWeapon = 6, kSlotArmour = 7, kSlotShield = 8, kSlotAmmo = 9, kSlotSpell = 10;
 
 const char* DefName(const CDefRecord* def) { return def && def->name ? def->name.get() : ""; }
 

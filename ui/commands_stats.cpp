@@ -10,6 +10,7 @@
 #include "framework/text_facade.h"
 #include "rules/classes.h"
 #include "shell/game_ui_control.h"
+#include "ui/item_command_helpers.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -23,8 +24,6 @@
 
 namespace orvel {
 namespace {
-
-constexpr int kSlotWeapon = 6, kSlotArmour = 7, kSlotShield = 8, kSlotAmmo = 9, kSlotSpell = 10;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {

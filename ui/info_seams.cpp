@@ -4,6 +4,7 @@
 // here) when its own piece lands.
 #include "framework/text_facade.h"
 #include "rules/pc_morale.h"
+#include "ui/item_command_helpers.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/inventory.h"
@@ -21,11 +22,11 @@ const char* CGame::GetSlotItemName(int slot) {
   const char* empty = "None";
   if (pc) {
     switch (slot) {
-      case 6: id = pc->weapon; empty = "Hands"; break;
-      case 7: id = pc->armour; empty = "Skin"; break;
-      case 8: id = pc->shield; break;
-      case 9: id = pc->ammo; break;
-      case 10: id = pc->equip3; break;
+      case kSlotWeapon: id = pc->weapon; empty = "Hands"; break;
+      case kSlotArmour: id = pc->armour; empty = "Skin"; break;
+      case kSlotShield: id = pc->shield; break;
+      case kSlotAmmo: id = pc->ammo; break;
+      case kSlotSpell: id = pc->equip3; break;
       default: return "None";
     }
   }

@@ -1,5 +1,5 @@
-// Small steps the item commands share: a refusal that spends no time and
-// the auto-pause switched off before a numbered list.
+// Small steps the item commands share: the equipment slots, a refusal that
+// spends no time and the auto-pause switched off before a numbered list.
 #pragma once
 
 #include "framework/text_display.h"
@@ -7,6 +7,9 @@
 #include "world/game.h"
 
 namespace orvel {
+
+// The equipment slots that CGame::GetSlotItemName and CGame::DoReady take.
+constexpr int kSlotWeapon = 6, kSlotArmour = 7, kSlotShield = 8, kSlotAmmo = 9, kSlotSpell = 10;
 
 // The line (if any) and the prompt; no time passes.
 inline int RefuseCommand(CGame& game, const char* line) {
