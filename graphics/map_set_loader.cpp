@@ -1,6 +1,5 @@
 #include "graphics/map_set_loader.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +27,12 @@ bool ReadUShortOnLine(std::FILE* f, std::uint16_t* out) {
   if (c == '\n' || c == ';' || std::fscanf(f, "%hu", &value) != 1) return false;
   *out = value;
   return true;
+}
+
+// A keyword without its trailing ":", as error lines name it.
+std::string KeywordName(const char* word) {
+  std::size_t length = std::strlen(word);
+  return std::string(word, length - (length > 0 && word[length - 1] == ':'));
 }
 
 bool NotWordEnd(int c) { return c != ' ' && c != ';' && c != '\n'; }
@@ -137,7 +142,7 @@ MapSetReader::After MapSetReader::Dispatch(const char* w) {
     return After::kSkipLine;
   }
   if (is("BSTART:") || is("BMESSAGE:") || is("DOTRIGGERS") || is("CRFIRSTTURN")) {
-    std::string keyword(w, std::strlen(w) - (w[std::strlen(w) - 1] == ':'));
+    std::string keyword = KeywordName(w);
     CBorderLink* border = Border(keyword.c_str());
     if (!border) return After::kResume;
     if (keyword == "BSTART") {
@@ -156,7 +161,7 @@ MapSetReader::After MapSetReader::Dispatch(const char* w) {
     return After::kSkipLine;
   }
   if (is("UDBMAP:") || is("UDBSTART:") || is("UDBEXIT") || is("UDCBUFFERING")) {
-    std::string keyword(w, std::strlen(w) - (w[std::strlen(w) - 1] == ':'));
+    std::string keyword = KeywordName(w);
     CUDBorder* ud = UDBorder(keyword.c_str());
     if (!ud) return After::kResume;
     const char* rest = keyword == "UDBMAP" || keyword == "UDBSTART" ? FReadRestOfLine(f_) : nullptr;

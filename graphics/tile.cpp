@@ -1,6 +1,5 @@
 #include "graphics/tile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 

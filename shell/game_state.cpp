@@ -6,6 +6,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "shell/game_ui.h"
 
@@ -25,7 +26,7 @@ int CGameUI::LoadGameState() {
   while (const char* keyword = reader.NextKeyword()) {
     if (std::strcmp(keyword, "LOADNAME:") == 0) {
       if (const char* rest = reader.ReadRestOfLine()) {
-        for (int i = 0; i < kMaxLeadingBlanks && *rest == ' '; ++i) ++rest;
+        SkipSpaces(&rest, kMaxLeadingBlanks);
         // Only a folder directly under "save" is taken.
         if (*rest && IsPlainFolderName(rest) && !UpdateAllocString(lastSaveName, rest))
           PrintLine("ERROR (LoadGameState LOADNAME): Failed");
