@@ -70,7 +70,6 @@ void CScreenImage::SetScaledPos(int x, int y) {
 }
 
 int CScreenImage::SetImage(const CBArray* image) {
-  image_ = image;
   pixels_ = image ? image->GetBuffer() : nullptr;
   width_ = image ? image->Width() : 0;
   height_ = image ? image->Height() : 0;

@@ -39,13 +39,10 @@ class CScreenImage {
   int SetImage(const CBArray* image);
   int Display() const;
 
-  const CBArray* GetImage() const { return image_; }
   int X() const { return x_; }
   int Y() const { return y_; }
-  int Scale() const { return scale_; }
 
  private:
-  const CBArray* image_ = nullptr;
   const unsigned char* pixels_ = nullptr;
   int width_ = 0;
   int height_ = 0;

@@ -59,7 +59,6 @@ class CScriptEngine {
   int SetDefArg(std::uint16_t id, std::int16_t index, char* text, bool copy);
 
   std::uint8_t GetState() const { return state; }
-  void SetState(std::uint8_t value) { state = value; }
 
   struct KeyWord {
     // Copied, so that no entry outlives its text (single lines run without

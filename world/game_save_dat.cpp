@@ -12,8 +12,6 @@
 namespace orvel {
 namespace {
 
-constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";
-
 void MakeGameDatPath(char* buffer, std::size_t size, int n) {
   std::snprintf(buffer, size, "%s%d\\save.dat", GetSaveDirBase(), n);
 }

@@ -17,7 +17,6 @@ namespace orvel {
 
 namespace {
 
-constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";
 constexpr int kMaxBStartBlanks = 8;
 constexpr std::size_t kPathSize = 512;
 

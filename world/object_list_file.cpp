@@ -28,7 +28,6 @@ namespace orvel {
 namespace {
 
 constexpr int kDefaultCapacity = 64;
-constexpr const char* kTagLine = "QUILLBARROW977 DATA V1\n";
 
 const char* KindName(char kind) {
   switch (kind) {
@@ -626,7 +625,7 @@ int CreateOLSaveFile(const char* path) {
   DbgLog("Creating map save file: %s", path ? path : "");
   CSafeFileWriter writer;
   std::FILE* f = writer.Open(path);
-  if (f) std::fputs(kTagLine, f);
+  if (f) std::fprintf(f, "%s\n", kSaveTagLine);
   if (!f || !writer.Commit()) {
     PrintLineF("ERROR (CreateOLSaveFile): Could not open file: %s", path ? path : "");
     return 0;

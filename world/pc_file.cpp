@@ -24,13 +24,13 @@
 #include "world/pc_res_list.h"
 #include "world/point_counter_mod_list.h"
 #include "world/safe_file_writer.h"
+#include "world/save_paths.h"
 #include "world/vehicle.h"
 
 namespace orvel {
 
 namespace {
 
-constexpr const char* kTagLine = "QUILLBARROW977 DATA V1";
 // The largest list a count read from the file may make.
 constexpr int kMaxFileListCount = kMaxListCount;
 constexpr int kMaxSpells = 4096;
@@ -324,7 +324,7 @@ int SavePC(const CPC* pc, const char* path) {
     PrintLineF("ERROR (SavePC): Could not open file: %s", path ? path : "");
     return 0;
   }
-  if (std::fprintf(file, "%s\n\n", kTagLine) < 0) {
+  if (std::fprintf(file, "%s\n\n", kSaveTagLine) < 0) {
     PrintLine("ERROR: Failed to write to character file");
     return 0;
   }

@@ -19,7 +19,6 @@ constexpr const char* kSaveRoot = "save";
 constexpr const char* kSaveDirBase = "save\\Default";
 constexpr const char* kBufferDirBase = "save\\Buffer";
 constexpr const char* kPCFileName = "pc.dat";
-constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";
 
 bool EndsWithNoCase(const char* text, const char* tail) {
   std::size_t n = std::strlen(text), m = std::strlen(tail);

@@ -13,6 +13,9 @@ namespace orvel {
 // Room for any save path the engine builds.
 constexpr std::size_t kSavePathSize = 512;
 
+// The first line of every file the engine saves.
+constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";
+
 const char* GetSaveRoot();     // "save"
 const char* GetSaveDirBase();  // "save\\Default"
 const char* GetPCFileName();   // "pc.dat"
