@@ -47,7 +47,6 @@ class CMVDisplay {
   int FullRedraw() { return 0; }
   int ClearAndDisplay() { return 0; }
   CBArray* CreateOverlayArray() { return nullptr; }
-  CBArray* GetOverlayArray() const { return nullptr; }
   int SetOverlayTile(int, int, int) { return 0; }
   int MoveOverlayTile(int, int, int, int) { return 0; }
   void SetDark(int flag) { dark_ = flag; }
