@@ -49,7 +49,7 @@ int CGame::ToggleScreenLocking() { return CmdPrompt(); }
 int CGame::ScreenLockingOptions() { return CmdPrompt(); }
 int CGame::console() { return 1; }
 
-// --- Turn loop, movement, display dispatch, locations, items, scripts -----
+// --- Test routine --------------------------------------------------------------
 
 int CGame::RunTestRoutine() { return 1; }
 

@@ -1,7 +1,7 @@
-// Seams: operations of save conversion, the spell-list order,
-// first-person sets and the developer tools that game set-up and the menus
-// call. Each does the least its caller needs until its
-// owner builds it; the owner deletes the entry here (and its declaration in
+// Seams: operations of save conversion, the spell-list order, the cheat
+// menu, the first-person sets and the developer tools that game set-up and
+// the menus call. Each does the least its caller needs until its owner
+// builds it; the owner deletes the entry here (and its declaration in
 // world/game.h or ui/pending_ops.h) when its own lands.
 #include "ui/pending_ops.h"
 
