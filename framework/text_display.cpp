@@ -221,9 +221,9 @@ int CTextDisplay::WriteCount(const char* text, bool lineEnd, int count) {
   return ok;
 }
 
+// Write already cuts the text at the end of the line.
 int CTextDisplay::WriteClipped(const char* text, bool lineEnd, int length) {
-  int count = std::min(TextLength(text, length), std::max(0, columns_ - cursorColumn_));
-  return WriteCount(text, lineEnd, count);
+  return Write(text, lineEnd, length);
 }
 
 int CTextDisplay::Print(const char* text, bool lineEnd, int length) {

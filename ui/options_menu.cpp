@@ -21,6 +21,11 @@ int LineLowByte() {
 
 }  // namespace
 
+void CGameUI::SaveNamed() {
+  if (!game || game->SaveNamedGame() != 1) return;
+  if (game->GetSaveName(lastSaveName)) SaveGameState();
+}
+
 void CGameUI::OptionsMenu() {
   if (!game) return;
   if (textDisplay) textDisplay->SetAutoPause(false);

@@ -1,11 +1,10 @@
-// Seams: operations of save conversion, display dispatch,
-// the first-person sets, the help text and the developer tools that game
-// set-up and the menus call. Each does the least its caller needs until its
+// Seams: operations of save conversion, the spell-list order,
+// first-person sets and the developer tools that game set-up and the menus
+// call. Each does the least its caller needs until its
 // owner builds it; the owner deletes the entry here (and its declaration in
 // world/game.h or ui/pending_ops.h) when its own lands.
 #include "ui/pending_ops.h"
 
-#include "shell/game_ui.h"
 #include "world/game.h"
 
 namespace orvel {
@@ -16,12 +15,7 @@ namespace orvel {
 int CGame::ConvertAndLoadGame(const char*) { return 0; }
 int CGame::BugFixOption(int) { return 0; }
 
-void CGameUI::SaveNamed() {
-  if (!game || game->SaveNamedGame() != 1) return;
-  if (game->GetSaveName(lastSaveName)) SaveGameState();
-}
-
-// --- Toggles, help and commands ----------------------------------------------
+// --- Spell-list order, cheat menu -------------------------------------------
 
 int CGame::ReorderKnownSpellList() { return 1; }
 int CGame::CheatMenu() { return 1; }
