@@ -20,18 +20,6 @@ constexpr const char kTagWord[] = "QUILLBARROW977";
 constexpr const char kFileTagLine[] = "QUILLBARROW977 B1 V1\n";
 constexpr const char kDataTag[] = "<Data>";
 
-// Byte size of a grid, or -1 when any dimension is not positive or the size
-// does not fit an array.
-std::int64_t GridBytes(std::int64_t width, std::int64_t height, std::int64_t cellBytes) {
-  if (width <= 0 || height <= 0 || cellBytes <= 0) return -1;
-  if (width > CBArray::kMaxBytes || height > CBArray::kMaxBytes || cellBytes > CBArray::kMaxBytes)
-    return -1;
-  std::int64_t cells = width * height;  // both below 2^31: no overflow
-  if (cells > CBArray::kMaxBytes) return -1;
-  std::int64_t bytes = cells * cellBytes;
-  return bytes > CBArray::kMaxBytes ? -1 : bytes;
-}
-
 // An unsigned decimal number after any white space; saturates instead of
 // wrapping so that a huge size is seen as huge.
 bool ReadUnsigned(std::FILE* f, std::uint64_t* out) {
@@ -63,6 +51,16 @@ std::int64_t BytesLeft(std::FILE* f) {
 }
 
 }  // namespace
+
+std::int64_t GridBytes(std::int64_t width, std::int64_t height, std::int64_t cellBytes) {
+  if (width <= 0 || height <= 0 || cellBytes <= 0) return -1;
+  if (width > CBArray::kMaxBytes || height > CBArray::kMaxBytes || cellBytes > CBArray::kMaxBytes)
+    return -1;
+  std::int64_t cells = width * height;  // both below 2^31: no overflow
+  if (cells > CBArray::kMaxBytes) return -1;
+  std::int64_t bytes = cells * cellBytes;
+  return bytes > CBArray::kMaxBytes ? -1 : bytes;
+}
 
 unsigned char* AllocCellBlock(std::int64_t bytes) {
   if (bytes <= 0 || bytes > CBArray::kMaxBytes) return nullptr;

@@ -115,6 +115,10 @@ class CBArray {
   bool owned_ = true;
 };
 
+// Byte size of a grid, or -1 when any dimension is not positive or the size
+// does not fit an array.
+std::int64_t GridBytes(std::int64_t width, std::int64_t height, std::int64_t cellBytes);
+
 // Allocates a zeroed cell block of n bytes with new[], or null.
 unsigned char* AllocCellBlock(std::int64_t bytes);
 

@@ -19,11 +19,9 @@ std::int64_t CBArraySet::MemberBytes() const {
 }
 
 int CBArraySet::Init(int width, int height, int cellBytes, int capacity, int base) {
-  if (width <= 0 || height <= 0 || cellBytes <= 0 || capacity <= 0 || base < 0 ||
-      base >= capacity)
+  // Member sizes come from data files.
+  if (GridBytes(width, height, cellBytes) < 0 || capacity <= 0 || base < 0 || base >= capacity)
     return 0;
-  // Member sizes come from data files: checked in 64 bits.
-  if (static_cast<std::int64_t>(width) * height * cellBytes > CBArray::kMaxBytes) return 0;
   std::unique_ptr<std::unique_ptr<unsigned char[]>[]> buffers(
       new (std::nothrow) std::unique_ptr<unsigned char[]>[static_cast<std::size_t>(capacity)]());
   if (!buffers) {

@@ -36,6 +36,7 @@ TEST(CBArraySetInit, RefusesImpossibleShapes) {
   EXPECT_EQ(set.Init(1, 1, 1, 4, 4), 0);
   EXPECT_EQ(set.Init(1, 1, 1, 4, -1), 0);
   EXPECT_EQ(set.Init(65536, 65536, 4, 4, 0), 0);
+  EXPECT_EQ(set.Init(0x7fffffff, 0x7fffffff, 0x7fffffff, 4, 0), 0);
   EXPECT_EQ(set.Init(16, 16, 4, 4, 3), 1);
   int w = 0, h = 0, n = 0;
   set.GetFrameSize(&w, &h, &n);
