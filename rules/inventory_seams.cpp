@@ -20,14 +20,6 @@ namespace orvel {
 int CheckAddItemPCRes(std::unique_ptr<CPCResList>&, CItem*, CVPList*) { return 1; }
 int CheckRemoveItemPCRes(CPCResList*, CItem*) { return 1; }
 
-// Game utilities: the short messages.
-const char* GetSHMSGText(std::uint16_t code) {
-  static char buffer[32];
-  if (code == 1) return "No effect";
-  std::snprintf(buffer, sizeof buffer, "[Invalid SHMSG %d]", code);
-  return buffer;
-}
-
 // Treasure tables are not applied yet: an opened container gives nothing.
 int CGame::DoTreasure(std::uint16_t, CTreasureExTable*, int) { return 1; }
 

@@ -18,7 +18,4 @@ int CheckAddItemPCRes(std::unique_ptr<CPCResList>& place, CItem* item, CVPList* 
 // They leave when its last unit goes.
 int CheckRemoveItemPCRes(CPCResList* list, CItem* item);
 
-// "No effect" for code 1.
-const char* GetSHMSGText(std::uint16_t code);
-
 }  // namespace orvel

@@ -19,29 +19,6 @@
 
 namespace orvel {
 
-int AddReplacePointCM(CPointCounterModList* list, std::uint8_t type, std::uint16_t group, std::int16_t points,
-                      std::uint8_t useMax) {
-  if (!list) return 0;
-  CPointCounterMod* last = nullptr;
-  for (CPointCounterMod* node = list->GetHead(); node; node = node->next) {
-    last = node;
-    if (node->group != group) continue;
-    if (node->useMax > useMax) return 3;
-    if (node->useMax == useMax && std::abs(node->points) >= std::abs(points)) return 3;
-    node->type = type;
-    node->points = points;
-    node->useMax = useMax;
-    return 2;
-  }
-  CPointCounterMod* added = list->AddAfter(last);
-  if (!added) return 0;
-  added->type = type;
-  added->group = group;
-  added->points = points;
-  added->useMax = useMax;
-  return 1;
-}
-
 int CGame::DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int options) {
   CGEffect* effect = GetEffect(effectId);
   if (!effect) return 0;
