@@ -1,13 +1,13 @@
 // Powers on creatures, theft from the player, and the point-counter
 // modifiers a penalty leaves.
 #include <algorithm>
-#include <cstdlib>
 
 #include "framework/dice.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "rules/g_effect.h"
 #include "rules/power_rules.h"
+#include "rules/resistances.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -114,7 +114,7 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int opt
   const char* name = PowerName(power);
   const char* targetName = target->GetName();
   if (target->def && target->def->resistance && power->resistId &&
-      GroupResists(*this, target->def->resistance, power->resistId)) {
+      CheckResistChance(FindGroupResistance(resistanceGroups.get(), target->def->resistance, power->resistId))) {
     PrintLineF("%s resisted by %s", name, targetName);
     return 1;
   }

@@ -36,9 +36,5 @@ int CreatureSave(const CCreatureDef* def, int saveType);
 
 // Runs the power's script with the target and the user.
 int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user);
-// Whether a creature resistance group resists a resistance id.
-bool GroupResists(CGame& game, std::uint16_t groupId, std::uint16_t resId);
-// After a charge-based entry was used: a spent pool or entry is removed.
-void RemoveUsedPCRes(CPCResList* list, CPCResEntry* entry);
 
 }  // namespace orvel

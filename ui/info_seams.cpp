@@ -35,18 +35,4 @@ const char* CGame::GetSlotItemName(int slot) {
   return def && def->name ? def->name.get() : "None";
 }
 
-int PrintChargeBasedPCRes(const CPCResList* list) {
-  bool first = true;
-  for (const CPCResEntry* e = list ? list->GetHead() : nullptr; e; e = e->next) {
-    if (e->kind != kPCResPDef) continue;
-    if (first) PrintLine("Charge-based resistances:");
-    first = false;
-    if (e->pool)
-      PrintLineF(" Type: %d  Chance: %d  Points: %d %d (pool)", e->resId, e->chance, e->amount, e->pool->amount);
-    else
-      PrintLineF(" Type: %d  Chance: %d  Points: 1 %d", e->resId, e->chance, e->amount);
-  }
-  return 1;
-}
-
 }  // namespace orvel
