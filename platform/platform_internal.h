@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -54,6 +55,10 @@ class Backend {
   // The client-area pixels (top-down rows).
   virtual Surface* WindowSurface() = 0;
   virtual void Present() = 0;
+  // Asks for a new client size (a key script's size: line); the backend
+  // applies it through ResizeClientPixels, at once or when its window
+  // reports the change.
+  virtual void RequestClientSize(int width, int height) = 0;
   // Something was drawn (or the surface was handed out to be drawn into).
   virtual void MarkDirty() {}
   virtual void ShowMessageBox(const char* text, const char* caption) = 0;
@@ -70,6 +75,10 @@ class Backend {
 Backend& CurrentBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 std::unique_ptr<Backend> MakeSdlBackend();  // null when SDL cannot start
+
+// Gives a backend's client pixels a new size: what stays in both keeps its
+// picture, the rest is black, and the window is marked for repaint.
+void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height);
 
 // The main window's handle (kNoWindow when there is none).
 Window CurrentWindow();
