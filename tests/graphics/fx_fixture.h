@@ -15,6 +15,7 @@
 #include "graphics/tile.h"
 #include "graphics/tile_map.h"
 #include "graphics/tile_set.h"
+#include "tests/graphics/display_fixture.h"
 #include "tests/graphics/map_fixture.h"
 #include "tests/graphics/window_fixture.h"
 
@@ -50,13 +51,7 @@ class FxDisplayFixture : public HeadlessWindow {
     AddFrame(id, [colour](int, int) { return colour; });
   }
   CTile* AddTile(int id, std::initializer_list<int> frameIds, std::uint8_t viewClass = kViewUnblocked) {
-    auto* tile = new CTile;
-    tile->AllocFrames(static_cast<int>(frameIds.size()));
-    int i = 0;
-    for (int f : frameIds) tile->SetFrame(i++, static_cast<std::uint16_t>(f));
-    tile->viewClass = viewClass;
-    tiles.Append(static_cast<std::uint16_t>(id), tile);
-    return tile;
+    return AppendTile(tiles, id, frameIds, viewClass);
   }
   // The 3 x 3 display over a 3 x 3 map of the ids (row by row), centred.
   void Show(std::initializer_list<std::uint16_t> ids) {
