@@ -17,10 +17,5 @@ int RunPowerScript(CGame& game, CPower* power, CCreature*, CCreature*) {
   return 1;
 }
 
-// Resistance groups come with the resistance rules: no group resists yet.
-bool GroupResists(CGame&, std::uint16_t, std::uint16_t) { return false; }
-// Removing spent charge-based entries comes with the resistance rules; a
-// spent entry stays with no charges and resists nothing more.
-void RemoveUsedPCRes(CPCResList*, CPCResEntry*) {}
 
 }  // namespace orvel

@@ -30,6 +30,7 @@ class CTileMap;
 class CQMap;
 class CVPList;
 class CVPIList;
+class CVTileSet;
 class CScriptLine;
 class CVPTList;
 class CVPILinkedList;
@@ -530,7 +531,7 @@ class CGame {
 
   // --- Display sets (ref, owned by CGameUI) ---------------------------------
   CTileSet* ohTileSet = nullptr;
-  CVPIList* fpVTileSet = nullptr;  // vector tile set: CVTile by tile id
+  CVTileSet* fpVTileSet = nullptr;  // vector tile set: CVTile by tile id
   CTileSet* vmTileSet = nullptr;
   CBArraySet* vmFrameSet = nullptr;
   CTileSet* vmaTileSet = nullptr;
