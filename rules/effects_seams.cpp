@@ -6,10 +6,6 @@
 
 namespace orvel {
 
-// Map visual effects: the player's cell's effect (DoFX plays only the sound
-// until effects are drawn).
-int CGame::DoPCFX(int kind, int soundId) { return DoFX(kind, soundId, pcX, pcY); }
-
 // The power context the script sees comes with the script engine; until
 // then the script runs without it.
 int RunPowerScript(CGame& game, CPower* power, CCreature*, CCreature*) {
