@@ -26,7 +26,7 @@
 #include "world/object_list_file.h"
 #include "world/object_seams.h"
 #include "world/q_map.h"
-#include "world/safe_file_writer.h"
+#include "framework/safe_file_writer.h"
 #include "world/vehicle.h"
 
 namespace orvel {

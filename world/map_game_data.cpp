@@ -10,7 +10,7 @@
 #include "framework/text_facade.h"
 #include "world/keyword_tables.h"
 #include "graphics/map_set_loader.h"
-#include "world/safe_file_writer.h"
+#include "framework/safe_file_writer.h"
 #include "world/save_paths.h"
 
 namespace orvel {

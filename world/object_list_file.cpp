@@ -20,7 +20,7 @@
 #include "world/location.h"
 #include "world/object_seams.h"
 #include "graphics/map_set_loader.h"
-#include "world/safe_file_writer.h"
+#include "framework/safe_file_writer.h"
 #include "world/save_paths.h"
 #include "world/vehicle.h"
 

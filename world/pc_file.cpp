@@ -23,7 +23,7 @@
 #include "world/pc.h"
 #include "world/pc_res_list.h"
 #include "world/point_counter_mod_list.h"
-#include "world/safe_file_writer.h"
+#include "framework/safe_file_writer.h"
 #include "world/save_paths.h"
 #include "world/vehicle.h"
 

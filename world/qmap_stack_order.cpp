@@ -19,7 +19,7 @@
 #include "world/keyword_tables.h"
 #include "world/location.h"
 #include "world/q_map.h"
-#include "world/safe_file_writer.h"
+#include "framework/safe_file_writer.h"
 #include "world/vehicle.h"
 
 namespace orvel {

@@ -10,7 +10,7 @@
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
-#include "world/safe_file_writer.h"
+#include "framework/safe_file_writer.h"
 
 namespace orvel {
 namespace {
