@@ -308,7 +308,7 @@ int CClassDef::CheckLevelUp(CPC* pc) {
     add(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
     add(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));
   }
-  if (pc->creature) add(pc->creature->hp, hp);
+  if (pc->creature) AdjustHitPoints(pc->creature->hp, hp);
   if (spAttrib != 0) {
     const int sp = CalcClassSPBonus(pc, spLevelPercent);
     add(pc->maxSP, sp);

@@ -273,9 +273,9 @@ int SaveContainerEntries(std::FILE* file, const CIContainer* container) {
 int LoadVehicleObject(std::FILE* file, CVehicle** out) {
   if (!file || !out) return 0;
   std::string rest = RestOfLine(file);
-  unsigned short listId = 0, defId = 0, hp = 0;
-  short x = -1, y = -1;
-  int n = std::sscanf(rest.c_str(), "%hu %hu %hd %hd %hu", &listId, &defId, &x, &y, &hp);
+  unsigned short listId = 0, defId = 0;
+  short x = -1, y = -1, hp = 0;
+  int n = std::sscanf(rest.c_str(), "%hu %hu %hd %hd %hd", &listId, &defId, &x, &y, &hp);
   if (n < 2) return 0;
   if (defId == 0) {
     PrintLine("ERROR: Must define type ID");

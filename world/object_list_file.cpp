@@ -178,11 +178,12 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
     auto c = std::make_unique<CCreature>();
     if (template_) CopyCreature(template_.get(), c.get());
     std::string line = Rest(f_);
-    unsigned short id = 0, defId = 0, hp = c->hp, npc = c->npcDefId;
+    unsigned short id = 0, defId = 0, npc = c->npcDefId;
+    short hp = c->hp;
     short x = c->x, y = c->y;
     std::sscanf(line.c_str(), "%hu %hu %hd %hd", &id, &defId, &x, &y);
     char mode[kTokenBufferSize] = "";
-    int n = std::sscanf(AfterSemicolon(line).c_str(), "%hu %hu %511s", &hp, &npc, mode);
+    int n = std::sscanf(AfterSemicolon(line).c_str(), "%hd %hu %511s", &hp, &npc, mode);
     if (defId == 0) {
       PrintLine("ERROR: Must define type ID");
       return Outcome::kFail;
