@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/text_facade.h"
@@ -90,10 +91,10 @@ int LoadInventoryEntry(std::FILE* file, CVPList* list, CItem** outLast) {
 
 int LoadInventoryOpenFile(std::FILE* file, CVPList** outList, CItem** outLast, int minimum) {
   int capacity = 0;
-  if (!file || !outList || std::fscanf(file, "%d", &capacity) != 1) return 0;
+  if (!file || !outList || !ReadCount(file, &capacity)) return 0;
   if (capacity < minimum) capacity = minimum;
   auto list = std::make_unique<CVPList>();
-  if (capacity < 0 || capacity > kMaxListCount || !list->Init(capacity)) return 0;
+  if (!IsBoundedCount(capacity) || !list->Init(capacity)) return 0;
   CItem* last = nullptr;
   if (!LoadInventoryEntry(file, list.get(), &last)) {
     list->FreeContents<CItem>();

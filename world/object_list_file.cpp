@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
@@ -569,10 +570,8 @@ int LoadObjectList(CVPList** out, char kind, const char* path) {
   int capacity = kDefaultCapacity;
   std::string rest = Rest(reader.GetFile());
   if (rest.find_first_not_of(" \t\r") != std::string::npos) {
-    capacity = -1;
-    std::sscanf(rest.c_str(), "%d", &capacity);
+    if (!ParseCount(rest.c_str(), &capacity)) return 0;
   }
-  if (capacity < 0 || capacity > kMaxListCount) return 0;
   reader.SkipLine();
   auto* list = new CVPList;
   if (!list->Init(capacity)) {

@@ -204,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"ZeroTileCapacity", "FS: 0 2 2 4 4\nTS: 0 0 0\n"},
                     HeaderCase{"HugeTileCapacity", "FS: 0 2 2 4 4\nTS: 0 1000000000 0\n"},
                     HeaderCase{"ShortTileHeader", "FS: 0 2 2 4 4\nTS: 0 4\n"},
+                    HeaderCase{"TileCapacityThatWrapsToOne", "FS: 0 2 2 4 4\nTS: 0 4294967297 0\n"},
+                    HeaderCase{"FrameCapacityThatWrapsToOne", "FS: 0 2 2 4 4294967297\nTS: 0 4 0\n"},
                     HeaderCase{"FullFrameSet", "FS: 0 2 2 4 1\nF: 1 1\nF: 1\nTS: 0 4 0\n"}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
 
