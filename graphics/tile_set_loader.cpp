@@ -212,7 +212,8 @@ int ReadTileSetSection(std::FILE* file, std::unique_ptr<CTileSet>& tileSet, cons
   unsigned short ignored = 0, defaultId = 0;
   char count[32] = "";
   int capacity = 0;
-  if (std::sscanf(header.c_str(), "%hu %31s %hu", &ignored, count, &defaultId) != 3 || !ParseCount(count, &capacity) ||
+  // The default tile id is optional; only the capacity must be there.
+  if (std::sscanf(header.c_str(), "%hu %31s %hu", &ignored, count, &defaultId) < 2 || !ParseCount(count, &capacity) ||
       capacity == 0)
     return 0;
   auto set = std::make_unique<CTileSet>();
