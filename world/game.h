@@ -30,6 +30,7 @@ class CTileMap;
 class CQMap;
 class CVPList;
 class CVPIList;
+class CVTileSet;
 class CScriptLine;
 class CVPTList;
 class CVPILinkedList;
@@ -46,6 +47,8 @@ class CCreatureDef;
 class CLocationDef;
 class CItem;
 struct CQMapEntry;
+struct CTileFXOptions;
+struct CFXDef;
 class CPlugInManager;
 class CBorderLink;
 class CMapBuffer;
@@ -461,8 +464,20 @@ class CGame {
   // Operations of later pieces that the combat rules call
   // (rules/combat_seams.cpp).
   int AttackTarget(const char* label);
-  int DoFX(int effect, int soundId, int x, int y);
+
+  // Map visual effects (world/game_fx.cpp). Kind 0 of DoFX only plays the
+  // sound; the flashes draw over the display and wait for the sound to end
+  // or the flash delay; the redraw then restores the picture.
+  int DoFX(int kind, int soundId, int x, int y);
+  int DoPCFX(int kind, int soundId);
   int FPFlashFX(int soundId);
+  // look 1 a white disc, else a colour fill; mask 2 the tile over the flash,
+  // 3 the tile's shape in black, 0 the look's own.
+  int TileFlashFX(int look, int soundId, int x, int y, int mask, int red, int green, int blue);
+  int ScreenFlashFX(int soundId);
+  int TileOLFX(int x, int y, int tileId, int passes, int soundId, const CTileFXOptions* options);
+  int FXCircleIterator(int x, int y, int radius, int withCenter, int tileId, int soundId);
+  int FXCircleIterator(int x, int y, int radius, int withCenter, const CFXDef* def);
 
   // Locations: use, klimb and descend (rules/locations.cpp).
   int UseLocation(CLocation* location);
@@ -470,7 +485,6 @@ class CGame {
   int CheckVehicleUseLocation(CLocation* location);
   int ShowLocationAfterMessage(const char* message, int effect, int sound, int flags);
   // Operations of later pieces that locations call (rules/location_seams.cpp).
-  int DoPCFX(int kind, int soundId);
   CGEffect* GetEffect(int id);
 
   // Effects and powers (rules/effects_powers.cpp, rules/power_npc.cpp).
@@ -530,7 +544,7 @@ class CGame {
 
   // --- Display sets (ref, owned by CGameUI) ---------------------------------
   CTileSet* ohTileSet = nullptr;
-  CVPIList* fpVTileSet = nullptr;  // vector tile set: CVTile by tile id
+  CVTileSet* fpVTileSet = nullptr;  // vector tile set: CVTile by tile id
   CTileSet* vmTileSet = nullptr;
   CBArraySet* vmFrameSet = nullptr;
   CTileSet* vmaTileSet = nullptr;
@@ -848,8 +862,11 @@ class CGame {
   bool HasEffect(std::uint16_t effectId) const;
   bool IsTrapMultiEffect(std::uint16_t effectId) const;
   int DoEffect(std::uint16_t effectId, CCreature* source);
+  // The roll modifiers and the values derived from the attributes
+  // (rules/pc_attributes.cpp).
   int GetPCTrapSkill() const;
   int GetPCModifier(int modType);
+  int AdjustAttrib(int attribute, int change);
 
   // Inventory rules: units in and out under the maximum and the weight
   // limit, giving with the surplus on the ground, taking up a portable
@@ -872,9 +889,17 @@ class CGame {
   int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
   int UseItemContainer(CItem* item, CContainerOptions* options);
   int UseVehicleContainer(CVehicle* vehicle);
+
+  // Equipment: readying and wearing, with the combat values they change
+  // (rules/equipment.cpp).
   int DoReady(CItemDef* definition, int slot);
   int DoWear(CItemDef* definition);
   CItemDef* GetNthItemDef(int selection, int n);
+  // The name of the item readied in an equipment slot (6 weapon, 7 armour,
+  // 8 shield, 9 ammunition, 10 the third slot).
+  const char* GetSlotItemName(int slot);
+  // "None" for 0 or an id without a definition.
+  const char* GetItemDefName(std::uint16_t id);
 
   // The parts of the USE command (ui/commands_use.cpp).
   int UseOnMap();
@@ -911,10 +936,6 @@ class CGame {
   // Operations of later pieces that talking and offering call
   // (rules/talking_seams.cpp).
   int DoStore(std::uint16_t storeId, CCreature* keeper, int mode);
-  int AdjustAttrib(int attribute, int change);
-  // The name of the item readied in an equipment slot (6 weapon, 7 armour,
-  // 8 shield, 9 ammunition, 10 the third slot) (ui/info_seams.cpp).
-  const char* GetSlotItemName(int slot);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;

@@ -15,13 +15,9 @@ void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
 void FreeTCRevList(CVPList* list) { delete list; }
 
-bool CGame::CreateMapBufferList() {
-  if (mapBuffers) return true;
-  auto list = std::make_unique<CVPIList>();
-  if (!list->Init(256, 0)) return false;
-  mapBuffers = std::move(list);
-  return true;
-}
+// The first-person display renders nothing yet: its flash only plays the sound.
+CBArray* FPRenderBuffer(CMVDisplay*) { return nullptr; }
+int ShowFPRenderBuffer(CMVDisplay*) { return 1; }
 
 // No change can be recorded yet, so there is nothing to undo.
 int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
