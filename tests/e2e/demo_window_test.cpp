@@ -28,9 +28,12 @@ const std::string kHost = std::string(ORVEL_BINARY_DIR) + "/orvel";
 const fs::path kDemo = fs::path(ORVEL_TEST_DATA) / ".." / ".." / "data" / "DATA1";
 const fs::path kArtifacts = fs::path(ORVEL_BINARY_DIR) / "ci-artifacts" / "demo";
 constexpr int kCell = 32;  // frames are 32 x 32 and the demo draws at scale 1
+constexpr int kViewColumns = 15;
 
 // The screen cell (column, row) of the overhead view shows frame id exactly.
+// The view is centred across the top of the window.
 testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int row, int frame) {
+  const int left = (shot.width - kViewColumns * kCell) / 2;
   CBArray cells;
   const std::string path = (kDemo / (std::to_string(frame) + ".til")).string();
   if (!cells.Load(path.c_str())) return testing::AssertionFailure() << "cannot load " << path;
@@ -39,7 +42,7 @@ testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int ro
       std::uint32_t want = 0;
       // Frames keep their rows bottom-up: stored row 0 is the bottom one.
       cells.GetCell(&want, x, kCell - 1 - y);
-      std::uint32_t got = shot.At(column * kCell + x, row * kCell + y);
+      std::uint32_t got = shot.At(left + column * kCell + x, row * kCell + y);
       if ((got & 0xFFFFFF) != (want & 0xFFFFFF))
         return testing::AssertionFailure() << "cell " << column << "," << row << " is not frame " << frame
                                            << ": pixel " << x << "," << y << " is " << std::hex << got
@@ -100,7 +103,7 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   ASSERT_EQ(shots_.size(), 2u);
   const test::Bitmap& start = shots_[0];
   const test::Bitmap& moved = shots_[1];
-  ASSERT_GE(start.width, 15 * kCell);
+  ASSERT_GE(start.width, kViewColumns * kCell);
   ASSERT_GE(start.height, 11 * kCell);
   EXPECT_TRUE(ShowsFrame(start, 7, 5, 13));   // the hero
   EXPECT_TRUE(ShowsFrame(start, 13, 5, 9));   // the town
