@@ -155,6 +155,14 @@ class DemoWindow : public testing::Test {
     }
     return exitCode_;
   }
+  // Plays the keys until the last file they write is there, then ends the
+  // host, which must exit cleanly.
+  void Play(const std::string& keys, const std::string& last) {
+    pid_t host = Start(keys);
+    ASSERT_NE(host, 0);
+    ASSERT_TRUE(AwaitFile(host, last)) << Transcript();
+    EXPECT_EQ(Finish(host), 0);
+  }
   // A snapshot the keys took, also copied to the artifacts folder.
   test::Bitmap Shot(const std::string& name) {
     std::string data = test::ReadFile(dir_.path() + "/" + name);
@@ -177,10 +185,7 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   // at (10, 9) of the overworld, so the town of Brenmoor at (16, 9) stands
   // six cells east of the centre cell (7, 5). Two steps east later the hero
   // is on the bridge, still in the centre, and the town two cells nearer.
-  pid_t host = Start("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n");
-  ASSERT_NE(host, 0);
-  ASSERT_TRUE(AwaitFile(host, "moved.bmp")) << Transcript();
-  EXPECT_EQ(Finish(host), 0);
+  Play("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n", "moved.bmp");
   const test::Bitmap start = Shot("start.bmp");
   const test::Bitmap moved = Shot("moved.bmp");
   ASSERT_GE(start.width, kViewColumns * kCell);
@@ -198,12 +203,9 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
 }
 
 TEST_F(DemoWindow, TheOptionsMenuWholeAndTheHelpFromItsFirstLine) {
-  pid_t host = Start(
-      "wait:300\n1\nwait:500\nF2\nwait:300\ndump:options.txt\nsnap:options.bmp\nEsc\n"
-      "F1\nwait:300\ndump:help1.txt\nsnap:help1.bmp\nSpace\nwait:300\ndump:help2.txt\n");
-  ASSERT_NE(host, 0);
-  ASSERT_TRUE(AwaitFile(host, "help2.txt")) << Transcript();
-  EXPECT_EQ(Finish(host), 0);
+  Play("wait:300\n1\nwait:500\nF2\nwait:300\ndump:options.txt\nsnap:options.bmp\nEsc\n"
+       "F1\nwait:300\ndump:help1.txt\nsnap:help1.bmp\nSpace\nwait:300\ndump:help2.txt\n",
+       "help2.txt");
 
   // Every entry of the menu is on the text display at once, drawn in its row.
   const std::vector<std::string> rows = DumpRows(Read("options.txt"), "T");
@@ -238,12 +240,9 @@ TEST_F(DemoWindow, TheOptionsMenuWholeAndTheHelpFromItsFirstLine) {
 }
 
 TEST_F(DemoWindow, TheSidebarIsBackAfterF9TwiceAndAResizedWindowIsDrawnAgain) {
-  pid_t host = Start(
-      "wait:300\n1\nwait:500\nsnap:play.bmp\nF9\nwait:300\nsnap:full.bmp\nF9\nwait:300\nsnap:back.bmp\n"
-      "size:640 480\nwait:500\nsnap:small.bmp\nsize:800 650\nwait:500\nsnap:again.bmp\n");
-  ASSERT_NE(host, 0);
-  ASSERT_TRUE(AwaitFile(host, "again.bmp")) << Transcript();
-  EXPECT_EQ(Finish(host), 0);
+  Play("wait:300\n1\nwait:500\nsnap:play.bmp\nF9\nwait:300\nsnap:full.bmp\nF9\nwait:300\nsnap:back.bmp\n"
+       "size:640 480\nwait:500\nsnap:small.bmp\nsize:800 650\nwait:500\nsnap:again.bmp\n",
+       "again.bmp");
   const test::Bitmap play = Shot("play.bmp"), full = Shot("full.bmp"), back = Shot("back.bmp");
   const Rect sidebar = SidebarOf(play);
   ASSERT_GT(LitPixels(play, sidebar), 100) << "the sidebar shows the status";
