@@ -6,7 +6,8 @@ namespace orvel {
 
 class CBArray;
 class CTileMap;
-class CVPIList;
+class CVFrameSet;
+class CVTileSet;
 
 class CMVDisplay {
  public:
@@ -15,8 +16,7 @@ class CMVDisplay {
   CMVDisplay& operator=(const CMVDisplay&) = delete;
 
   // Borrowed vector tile set (CVTile by tile id).
-  void SetVTileSet(CVPIList* tileSet) { vTileSet_ = tileSet; }
-  CVPIList* GetVTileSet() const { return vTileSet_; }
+  CVTileSet* GetVTileSet() const { return vTileSet_; }
 
   // Placement and sets, until the display itself lands: stored, nothing drawn.
   int Init(int x, int y, int scale) {
@@ -25,7 +25,7 @@ class CMVDisplay {
     if (scale > 0) scale_ = scale;
     return 1;
   }
-  int SetVSets(CVPIList* tileSet, CVPIList* frameSet) {
+  int SetVSets(CVTileSet* tileSet, CVFrameSet* frameSet) {
     vTileSet_ = tileSet;
     vFrameSet_ = frameSet;
     return tileSet != nullptr && frameSet != nullptr;
@@ -58,8 +58,8 @@ class CMVDisplay {
  private:
   int dark_ = 0;
   int animation_ = 0;
-  CVPIList* vTileSet_ = nullptr;
-  CVPIList* vFrameSet_ = nullptr;
+  CVTileSet* vTileSet_ = nullptr;
+  CVFrameSet* vFrameSet_ = nullptr;
   int x_ = 0, y_ = 0, scale_ = 1, animDivisor_ = 1;
   int renderWidth_ = 0, renderHeight_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "graphics/b_array_set.h"
 #include "graphics/tile.h"
 #include "graphics/tile_set.h"
+#include "graphics/operand_words.h"
 
 namespace orvel {
 
@@ -55,16 +56,6 @@ bool FindHeader(std::FILE* f, const char* key, std::string& value) {
 const char* SkipAll(const char* p, const char* set) {
   while (*p && std::strchr(set, *p)) ++p;
   return p;
-}
-
-// A blank-delimited word after any white space ("%s"); false at the line end.
-bool NextWord(const char*& p, std::string& word) {
-  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-  if (!*p) return false;
-  const char* start = p;
-  while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
-  word.assign(start, p);
-  return true;
 }
 
 // "%hu" on a text: an unsigned number kept in 16 bits.

@@ -53,9 +53,19 @@ class Backend {
   virtual void ScreenSize(int* width, int* height) = 0;
   // The client-area pixels (top-down rows).
   virtual Surface* WindowSurface() = 0;
+  // Shows the client area now (headless: nothing). Called only through
+  // FlushPresent, once the engine goes back to waiting.
   virtual void Present() = 0;
-  // Something was drawn (or the surface was handed out to be drawn into).
-  virtual void MarkDirty() {}
+  // Something was drawn (or the surface was handed out to be drawn into):
+  // the window is shown the next time the engine waits.
+  void MarkDirty() { dirty_ = true; }
+  // Presents when something was drawn since the last present; true then.
+  bool FlushPresent() {
+    if (!dirty_) return false;
+    dirty_ = false;
+    Present();
+    return true;
+  }
   virtual void ShowMessageBox(const char* text, const char* caption) = 0;
   // Fonts: the defaults are the fixed metrics and the bitmap font.
   virtual FontMetrics MetricsOf(const FontFace& face) { return FixedFontMetrics(face); }
@@ -64,6 +74,9 @@ class Backend {
                            std::uint32_t backPixel) {
     DrawBitmapText(surface, x, y, text, cellWidth, MetricsOf(face).height, textPixel, backPixel);
   }
+
+ private:
+  bool dirty_ = false;
 };
 
 // The backend in use (created on first need).

@@ -22,7 +22,8 @@ class CMVDisplay;
 class CBArraySet;
 class CTileSet;
 class CScreenImage;
-class CVPIList;
+class CVFrameSet;
+class CVTileSet;
 class CVPList;
 
 // How CGameUI frees what game set-up makes. Defined beside the code that
@@ -34,15 +35,10 @@ struct GameUIDeleter {
   void operator()(CBArraySet* frameSet) const;
   void operator()(CTileSet* tileSet) const;
   void operator()(CScreenImage* image) const;
+  void operator()(CVFrameSet* set) const;
+  void operator()(CVTileSet* set) const;
 };
-// The vector sets are lists that own their frames and tiles, each freed its
-// own way; the key-map lists own their entries.
-struct VFrameSetDeleter {
-  void operator()(CVPIList* set) const;
-};
-struct VTileSetDeleter {
-  void operator()(CVPIList* set) const;
-};
+// The key-map lists own their entries.
 struct KeyMapListDeleter {
   void operator()(CVPList* list) const;
 };
@@ -164,8 +160,8 @@ class CGameUI final : public CWindowApp {
   std::unique_ptr<FontSpec> fontSpec;
   GameUIOwned<CBArraySet> ohFrameSet;
   GameUIOwned<CTileSet> ohTileSet;
-  std::unique_ptr<CVPIList, VFrameSetDeleter> fpFrameSet;
-  std::unique_ptr<CVPIList, VTileSetDeleter> fpTileSet;
+  GameUIOwned<CVFrameSet> fpFrameSet;
+  GameUIOwned<CVTileSet> fpTileSet;
   GameUIOwned<CBArraySet> vmFrameSet;
   GameUIOwned<CTileSet> vmTileSet;
   GameUIOwned<CBArraySet> vmaFrameSet;

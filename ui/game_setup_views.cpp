@@ -10,6 +10,9 @@
 #include "graphics/mv_display.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_loader.h"
+#include "graphics/v_frame.h"
+#include "graphics/v_tile.h"
+#include "graphics/v_tile_loader.h"
 #include "shell/game_ui.h"
 #include "ui/pending_ops.h"
 #include "world/game.h"
@@ -22,9 +25,12 @@ constexpr int kViewMapCells = 64;
 
 }  // namespace
 
+void GameUIDeleter::operator()(CVFrameSet* set) const { FreeVFrameSet(set); }
+void GameUIDeleter::operator()(CVTileSet* set) const { FreeVTileSet(set); }
+
 int CGameUI::CreateFPEngine() {
-  CVPIList* tileSet = nullptr;
-  CVPIList* frameSet = nullptr;
+  CVTileSet* tileSet = nullptr;
+  CVFrameSet* frameSet = nullptr;
   const int loaded = LoadFPVectorSets(&tileSet, &frameSet, dataSet);
   fpTileSet.reset(tileSet);
   fpFrameSet.reset(frameSet);

@@ -22,12 +22,6 @@ int CGame::CheatMenu() { return 1; }
 
 // --- Sets and tools ----------------------------------------------------------
 
-int LoadFPVectorSets(CVPIList** tileSet, CVPIList** frameSet, int) {
-  if (tileSet) *tileSet = nullptr;
-  if (frameSet) *frameSet = nullptr;
-  return 0;
-}
-
 int LoadCVMDisplayConfig(CMVDisplay*, int) { return 0; }
 
 int VectorFrameDisplay(int) { return 1; }

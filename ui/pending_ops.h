@@ -7,11 +7,6 @@
 namespace orvel {
 
 class CMVDisplay;
-class CVPIList;
-
-// "VFSET.dat" and "VTSET.dat" of DATA<n>; 0 (and no sets) when either is
-// missing, which leaves the first-person view out.
-int LoadFPVectorSets(CVPIList** tileSet, CVPIList** frameSet, int dataSet);
 // "VConfig.dat" of DATA<n> into the display.
 int LoadCVMDisplayConfig(CMVDisplay* display, int dataSet);
 

@@ -30,6 +30,7 @@ class CTileMap;
 class CQMap;
 class CVPList;
 class CVPIList;
+class CVTileSet;
 class CScriptLine;
 class CVPTList;
 class CVPILinkedList;
@@ -61,13 +62,15 @@ struct CNPCGive;
 struct CStoreEntry;
 struct CQMapEntry;
 
-// What the active display's tile set says of one tile id.
-struct TileInfo {
+// What the active display's tile set says of one tile id (the name is the
+// tile's own, borrowed). An unknown tile reports view class 0.
+struct CTileInfo {
   const char* name = nullptr;
   int viewClass = 0;
   int terrainClass = 0;
   int value = 0;
 };
+using TileInfo = CTileInfo;
 
 // Script types of the runs the game starts itself.
 constexpr std::uint8_t kScriptNone = 0;
@@ -533,7 +536,7 @@ class CGame {
 
   // --- Display sets (ref, owned by CGameUI) ---------------------------------
   CTileSet* ohTileSet = nullptr;
-  CVPIList* fpVTileSet = nullptr;  // vector tile set: CVTile by tile id
+  CVTileSet* fpVTileSet = nullptr;  // vector tile set: CVTile by tile id
   CTileSet* vmTileSet = nullptr;
   CBArraySet* vmFrameSet = nullptr;
   CTileSet* vmaTileSet = nullptr;

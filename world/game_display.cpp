@@ -16,6 +16,7 @@
 #include "graphics/tile.h"
 #include "graphics/tile_map.h"
 #include "graphics/tile_set.h"
+#include "graphics/v_tile.h"
 #include "shell/game_ui_control.h"
 #include "world/creature.h"
 #include "world/game.h"
@@ -34,6 +35,16 @@ constexpr std::size_t kImagePathSize = 512;
 template <class T>
 T* Slot(const std::unique_ptr<CVPList>& list, int id) {
   return list && id > 0 ? static_cast<T*>(list->GetByIndex(id - 1)) : nullptr;
+}
+
+// A tile's or a vector tile's name and classes.
+template <class Tile>
+int FillTileInfo(const Tile& tile, TileInfo* out) {
+  out->name = tile.GetName();
+  out->viewClass = tile.viewClass;
+  out->terrainClass = tile.terrainClass;
+  out->value = tile.value;
+  return 1;
 }
 
 }  // namespace
@@ -273,14 +284,12 @@ int CGame::UnhideMapObject(int kind, int id) {
 
 int CGame::GetTileInfo(int id, TileInfo* out) {
   *out = TileInfo{};
-  if (displayMode == 2) return GetVTileInfo(fpVTileSet, id, out);
+  if (displayMode == 2) {
+    CVTile* vector = fpVTileSet ? fpVTileSet->Find(static_cast<std::uint16_t>(id)) : nullptr;
+    return vector ? FillTileInfo(*vector, out) : 0;
+  }
   CTile* tile = ohTileSet ? ohTileSet->GetByID(static_cast<std::uint16_t>(id)) : nullptr;
-  if (!tile) return 0;
-  out->name = tile->GetName();
-  out->viewClass = tile->viewClass;
-  out->terrainClass = tile->terrainClass;
-  out->value = tile->value;
-  return 1;
+  return tile ? FillTileInfo(*tile, out) : 0;
 }
 
 const char* CGame::GetTileName(int id) {

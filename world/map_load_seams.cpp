@@ -7,9 +7,6 @@
 
 namespace orvel {
 
-// No vector tile set can be loaded yet.
-int GetVTileInfo(CVPIList*, int, TileInfo*) { return 0; }
-
 // Nothing is buffered yet.
 bool MapBufferHasGameData(const CMapBuffer*) { return false; }
 void FreeMapBufferShell(CMapBuffer*) {}

@@ -11,10 +11,7 @@ class CMapBuffer;
 class CQMap;
 class CRandomEncTable;
 class CVPIList;
-struct TileInfo;
 
-// The vector tile's name, view, terrain class and value; 0 without one.
-int GetVTileInfo(CVPIList* set, int id, TileInfo* out);
 // Whether a memory-buffered map record holds map game data.
 bool MapBufferHasGameData(const CMapBuffer* buffer);
 // Frees a buffered map record whose contents have been taken back.

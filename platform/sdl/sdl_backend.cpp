@@ -29,7 +29,6 @@ class SdlBackend final : public Backend {
   std::uint64_t NowMs() override { return SDL_GetTicks64() - start_; }
 
   void WaitEvents(std::uint64_t deadlineMs) override {
-    if (dirty_) Present();
     std::uint64_t now = NowMs();
     SDL_Event e;
     int got;
@@ -46,7 +45,6 @@ class SdlBackend final : public Backend {
   }
 
   void Sleep(std::uint32_t ms) override {
-    if (dirty_) Present();
     SDL_Delay(ms);
   }
 
@@ -71,7 +69,7 @@ class SdlBackend final : public Backend {
     source_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width, height, 32, width * 4,
                                                  SDL_PIXELFORMAT_RGB888);
     if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
-    dirty_ = true;
+    MarkDirty();
     return true;
   }
 
@@ -97,12 +95,10 @@ class SdlBackend final : public Backend {
 
   Surface* WindowSurface() override {
     if (!window_) return nullptr;
-    dirty_ = true;  // the caller is about to draw
     return &surface_;
   }
 
   void Present() override {
-    dirty_ = false;
     if (!window_ || !source_) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
@@ -114,8 +110,6 @@ class SdlBackend final : public Backend {
     InvertCaret();
     SDL_UpdateWindowSurface(window_);
   }
-
-  void MarkDirty() override { dirty_ = true; }
 
   void ShowMessageBox(const char* text, const char* caption) override {
     // A scripted run must never stop at a box nobody can click.
@@ -163,10 +157,10 @@ class SdlBackend final : public Backend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: QueueMessage({w, kMsgClose, 0, 0}); break;
           case SDL_WINDOWEVENT_EXPOSED:
-            dirty_ = true;
+            MarkDirty();
             InvalidateWindow(w, false);
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_ = true; break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: MarkDirty(); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: QueueMessage({w, kMsgSetFocus, 0, 0}); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: QueueMessage({w, kMsgKillFocus, 0, 0}); break;
           default: break;
@@ -208,7 +202,6 @@ class SdlBackend final : public Backend {
   SDL_Surface* source_ = nullptr;
   std::vector<std::uint32_t> pixels_;
   Surface surface_;
-  bool dirty_ = false;
 };
 
 }  // namespace
@@ -231,6 +224,7 @@ std::unique_ptr<Backend> MakeSdlBackend() {
     return nullptr;
   }
   SDL_StartTextInput();
+  sdl::ChoosePresentPath();
   return std::make_unique<SdlBackend>(TtfFonts::Open());
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
+#include "graphics/v_tile.h"
 #include "graphics/tile_set.h"
 #include "tests/support/temp_dir.h"
 #include "world/game.h"
@@ -75,9 +76,9 @@ TEST(Game, AttachOperations) {
   EXPECT_EQ(game.sidebar, &side);
   EXPECT_EQ(mainText.GetAutoPause(), 1);
 
-  CVPIList vectorTiles;
+  CVTileSet vectorTiles;
   CMVDisplay firstPerson;
-  firstPerson.SetVTileSet(&vectorTiles);
+  firstPerson.SetVSets(&vectorTiles, nullptr);
   EXPECT_EQ(game.SetFPDisplay(&firstPerson), 1);
   EXPECT_EQ(game.fpVTileSet, &vectorTiles);
 
