@@ -20,12 +20,7 @@ int PendingCommand(CGame& game, const char* word) {
 
 }  // namespace
 
-// --- Game utilities, displays ------------------------------------------------
-
-const char* GetDirectionName(unsigned facing) {
-  static const char* const kNames[] = {"NORTH", "EAST", "SOUTH", "WEST"};
-  return facing < 4 ? kNames[facing] : "NONE";
-}
+// --- Displays ------------------------------------------------
 
 // The first-person display cannot step its animation yet: the step stays.
 int StepFPAnimation(CMVDisplay*, int, int* newStep) {

@@ -13,6 +13,10 @@ void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
 void FreeTCRevList(CVPList* list) { delete list; }
 
+// The first-person display renders nothing yet: its flash only plays the sound.
+CBArray* FPRenderBuffer(CMVDisplay*) { return nullptr; }
+int ShowFPRenderBuffer(CMVDisplay*) { return 1; }
+
 bool CGame::CreateMapBufferList() {
   if (mapBuffers) return true;
   auto list = std::make_unique<CVPIList>();
