@@ -1,12 +1,12 @@
-// The area iterators: the ring orders of the circle iterator, its start and
-// end rules, and the straight line.
+// The area iterators: the ring orders of the circle iterator (1 a cell, 3 the
+// end), its start and end rules, and the straight line.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "script/circle_iterator.h"
+#include "world/circle_iterator.h"
 #include "script/s_line_iterator.h"
 
 namespace orvel {
@@ -20,7 +20,7 @@ Cells Walk(CCircleIterator& it, int cx, int cy, int* last = nullptr) {
   Cells cells;
   std::int16_t x = 0, y = 0;
   int result;
-  while ((result = it.Next(&x, &y)) == CCircleIterator::kCell && cells.size() < 1000)
+  while ((result = it.Next(&x, &y)) == 1 && cells.size() < 1000)
     cells.emplace_back(x - cx, y - cy);
   if (last) *last = result;
   return cells;
@@ -41,7 +41,7 @@ TEST(CircleIterator, RingsOneToFourComeInTheirOrder) {
     it.SetCenter(10, -5);
     int last = 0;
     EXPECT_EQ(Walk(it, 10, -5, &last), rings[r - 1]) << "ring " << r;
-    EXPECT_EQ(last, CCircleIterator::kEnd);
+    EXPECT_EQ(last, 3);
     EXPECT_EQ(it.GetRadius(), r);
   }
 }
@@ -66,10 +66,10 @@ TEST(CircleIterator, AStartAboveTheMaximumEnds) {
   it.Init(3, 1);
   int last = 0;
   EXPECT_EQ(Walk(it, 0, 0, &last).size(), 16u);
-  EXPECT_EQ(last, CCircleIterator::kEnd);
+  EXPECT_EQ(last, 3);
   // Walked to its end, it stays ended.
   std::int16_t x = 0, y = 0;
-  EXPECT_EQ(it.Next(&x, &y), CCircleIterator::kEnd);
+  EXPECT_EQ(it.Next(&x, &y), 3);
 }
 
 TEST(SLineIterator, LinesStartAtTheStartCell) {
