@@ -17,14 +17,6 @@ void FreeTCRevList(CVPList* list) { delete list; }
 CBArray* FPRenderBuffer(CMVDisplay*) { return nullptr; }
 int ShowFPRenderBuffer(CMVDisplay*) { return 1; }
 
-bool CGame::CreateMapBufferList() {
-  if (mapBuffers) return true;
-  auto list = std::make_unique<CVPIList>();
-  if (!list->Init(256, 0)) return false;
-  mapBuffers = std::move(list);
-  return true;
-}
-
 // No change can be recorded yet, so there is nothing to undo.
 int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
 
