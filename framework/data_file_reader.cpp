@@ -1,7 +1,9 @@
 #include "framework/data_file_reader.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "framework/count_reader.h"
 #include "framework/file_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
@@ -73,6 +75,16 @@ int CDataFileReader::Include(const char* path) {
   return 1;
 }
 
+int CDataFileReader::IncludeDataSetFile(int dataSet, const char* name) {
+  char path[kTokenBufferSize];
+  std::snprintf(path, sizeof path, "DATA%d\\%s", dataSet, name ? name : "");
+  if (!name || !IsFolderRelativeName(name)) {
+    PrintLineF("ERROR (Include): Could not open file %s", path);
+    return 0;
+  }
+  return Include(path);
+}
+
 // The free readers fill the line buffer this reader hands out.
 char* CDataFileReader::ReadRestOfLine() { return FReadRestOfLine(current_.get()) ? lineBuffer_ : nullptr; }
 char* CDataFileReader::ReadWord() { return FReadWord(current_.get()) ? lineBuffer_ : nullptr; }
@@ -107,10 +119,7 @@ int CDataFileReader::SkipToKeyword(const char* keyword) { return FSkipToKeyword(
 
 // A count after "LIST:"; negative counts and counts past the id range are
 // refused, so a broken file cannot ask for an absurd allocation.
-int CDataFileReader::ReadListCount(int* count) {
-  if (!ReadInt(count)) return 0;
-  return *count >= 0 && *count <= kMaxListCount;
-}
+int CDataFileReader::ReadListCount(int* count) { return ReadCount(current_.get(), count) ? 1 : 0; }
 
 CVPList* CDataFileReader::LoadCreateCVPList(int listKeywordRead) {
   if (!listKeywordRead && !SkipToList()) return nullptr;
