@@ -316,10 +316,12 @@ std::FILE* CreateFileExclusive(const char* path) {
   return f;
 }
 
-void SetFileFault(long count, bool sticky) {
+bool SetFileFault(long count, bool sticky) {
+  const bool fired = gFaultFired;
   gFaultCountdown = count;
   gFaultSticky = sticky;
   gFaultFired = false;
+  return fired;
 }
 
 }  // namespace orvel::plat

@@ -352,7 +352,8 @@ std::FILE* CreateFileExclusive(const char* path);
 // RemoveDir) are counted from this call: the one after `count` more fails
 // with an I/O error, and with `sticky` every later one too, as if the
 // process had been killed there and nothing more reached the disk. A
-// negative count lifts the fault.
-void SetFileFault(long count, bool sticky);
+// negative count lifts the fault. Returns whether the fault it replaces
+// made an operation fail.
+bool SetFileFault(long count, bool sticky);
 
 }  // namespace orvel::plat

@@ -8,6 +8,8 @@
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_swap.h"
+#include "framework/last_error.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
 #include "framework/safe_file_writer.h"
@@ -64,6 +66,12 @@ int VerifyCreateBaseDirs() {
     return 0;
   }
   return 1;
+}
+
+int RecoverSaveFolders() {
+  if (RecoverFolderSwaps(kSaveRoot)) return 1;
+  PrintLine(gLastError);
+  return 0;
 }
 
 bool IsValidSaveName(const char* name) {
