@@ -72,6 +72,16 @@ class GameSavesTest : public test::KeyFixture {
     }
     ClearCapturedText();
   }
+  // A new game saved as "alpha" at column 5, then saved on in the slot at
+  // column 8.
+  void SaveAlphaThenMoveOn(CGame& game) {
+    NewGame(game);
+    game.pcX = 5;
+    Answer("alpha");
+    ASSERT_EQ(game.SaveNamedGame(), 1);
+    game.pcX = 8;
+    ASSERT_EQ(game.SaveGame(), 1);
+  }
   test::TempDir dir;
 };
 
@@ -272,12 +282,7 @@ TEST_F(GameSavesTest, AFailedCopyKeepsThePreviousNamedSave) {
 
 TEST_F(GameSavesTest, NamedLoadsReplaceTheSlotOrPutItBack) {
   CGame game;
-  NewGame(game);
-  game.pcX = 5;
-  Answer("alpha");
-  ASSERT_EQ(game.SaveNamedGame(), 1);
-  game.pcX = 8;
-  ASSERT_EQ(game.SaveGame(), 1);
+  SaveAlphaThenMoveOn(game);
 
   CGame loaded;
   loaded.LoadNamedGame("save\\alpha");
@@ -380,12 +385,7 @@ TEST_F(GameSavesTest, AKillAtAnyStepOfANamedSaveLeavesTheOldOrTheNewSave) {
 
 TEST_F(GameSavesTest, AKillAtAnyStepOfANamedLoadLeavesTheSlotOrTheLoadedSave) {
   CGame game;
-  NewGame(game);
-  game.pcX = 5;
-  Answer("alpha");
-  ASSERT_EQ(game.SaveNamedGame(), 1);
-  game.pcX = 8;
-  ASSERT_EQ(game.SaveGame(), 1);
+  SaveAlphaThenMoveOn(game);
   const Tree slot = ReadTree("save/Default1");
   ASSERT_NE(slot, ReadTree("save/alpha"));
   CGame loaded;
