@@ -912,7 +912,7 @@ class CGame {
   int ReloadZMEncList();
   int SetTurnScript(std::uint16_t scriptId);
   void ClearScreenLocking();
-  void SetScreenLockingByMap();
+  int SetScreenLockingByMap();
   int MemoryBufferMap();
   int GroupBufferMap();
   std::int32_t CurrentEncCount() const;

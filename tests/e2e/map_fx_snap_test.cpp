@@ -1,4 +1,4 @@
-// The object-state display end to end: the real host, headless, on a copy
+// The object-state display and screen locking end to end: the real host, headless, on a copy
 // of tests/data/object_state in the build folder; key-script snapshots are
 // read at the dotted pixels of the marked cells.
 //
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/host_process.h"
@@ -54,6 +55,18 @@ class MapFxSnap : public testing::Test {
     return shot.At(5 + 8 * column, 9 + 8 * row) & 0xFFFFFF;
   }
 
+  // The main display's transcript lines joined without any blank, as the
+  // narrow display wraps them.
+  std::string MainText() {
+    std::string text;
+    std::istringstream in(test::ReadFile((work_ / "transcript.txt").string()));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("T", 0) == 0)
+        for (char ch : line.substr(2))
+          if (ch != ' ') text += ch;
+    return text;
+  }
+
   fs::path work_;
 };
 
@@ -80,6 +93,44 @@ TEST_F(MapFxSnap, TheObjectStateDisplayDotsTheCreaturesByTheirState) {
         // The rest of a marked cell keeps the tile's own pixels.
         if (r == 0) EXPECT_EQ(Plain(shot, col, r), kRat) << c.shot << " cell " << col << "," << r;
       }
+  }
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
+  // The 5 x 5 map has grass (302010) in the even columns and sand (605040)
+  // in the odd ones; the hero (908070) starts at (2, 2), the view shows
+  // columns 1 to 3. Locked, a step east moves the hero on the screen and not
+  // the view; unlocking centres the view on the hero again.
+  Play("screen_lock", "1\nsnap:before.bmp\nF8\nRight\nsnap:locked.bmp\nF8\nsnap:unlocked.bmp\n"
+                      "Ctrl+F8\nM\nCtrl+F8\nC\nCtrl+F8\nX\n");
+  const std::uint32_t G = 0x302010, S = 0x605040, H = 0x908070;
+  struct Case {
+    const char* shot;
+    std::uint32_t cells[3][3];
+  } cases[] = {
+      {"before.bmp", {{S, G, S}, {S, H, S}, {S, G, S}}},
+      {"locked.bmp", {{S, G, S}, {S, G, H}, {S, G, S}}},
+      {"unlocked.bmp", {{G, S, G}, {G, H, G}, {G, S, G}}},
+  };
+  for (const Case& c : cases) {
+    const test::Bitmap shot = Shot(c.shot);
+    ASSERT_GE(shot.width, 32) << c.shot;
+    for (int r = 0; r < 3; ++r)
+      for (int col = 0; col < 3; ++col) EXPECT_EQ(Plain(shot, col, r), c.cells[r][col]) << c.shot << " " << col << "," << r;
+  }
+  const std::string text = MainText();
+  std::size_t at = 0;
+  for (const char* line : {"CMD:Screenlocked", "CMD:EAST", "CMD:Screenunlocked", "?MAPNothere", "?CENTERScreenlockingnotactive",
+                           "?NONE!"}) {
+    const std::size_t found = text.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << " in " << text;
+    if (found != std::string::npos) at = found;
   }
 }
 
