@@ -28,12 +28,7 @@ int CGame::ToggleScreenLocking() {
   ohDisplay->GetCenterCell(&column, &row);
   ohDisplay->GetScreenSize(&columns, &rows);
   if (columns < 2 || rows < 2) return 0;
-  lockCol = column;
-  lockRow = row;
-  lastLockCol = columns - 1;
-  lastLockRow = rows - 1;
-  screenLock = 1;
-  fixedView = 1;
+  LockScreenAt(column, row, columns, rows);
   PrintLine("Screen locked");
   return CmdPrompt();
 }

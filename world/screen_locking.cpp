@@ -29,13 +29,17 @@ int CGame::SetScreenLockingByMap() {
     PrintLine("ERROR (SetScreenLockingByMap): Failed");
     return 0;
   }
+  LockScreenAt(column, row, columns, rows);
+  return 1;
+}
+
+void CGame::LockScreenAt(int column, int row, int columns, int rows) {
   lockCol = column;
   lockRow = row;
   lastLockCol = columns - 1;
   lastLockRow = rows - 1;
   screenLock = 1;
   fixedView = 1;
-  return 1;
 }
 
 }  // namespace orvel
