@@ -408,6 +408,21 @@ void ValidateWindow(Window window) {
   if (IsWindowAlive(window)) S().paintPending = false;
 }
 
+void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height) {
+  width = std::clamp(width, 1, kMaxClientSide);
+  height = std::clamp(height, 1, kMaxClientSide);
+  if (width == surface.width && height == surface.height && surface.pixels) return;
+  std::vector<std::uint32_t> resized(static_cast<size_t>(width) * height, 0);
+  const int keepW = std::min(width, surface.width), keepH = std::min(height, surface.height);
+  for (int y = 0; y < keepH && surface.pixels; ++y)
+    std::copy_n(surface.pixels + static_cast<size_t>(y) * surface.pitch, keepW,
+                resized.data() + static_cast<size_t>(y) * width);
+  pixels = std::move(resized);
+  surface = {pixels.data(), width, height, width};
+  // The engine draws the whole picture again into the new size.
+  InvalidateWindow(S().window, true);
+}
+
 bool GetClientSize(Window window, int* width, int* height) {
   // Asking the size draws nothing, so it marks nothing to be shown.
   Surface* surf = IsWindowAlive(window) ? CurrentBackend().WindowSurface() : nullptr;

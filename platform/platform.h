@@ -147,8 +147,13 @@ struct Surface {
   int height = 0;
   int pitch = 0;  // pixels per row
 };
+// The widest or tallest client area a window takes.
+constexpr int kMaxClientSide = 16384;
 // Null when the window is gone. The pointer stays valid until the next
 // resize or the window's destruction; call PresentWindow after drawing.
+// The window can be resized (by the player, or a key script's size: line):
+// the client area then takes the new size, the part that stays keeps its
+// pixels, the new part is black, and a kMsgPaint follows.
 Surface* GetWindowSurface(Window window);
 // Asks for what was drawn to be shown. However often it is asked inside one
 // command or timer tick, the window is presented once, when the engine goes

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -56,6 +57,10 @@ class Backend {
   // Shows the client area now (headless: nothing). Called only through
   // FlushPresent, once the engine goes back to waiting.
   virtual void Present() = 0;
+  // Asks for a new client size (a key script's size: line); the backend
+  // applies it through ResizeClientPixels, at once or when its window
+  // reports the change.
+  virtual void RequestClientSize(int width, int height) = 0;
   // Something was drawn (or the surface was handed out to be drawn into):
   // the window is shown the next time the engine waits.
   void MarkDirty() { dirty_ = true; }
@@ -83,6 +88,10 @@ class Backend {
 Backend& CurrentBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 std::unique_ptr<Backend> MakeSdlBackend();  // null when SDL cannot start
+
+// Gives a backend's client pixels a new size: what stays in both keeps its
+// picture, the rest is black, and the window is marked for repaint.
+void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height);
 
 // The main window's handle (kNoWindow when there is none).
 Window CurrentWindow();

@@ -42,8 +42,4 @@ int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 // The script console comes later: nothing changes.
 int CGame::console() { return 1; }
 
-// --- Test routine --------------------------------------------------------------
-
-int CGame::RunTestRoutine() { return 1; }
-
 }  // namespace orvel

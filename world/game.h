@@ -64,13 +64,15 @@ struct CNPCGive;
 struct CStoreEntry;
 struct CQMapEntry;
 
-// What the active display's tile set says of one tile id.
-struct TileInfo {
+// What the active display's tile set says of one tile id (the name is the
+// tile's own, borrowed). An unknown tile reports view class 0.
+struct CTileInfo {
   const char* name = nullptr;
   int viewClass = 0;
   int terrainClass = 0;
   int value = 0;
 };
+using TileInfo = CTileInfo;
 
 // Script types of the runs the game starts itself.
 constexpr std::uint8_t kScriptNone = 0;
@@ -233,12 +235,15 @@ class CGame {
   std::unique_ptr<CPC> LoadPCTemplate();
   void ClampSecStats(CPC* record);
 
-  // Operations of later pieces that saving and loading call (seams in
-  // world/save_seams.cpp until their owners replace them).
   int CheckRunTurnScript();
+  // The trigger checks of a map object on its cell (script/trigger_checks.cpp):
+  // the tile's terrain effect, the step-on trigger of the object on top, and
+  // the cell's and zones' position triggers. CheckPosTriggers runs one
+  // trigger: 2 when the list lacks the id, 1 skipped or run, 0 on a fault.
   int CheckBMapTriggers(CMapObject* object);
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
+  int CheckPosTriggers(CMapObject* object, std::uint16_t id);
 
   // Character creation (ui/character_creation.cpp, the full-screen forms in
   // ui/character_creation_forms.cpp). Results: 1 done, 2 cancelled, 0 failed.
@@ -695,6 +700,9 @@ class CGame {
   TerrainEffectPoints terrainEffectPoints;
   std::uint8_t terrainTimer[3] = {0, 0, 0};
   std::uint8_t triggerRecheck = 0;
+  // Moves whenever the trigger list is replaced, so a trigger is found again
+  // after its script only in the list it came from.
+  std::uint32_t triggerListSerial = 0;
 
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id
@@ -862,8 +870,11 @@ class CGame {
   bool HasEffect(std::uint16_t effectId) const;
   bool IsTrapMultiEffect(std::uint16_t effectId) const;
   int DoEffect(std::uint16_t effectId, CCreature* source);
+  // The roll modifiers and the values derived from the attributes
+  // (rules/pc_attributes.cpp).
   int GetPCTrapSkill() const;
   int GetPCModifier(int modType);
+  int AdjustAttrib(int attribute, int change);
 
   // Inventory rules: units in and out under the maximum and the weight
   // limit, giving with the surplus on the ground, taking up a portable
@@ -886,9 +897,17 @@ class CGame {
   int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
   int UseItemContainer(CItem* item, CContainerOptions* options);
   int UseVehicleContainer(CVehicle* vehicle);
+
+  // Equipment: readying and wearing, with the combat values they change
+  // (rules/equipment.cpp).
   int DoReady(CItemDef* definition, int slot);
   int DoWear(CItemDef* definition);
   CItemDef* GetNthItemDef(int selection, int n);
+  // The name of the item readied in an equipment slot (6 weapon, 7 armour,
+  // 8 shield, 9 ammunition, 10 the third slot).
+  const char* GetSlotItemName(int slot);
+  // "None" for 0 or an id without a definition.
+  const char* GetItemDefName(std::uint16_t id);
 
   // The parts of the USE command (ui/commands_use.cpp).
   int UseOnMap();
@@ -927,10 +946,6 @@ class CGame {
   // Operations of later pieces that talking and offering call
   // (rules/talking_seams.cpp).
   int DoStore(std::uint16_t storeId, CCreature* keeper, int mode);
-  int AdjustAttrib(int attribute, int change);
-  // The name of the item readied in an equipment slot (6 weapon, 7 armour,
-  // 8 shield, 9 ammunition, 10 the third slot) (ui/info_seams.cpp).
-  const char* GetSlotItemName(int slot);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;

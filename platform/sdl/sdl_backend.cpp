@@ -52,12 +52,13 @@ class SdlBackend final : public Backend {
 
   bool OpenWindow(const char* title, bool fullScreen, int width, int height) override {
     if (window_) return false;
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // An overlapped window: the player may resize and maximise it.
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (fullScreen) {
       ScreenSize(&width, &height);
       flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (width <= 0 || height <= 0 || width > kMaxClientSide || height > kMaxClientSide) return false;
     window_ = SDL_CreateWindow(title, 0, 0, width, height, flags);
     if (!window_) {
       SDL_Log("orvel: cannot create the window: %s", SDL_GetError());
@@ -65,12 +66,13 @@ class SdlBackend final : public Backend {
     }
     pixels_.assign(static_cast<size_t>(width) * height, 0);
     surface_ = {pixels_.data(), width, height, width};
-    // Our pixels are bytes blue, green, red, 0: SDL's XRGB8888.
-    source_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width, height, 32, width * 4,
-                                                 SDL_PIXELFORMAT_RGB888);
-    if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
-    MarkDirty();
+    MakeSource();
     return true;
+  }
+
+  void RequestClientSize(int width, int height) override {
+    // The size-changed event that follows resizes the pixels.
+    if (window_) SDL_SetWindowSize(window_, width, height);
   }
 
   void CloseWindow() override {
@@ -133,6 +135,16 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // The SDL view of our pixels, made again whenever they move.
+  void MakeSource() {
+    if (source_) SDL_FreeSurface(source_);
+    // Our pixels are bytes blue, green, red, 0: SDL's XRGB8888.
+    source_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), surface_.width, surface_.height, 32,
+                                                 surface_.pitch * 4, SDL_PIXELFORMAT_RGB888);
+    if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
+    MarkDirty();
+  }
+
   void InvertCaret() {
     const CaretState& c = Caret();
     if (!c.exists || !c.visible) return;
@@ -160,7 +172,10 @@ class SdlBackend final : public Backend {
             MarkDirty();
             InvalidateWindow(w, false);
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: MarkDirty(); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ResizeClientPixels(pixels_, surface_, e.window.data1, e.window.data2);
+            MakeSource();
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: QueueMessage({w, kMsgSetFocus, 0, 0}); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: QueueMessage({w, kMsgKillFocus, 0, 0}); break;
           default: break;
