@@ -9,8 +9,6 @@
 
 namespace orvel {
 
-void FreeTriggerList(CVPIList* list) { delete list; }
-void FreeZoneList(CVPList* list) { delete list; }
 void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
 void FreeTCRevList(CVPList* list) { delete list; }
@@ -18,14 +16,6 @@ void FreeTCRevList(CVPList* list) { delete list; }
 // The first-person display renders nothing yet: its flash only plays the sound.
 CBArray* FPRenderBuffer(CMVDisplay*) { return nullptr; }
 int ShowFPRenderBuffer(CMVDisplay*) { return 1; }
-
-bool CGame::CreateMapBufferList() {
-  if (mapBuffers) return true;
-  auto list = std::make_unique<CVPIList>();
-  if (!list->Init(256, 0)) return false;
-  mapBuffers = std::move(list);
-  return true;
-}
 
 // No change can be recorded yet, so there is nothing to undo.
 int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
