@@ -80,6 +80,10 @@ std::FILE* OpenTextForReading(const std::string& path) {
   std::FILE* raw = std::fopen(path.c_str(), "rb");
   if (!raw) return nullptr;
   auto* tf = new TextFile;
+  // One block of the file's size, so reading never holds two copies.
+  struct stat st;
+  if (fstat(fileno(raw), &st) == 0 && st.st_size > 0 && st.st_size <= (1 << 28))
+    tf->data.reserve(static_cast<size_t>(st.st_size));
   char chunk[8192];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, raw)) > 0) tf->data.append(chunk, n);
