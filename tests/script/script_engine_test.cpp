@@ -194,6 +194,18 @@ TEST_F(ScriptRunTest, LoadFailuresAndTheSilentFlag) {
   game.scriptDepth = 0;
 }
 
+TEST_F(ScriptRunTest, ScriptNamesThatLeaveTheDataSetAreNotLoaded) {
+  dir.Write("outside.dat", "SCRIPT: 1\n1 M outside\n");
+  dir.Write("scriptx.dat", "SCRIPT: 1\n1 M outside\n");
+  EXPECT_EQ(game.RunScript("../outside.dat", 0), 0);
+  EXPECT_EQ(game.RunDataScript("..\\outside.dat", 6, 0), 0);
+  EXPECT_EQ(game.RunNamedScript("/../../scriptx", 6, 0), 0);
+  EXPECT_EQ(game.RunScript("../outside.dat", 1), 1);  // silent: no line
+  EXPECT_EQ(Printed(), (Lines{"ERROR (RunScript): Could not load script DATA1\\../outside.dat",
+                              "ERROR (RunScriptFP): Could not load script DATA1\\..\\outside.dat",
+                              "ERROR (RunScriptFP): Could not load script DATA1\\script/../../scriptx.dat"}));
+}
+
 TEST_F(ScriptRunTest, ScriptsByNumberSetAndClearTheType) {
   dir.Write("DATA1/script4.dat", "SCRIPT: 1\n1 M four\n");
   dir.Write("DATA1/script5.dat", "SCRIPT: 1\n1 AutoSave\n");
