@@ -66,7 +66,10 @@ int CGame::RunScript(CVPIList* script) {
   engine->SetScript(script);
   while (!engine->IsDone() && !IsQuitting()) {
     CScriptLine* line = engine->Step();
-    if (!line) continue;
+    if (!line) {
+      engine->SkipWait();
+      continue;
+    }
     if (!ExecScriptCommand(engine, line)) {
       --scriptDepth;
       if (!nested) scriptEngine.Reset();

@@ -222,6 +222,17 @@ TEST_F(ScriptRunTest, ScriptsByNumberSetAndClearTheType) {
   EXPECT_EQ(Printed(), (Lines{"four", "ERROR (RunScriptFP): Could not load script DATA1\\nothing.dat"}));
 }
 
+TEST_F(ScriptRunTest, WaitsOfAnyCountEnd) {
+  // Outside the turns a wait ends at once, however long it asks for.
+  for (const char* count : {"2000000000", "-5", "-2147483648", "0"})
+    EXPECT_EQ(Run(std::string("SCRIPT: 3\n1 M a\n2 WaitTurns ") + count + "\n3 M b\n"), (Lines{"a", "b"})) << count;
+  // A turn script waits for nothing on a count below 1.
+  dir.Write("DATA1/script9.dat", "SCRIPT: 3\n1 M start\n2 WaitTurns -5\n3 M resumed\n");
+  ASSERT_EQ(game.SetTurnScript(9), 1);
+  EXPECT_EQ(game.CheckRunTurnScript(), 1);
+  EXPECT_EQ(Printed(), (Lines{"start", "resumed"}));
+}
+
 TEST_F(ScriptRunTest, TheTurnScriptWaitsAndEnds) {
   dir.Write("DATA1/script9.dat", "SCRIPT: 4\n1 M start\n2 WaitTurns 3\n3 M resumed\n4 M done\n");
   EXPECT_EQ(game.SetTurnScript(8), 0);
