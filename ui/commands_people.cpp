@@ -135,7 +135,8 @@ int CGame::Yell() {
   char path[64];
   std::snprintf(path, sizeof path, "DATA%u\\script-yell.dat", static_cast<unsigned>(dataSet));
   if (CVPIList* script = LoadScriptFile(path, dataSet)) {
-    const int ran = RunScript(script, kScriptNone);
+    // The plain run: a failing script has printed its own lines already.
+    const int ran = RunScript(script);
     FreeScript(script);
     if (!ran) return 0;
   } else {

@@ -266,6 +266,12 @@ TEST_F(People, StealAndYell) {
   EXPECT_EQ(Said(), Lines{});
 }
 
+TEST_F(People, AFailingYellScriptPrintsOnlyItsOwnLines) {
+  w.dir.Write("DATA1/script-yell.dat", "SCRIPT: 1\n1 CMessage -SHM\n");
+  EXPECT_EQ(w.game.Yell(), 0);
+  EXPECT_EQ(Said(), (Lines{"YELL WHAT?", "SCRIPT ERROR (CMessage -SHM): Argument underrun", "SCRIPT ERROR: Line 0"}));
+}
+
 TEST(DirectionKeys, RelativeToTheFacing) {
   struct Case {
     int key;
