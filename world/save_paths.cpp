@@ -10,9 +10,10 @@
 #include "framework/file_utils.h"
 #include "framework/folder_swap.h"
 #include "framework/last_error.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
-#include "framework/safe_file_writer.h"
+#include "shell/game_state_file.h"
 
 namespace orvel {
 namespace {
@@ -76,7 +77,7 @@ int RecoverSaveFolders() {
 
 bool IsValidSaveName(const char* name) {
   return IsPlainFolderName(name) && !IsNumberedName(name, "Default") && !IsNumberedName(name, "Buffer") &&
-         !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv");
+         !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") && strcasecmp(name, kGameStateFileName) != 0;
 }
 
 int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder) {

@@ -35,7 +35,8 @@ int RecoverSaveFolders();
 
 // One plain folder name directly under "save" that is not one of the
 // engine's own folders (the slots, the buffers, the ".tmp" folders of a
-// replacement under way and the "-conv" folders of conversion).
+// replacement under way and the "-conv" folders of conversion) nor the file
+// "game.dat" kept there.
 bool IsValidSaveName(const char* name);
 
 // Asks for a save name, offering the holder's text. 1 with the folder in
