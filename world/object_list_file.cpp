@@ -10,6 +10,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/creature.h"
@@ -21,7 +22,6 @@
 #include "world/location.h"
 #include "world/object_seams.h"
 #include "graphics/map_set_loader.h"
-#include "framework/safe_file_writer.h"
 #include "world/save_paths.h"
 #include "world/vehicle.h"
 
