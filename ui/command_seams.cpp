@@ -27,15 +27,6 @@ const char* GetDirectionName(unsigned facing) {
   return facing < 4 ? kNames[facing] : "NONE";
 }
 
-// The first-person display cannot step its animation yet: the step stays.
-int StepFPAnimation(CMVDisplay*, int, int* newStep) {
-  if (newStep) *newStep = 0;
-  return 1;
-}
-
-// The first-person display has nothing rendered to show yet.
-int ShowFPDisplay(CMVDisplay*) { return 1; }
-
 // --- Commands of later pieces -------------------------------------------------
 
 int CGame::Board() { return PendingCommand(*this, "BOARD"); }
