@@ -153,7 +153,8 @@ int InputLineDefault(char** out, const char* defaultText) {
   } else {
     gInputBuffer[0] = '\0';
   }
-  if (!gInputBuffer[0]) return 0;
+  // A line cut short by the window closing was never entered.
+  if (!gInputBuffer[0] || IsQuitting()) return 0;
   if (out) *out = gInputBuffer;
   return 1;
 }

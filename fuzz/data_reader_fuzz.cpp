@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes through the data-file reader and the field and
 // sized-array readers, the way a loader drives them. The input is split at
 // the first zero byte into the main file and the file that INCLUDE opens.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "framework/word_list.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace orvel;
 
@@ -82,21 +81,11 @@ void ReadFields(CDataFileReader& reader, const char* keyword) {
   }
 }
 
-char gFolder[] = "/tmp/orvel-fuzz-XXXXXX";
-
-void RemoveFolder() {
-  if (chdir("/") != 0) return;
-  std::string folder = gFolder;
-  std::remove((folder + "/main.dat").c_str());
-  std::remove((folder + "/inc.dat").c_str());
-  rmdir(gFolder);
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(gFolder) || chdir(gFolder) != 0) std::abort();
-  std::atexit(RemoveFolder);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::AbsolutizeArguments(argc, argv);
+  fuzz::EnterWorkFolder("data-reader");
   return 0;
 }
 

@@ -2,7 +2,6 @@
 // way the engine does. The input is split at the first zero byte into the
 // script file and the file that its INCLUDE: lines open.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,7 @@
 
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
+#include "fuzz/fuzz_support.h"
 #include "script/script_engine.h"
 #include "script/script_line.h"
 #include "script/script_loader.h"
@@ -32,13 +32,14 @@ bool Waits(std::uint16_t code) { return code == 5 || (code >= 10 && code <= 14);
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::AbsolutizeArguments(argc, argv);
+  fuzz::EnterWorkFolder("script");
+  if (mkdir("DATA1", 0700) != 0) std::abort();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool ready = false;
-  if (!ready) {
-    char folder[] = "/tmp/orvel-script-fuzz-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0 || mkdir("DATA1", 0700) != 0) std::abort();
-    ready = true;
-  }
   const auto* zero = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
   const std::size_t mainSize = zero ? static_cast<std::size_t>(zero - data) : size;
   WriteFile("DATA1/script1.dat", data, mainSize);

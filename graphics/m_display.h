@@ -122,6 +122,9 @@ class CMDisplay {
   int SetOverlayBlock(CTile** tiles, int firstColumn, int firstRow, int lastColumn, int lastRow,
                       CBArraySet* frameSet);
   void DrawOverlayBlock();
+  // The block's tile array (null without a block): its holder clears the
+  // block before the array goes.
+  CTile** GetOverlayBlock() const { return block_; }
 
   int UIBenchmark();
 

@@ -115,6 +115,13 @@ ScriptStep NextScriptStep(std::uint64_t nowMs) {
         r.waiting = true;
         r.waitUntil = nowMs + e.ms;
         continue;
+      case KeyEventKind::kClose:
+        // The window's close button.
+        if (CurrentWindow() != kNoWindow) QueueMessage({CurrentWindow(), kMsgClose, 0, 0});
+        return ScriptStep::kDelivered;
+      case KeyEventKind::kSize:
+        CurrentBackend().RequestClientSize(e.width, e.height);
+        return ScriptStep::kDelivered;
       case KeyEventKind::kDump:
         WriteFileText(OutputPath(e.text), CurrentDump());
         continue;

@@ -92,6 +92,28 @@ bool ParseKeyScriptLine(std::string_view line, std::vector<KeyEvent>& out, std::
     out.push_back(e);
     return true;
   }
+  if (line == "close") {
+    e.kind = KeyEventKind::kClose;
+    out.push_back(e);
+    return true;
+  }
+  if (HasPrefix(line, "size:")) {
+    // Two numbers of at most five digits, one blank between them.
+    std::string rest(line.substr(5));
+    std::size_t blank = rest.find(' ');
+    auto valid = [](const std::string& n) {
+      return !n.empty() && n.size() <= 5 && n.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (blank == std::string::npos || !valid(rest.substr(0, blank)) || !valid(rest.substr(blank + 1)))
+      return fail("bad size");
+    e.kind = KeyEventKind::kSize;
+    e.width = std::atoi(rest.substr(0, blank).c_str());
+    e.height = std::atoi(rest.substr(blank + 1).c_str());
+    if (e.width < 1 || e.height < 1 || e.width > kMaxClientSide || e.height > kMaxClientSide)
+      return fail("bad size");
+    out.push_back(e);
+    return true;
+  }
   if (HasPrefix(line, "dump:") || HasPrefix(line, "snap:")) {
     if (line.size() == 5) return fail("missing file name");
     e.kind = line[0] == 'd' ? KeyEventKind::kDump : KeyEventKind::kSnap;

@@ -11,7 +11,7 @@
 
 namespace orvel::plat {
 
-enum class KeyEventKind { kKey, kText, kWait, kDump, kSnap };
+enum class KeyEventKind { kKey, kText, kWait, kDump, kSnap, kClose, kSize };
 
 struct KeyEvent {
   KeyEventKind kind = KeyEventKind::kKey;
@@ -20,6 +20,7 @@ struct KeyEvent {
   bool ctrl = false;     // kKey: Ctrl+ before the name
   std::string text;      // kText: characters to type; kDump, kSnap: file name
   std::uint32_t ms = 0;  // kWait
+  int width = 0, height = 0;  // kSize: the client size asked for
 };
 
 // Parses one line (a trailing CR or LF is dropped). Blank and "#" lines add

@@ -53,6 +53,7 @@ struct State {
   std::function<void()> idleHook;
   std::function<std::string()> dumpProvider;
   int lastError = 0;
+  std::uint64_t presents = 0;  // since Configure
 };
 
 State& S() {
@@ -135,6 +136,7 @@ void Configure(const OrvelHostOptions* options) {
   if (s.backend) Shutdown();
   ShutdownWaveOut();  // its device belongs to the backend being replaced
   s.options = options ? *options : OrvelHostOptions{};
+  s.presents = 0;
   s.backend.reset();
   if (!s.options.headless) s.backend = MakeSdlBackend();
   if (!s.backend) s.backend = MakeHeadlessBackend();
@@ -255,10 +257,16 @@ bool RunHasRunOut(Backend& b) {
   return now - s.doneAt >= kRunOutMs;
 }
 
+// Everything asked to be shown since the engine last waited is shown now.
+static void FlushPresent(Backend& b) {
+  if (S().window != kNoWindow && b.FlushPresent()) ++S().presents;
+}
+
 bool GetMessage(Message& out) {
   for (;;) {
     if (TakeQueued(out, true)) return out.message != kMsgQuit;
     Backend& b = CurrentBackend();
+    FlushPresent(b);
     if (RunHasRunOut(b)) {
       PostQuitMessage(0);
       continue;
@@ -357,7 +365,11 @@ bool KillTimer(Window window, std::uint32_t id) {
   return true;
 }
 
-void SleepMs(std::uint32_t ms) { CurrentBackend().Sleep(ms); }
+void SleepMs(std::uint32_t ms) {
+  // Loops of their own (missiles, flight) show each step before pausing.
+  FlushPresent(CurrentBackend());
+  CurrentBackend().Sleep(ms);
+}
 std::uint64_t TickCountMs() { return CurrentBackend().NowMs(); }
 
 LocalTime GetLocalTime() {
@@ -375,13 +387,18 @@ LocalTime GetLocalTime() {
 // --- painting ------------------------------------------------------------------------
 
 Surface* GetWindowSurface(Window window) {
+  if (!IsWindowAlive(window)) return nullptr;
   // Handing out the pixels means they are about to change.
-  return IsWindowAlive(window) ? CurrentBackend().WindowSurface() : nullptr;
+  Surface* surface = CurrentBackend().WindowSurface();
+  if (surface) CurrentBackend().MarkDirty();
+  return surface;
 }
 
 void PresentWindow(Window window) {
-  if (IsWindowAlive(window)) CurrentBackend().Present();
+  if (IsWindowAlive(window)) CurrentBackend().MarkDirty();
 }
+
+std::uint64_t PresentCount() { return S().presents; }
 
 void InvalidateWindow(Window window, bool) {
   if (IsWindowAlive(window)) S().paintPending = true;
@@ -391,8 +408,24 @@ void ValidateWindow(Window window) {
   if (IsWindowAlive(window)) S().paintPending = false;
 }
 
+void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height) {
+  width = std::clamp(width, 1, kMaxClientSide);
+  height = std::clamp(height, 1, kMaxClientSide);
+  if (width == surface.width && height == surface.height && surface.pixels) return;
+  std::vector<std::uint32_t> resized(static_cast<size_t>(width) * height, 0);
+  const int keepW = std::min(width, surface.width), keepH = std::min(height, surface.height);
+  for (int y = 0; y < keepH && surface.pixels; ++y)
+    std::copy_n(surface.pixels + static_cast<size_t>(y) * surface.pitch, keepW,
+                resized.data() + static_cast<size_t>(y) * width);
+  pixels = std::move(resized);
+  surface = {pixels.data(), width, height, width};
+  // The engine draws the whole picture again into the new size.
+  InvalidateWindow(S().window, true);
+}
+
 bool GetClientSize(Window window, int* width, int* height) {
-  Surface* surf = GetWindowSurface(window);
+  // Asking the size draws nothing, so it marks nothing to be shown.
+  Surface* surf = IsWindowAlive(window) ? CurrentBackend().WindowSurface() : nullptr;
   if (!surf) return false;
   if (width) *width = surf->width;
   if (height) *height = surf->height;

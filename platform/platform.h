@@ -147,11 +147,22 @@ struct Surface {
   int height = 0;
   int pitch = 0;  // pixels per row
 };
+// The widest or tallest client area a window takes.
+constexpr int kMaxClientSide = 16384;
 // Null when the window is gone. The pointer stays valid until the next
 // resize or the window's destruction; call PresentWindow after drawing.
+// The window can be resized (by the player, or a key script's size: line):
+// the client area then takes the new size, the part that stays keeps its
+// pixels, the new part is black, and a kMsgPaint follows.
 Surface* GetWindowSurface(Window window);
-// Makes what was drawn visible (SDL: copies to the screen; headless: nothing).
+// Asks for what was drawn to be shown. However often it is asked inside one
+// command or timer tick, the window is presented once, when the engine goes
+// back to waiting (GetMessage with nothing queued) or sleeps (SleepMs); the
+// SDL backend then copies to the screen, the headless one does nothing.
 void PresentWindow(Window window);
+// How many times the window was presented since Configure (both backends
+// count, so tests can hold the presents of a turn to account).
+std::uint64_t PresentCount();
 // Marks the whole window for repaint: a kMsgPaint is posted once.
 void InvalidateWindow(Window window, bool erase);
 // Clears the pending paint (begin and end painting).

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -53,9 +54,23 @@ class Backend {
   virtual void ScreenSize(int* width, int* height) = 0;
   // The client-area pixels (top-down rows).
   virtual Surface* WindowSurface() = 0;
+  // Shows the client area now (headless: nothing). Called only through
+  // FlushPresent, once the engine goes back to waiting.
   virtual void Present() = 0;
-  // Something was drawn (or the surface was handed out to be drawn into).
-  virtual void MarkDirty() {}
+  // Asks for a new client size (a key script's size: line); the backend
+  // applies it through ResizeClientPixels, at once or when its window
+  // reports the change.
+  virtual void RequestClientSize(int width, int height) = 0;
+  // Something was drawn (or the surface was handed out to be drawn into):
+  // the window is shown the next time the engine waits.
+  void MarkDirty() { dirty_ = true; }
+  // Presents when something was drawn since the last present; true then.
+  bool FlushPresent() {
+    if (!dirty_) return false;
+    dirty_ = false;
+    Present();
+    return true;
+  }
   virtual void ShowMessageBox(const char* text, const char* caption) = 0;
   // Fonts: the defaults are the fixed metrics and the bitmap font.
   virtual FontMetrics MetricsOf(const FontFace& face) { return FixedFontMetrics(face); }
@@ -64,12 +79,19 @@ class Backend {
                            std::uint32_t backPixel) {
     DrawBitmapText(surface, x, y, text, cellWidth, MetricsOf(face).height, textPixel, backPixel);
   }
+
+ private:
+  bool dirty_ = false;
 };
 
 // The backend in use (created on first need).
 Backend& CurrentBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 std::unique_ptr<Backend> MakeSdlBackend();  // null when SDL cannot start
+
+// Gives a backend's client pixels a new size: what stays in both keeps its
+// picture, the rest is black, and the window is marked for repaint.
+void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height);
 
 // The main window's handle (kNoWindow when there is none).
 Window CurrentWindow();

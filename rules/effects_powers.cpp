@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kSleepTurns = 64;
 constexpr std::uint32_t kQuitPauseMs = 250;
-constexpr std::uint8_t kModAll = 1;
 
 std::uint8_t TurnCount(const CPower* p) { return static_cast<std::uint8_t>(p->duration & 0xFF); }
 
@@ -378,9 +377,10 @@ int CGame::DoPower(CPower* power, CCreature* source) {
         if (save(kSaveWill, "Apply penalty save=%d (%d)") < 1) return 0;
         if (roll >= power->save) return evaded();
       }
-      if (!pc->pointMods) pc->pointMods = std::make_unique<CPointCounterModList>();
+      if (!CheckCreatePointCMList(&pc->pointMods)) return 0;
       const int points = -(static_cast<int>(power->duration) * power->pLevel);
-      const int added = AddReplacePointCM(pc->pointMods.get(), power->param2 ? power->param2 : kModAll, power->param1,
+      const std::uint8_t type = power->param2 ? static_cast<std::uint8_t>(power->param2) : std::uint8_t{kModAll};
+      const int added = AddReplacePointCM(pc->pointMods.get(), type, power->param1,
                                           static_cast<std::int16_t>(points), power->pLevel);
       if (!added) {
         PrintLine("ERROR (DoPower/PENALTY): Could not add new point counter mod");

@@ -6,10 +6,6 @@
 
 namespace orvel {
 
-// Map visual effects: the player's cell's effect (DoFX plays only the sound
-// until effects are drawn).
-int CGame::DoPCFX(int kind, int soundId) { return DoFX(kind, soundId, pcX, pcY); }
-
 // The power context the script sees comes with the script engine; until
 // then the script runs without it.
 int RunPowerScript(CGame& game, CPower* power, CCreature*, CCreature*) {
@@ -17,10 +13,5 @@ int RunPowerScript(CGame& game, CPower* power, CCreature*, CCreature*) {
   return 1;
 }
 
-// Resistance groups come with the resistance rules: no group resists yet.
-bool GroupResists(CGame&, std::uint16_t, std::uint16_t) { return false; }
-// Removing spent charge-based entries comes with the resistance rules; a
-// spent entry stays with no charges and resists nothing more.
-void RemoveUsedPCRes(CPCResList*, CPCResEntry*) {}
 
 }  // namespace orvel

@@ -4,7 +4,7 @@
 // on the ground, and taking up a portable vehicle.
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
-#include "rules/inventory_seams.h"
+#include "rules/resistances.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/inventory.h"

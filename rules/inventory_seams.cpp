@@ -1,11 +1,7 @@
 // Seams: operations of later pieces that the inventory rules and the item
 // commands call. Each does the least its caller needs until its owner builds
-// it; the owner deletes the entry here (and its declaration in
-// rules/inventory_seams.h or world/game.h) when its own lands.
-#include "rules/inventory_seams.h"
-
-#include <cstdio>
-
+// it; the owner deletes the entry here (and its declaration in world/game.h)
+// when its own lands.
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/def_records.h"
@@ -15,18 +11,6 @@
 #include "world/pc.h"
 
 namespace orvel {
-
-// Resistances: no resistance rules yet, so an item registers nothing.
-int CheckAddItemPCRes(std::unique_ptr<CPCResList>&, CItem*, CVPList*) { return 1; }
-int CheckRemoveItemPCRes(CPCResList*, CItem*) { return 1; }
-
-// Game utilities: the short messages.
-const char* GetSHMSGText(std::uint16_t code) {
-  static char buffer[32];
-  if (code == 1) return "No effect";
-  std::snprintf(buffer, sizeof buffer, "[Invalid SHMSG %d]", code);
-  return buffer;
-}
 
 // Treasure tables are not applied yet: an opened container gives nothing.
 int CGame::DoTreasure(std::uint16_t, CTreasureExTable*, int) { return 1; }

@@ -15,6 +15,7 @@
 #include "world/inventory.h"
 #include "world/item_ops.h"
 #include "world/pc.h"
+#include "world/point_counter_mod_list.h"
 #include "world/vehicle.h"
 
 namespace orvel {
@@ -33,6 +34,44 @@ CClassDef* NoneClass() {
 }
 
 int ItemDefCount(const CGame& game) { return game.itemDefs ? game.itemDefs->GetCount() : 0; }
+
+// A derived change against the sign of the attribute's change: the check's
+// line, and the call stops there.
+bool WrongWay(int change, int derived, const char* increaseFormat, const char* decreaseFormat) {
+  if (change > 0 && derived < 0) {
+    PrintLineF(increaseFormat, derived);
+    return true;
+  }
+  if (change < 0 && derived > 0) {
+    PrintLineF(decreaseFormat, derived);
+    return true;
+  }
+  return false;
+}
+
+template <class T>
+void AddTo(T& field, int amount) {
+  field = static_cast<T>(field + amount);
+}
+
+int Truncated(int value, float mult) { return static_cast<int>(static_cast<float>(value) * mult); }
+
+// The carrying capacity and (in a vehicle) the vehicle defence follow the
+// attributes.
+void ResetCapacity(CGame& game) {
+  CPC* pc = game.pc.get();
+  pc->capacity = (static_cast<std::int16_t>(pc->attributes[kCON]) + static_cast<std::int16_t>(pc->attributes[kSTR])) *
+                 game.ccWeightMult * 1000;
+}
+
+void ResetVehicleDefence(CGame& game) {
+  CPC* pc = game.pc.get();
+  if (pc->vehicleAC < 0) return;
+  const CVehicleDef* vd = pc->vehicle ? pc->vehicle->def : nullptr;
+  const int intel = static_cast<std::int16_t>(pc->attributes[kINT]);
+  const int dex = static_cast<std::int16_t>(pc->attributes[kDEX]);
+  pc->vehicleAC = static_cast<std::int16_t>((intel + dex) / 2 + (vd ? vd->ac : 0) + game.pcAttribMod);
+}
 
 }  // namespace
 
@@ -103,8 +142,10 @@ int CGame::ResetAttribVals() {
     return 0;
   }
   const int level = pc->level;
-  const int str = pc->attributes[kSTR], dex = pc->attributes[kDEX], con = pc->attributes[kCON];
-  const int intel = pc->attributes[kINT], wis = pc->attributes[kWIS];
+  const int str = static_cast<std::int16_t>(pc->attributes[kSTR]);
+  const int dex = static_cast<std::int16_t>(pc->attributes[kDEX]);
+  const int con = static_cast<std::int16_t>(pc->attributes[kCON]);
+  const int wis = static_cast<std::int16_t>(pc->attributes[kWIS]);
 
   int v = r->baseStats[CClassDef::kAC] + c->baseStats[CClassDef::kAC] + con;
   AddPerLevel(v, level, c->stepAC, c->levelStats[CClassDef::kAC]);
@@ -131,10 +172,80 @@ int CGame::ResetAttribVals() {
     *saves[i] = static_cast<std::uint16_t>(s);
   }
 
-  pc->capacity = (con + str) * ccWeightMult * 1000;
-  if (pc->vehicleAC >= 0) {
-    const CVehicleDef* vd = pc->vehicle ? pc->vehicle->def : nullptr;
-    pc->vehicleAC = static_cast<std::int16_t>((intel + dex) / 2 + (vd ? vd->ac : 0) + pcAttribMod);
+  ResetCapacity(*this);
+  ResetVehicleDefence(*this);
+  return 1;
+}
+
+int CGame::GetPCModifier(int modType) {
+  if (!pc) return 0;
+  int modifier = modType == kModAC ? 0 : moraleRules.Use(pc.get());
+  if (pc->pointMods && pc->pointMods->GetHead())
+    modifier += UsePointCMs(pc->pointMods.get(), static_cast<std::uint8_t>(modType));
+  return modifier;
+}
+
+int CGame::GetPCTrapSkill() const { return pc && pc->classDef ? pc->classDef->traps : 0; }
+
+
+int CGame::AdjustAttrib(int attribute, int change) {
+  if (attribute < 0 || attribute >= kAttributeCount) {
+    PrintLineF("ERROR (AdjustAttrib): Invalid type %d", attribute);
+    return 0;
+  }
+  if (!pc || !pc->creatureDef) return 0;
+  CCreatureDef* d = pc->creatureDef.get();
+  // Attributes are signed 16-bit values of at least 1.
+  const int before = static_cast<std::int16_t>(pc->attributes[attribute]);
+  int after = static_cast<std::int16_t>(before + change);
+  if (after < 1) after = 1;
+  pc->attributes[attribute] = static_cast<std::uint16_t>(after);
+  const int delta = after - before;
+  switch (attribute) {
+    case kSTR: {
+      const int ddb = Truncated(after, ccDDBMult) - Truncated(before, ccDDBMult);
+      if (WrongWay(change, ddb, "ERROR (AdjustAttrib STR): Invalid DDB increase %d",
+                   "ERROR (AdjustAttrib STR): Invalid DDB decrease %d"))
+        return 0;
+      AddTo(pc->baseDmgBonus, ddb);
+      AddTo(d->dmgBonus, ddb);
+      ResetCapacity(*this);
+      break;
+    }
+    case kDEX: {
+      const int ab = Truncated(after, ccABMult) - Truncated(before, ccABMult);
+      if (WrongWay(change, ab, "ERROR (AdjustAttrib DEX): Invalid AB increase %d",
+                   "ERROR (AdjustAttrib DEX): Invalid AB decrease %d"))
+        return 0;
+      AddTo(pc->baseAB, ab);
+      AddTo(d->ab, ab);
+      if (WrongWay(change, delta, "ERROR (AdjustAttrib DEX): Invalid REF save increase %d",
+                   "ERROR (AdjustAttrib DEX): Invalid REF save decrease %d"))
+        return 0;
+      AddTo(d->saveRef, delta);
+      ResetVehicleDefence(*this);
+      break;
+    }
+    case kCON:
+      if (WrongWay(change, delta, "ERROR (AdjustAttrib CON): Invalid AC increase %d",
+                   "ERROR (AdjustAttrib CON): Invalid AC decrease %d"))
+        return 0;
+      AddTo(d->ac, delta);
+      AddTo(pc->baseAC, delta);
+      if (WrongWay(change, delta, "ERROR (AdjustAttrib CON): Invalid FORT save increase %d",
+                   "ERROR (AdjustAttrib CON): Invalid FORT save decrease %d"))
+        return 0;
+      AddTo(d->saveFort, delta);
+      ResetCapacity(*this);
+      break;
+    case kINT: ResetVehicleDefence(*this); break;
+    case kWIS:
+      if (WrongWay(change, delta, "ERROR (AdjustAttrib WIS): Invalid WILL save increase %d",
+                   "ERROR (AdjustAttrib WIS): Invalid WILL save decrease %d"))
+        return 0;
+      AddTo(d->saveWill, delta);
+      break;
+    default: break;
   }
   return 1;
 }

@@ -1,6 +1,6 @@
-// CPCMorale: the rule of spending morale points, embedded in the game object.
-// Minimal for now: the two constants of the rule; its operations on the
-// player record come with the morale rules.
+// CPCMorale: the rule of earning and spending morale points, embedded in the
+// game object. The points themselves (a total and per-category values) live
+// in the player record; every operation works on the record it is given.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,18 @@ class CPCMorale {
  public:
   CPCMorale() = default;
 
-  // The morale line of the stats list (ui/info_seams.cpp). 1, or 0 for a
-  // category list without its values.
+  // Brings the categories down to the total after spending: 1 when they
+  // agree afterwards, 0 after an error (the total then reset).
+  int Update(CPC* pc) const;
+  // Points into one category (and the total), limited by a cap above 0.
+  int Add(CPC* pc, int category, int points, int cap) const;
+  // Spends morale for one roll: the points spent.
+  int Use(CPC* pc) const;
+  // The morale line of the stats list. 1, or 0 for a category list without
+  // its values.
   int Display(const CPC* pc) const;
+  // Total and categories to 0.
+  int Reset(CPC* pc) const;
 
   std::uint8_t useMaximum = 5;
   std::uint8_t usePercent = 10;

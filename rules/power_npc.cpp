@@ -1,13 +1,13 @@
 // Powers on creatures, theft from the player, and the point-counter
 // modifiers a penalty leaves.
 #include <algorithm>
-#include <cstdlib>
 
 #include "framework/dice.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "rules/g_effect.h"
 #include "rules/power_rules.h"
+#include "rules/resistances.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -18,29 +18,6 @@
 #include "world/point_counter_mod_list.h"
 
 namespace orvel {
-
-int AddReplacePointCM(CPointCounterModList* list, std::uint8_t type, std::uint16_t group, std::int16_t points,
-                      std::uint8_t useMax) {
-  if (!list) return 0;
-  CPointCounterMod* last = nullptr;
-  for (CPointCounterMod* node = list->GetHead(); node; node = node->next) {
-    last = node;
-    if (node->group != group) continue;
-    if (node->useMax > useMax) return 3;
-    if (node->useMax == useMax && std::abs(node->points) >= std::abs(points)) return 3;
-    node->type = type;
-    node->points = points;
-    node->useMax = useMax;
-    return 2;
-  }
-  CPointCounterMod* added = list->AddAfter(last);
-  if (!added) return 0;
-  added->type = type;
-  added->group = group;
-  added->points = points;
-  added->useMax = useMax;
-  return 1;
-}
 
 int CGame::DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int options) {
   CGEffect* effect = GetEffect(effectId);
@@ -137,7 +114,7 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int opt
   const char* name = PowerName(power);
   const char* targetName = target->GetName();
   if (target->def && target->def->resistance && power->resistId &&
-      GroupResists(*this, target->def->resistance, power->resistId)) {
+      CheckResistChance(FindGroupResistance(resistanceGroups.get(), target->def->resistance, power->resistId))) {
     PrintLineF("%s resisted by %s", name, targetName);
     return 1;
   }

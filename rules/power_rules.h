@@ -33,15 +33,8 @@ int ScaleDamage(int damage, int percent);
 void LoseHP(CCreature* creature, int amount);
 // The definition's save of a save type (signed).
 int CreatureSave(const CCreatureDef* def, int saveType);
-// Point-counter modifiers by group: 1 added, 2 replaced, 3 kept, 0 failed.
-int AddReplacePointCM(CPointCounterModList* list, std::uint8_t type, std::uint16_t group, std::int16_t points,
-                      std::uint8_t useMax);
 
 // Runs the power's script with the target and the user.
 int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user);
-// Whether a creature resistance group resists a resistance id.
-bool GroupResists(CGame& game, std::uint16_t groupId, std::uint16_t resId);
-// After a charge-based entry was used: a spent pool or entry is removed.
-void RemoveUsedPCRes(CPCResList* list, CPCResEntry* entry);
 
 }  // namespace orvel

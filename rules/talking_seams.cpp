@@ -6,7 +6,6 @@
 
 #include "framework/text_facade.h"
 #include "world/game.h"
-#include "world/pc.h"
 
 namespace orvel {
 
@@ -15,19 +14,5 @@ int CGame::DoStore(std::uint16_t, CCreature*, int) {
   PrintLine("ERROR (DoStore): Missing store definitions");
   return 0;
 }
-
-// Only the attribute itself changes; the values derived from it follow when
-// the attribute rules land.
-int CGame::AdjustAttrib(int attribute, int change) {
-  if (!pc) return 0;
-  if (attribute < 0 || attribute >= kAttributeCount) {
-    PrintLineF("ERROR (AdjustAttrib): Invalid type %d", attribute);
-    return 0;
-  }
-  int value = pc->attributes[attribute] + change;
-  pc->attributes[attribute] = static_cast<std::uint16_t>(value < 1 ? 1 : value);
-  return 1;
-}
-
 
 }  // namespace orvel

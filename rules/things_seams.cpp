@@ -41,8 +41,4 @@ CItem* CGame::CreateContainerItem(CIContainer* container, std::int32_t capacity,
   return item.release();
 }
 
-// Classes and roll modifiers: no trap skill, no modifier.
-int CGame::GetPCTrapSkill() const { return 0; }
-int CGame::GetPCModifier(int) { return 0; }
-
 }  // namespace orvel

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "framework/text_facade.h"
-#include "rules/inventory_seams.h"
+#include "rules/game_utilities.h"
 #include "script/script_commands.h"
 #include "script/script_engine.h"
 #include "script/script_line.h"
-#include "ui/command_seams.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"

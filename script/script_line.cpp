@@ -101,4 +101,13 @@ const char* CStringObject::Alloc(const char* text) {
   return value.get();
 }
 
+void SkipToNextScriptOption(const CScriptLine* line, std::int16_t argCount, std::int32_t* index) {
+  if (!line || !index) return;
+  while (*index + 1 < argCount) {
+    const char* next = line->GetArg(static_cast<std::int16_t>(*index + 1));
+    if (!next || next[0] == '-') break;
+    ++*index;
+  }
+}
+
 }  // namespace orvel

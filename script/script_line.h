@@ -65,6 +65,10 @@ class CScriptArgCursor {
   int Underrun(const char* option);
 };
 
+// Moves the index over the values that follow it, up to the last one before
+// the next "-" option word (or the last argument). Nothing without an index.
+void SkipToNextScriptOption(const CScriptLine* line, std::int16_t argCount, std::int32_t* index);
+
 // An owned copy of a text that is set once.
 class CStringObject {
  public:

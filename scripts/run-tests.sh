@@ -8,16 +8,8 @@ jobs=${ORVEL_JOBS:-$(nproc)}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
-# A short bounded libFuzzer run over the data-file readers (clang build).
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DORVEL_FUZZ=ON -DORVEL_TESTS=OFF -DORVEL_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target data_reader_fuzz
-fuzz_corpus=$(mktemp -d)
-build-fuzz/fuzz/data_reader_fuzz -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=0 \
-  -artifact_prefix="$PWD/build-fuzz/" "$fuzz_corpus" "$PWD/fuzz/corpus/data_reader" 2>build-fuzz/data_reader_fuzz.log \
-  || { tail -60 build-fuzz/data_reader_fuzz.log; rm -rf "$fuzz_corpus"; exit 1; }
-rm -rf "$fuzz_corpus"
-tail -1 build-fuzz/data_reader_fuzz.log
+# A short bounded libFuzzer run over the readers of outside input (clang build).
+scripts/fuzz.sh "${ORVEL_FUZZ_SECONDS:-20}" datareader script
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEL_SANITIZE=ON -DORVEL_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

@@ -105,6 +105,10 @@ int CGameUI::HandleMessage(plat::Window, std::uint32_t message, std::uint64_t wP
     PostQuit();
     return 1;
   }
+  // Closing the window (its button, or a signal to end) is never dropped:
+  // whatever waits, the default processing destroys the window, and every
+  // wait ends once the quit is posted.
+  if (message == plat::kMsgClose) return 0;
   if (message == plat::kMsgPaint) {
     ValidatePaint();  // and on: the text display and the mode redraw
   } else if (message == plat::kMsgKeyDown && wParam == plat::kVkF9) {

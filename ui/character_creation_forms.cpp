@@ -66,9 +66,11 @@ void ShowPoints(CTextDisplay* d, const Spot& s, long points, const char* format)
   BlankField(d, s, kNumberLength);
   char text[16];
   std::snprintf(text, sizeof text, format, points);
+  // A pair of marks inverts the stretch between them: the second swaps the
+  // colours back, so the text after the number is drawn normally.
   d->SetAttribute(1);
   d->Print(text, false);
-  d->SetAttribute(0);
+  d->SetAttribute(1);
 }
 
 // The labels, the fields' places and the race and class lists; false when

@@ -11,7 +11,6 @@
 #include "graphics/mv_display.h"
 #include "platform/platform.h"
 #include "shell/game_ui.h"
-#include "ui/command_seams.h"
 #include "ui/key_map.h"
 #include "world/game.h"
 

@@ -1,9 +1,7 @@
 // Seams: operations of later pieces that the command keys, the commands and
 // the help call. Each does the least its caller needs until its owner builds
-// it; the owner deletes the entry here (and its declaration in
-// ui/command_seams.h or world/game.h) when its own lands.
-#include "ui/command_seams.h"
-
+// it; the owner deletes the entry here (and its declaration in world/game.h)
+// when its own lands.
 #include "framework/text_facade.h"
 #include "world/game.h"
 
@@ -19,13 +17,6 @@ int PendingCommand(CGame& game, const char* word) {
 }
 
 }  // namespace
-
-// --- Game utilities, displays ------------------------------------------------
-
-const char* GetDirectionName(unsigned facing) {
-  static const char* const kNames[] = {"NORTH", "EAST", "SOUTH", "WEST"};
-  return facing < 4 ? kNames[facing] : "NONE";
-}
 
 // --- Commands of later pieces -------------------------------------------------
 

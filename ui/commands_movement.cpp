@@ -4,7 +4,7 @@
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
-#include "ui/command_seams.h"
+#include "rules/game_utilities.h"
 #include "ui/position_line.h"
 #include "world/creature.h"
 #include "world/game.h"

@@ -2,7 +2,7 @@
 // inventory, or the boarded vehicle.
 #include "framework/text_facade.h"
 #include "rules/direction_input.h"
-#include "rules/inventory_seams.h"
+#include "rules/game_utilities.h"
 #include "ui/item_command_helpers.h"
 #include "world/def_records.h"
 #include "world/game.h"

@@ -35,42 +35,4 @@ const char* CGame::GetSlotItemName(int slot) {
   return def && def->name ? def->name.get() : "None";
 }
 
-int CPCMorale::Display(const CPC* pc) const {
-  if (!pc || !pc->moraleCategories) return 1;
-  const std::int16_t* values = pc->MoraleValues();
-  if (!values) {
-    PrintLine("ERROR (CPCMorale::Display): List not initialized");
-    return 0;
-  }
-  PrintF("Morale: %d", pc->moraleTotal);
-  if (pc->moraleTotal <= 0) return PrintNewLine();
-  for (int i = 0; i < pc->MoraleCount(); ++i) PrintF(i == 0 ? " (%d" : " %d", values[i]);
-  PrintLine(")");
-  return 1;
-}
-
-int CPointCounterModList::Display() const {
-  if (!head_) return 1;
-  PrintLine("Point modifiers:");
-  for (const CPointCounterMod* node = head_; node; node = node->next) {
-    const char* word = GetModTypeName(node->type);
-    PrintLineF(" Type: %s  Points: %d  Use Max: %d", word ? word : "UNDEF", node->points, node->useMax);
-  }
-  return 1;
-}
-
-int PrintChargeBasedPCRes(const CPCResList* list) {
-  bool first = true;
-  for (const CPCResEntry* e = list ? list->GetHead() : nullptr; e; e = e->next) {
-    if (e->kind != kPCResPDef) continue;
-    if (first) PrintLine("Charge-based resistances:");
-    first = false;
-    if (e->pool)
-      PrintLineF(" Type: %d  Chance: %d  Points: %d %d (pool)", e->resId, e->chance, e->amount, e->pool->amount);
-    else
-      PrintLineF(" Type: %d  Chance: %d  Points: 1 %d", e->resId, e->chance, e->amount);
-  }
-  return 1;
-}
-
 }  // namespace orvel

@@ -71,6 +71,9 @@ int CGameUI::ToggleFullText() {
     displaysShown = 1;
     game->SetDisplayOn(1);
     game->AnimateDisplays(1);
+    // The full text may have covered the sidebar: the repaint of the mode
+    // draws the map and the sidebar again.
+    plat::InvalidateWindow(gMainWindow, true);
   }
   return 1;
 }

@@ -1,7 +1,9 @@
 // The sidebar: the player's status in fixed rows (hit points, food,
 // experience, gold and two optional fields), single-field updates, the
 // condition words of a creature, the facing step and the object-state display.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "framework/text_display.h"
@@ -65,15 +67,20 @@ int OptionalRow(const CGame& game, int kind) {
   return -1;
 }
 
+// The number as the field shows it: four digits, or thousands and a K.
+void FormatSBNumber(char* text, std::size_t size, int value) {
+  if (value >= 100000)
+    std::snprintf(text, size, "%.4dK", value / 1000);
+  else
+    std::snprintf(text, size, "%.4d", value);
+}
+
 }  // namespace
 
 int CGame::PrintSBNumber(int value) {
   if (!sidebar) return 1;
   char text[32];
-  if (value >= 100000)
-    std::snprintf(text, sizeof text, "%.4dK", value / 1000);
-  else
-    std::snprintf(text, sizeof text, "%.4d", value);
+  FormatSBNumber(text, sizeof text, value);
   sidebar->SetColumn(kNumberColumn);
   sidebar->Write("     ", false);
   sidebar->SetColumn(kNumberColumn);
@@ -84,12 +91,20 @@ int CGame::PrintSBNumber(int value) {
 int CGame::PrintSBNumberMax(int value, int maximum) {
   if (!sidebar) return 1;
   // The attribute toggles colours from column 5 and back from column 9.
+  // The blanks go first and each piece is written in the colours its marks
+  // give it, so the first drawing is what every later redraw shows.
   const std::uint8_t inverse = value < maximum ? 1 : 0;
+  char text[32];
+  FormatSBNumber(text, sizeof text, value);
+  const int span = kNumberEndColumn - kNumberColumn;
+  sidebar->SetColumn(kNumberColumn);
+  sidebar->Write("     ", false);
   sidebar->SetColumn(kNumberColumn);
   sidebar->SetAttribute(inverse);
-  PrintSBNumber(value);
+  sidebar->Write(text, false, std::min(span, static_cast<int>(std::strlen(text))));
   sidebar->SetColumn(kNumberEndColumn);
   sidebar->SetAttribute(inverse);
+  if (static_cast<int>(std::strlen(text)) > span) sidebar->Write(text + span, false);
   return 1;
 }
 

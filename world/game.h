@@ -47,6 +47,8 @@ class CCreatureDef;
 class CLocationDef;
 class CItem;
 struct CQMapEntry;
+struct CTileFXOptions;
+struct CFXDef;
 class CPlugInManager;
 class CBorderLink;
 class CMapBuffer;
@@ -462,8 +464,20 @@ class CGame {
   // Operations of later pieces that the combat rules call
   // (rules/combat_seams.cpp).
   int AttackTarget(const char* label);
-  int DoFX(int effect, int soundId, int x, int y);
+
+  // Map visual effects (world/game_fx.cpp). Kind 0 of DoFX only plays the
+  // sound; the flashes draw over the display and wait for the sound to end
+  // or the flash delay; the redraw then restores the picture.
+  int DoFX(int kind, int soundId, int x, int y);
+  int DoPCFX(int kind, int soundId);
   int FPFlashFX(int soundId);
+  // look 1 a white disc, else a colour fill; mask 2 the tile over the flash,
+  // 3 the tile's shape in black, 0 the look's own.
+  int TileFlashFX(int look, int soundId, int x, int y, int mask, int red, int green, int blue);
+  int ScreenFlashFX(int soundId);
+  int TileOLFX(int x, int y, int tileId, int passes, int soundId, const CTileFXOptions* options);
+  int FXCircleIterator(int x, int y, int radius, int withCenter, int tileId, int soundId);
+  int FXCircleIterator(int x, int y, int radius, int withCenter, const CFXDef* def);
 
   // Locations: use, klimb and descend (rules/locations.cpp).
   int UseLocation(CLocation* location);
@@ -471,7 +485,6 @@ class CGame {
   int CheckVehicleUseLocation(CLocation* location);
   int ShowLocationAfterMessage(const char* message, int effect, int sound, int flags);
   // Operations of later pieces that locations call (rules/location_seams.cpp).
-  int DoPCFX(int kind, int soundId);
   CGEffect* GetEffect(int id);
 
   // Effects and powers (rules/effects_powers.cpp, rules/power_npc.cpp).

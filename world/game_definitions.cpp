@@ -12,6 +12,7 @@
 #include "rules/classes.h"
 #include "rules/complex_spell_list.h"
 #include "rules/effects_table.h"
+#include "rules/resistances.h"
 #include "rules/terrain_group_table.h"
 #include "script/script_engine.h"
 #include "world/def_records.h"
@@ -43,6 +44,8 @@ int CGame::LoadDefinitions() {
     CVPList* loaded = nullptr;
     if (LoadEffectTableDataFile(&loaded, dataSet)) effects.reset(loaded);
   }
+  FreeResistanceGroups(resistanceGroups.release());
+  resistanceGroups.reset(LoadResistanceListDataFile(dataSet));
   FreeClassList(classes.release());
   FreeClassList(races.release());
   FreeClassList(genders.release());
@@ -82,7 +85,7 @@ void CGame::FreeDefinitions() {
   treasureTables.reset();
   treasureExTables.reset();
   FreeEffectTable(effects.release());
-  resistanceGroups.reset();
+  FreeResistanceGroups(resistanceGroups.release());
   DeleteSoundSet(soundSet.release());
   FreeClassList(classes.release());
   FreeClassList(races.release());

@@ -44,6 +44,236 @@ CPCResEntry* CPCResList::GetAt(int position) const {
   return e;
 }
 
+CPCResEntry* CPCResList::FindByResID(std::uint16_t resId) const {
+  CPCResEntry* e = head_;
+  while (e && e->resId != resId) e = e->next;
+  return e;
+}
+
+int CPCResList::Remove(CPCResEntry* entry) {
+  for (CPCResEntry** link = &head_; *link; link = &(*link)->next) {
+    if (*link != entry) continue;
+    *link = entry->next;
+    for (CPCResEntry* e = head_; e; e = e->next)
+      if (e->pool == entry) e->pool = nullptr;
+    delete entry;
+    return 1;
+  }
+  return 0;
+}
+
+int CPCResList::RemoveItemEntries(std::uint16_t itemId) {
+  int removed = 0;
+  for (CPCResEntry* e = head_; e;) {
+    CPCResEntry* next = e->next;
+    if (e->kind == kPCResItem && e->itemOrUses == itemId) removed = Remove(e);
+    e = next;
+  }
+  return removed;
+}
+
+CPCResEntry* CPCResList::AddItemEntry(std::uint16_t resId, std::uint8_t chance, std::uint16_t itemId,
+                                      std::int16_t charges, std::uint16_t repItem) {
+  CPCResEntry* e = AddHead();
+  if (!e) return nullptr;
+  e->kind = kPCResItem;
+  e->resId = resId;
+  e->chance = chance;
+  e->itemOrUses = itemId;
+  e->amount = charges;
+  e->repItemOrTRID = repItem;
+  return e;
+}
+
+namespace {
+
+// RemoveDecRefUsage and RemovePPoolAndRefs, keeping the pool that a new
+// entry is about to draw on.
+int DecRefUsage(CPCResList* list, CPCResEntry* entry, const CPCResEntry* keep) {
+  if (entry->kind == kPCResPDef && entry->pool) {
+    CPCResEntry* pool = entry->pool;
+    if (pool->itemOrUses > 0) --pool->itemOrUses;
+    if (pool->itemOrUses == 0 && pool != keep && !list->Remove(pool)) {
+      PrintLine("ERROR (RemoveDecRefUsage): Remove of referenced pool failed");
+      return 0;
+    }
+  }
+  if (!list->Remove(entry)) {
+    PrintLine("ERROR (RemoveDecRefUsage): Remove failed");
+    return 0;
+  }
+  return 1;
+}
+
+int PoolAndRefs(CPCResList* list, CPCResEntry* pool, bool keepPool) {
+  if (!list->GetPos(pool)) {
+    PrintLine("ERROR (RemovePPoolAndRefs): Remove failed");
+    return 0;
+  }
+  for (CPCResEntry* e = list->GetHead(); e;) {
+    CPCResEntry* next = e->next;
+    if (e->kind == kPCResPDef && e->pool == pool) list->Remove(e);
+    e = next;
+  }
+  if (keepPool) {
+    pool->itemOrUses = 0;
+    return 1;
+  }
+  return list->Remove(pool);
+}
+
+}  // namespace
+
+CPCResEntry* CPCResList::AddPDef(std::uint16_t resId, std::uint8_t chance, std::int16_t points, std::uint16_t trid,
+                                 CPCResEntry* pool) {
+  CPCResEntry* old = head_;
+  while (old && !(old->kind == kPCResPDef && old->resId == resId)) old = old->next;
+  if (old) {
+    if (old->chance > chance) return nullptr;
+    // The pool the new entry draws on stays, even when the old entry was
+    // its last user or the set made with it goes.
+    if (old->pool && trid != 0 && trid == old->repItemOrTRID)
+      PoolAndRefs(this, old->pool, old->pool == pool);
+    else
+      DecRefUsage(this, old, pool);
+  }
+  CPCResEntry* e = AddHead();
+  if (!e) return nullptr;
+  e->kind = kPCResPDef;
+  e->resId = resId;
+  e->amount = points;
+  e->chance = chance;
+  e->repItemOrTRID = trid;
+  if (pool) {
+    e->pool = pool;
+    ++pool->itemOrUses;
+  }
+  return e;
+}
+
+CPCResEntry* CPCResList::AddPPool(std::int16_t points) {
+  CPCResEntry* e = AddHead();
+  if (!e) return nullptr;
+  e->kind = kPCResPPool;
+  e->amount = points;
+  return e;
+}
+
+int CPCResList::GetPointTotal(std::uint16_t trid) const {
+  int sum = 0;
+  for (const CPCResEntry* e = head_; e; e = e->next) {
+    if (trid != 0 && e->repItemOrTRID == trid && e->kind != kPCResItem) continue;
+    if (e->kind == kPCResPPool || (e->kind == kPCResPDef && !e->pool)) sum += e->amount;
+  }
+  return 5 * sum;
+}
+
+void CPCResList::SetTRID(CPCResEntry* entry, std::uint16_t trid) {
+  if (entry && (entry->kind == kPCResPDef || entry->kind == kPCResPPool)) entry->repItemOrTRID = trid;
+}
+
+std::uint16_t CPCResList::GetTRID(const CPCResEntry* entry) const {
+  return entry && (entry->kind == kPCResPDef || entry->kind == kPCResPPool) ? entry->repItemOrTRID : 0;
+}
+
+int CPCResList::RemovePointEntries() {
+  int removed = 0;
+  for (CPCResEntry* e = head_; e;) {
+    CPCResEntry* next = e->next;
+    if (e->kind == kPCResPDef || e->kind == kPCResPPool) {
+      // Removing a pool clears the links to it, never the next entry.
+      removed = Remove(e);
+    }
+    e = next;
+  }
+  return removed;
+}
+
+int RemoveDecRefUsage(CPCResList* list, CPCResEntry* entry) {
+  if (!list || !entry) return 0;
+  return DecRefUsage(list, entry, nullptr);
+}
+
+int RemovePPoolAndRefs(CPCResList* list, CPCResEntry* pool) {
+  if (!list || !pool) return 0;
+  return PoolAndRefs(list, pool, false);
+}
+
+int RemoveEmptyPPool(CPCResList* list, CPCResEntry* pool) {
+  if (!list || !pool || pool->amount > 0) return 1;
+  return RemovePPoolAndRefs(list, pool);
+}
+
+void RemoveUsedPCRes(CPCResList* list, CPCResEntry* entry) {
+  if (!list || !entry || entry->kind != kPCResPDef) return;
+  if (entry->pool) {
+    if (entry->pool->kind == kPCResPPool) RemoveEmptyPPool(list, entry->pool);
+  } else if (entry->amount < 1) {
+    list->Remove(entry);
+  }
+}
+
+std::int16_t CapPCResPoints(int currentTotal, int points, int maximum) {
+  if (currentTotal >= maximum) return 0;
+  const int room = (maximum - currentTotal) / 5;
+  return static_cast<std::int16_t>(points < room ? points : room);
+}
+
+int CheckCreatePCResList(std::unique_ptr<CPCResList>* place) {
+  if (!place) {
+    PrintLine("ERROR (CheckCreatePCResList): Missing param(s)");
+    return 0;
+  }
+  if (*place) return 1;
+  place->reset(new (std::nothrow) CPCResList);
+  if (!*place) {
+    PrintLine("ERROR (CheckCreatePCResList): Could not create list");
+    return 0;
+  }
+  return 1;
+}
+
+void PrintPCResList(const CPCResList* list) {
+  for (const CPCResEntry* e = list ? list->GetHead() : nullptr; e; e = e->next) {
+    switch (e->kind) {
+      case kPCResItem:
+        PrintF("ITEM: ResID: %d  Chance: %d  ID: %d", e->resId, e->chance, e->itemOrUses);
+        if (e->amount)
+          PrintLineF("  Charges: %d  RepItem: %d", e->amount, e->repItemOrTRID);
+        else
+          PrintNewLine();
+        continue;
+      case kPCResPDef:
+        if (e->pool)
+          PrintF("POINTDEF: ResID: %d  Chance: %d  UsePoints: %d  Points: %d (pool)", e->resId, e->chance, e->amount,
+                 e->pool->amount);
+        else
+          PrintF("POINTDEF: ResID: %d  Chance: %d  UsePoints: 1  Points: %d", e->resId, e->chance, e->amount);
+        break;
+      case kPCResPPool: PrintF("POINTPOOL: Points: %d", e->amount); break;
+      default: PrintLine("UNKNOWN"); continue;
+    }
+    if (e->repItemOrTRID)
+      PrintLineF("  TRID: %d", e->repItemOrTRID);
+    else
+      PrintNewLine();
+  }
+}
+
+int PrintChargeBasedPCRes(const CPCResList* list) {
+  bool first = true;
+  for (const CPCResEntry* e = list ? list->GetHead() : nullptr; e; e = e->next) {
+    if (e->kind != kPCResPDef) continue;
+    if (first) PrintLine("Charge-based resistances:");
+    first = false;
+    if (e->pool)
+      PrintLineF(" Type: %d  Chance: %d  Points: %d %d (pool)", e->resId, e->chance, e->amount, e->pool->amount);
+    else
+      PrintLineF(" Type: %d  Chance: %d  Points: 1 %d", e->resId, e->chance, e->amount);
+  }
+  return 1;
+}
+
 namespace {
 
 // The pair keys of an entry and the field each sets.

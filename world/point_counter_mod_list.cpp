@@ -1,5 +1,7 @@
 #include "world/point_counter_mod_list.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -38,6 +40,123 @@ int CPointCounterModList::GetCount() const {
   int count = 0;
   for (const CPointCounterMod* node = head_; node; node = node->next) ++count;
   return count;
+}
+
+int CPointCounterModList::Display() const {
+  if (!head_) return 1;
+  PrintLine("Point modifiers:");
+  for (const CPointCounterMod* node = head_; node; node = node->next) {
+    const char* word = GetModTypeName(node->type);
+    PrintLineF(" Type: %s  Points: %d  Use Max: %d", word ? word : "UNDEF", node->points, node->useMax);
+  }
+  return 1;
+}
+
+int CheckCreatePointCMList(std::unique_ptr<CPointCounterModList>* place) {
+  if (!place) {
+    PrintLine("ERROR (CheckCreatePointCMList): Missing param(s)");
+    return 0;
+  }
+  if (*place) return 1;
+  place->reset(new (std::nothrow) CPointCounterModList);
+  if (!*place) {
+    PrintLine("ERROR (CheckCreatePointCMList): Could not create list");
+    return 0;
+  }
+  return 1;
+}
+
+int AddReplacePointCM(CPointCounterModList* list, std::uint8_t type, std::uint16_t group, std::int16_t points,
+                      std::uint8_t useMax) {
+  if (!list) return 0;
+  CPointCounterMod* last = nullptr;
+  for (CPointCounterMod* node = list->GetHead(); node; node = node->next) {
+    last = node;
+    if (node->group != group) continue;
+    if (node->useMax > useMax) return 3;
+    if (node->useMax == useMax && std::abs(node->points) >= std::abs(points)) return 3;
+    node->type = type;
+    node->points = points;
+    node->useMax = useMax;
+    return 2;
+  }
+  CPointCounterMod* added = list->AddAfter(last);
+  if (!added) return 0;
+  added->type = type;
+  added->group = group;
+  added->points = points;
+  added->useMax = useMax;
+  return 1;
+}
+
+namespace {
+
+// Removes every node the test picks (at most one when once is set); whether
+// any went.
+template <class Test>
+bool RemoveNodes(CPointCounterModList* list, Test test, bool once) {
+  bool removed = false;
+  CPointCounterMod* before = nullptr;
+  for (CPointCounterMod* node = list->GetHead(); node;) {
+    if (!test(*node)) {
+      before = node;
+      node = node->next;
+      continue;
+    }
+    node = node->next;
+    list->RemoveAfter(before);
+    removed = true;
+    if (once) break;
+  }
+  return removed;
+}
+
+}  // namespace
+
+int UsePointCMs(CPointCounterModList* list, std::uint8_t type) {
+  if (!list) return 0;
+  int sum = 0;
+  for (CPointCounterMod* node = list->GetHead(); node; node = node->next) {
+    if (node->type != type && !(node->type == kModAll && type != kModAC)) continue;
+    const int p = node->points;
+    const int given = p > 0 ? std::min(p, static_cast<int>(node->useMax)) : -std::min(-p, static_cast<int>(node->useMax));
+    node->points = static_cast<std::int16_t>(p - given);
+    sum += given;
+  }
+  RemoveNodes(list, [](const CPointCounterMod& n) { return n.points == 0; }, false);
+  return sum;
+}
+
+int RemovePointCMWithin(CPointCounterModList* list, std::int16_t bound) {
+  if (!list || bound == 0) return 2;
+  auto within = [bound](const CPointCounterMod& n) {
+    return bound < 0 ? n.points < 0 && n.points >= bound : n.points > 0 && n.points <= bound;
+  };
+  return RemoveNodes(list, within, true) ? 1 : 2;
+}
+
+int RemoveAllPointCMsOfSign(CPointCounterModList* list, std::int16_t sign) {
+  if (!list || sign == 0) return 2;
+  auto ofSign = [sign](const CPointCounterMod& n) { return sign > 0 ? n.points > 0 : n.points < 0; };
+  return RemoveNodes(list, ofSign, false) ? 1 : 2;
+}
+
+std::int16_t FitPointCMAmount(const CPointCounterModList* list, std::int16_t amount, std::int16_t cap,
+                              std::uint16_t group) {
+  int others = 0;
+  for (const CPointCounterMod* node = list ? list->GetHead() : nullptr; node; node = node->next)
+    if (group == 0 || node->group != group) others += std::abs(node->points);
+  if (cap >= others + amount) return amount;
+  return static_cast<std::int16_t>(others < cap ? cap - others : 0);
+}
+
+void PrintPointCMListDebug(const CPointCounterModList* list) {
+  int index = 0;
+  for (const CPointCounterMod* node = list ? list->GetHead() : nullptr; node; node = node->next, ++index) {
+    const char* word = GetModTypeName(node->type);
+    PrintLineF("%d: MT: %s  GR: %d  PTS: %d  UM: %d", index, word ? word : "UNDEF", node->group, node->points,
+               node->useMax);
+  }
 }
 
 namespace {

@@ -36,7 +36,7 @@ class HeadlessBackend final : public Backend {
       width = kScreenWidth;
       height = kScreenHeight;
     }
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (width <= 0 || height <= 0 || width > kMaxClientSide || height > kMaxClientSide) return false;
     pixels_.assign(static_cast<size_t>(width) * height, 0);
     surface_ = {pixels_.data(), width, height, width};
     open_ = true;
@@ -53,6 +53,9 @@ class HeadlessBackend final : public Backend {
   }
   Surface* WindowSurface() override { return open_ ? &surface_ : nullptr; }
   void Present() override {}
+  void RequestClientSize(int width, int height) override {
+    if (open_) ResizeClientPixels(pixels_, surface_, width, height);
+  }
   void ShowMessageBox(const char* text, const char* caption) override {
     std::fprintf(stderr, "[%s] %s\n", caption, text);
   }

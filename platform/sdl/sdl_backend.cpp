@@ -29,7 +29,6 @@ class SdlBackend final : public Backend {
   std::uint64_t NowMs() override { return SDL_GetTicks64() - start_; }
 
   void WaitEvents(std::uint64_t deadlineMs) override {
-    if (dirty_) Present();
     std::uint64_t now = NowMs();
     SDL_Event e;
     int got;
@@ -46,7 +45,6 @@ class SdlBackend final : public Backend {
   }
 
   void Sleep(std::uint32_t ms) override {
-    if (dirty_) Present();
     SDL_Delay(ms);
   }
 
@@ -54,12 +52,13 @@ class SdlBackend final : public Backend {
 
   bool OpenWindow(const char* title, bool fullScreen, int width, int height) override {
     if (window_) return false;
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // An overlapped window: the player may resize and maximise it.
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (fullScreen) {
       ScreenSize(&width, &height);
       flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (width <= 0 || height <= 0 || width > kMaxClientSide || height > kMaxClientSide) return false;
     window_ = SDL_CreateWindow(title, 0, 0, width, height, flags);
     if (!window_) {
       SDL_Log("orvel: cannot create the window: %s", SDL_GetError());
@@ -67,12 +66,13 @@ class SdlBackend final : public Backend {
     }
     pixels_.assign(static_cast<size_t>(width) * height, 0);
     surface_ = {pixels_.data(), width, height, width};
-    // Our pixels are bytes blue, green, red, 0: SDL's XRGB8888.
-    source_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width, height, 32, width * 4,
-                                                 SDL_PIXELFORMAT_RGB888);
-    if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
-    dirty_ = true;
+    MakeSource();
     return true;
+  }
+
+  void RequestClientSize(int width, int height) override {
+    // The size-changed event that follows resizes the pixels.
+    if (window_) SDL_SetWindowSize(window_, width, height);
   }
 
   void CloseWindow() override {
@@ -97,12 +97,10 @@ class SdlBackend final : public Backend {
 
   Surface* WindowSurface() override {
     if (!window_) return nullptr;
-    dirty_ = true;  // the caller is about to draw
     return &surface_;
   }
 
   void Present() override {
-    dirty_ = false;
     if (!window_ || !source_) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
@@ -114,8 +112,6 @@ class SdlBackend final : public Backend {
     InvertCaret();
     SDL_UpdateWindowSurface(window_);
   }
-
-  void MarkDirty() override { dirty_ = true; }
 
   void ShowMessageBox(const char* text, const char* caption) override {
     // A scripted run must never stop at a box nobody can click.
@@ -139,6 +135,16 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // The SDL view of our pixels, made again whenever they move.
+  void MakeSource() {
+    if (source_) SDL_FreeSurface(source_);
+    // Our pixels are bytes blue, green, red, 0: SDL's XRGB8888.
+    source_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), surface_.width, surface_.height, 32,
+                                                 surface_.pitch * 4, SDL_PIXELFORMAT_RGB888);
+    if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
+    MarkDirty();
+  }
+
   void InvertCaret() {
     const CaretState& c = Caret();
     if (!c.exists || !c.visible) return;
@@ -163,10 +169,13 @@ class SdlBackend final : public Backend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: QueueMessage({w, kMsgClose, 0, 0}); break;
           case SDL_WINDOWEVENT_EXPOSED:
-            dirty_ = true;
+            MarkDirty();
             InvalidateWindow(w, false);
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_ = true; break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ResizeClientPixels(pixels_, surface_, e.window.data1, e.window.data2);
+            MakeSource();
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: QueueMessage({w, kMsgSetFocus, 0, 0}); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: QueueMessage({w, kMsgKillFocus, 0, 0}); break;
           default: break;
@@ -208,7 +217,6 @@ class SdlBackend final : public Backend {
   SDL_Surface* source_ = nullptr;
   std::vector<std::uint32_t> pixels_;
   Surface surface_;
-  bool dirty_ = false;
 };
 
 }  // namespace
@@ -231,6 +239,7 @@ std::unique_ptr<Backend> MakeSdlBackend() {
     return nullptr;
   }
   SDL_StartTextInput();
+  sdl::ChoosePresentPath();
   return std::make_unique<SdlBackend>(TtfFonts::Open());
 }
 

@@ -24,6 +24,11 @@ bool NeedsTypedChar(std::uint32_t vk);
 // The character a key types without a text event (US placement).
 char FallbackChar(const SDL_Keysym& key, std::uint32_t vk);
 
+// Picks how the window surface reaches the screen: the fastest the machine
+// has (no software OpenGL when there is no GPU). Called once, before the
+// window is made.
+void ChoosePresentPath();
+
 // Monospaced TrueType fonts at the heights the engine asks for.
 class TtfFonts {
  public:

@@ -18,6 +18,18 @@
 
 namespace orvel::test {
 
+// A tile of the frame ids appended to the set under id.
+inline CTile* AppendTile(CTileSet& tiles, int id, std::initializer_list<int> frameIds,
+                         std::uint8_t viewClass = kViewUnblocked) {
+  auto* tile = new CTile;
+  tile->AllocFrames(static_cast<int>(frameIds.size()));
+  int i = 0;
+  for (int f : frameIds) tile->SetFrame(i++, static_cast<std::uint16_t>(f));
+  tile->viewClass = viewClass;
+  tiles.Append(static_cast<std::uint16_t>(id), tile);
+  return tile;
+}
+
 inline std::uint32_t ColourOf(int frameId) { return 0x00102030u + static_cast<std::uint32_t>(frameId) * 0x00010101u; }
 
 class DisplayFixture : public HeadlessWindow {
@@ -35,13 +47,7 @@ class DisplayFixture : public HeadlessWindow {
     frames.Add(static_cast<std::int16_t>(id), frame, 1);
   }
   CTile* AddTile(int id, std::initializer_list<int> frameIds, std::uint8_t viewClass = kViewUnblocked) {
-    auto* tile = new CTile;
-    tile->AllocFrames(static_cast<int>(frameIds.size()));
-    int i = 0;
-    for (int f : frameIds) tile->SetFrame(i++, static_cast<std::uint16_t>(f));
-    tile->viewClass = viewClass;
-    tiles.Append(static_cast<std::uint16_t>(id), tile);
-    return tile;
+    return AppendTile(tiles, id, frameIds, viewClass);
   }
   // A display of columns x rows at (x, y) and scale over the map, centred on its start.
   void Show(int x, int y, int columns, int rows, int scale) {

@@ -68,6 +68,27 @@ TEST(KeyScriptLine, ParsesEveryKindOfLine) {
   }
 }
 
+TEST(KeyScriptLine, ParsesWindowEvents) {
+  struct Case {
+    const char* line;
+    KeyEventKind kind;
+    int width, height;
+  } cases[] = {
+      {"close", KeyEventKind::kClose, 0, 0},
+      {"size:640 480", KeyEventKind::kSize, 640, 480},
+      {"size:1 16384", KeyEventKind::kSize, 1, 16384},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyEvent> events;
+    std::string error;
+    ASSERT_TRUE(plat::ParseKeyScriptLine(c.line, events, &error)) << c.line << ": " << error;
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    EXPECT_EQ(events[0].kind, c.kind) << c.line;
+    EXPECT_EQ(events[0].width, c.width) << c.line;
+    EXPECT_EQ(events[0].height, c.height) << c.line;
+  }
+}
+
 TEST(KeyScriptLine, CommentsAndBlankLinesAddNothing) {
   for (const char* line : {"", "# a comment", "#F1", "\r\n"}) {
     std::vector<KeyEvent> events;
@@ -97,6 +118,14 @@ TEST(KeyScriptLine, RejectsWhatIsNoEvent) {
       {"dump:", "missing file name: dump:"},
       {"snap:", "missing file name: snap:"},
       {"text:caf\xe9", "a character no key types: text:caf\xe9"},
+      {"Close", "unknown key: Close"},
+      {"size:", "bad size: size:"},
+      {"size:640", "bad size: size:640"},
+      {"size:640x480", "bad size: size:640x480"},
+      {"size:0 480", "bad size: size:0 480"},
+      {"size:16385 480", "bad size: size:16385 480"},
+      {"size:640 -1", "bad size: size:640 -1"},
+      {"size:999999 1", "bad size: size:999999 1"},
   };
   for (const Case& c : cases) {
     std::vector<KeyEvent> events;
@@ -168,6 +197,41 @@ class Runner : public ::testing::Test {
 TEST_F(Runner, TypesTextAndKeysAsTheKeyboardWould) {
   Start("text:Hi, Bo!\nShift+B\nCtrl+C\nEnter\nF1\nShift+7\n# end\n");
   EXPECT_EQ(TypeAll(), "Hi, Bo!B\x03\r&");
+}
+
+TEST_F(Runner, SizeResizesTheClientAreaAndRepaints) {
+  Start("size:100 20\nsize:30 40\n");
+  plat::FillRect(window_, 0, 0, 64, 32, 0x123456);
+  plat::Message m;
+  ASSERT_TRUE(plat::GetMessage(m));
+  EXPECT_EQ(m.message, plat::kMsgPaint);
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::GetClientSize(window_, &w, &h));
+  EXPECT_EQ(w, 100);
+  EXPECT_EQ(h, 20);
+  const plat::Surface* s = plat::GetWindowSurface(window_);
+  ASSERT_NE(s, nullptr);
+  // The picture that stays keeps its pixels; the new columns are black.
+  EXPECT_EQ(s->pixels[19 * s->pitch + 63], 0x123456u);
+  EXPECT_EQ(s->pixels[19 * s->pitch + 64], 0u);
+  plat::ValidateWindow(window_);
+  ASSERT_TRUE(plat::GetMessage(m));
+  EXPECT_EQ(m.message, plat::kMsgPaint);
+  s = plat::GetWindowSurface(window_);
+  EXPECT_EQ(s->width, 30);
+  EXPECT_EQ(s->height, 40);
+  EXPECT_EQ(s->pixels[19 * s->pitch + 29], 0x123456u);
+  EXPECT_EQ(s->pixels[20 * s->pitch + 29], 0u);
+}
+
+TEST_F(Runner, CloseIsTheWindowsCloseButton) {
+  Start("close\nA\n");
+  plat::Message m;
+  ASSERT_TRUE(plat::GetMessage(m));
+  EXPECT_EQ(m.message, plat::kMsgClose);
+  EXPECT_EQ(m.window, window_);
+  plat::DispatchMessage(m);  // default processing destroys the window
+  EXPECT_FALSE(plat::IsWindowAlive(window_));
 }
 
 TEST_F(Runner, EachCharacterFollowsItsKeyDown) {

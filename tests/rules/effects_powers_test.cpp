@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "rules/effects_table.h"
+#include "rules/resistances.h"
 #include "rules/turn_rules.h"
 #include "shell/game_ui_control.h"
 #include "tests/rules/things_world.h"
@@ -174,16 +175,14 @@ TEST(PlayerPowers, ListResistancesByItemCharmAndCharges) {
   charges->amount = 2;
   EXPECT_EQ(w.Do(20), 2);
   EXPECT_EQ(w.Do(20), 2);
-  EXPECT_EQ(charges->amount, 0);
+  // Its last charge used, the entry is gone.
+  EXPECT_EQ(w.game.pc->resistances->GetHead(), nullptr);
   EXPECT_EQ(w.Do(20), 1);
   EXPECT_EQ(w.me().hp, 98);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Shock resisted by charge-based resistance",
                                         "Shock resisted by charge-based resistance", "Shock causes 2 damage!"}));
   // An item entry resists while the item is held, by its chance.
-  charges->kind = kPCResItem;
-  charges->itemOrUses = test::kKey;
-  charges->amount = 0;
-  charges->chance = 50;
+  w.game.pc->resistances->AddItemEntry(30, 50, test::kKey, 0, 0);
   EXPECT_EQ(w.Do(20), 1);
   w.Hold(test::kKey, 1);
   w.game.verbosity = 3;
@@ -193,6 +192,23 @@ TEST(PlayerPowers, ListResistancesByItemCharmAndCharges) {
   EXPECT_EQ(w.Do(20), 1);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Shock causes 2 damage!", "Resist roll (%): 30", "Shock resisted by Iron key",
                                         "Resist roll (%): 51", "Shock causes 2 damage!"}));
+}
+
+// Pooled charges: each use draws the entry's points from the pool; a pool
+// too low to pay is emptied and goes with the entries drawing on it.
+TEST(PlayerPowers, PooledResistanceSpendsThePool) {
+  PowerWorld w;
+  CPCResList& list = *(w.game.pc->resistances = std::make_unique<CPCResList>());
+  CPCResEntry* pool = list.AddPPool(5);
+  list.AddPDef(30, 100, 2, 0, pool);
+  list.AddPDef(31, 100, 1, 0, pool);
+  EXPECT_EQ(w.Do(20), 2);
+  EXPECT_EQ(w.Do(20), 2);
+  EXPECT_EQ(pool->amount, 1);
+  EXPECT_EQ(w.Do(20), 1);  // 1 point left, 2 needed
+  EXPECT_EQ(list.GetHead(), nullptr);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Shock resisted by charge-based resistance",
+                                        "Shock resisted by charge-based resistance", "Shock causes 2 damage!"}));
 }
 
 TEST(PlayerPowers, PoisonTakesOnceAndHurtsEveryTurn) {
@@ -336,6 +352,19 @@ TEST(CreaturePowers, TypesOnACreature) {
   EXPECT_EQ(w.game.DoEffectNPC(11, &w.foe, nullptr, 0), 1);
   EXPECT_EQ(w.foe.sleep, 0);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Glue evaded by Orc!", "Slumber evaded by Orc!"}));
+  // A creature whose resistance group holds the power's resistance id.
+  CVPList* groups = new CVPList;
+  groups->Init(2);
+  auto* group = new CResistanceGroup;
+  group->count = 1;
+  group->pairs.reset(new CResistancePair[1]{{30, 100}});
+  groups->Set(2, group);
+  w.game.resistanceGroups.reset(groups);
+  w.orc.resistance = 2;
+  EXPECT_EQ(w.game.DoEffectNPC(20, &w.foe, nullptr, 0), 1);
+  EXPECT_EQ(w.game.DoEffectNPC(1, &w.foe, nullptr, 0), 1);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Shock resisted by Orc", "Fire causes 5 damage to Orc!"}));
+  FreeResistanceGroups(w.game.resistanceGroups.release());
   w.orc.saveWill = 0;
   SetRandomSeed(test::SeedForRoll(10));
   EXPECT_EQ(w.game.DoEffectNPC(11, &w.foe, nullptr, 0), 1);

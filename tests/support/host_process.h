@@ -14,9 +14,10 @@ namespace orvel::test {
 
 // Starts a program (argv[0] a path) with the given variables added to the
 // environment; standard output goes to stdoutFd when it is not -1. Returns
-// the process id, or 0 when it could not be started.
+// the process id, or 0 when it could not be started. Standard error goes to
+// stderrFd likewise.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            int stdoutFd = -1);
+            int stdoutFd = -1, int stderrFd = -1);
 
 // Waits for a process, killing it after the timeout. Its exit code, or -1
 // when it was killed or died of a signal.

@@ -227,6 +227,9 @@ TEST_F(ChargenTest, TraditionalFormRestartsOnMistakesAndSaves) {
   for (int i = 0; i < kAttributeCount; ++i) EXPECT_EQ(made->attributes[i], expected[i]) << i;
   EXPECT_EQ(made->creatureDef->maxHP, 8);
   EXPECT_TRUE(dir.Exists("save/Default1/pc.dat"));
+  // The inverted points end with the form: play goes on white on black.
+  EXPECT_EQ(g.fullText->TextPixel(), 0xFFFFFFu);
+  EXPECT_EQ(g.fullText->BackPixel(), 0u);
   const std::string saved = dir.Read("save/Default1/pc.dat");
   EXPECT_NE(saved.find("NAME: Vell\n"), std::string::npos);
   EXPECT_NE(saved.find("TYPE: 2 1 1\n"), std::string::npos);
@@ -248,6 +251,15 @@ TEST_F(ChargenTest, TraditionalFormDrawsItsFields) {
   EXPECT_EQ(Trimmed(rows[expected.size() + 1]).substr(0, 7), "1-Human");
   EXPECT_NE(rows[expected.size() + 1].find("1-Fighter"), std::string::npos);
   EXPECT_EQ(GetTextDisplay(), g.textDisplay.get());
+  // Only the points are inverted: marks at their first column and after
+  // them, and the colours back to white on black at the end.
+  std::vector<int> marks;
+  for (int column = 0; column < g.fullText->Columns(); ++column)
+    if (g.fullText->AttributeAt(2, column)) marks.push_back(column);
+  const int points = static_cast<int>(g.fullText->LineText(2).find("15"));
+  EXPECT_EQ(marks, (std::vector<int>{points, points + 2}));
+  EXPECT_EQ(g.fullText->TextPixel(), 0xFFFFFFu);
+  EXPECT_EQ(g.fullText->BackPixel(), 0u);
 }
 
 TEST_F(ChargenTest, EnhancedFormCorrectsValuesAndNeedsEveryEntry) {
@@ -281,6 +293,8 @@ TEST_F(ChargenTest, EnhancedFormCorrectsValuesAndNeedsEveryEntry) {
   const int expected[kAttributeCount] = {7, 2, 2, 2, 2, 2};
   for (int i = 0; i < kAttributeCount; ++i) EXPECT_EQ(made->attributes[i], expected[i]) << i;
   EXPECT_EQ(g.uiControl->uiMode, CGameUIControl::kModeMainMenu);
+  EXPECT_EQ(g.fullText->TextPixel(), 0xFFFFFFu);
+  EXPECT_EQ(g.fullText->BackPixel(), 0u);
 }
 
 TEST_F(ChargenTest, EnhancedFormCancelsOnEscape) {

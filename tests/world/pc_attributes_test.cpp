@@ -2,6 +2,7 @@
 // and the clamp of the template's values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/pc.h"
+#include "world/point_counter_mod_list.h"
+#include "framework/sized_array.h"
 
 namespace orvel {
 namespace {
@@ -175,6 +178,113 @@ TEST(PCAttributes, ClampSecStatsKeepsTheBaseValuesPlayable) {
     EXPECT_EQ(pc.baseAB, c.wantAB);
     EXPECT_EQ(pc.baseDmgBonus, c.wantBonus) << c.bonus << " " << c.count << "d" << c.sides;
   }
+}
+
+// Each derived value moves by truncate(new x mult) - truncate(old x mult),
+// not by truncate(change x mult).
+TEST(PCAttributes, AdjustAttribMovesDerivedValuesByTheTruncatedDifference) {
+  struct {
+    int attribute, start, change;
+    int ddb, ab, ac, ref, fort, will, capacity;
+  } cases[] = {
+      // STR 5 -> 4 at 0.5: 2 - 2, the damage base stays; capacity (14 + 4) x 3.
+      {kSTR, 5, -1, 0, 0, 0, 0, 0, 0, 54000},
+      // STR 5 -> 6: 3 - 2 = 1 although truncate(1 x 0.5) would be 0.
+      {kSTR, 5, 1, 1, 0, 0, 0, 0, 0, 60000},
+      // DEX 12 -> 13 at 1.5: 19 - 18 = 1, while 14 gives 21 - 18 = 3.
+      {kDEX, 12, 1, 0, 1, 0, 1, 0, 0, 72000},
+      {kDEX, 12, 2, 0, 3, 0, 2, 0, 0, 72000},
+      // Lowered below 1, it stops at 1 and moves by the real difference.
+      {kCON, 14, -20, 0, 0, -13, 0, -13, 0, 33000},
+      {kWIS, 9, 4, 0, 0, 0, 0, 0, 4, 72000},
+      {kINT, 8, 3, 0, 0, 0, 0, 0, 0, 72000},
+      {kCHA, 11, -2, 0, 0, 0, 0, 0, 0, 72000},
+  };
+  for (const auto& c : cases) {
+    ClassedGame g;
+    CPC& pc = *g.game.pc;
+    CCreatureDef& d = *pc.creatureDef;
+    pc.attributes[c.attribute] = static_cast<std::uint16_t>(c.start);
+    pc.capacity = 72000;
+    ASSERT_EQ(g.game.AdjustAttrib(c.attribute, c.change), 1);
+    const int expected = std::max(1, c.start + c.change);
+    EXPECT_EQ(pc.attributes[c.attribute], expected);
+    EXPECT_EQ(d.dmgBonus, 100 + c.ddb) << c.attribute << " " << c.change;
+    EXPECT_EQ(pc.baseDmgBonus, c.ddb);
+    EXPECT_EQ(d.ab, 100 + c.ab) << c.attribute << " " << c.change;
+    EXPECT_EQ(pc.baseAB, c.ab);
+    EXPECT_EQ(static_cast<std::int16_t>(d.ac), 100 + c.ac);
+    EXPECT_EQ(static_cast<std::int16_t>(d.saveRef), c.ref);
+    EXPECT_EQ(static_cast<std::int16_t>(d.saveFort), c.fort);
+    EXPECT_EQ(static_cast<std::int16_t>(d.saveWill), c.will);
+    EXPECT_EQ(pc.capacity, c.capacity) << c.attribute << " " << c.change;
+    EXPECT_EQ(pc.vehicleAC, -1);  // on foot it stays -1
+  }
+}
+
+TEST(PCAttributes, AdjustAttribStopsAtAChangeOfTheWrongSign) {
+  ClassedGame g;
+  CPC& pc = *g.game.pc;
+  g.game.ccDDBMult = -1.0f;  // raising STR would lower the damage base
+  ClearCapturedText();
+  EXPECT_EQ(g.game.AdjustAttrib(kSTR, 2), 0);
+  EXPECT_EQ(pc.attributes[kSTR], 12);  // the attribute keeps its new value
+  EXPECT_EQ(pc.creatureDef->dmgBonus, 100);
+  EXPECT_EQ(g.game.AdjustAttrib(kSTR, -1), 0);
+  // A raise that overflows the signed 16-bit attribute lowers it instead.
+  pc.attributes[kDEX] = 32767;
+  EXPECT_EQ(g.game.AdjustAttrib(kDEX, 1), 0);
+  EXPECT_EQ(pc.attributes[kDEX], 1);
+  EXPECT_EQ(g.game.AdjustAttrib(6, 1), 0);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (AdjustAttrib STR): Invalid DDB increase -2",
+                                        "ERROR (AdjustAttrib STR): Invalid DDB decrease 1",
+                                        "ERROR (AdjustAttrib DEX): Invalid AB increase -49149",
+                                        "ERROR (AdjustAttrib): Invalid type 6"}));
+}
+
+TEST(PCAttributes, VehicleDefenceFollowsIntelligenceAndDexterity) {
+  ClassedGame g;
+  CPC& pc = *g.game.pc;
+  pc.vehicleAC = 0;
+  g.game.pcAttribMod = 3;
+  ASSERT_EQ(g.game.AdjustAttrib(kINT, 2), 1);
+  EXPECT_EQ(pc.vehicleAC, (10 + 12) / 2 + 3);
+  ASSERT_EQ(g.game.AdjustAttrib(kDEX, 1), 1);
+  EXPECT_EQ(pc.vehicleAC, (10 + 13) / 2 + 3);
+}
+
+// Every roll but AC spends morale first; the point modifiers of the kind
+// (and ALL ones, except for AC) add what they give.
+TEST(PCAttributes, GetPCModifierSpendsMoraleAndPointModifiers) {
+  ClassedGame g;
+  CPC& pc = *g.game.pc;
+  pc.moraleCategories = std::make_unique<CSizedArray>();
+  ASSERT_TRUE(pc.moraleCategories->Alloc(1, sizeof(std::int16_t)));
+  pc.MoraleValues()[0] = 25;
+  pc.moraleTotal = 25;
+  ASSERT_EQ(CheckCreatePointCMList(&pc.pointMods), 1);
+  AddReplacePointCM(pc.pointMods.get(), kModAll, 1, 4, 3);
+  AddReplacePointCM(pc.pointMods.get(), kModAC, 2, -5, 2);
+  EXPECT_EQ(g.game.GetPCModifier(kModAC), -2);  // no morale, no ALL
+  EXPECT_EQ(pc.moraleTotal, 25);
+  EXPECT_EQ(g.game.GetPCModifier(kModAB), 2 + 3);
+  EXPECT_EQ(pc.moraleTotal, 23);
+  EXPECT_EQ(g.game.GetPCModifier(kModWill), 2 + 1);  // the ALL bonus runs out
+  EXPECT_EQ(pc.pointMods->GetCount(), 1);
+  // The trap roll's modifier type 0 spends morale and takes ALL bonuses too.
+  AddReplacePointCM(pc.pointMods.get(), kModAll, 3, 2, 5);
+  EXPECT_EQ(g.game.GetPCModifier(0), 2 + 2);
+  g.game.pc.reset();
+  EXPECT_EQ(g.game.GetPCModifier(kModAB), 0);
+}
+
+TEST(PCAttributes, TrapSkillIsTheClassOne) {
+  ClassedGame g;
+  EXPECT_EQ(g.game.GetPCTrapSkill(), 0);
+  g.cls.traps = 4;
+  EXPECT_EQ(g.game.GetPCTrapSkill(), 4);
+  g.game.pc->classDef = nullptr;
+  EXPECT_EQ(g.game.GetPCTrapSkill(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "framework/b_list.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "framework/sized_array.h"
+#include "rules/pc_morale.h"
 #include "tests/support/temp_dir.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -126,6 +128,47 @@ TEST(PcFile, TemplatesRoundTripByteForByte) {
     EXPECT_TRUE(loaded.lines.empty()) << loaded.lines.front();
     EXPECT_EQ(Save(loaded.pc), c.text);
   }
+}
+
+// Morale, point-counter modifiers and resistances as the rules leave them
+// (a shared pool, spent morale, a used-up modifier) are written, read back
+// and written again to the same bytes.
+TEST(PcFile, RuleStateRoundTripsByteForByte) {
+  Loaded made;
+  Load(made, PcFile("", "MORALE: 0 3 0 0 0\n"));
+  ASSERT_EQ(made.result, 1);
+  CPC& pc = made.pc;
+  CPCMorale morale;
+  ASSERT_EQ(morale.Add(&pc, 1, 12, 0), 1);
+  ASSERT_EQ(morale.Add(&pc, 2, 8, 0), 1);
+  EXPECT_EQ(morale.Use(&pc), 2);
+  ASSERT_EQ(CheckCreatePointCMList(&pc.pointMods), 1);
+  AddReplacePointCM(pc.pointMods.get(), kModRef, 7, -5, 2);
+  AddReplacePointCM(pc.pointMods.get(), kModAll, 9, 3, 1);
+  UsePointCMs(pc.pointMods.get(), kModRef);
+  ASSERT_EQ(CheckCreatePCResList(&pc.resistances), 1);
+  CPCResEntry* pool = pc.resistances->AddPPool(10);
+  pc.resistances->SetTRID(pool, 4);
+  pc.resistances->AddPDef(3, 60, 2, 4, pool);
+  pc.resistances->AddPDef(5, 100, 1, 4, pool);
+  pc.resistances->AddItemEntry(8, 25, 6, 3, 2);
+  const std::string first = Save(pc);
+  EXPECT_NE(first.find("MORALE: 18 3 0 12 8\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("POINTCM: MT REF GR 7 PTS -3 UM 2; MT ALL GR 9 PTS 2 UM 1\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("RESIST: ITEM RI 8 CH 25 I 6 REP 2 CRG 3; PDEF RI 5 CH 100 TR 4 UPT 1 REF 4; "
+                       "PDEF RI 3 CH 60 TR 4 UPT 2 REF 4; PPOOL UC 2 TR 4 PT 10\n"),
+            std::string::npos)
+      << first;
+  Loaded again;
+  Load(again, first);
+  ASSERT_EQ(again.result, 1);
+  EXPECT_EQ(Save(again.pc), first);
+  // The pool is shared again after the load: spending it shows in both.
+  CPCResEntry* loadedPool = again.pc.resistances->GetAt(4);
+  EXPECT_EQ(again.pc.resistances->FindByResID(5)->pool, loadedPool);
+  EXPECT_EQ(again.pc.resistances->FindByResID(3)->pool, loadedPool);
+  EXPECT_EQ(morale.Update(&again.pc), 1);
+  EXPECT_EQ(again.pc.MoraleValues()[1] + again.pc.MoraleValues()[2], 18);
 }
 
 TEST(PcFile, CrLfLinesReadLikeLf) {

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Fuzzes every reader of outside input for a bounded time and prints runs,
+# speed, coverage and crashes per target.
+#
+#   scripts/fuzz.sh [seconds] [target ...]     (default: 60 seconds, all targets)
+#
+# Targets run side by side, as many at once as there are cores. Seeds come
+# from the demo and the test data sets, dictionaries from the keywords that
+# each reader's source compares against. Corpora grow in build-fuzz/corpus/;
+# a crash leaves build-fuzz/crash-<target>-* and makes the script fail.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+jobs=${ORVEL_JOBS:-$(nproc)}
+out=build-fuzz
+
+# target | seed files (globs under data/ and tests/) | reader sources for the dictionary
+# (reader_fuzz runs them all but the first two, which have binaries of their own)
+targets=(
+  "datareader|../fuzz/corpus/data_reader/*|framework/data_file_reader.cpp framework/field_readers.cpp"
+  "script|../fuzz/corpus/script_loader/* */script*.dat|script/script_loader.cpp script/script_commands.cpp"
+  "maincfg|*/main.cfg|shell/main_config.cpp shell/game_ui_layout.cpp"
+  "scenario|*/scenario1.dat|world/scenario_config.cpp"
+  "version|*/version.dat|world/game_definitions.cpp"
+  "objdefs|*/objdefs.dat|world/objdefs_loader.cpp world/keyword_tables.cpp"
+  "terrain|*/Terrain.dat|world/objdefs_loader.cpp"
+  "terraininfo|*/TerrainInfo.dat|rules/terrain_group_table.cpp"
+  "effects|*/effects.dat|rules/effects_table.cpp world/keyword_tables.cpp"
+  "classes|*/classes.dat|rules/classes.cpp"
+  "sset|*/SSET.dat|framework/sound_set.cpp"
+  "wav|*/*.wav|framework/wave_sound.cpp"
+  "tileset|*/TILESET.dat */VMTILESET.dat|graphics/tile_set_loader.cpp"
+  "mapset|*/MAPSET.dat|graphics/map_set_loader.cpp"
+  "cellarray|*/*.til|graphics/b_array.cpp"
+  "mapcells|*/*.map|graphics/tile_map.cpp"
+  "objlist|*/map[0-9]*.dat|world/object_list_file.cpp world/map_game_data.cpp world/inventory_text.cpp world/keyword_tables.cpp"
+  "pc|*/pc.dat */*_pc.dat|world/pc_file.cpp world/inventory_text.cpp world/point_counter_mod_list.cpp world/pc_res_list.cpp"
+  "savedat|*/*save.dat|world/game_save_dat.cpp"
+  "saveversion|*/*version.dat|world/save_paths.cpp"
+  "gamedat|*/*game.dat|shell/game_state.cpp"
+  "keymap|*/keymap.dat|ui/key_map.cpp"
+)
+
+if [ $# -gt 0 ]; then
+  chosen=("$@")
+else
+  chosen=()
+  for t in "${targets[@]}"; do chosen+=("${t%%|*}"); done
+fi
+
+if [ "${ORVEL_FUZZ_REBUILD:-1}" = 1 ] || [ ! -x "$out/fuzz/reader_fuzz" ]; then
+  cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DORVEL_FUZZ=ON -DORVEL_TESTS=OFF -DORVEL_BENCH=OFF >/dev/null
+  cmake --build "$out" -j"$jobs" --target reader_fuzz data_reader_fuzz script_loader_fuzz >/dev/null
+fi
+
+binary_of() {
+  case $1 in
+    datareader) echo data_reader_fuzz ;;
+    script) echo script_loader_fuzz ;;
+    *) echo reader_fuzz ;;
+  esac
+}
+
+# Keywords a reader compares against: the quoted upper-case words of its source.
+make_dict() {
+  local sources=$1 dict=$2
+  # shellcheck disable=SC2086
+  grep -ohE '"[A-Z][A-Z0-9_+-]*:?"' $sources 2>/dev/null | sort -u >"$dict" || true
+}
+
+run_target() {
+  local name=$1 globs=$2 sources=$3
+  local corpus=$out/corpus/$name seeds=$out/seeds/$name dict=$out/dict/$name.dict
+  mkdir -p "$corpus" "$seeds" "$out/dict"
+  local glob file
+  for glob in $globs; do
+    # shellcheck disable=SC2086
+    for file in data/$glob tests/data/$glob tests/e2e/cases/${glob#*/}; do
+      [ -f "$file" ] && cp "$file" "$seeds/$(echo "$file" | tr '/' '_')"
+    done
+  done
+  make_dict "$sources" "$dict"
+  local dictArg=()
+  [ -s "$dict" ] && dictArg=(-dict="$dict")
+  ORVEL_FUZZ_READER=$name "$out/fuzz/$(binary_of "$name")" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 "${dictArg[@]}" -artifact_prefix="$PWD/$out/crash-$name-" "$corpus" "$seeds" \
+    >"$out/fuzz-$name.log" 2>&1
+}
+
+rm -f "$out"/crash-*
+names=()
+running=0
+for name in "${chosen[@]}"; do
+  spec=""
+  for t in "${targets[@]}"; do [ "${t%%|*}" = "$name" ] && spec=$t; done
+  [ -n "$spec" ] || { echo "fuzz.sh: unknown target $name"; exit 2; }
+  IFS='|' read -r _ globs sources <<<"$spec"
+  run_target "$name" "$globs" "$sources" &
+  names+=("$name")
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+# Judged by what each run left, not by exit codes (wait -n has reaped some).
+failed=0
+
+printf '%-12s %10s %8s %8s %8s\n' target runs exec/s cov crashes
+for name in "${names[@]}"; do
+  log=$out/fuzz-$name.log
+  runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+  speed=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | grep -oE '[0-9]+' || echo 0)
+  crashes=$(find "$out" -maxdepth 1 -name "crash-$name-*" | wc -l)
+  printf '%-12s %10s %8s %8s %8s\n' "$name" "${runs:-0}" "${speed:-0}" "${cov:-0}" "$crashes"
+  if [ "${runs:-0}" = 0 ]; then
+    failed=1
+    echo "  $name did not run:"; tail -5 "$log"
+  fi
+  if [ "$crashes" -gt 0 ]; then
+    failed=1
+    grep -m1 -A12 -E 'ERROR: |runtime error|deadly signal' "$log" || true
+  fi
+done
+exit $failed
