@@ -1,8 +1,12 @@
-// The overhead display's frame map and draw of a 1920 x 1080 window of 32 x 32
-// tiles, beside a plain copy of the same number of pixels: the ratio shows how
-// far a frame is from the memory-bandwidth limit.
+// The whole overhead frame as a turn draws it: the screen tile map around the
+// player, the player's tile, the frame map, line of sight, drawing the cells
+// at SCALE 1 and 2 and the present, beside a plain copy of the same number of
+// pixels (the memory-bandwidth limit of one frame).
+// With ORVEL_BENCH_WINDOW=1 (and a display) the window is a real SDL window,
+// so the present goes to the screen; else the headless backend counts it.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -22,84 +26,92 @@ namespace {
 using namespace orvel;
 
 constexpr int kWidth = 1920, kHeight = 1080, kTile = 32;
-constexpr int kColumns = kWidth / kTile, kRows = (kHeight + kTile - 1) / kTile;
+constexpr int kMapSize = 128;
+constexpr std::uint16_t kWallTile = 9, kPlayerTile = 10;
 
 struct Scene {
-  Scene() {
+  explicit Scene(int scale) {
     OrvelHostOptions o{};
-    o.headless = 1;
+    const char* window = std::getenv("ORVEL_BENCH_WINDOW");
+    o.headless = window && *window == '1' ? 0 : 1;
     plat::Configure(&o);
     CreateMainWindow(0, 0, kWidth, kHeight);
     frames.Init(kTile, kTile, 4, 16, 0);
     tiles.Init(16, 0, 0);
-    for (int id = 1; id <= 8; ++id) {
+    for (int id = 1; id <= 10; ++id) {
       CBArray frame;
       frame.Init(kTile, kTile, 4);
-      std::uint32_t colour = 0x00204060u * static_cast<std::uint32_t>(id);
-      frame.FillValue(&colour, 4);
+      // Frames with texture, so a copy of the wrong rows would show.
+      auto* px = reinterpret_cast<std::uint32_t*>(frame.GetBuffer());
+      for (int i = 0; i < kTile * kTile; ++i) px[i] = 0x00204060u * static_cast<std::uint32_t>(id) + static_cast<std::uint32_t>(i);
       frames.Add(static_cast<std::int16_t>(id), frame, 1);
       auto* tile = new CTile;
       tile->AllocFrames(2);
       tile->SetFrame(0, static_cast<std::uint16_t>(id));
       tile->SetFrame(1, static_cast<std::uint16_t>(id % 8 + 1));
+      if (id == kWallTile) tile->viewClass = kViewBlocked;
       tiles.Append(static_cast<std::uint16_t>(id), tile);
     }
     map = std::make_unique<CTileMap>();
     CBArray* cells = map->CreateArray();
-    cells->Init(128, 128, 2);
-    for (int y = 0; y < 128; ++y)
-      for (int x = 0; x < 128; ++x) {
-        auto id = static_cast<std::uint16_t>((x * 7 + y * 3) % 8 + 1);
+    cells->Init(kMapSize, kMapSize, 2);
+    for (int y = 0; y < kMapSize; ++y)
+      for (int x = 0; x < kMapSize; ++x) {
+        // Open ground with a few short walls, so line of sight shades part of the view.
+        bool wall = (x % 17 == 5 && y % 11 < 3) || (y % 13 == 7 && x % 19 < 2);
+        auto id = wall ? kWallTile : static_cast<std::uint16_t>((x * 7 + y * 3) % 8 + 1);
         cells->SetCell(&id, x, y);
       }
-    map->startX = map->startY = 64;
-    display.Init(0, 0, kColumns, kRows, 1);
+    map->startX = map->startY = kMapSize / 2;
+    const int side = kTile * scale;
+    display.Init(0, 0, (kWidth + side - 1) / side, (kHeight + side - 1) / side, scale);
     display.SetTileSet(&tiles, &frames);
     display.SetMap(map.get());
-    display.CreateSTMap();
   }
-  ~Scene() { plat::Shutdown(); }
+  ~Scene() {
+    plat::Shutdown();
+    gMainWindow = plat::kNoWindow;
+  }
+  // One frame as the game's redraw makes it, then the present.
+  void Frame() {
+    display.AdvanceAnimStep(1);
+    display.CreateSTMap();
+    display.SetScreenTileRel(0, 0, kPlayerTile);
+    display.CreateSFMap();
+    display.ApplyLOS();
+    display.RenderFSBuffer();
+    display.Display();
+    plat::SleepMs(0);  // the engine's wait: what was drawn is presented
+  }
   CBArraySet frames;
   CTileSet tiles;
   std::unique_ptr<CTileMap> map;
   CMDisplay display;
 };
 
-void BM_CreateSFMapAndDisplayCells(benchmark::State& state) {
-  Scene scene;
-  for (auto _ : state) {
-    scene.display.AdvanceAnimStep(1);
-    scene.display.CreateSFMap();
-    scene.display.Display();
-  }
+void WholeFrame(benchmark::State& state, int scale) {
+  Scene scene(scale);
+  const std::uint64_t before = plat::PresentCount();
+  for (auto _ : state) scene.Frame();
+  // The work happened: every frame was presented, and the player's tile
+  // and a shaded cell are on screen.
+  if (plat::PresentCount() - before != static_cast<std::uint64_t>(state.iterations()))
+    state.SkipWithError("a frame was not presented");
+  int column = 0, row = 0;
+  scene.display.GetCenterCell(&column, &row);
+  if (scene.display.GetCellTile(column, row) != scene.tiles.GetByID(kPlayerTile))
+    state.SkipWithError("the player's tile is not drawn");
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }
-BENCHMARK(BM_CreateSFMapAndDisplayCells)->Unit(benchmark::kMillisecond);
 
-void BM_CreateSFMapAndDisplayFSBuffer(benchmark::State& state) {
-  Scene scene;
-  scene.display.SetFSBMode(1);
-  for (auto _ : state) {
-    scene.display.AdvanceAnimStep(1);
-    scene.display.CreateSFMap();
-    scene.display.RenderFSBuffer();
-    scene.display.Display();
-  }
-  state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
-}
-BENCHMARK(BM_CreateSFMapAndDisplayFSBuffer)->Unit(benchmark::kMillisecond);
+void BM_WholeFrameScale1(benchmark::State& state) { WholeFrame(state, 1); }
+BENCHMARK(BM_WholeFrameScale1)->Unit(benchmark::kMillisecond);
 
-// The frame map alone, without drawing.
-void BM_CreateSFMapOnly(benchmark::State& state) {
-  Scene scene;
-  for (auto _ : state) {
-    scene.display.AdvanceAnimStep(1);
-    scene.display.CreateSFMap();
-  }
-}
-BENCHMARK(BM_CreateSFMapOnly)->Unit(benchmark::kMillisecond);
+void BM_WholeFrameScale2(benchmark::State& state) { WholeFrame(state, 2); }
+BENCHMARK(BM_WholeFrameScale2)->Unit(benchmark::kMillisecond);
 
-void BM_MemcpyWindow(benchmark::State& state) {
+// The anchor: one copy of a frame of window pixels.
+void BM_MemcpyFrame(benchmark::State& state) {
   std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight, 0x00102030u);
   std::vector<std::uint32_t> to(from.size());
   for (auto _ : state) {
@@ -109,6 +121,6 @@ void BM_MemcpyWindow(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }
-BENCHMARK(BM_MemcpyWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "world/game.h"
 #include "world/keyword_tables.h"
 #include "world/map_game_data.h"
-#include "world/object_seams.h"
 #include "world/pc.h"
 #include "world/vehicle.h"
 

@@ -31,42 +31,4 @@ int CGame::UseVehicleContainer(CVehicle* vehicle) {
   return 1;
 }
 
-// Equipment: the slot alone changes; the combat values follow with the
-// equipment rules.
-int CGame::DoReady(CItemDef* definition, int slot) {
-  if (!pc) return 0;
-  const std::uint16_t id = definition ? definition->id : 0;
-  switch (slot) {
-    case 6: pc->weapon = id; return 1;
-    case 8: pc->shield = id; return 1;
-    case 9: pc->ammo = id; return 1;
-    default: return 0;
-  }
-}
-int CGame::DoWear(CItemDef* definition) {
-  if (!pc) return 0;
-  pc->armour = definition ? definition->id : 0;
-  return 1;
-}
-
-CItemDef* CGame::GetNthItemDef(int selection, int n) {
-  int seen = 0;
-  for (int id = 1; itemDefs && id <= itemDefs->GetCount(); ++id) {
-    auto* def = static_cast<CItemDef*>(itemDefs->GetByIndex(id - 1));
-    if (!def) continue;
-    bool match = false;
-    switch (selection) {
-      case 0: match = true; break;
-      case 6: match = def->itemFlags & CItemDef::kFlagWeapon; break;
-      case 7: match = def->itemFlags & CItemDef::kFlagArmor; break;
-      case 20:
-        match = (def->itemFlags & CItemDef::kFlagWeapon) || def->kind == kItemShield || def->kind == kItemAmmo;
-        break;
-      default: match = def->kind == selection; break;
-    }
-    if (match && ++seen == n) return def;
-  }
-  return nullptr;
-}
-
 }  // namespace orvel

@@ -213,4 +213,7 @@ int CGame::ExecScriptLine(CScriptEngine* engine, CScriptLine* line, int redraw) 
   return 1;
 }
 
+// The F11 test key's routine: a hook for developers, empty in a release.
+int CGame::RunTestRoutine() { return 1; }
+
 }  // namespace orvel

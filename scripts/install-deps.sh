@@ -2,9 +2,10 @@
 # Installs what building, running and testing Orvel needs on Debian.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-      libgtest-dev libbenchmark-dev xvfb xdotool
+      libgtest-dev libbenchmark-dev liblua5.4-dev xvfb xdotool
       clang libclang-rt-14-dev)
 pkgs+=(libsdl2-image-dev)  # PNG input of the image converter tool
+# liblua5.4-dev: the anchor of the script benchmark only (skipped without it)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

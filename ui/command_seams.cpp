@@ -31,8 +31,4 @@ int CGame::ToggleScreenLocking() { return CmdPrompt(); }
 int CGame::ScreenLockingOptions() { return CmdPrompt(); }
 int CGame::console() { return 1; }
 
-// --- Test routine --------------------------------------------------------------
-
-int CGame::RunTestRoutine() { return 1; }
-
 }  // namespace orvel

@@ -103,7 +103,8 @@ int CGame::Ready() {
   CItemDef* def = nullptr;
   int slot = kSlotWeapon;
   const char* name = "Hands";
-  if (n != 0) {
+  // A negative number chooses no item, like 0.
+  if (n > 0) {
     def = ChosenDef(*this, static_cast<bool>(strReady), kSelectReady, n);
     if (!def) return 1;
     if (!ClassAllows(*this, def)) return RefuseCommand(*this, "You may not ready that item");
@@ -137,7 +138,8 @@ int CGame::WearArmor() {
   if (!AskFromList(*this, strWear, "0: Skin", kSelectArmour, &n)) return 1;
   CItemDef* def = nullptr;
   const char* name = "Skin";
-  if (n != 0) {
+  // A negative number chooses no item, like 0.
+  if (n > 0) {
     def = ChosenDef(*this, static_cast<bool>(strWear), kSelectArmour, n);
     if (!def) return 1;
     if (!ClassAllows(*this, def)) return RefuseCommand(*this, "You may not wear that item");

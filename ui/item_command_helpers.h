@@ -3,13 +3,11 @@
 #pragma once
 
 #include "framework/text_display.h"
+#include "rules/equipment.h"
 #include "framework/text_facade.h"
 #include "world/game.h"
 
 namespace orvel {
-
-// The equipment slots that CGame::GetSlotItemName and CGame::DoReady take.
-constexpr int kSlotWeapon = 6, kSlotArmour = 7, kSlotShield = 8, kSlotAmmo = 9, kSlotSpell = 10;
 
 // The line (if any) and the prompt; no time passes.
 inline int RefuseCommand(CGame& game, const char* line) {

@@ -60,6 +60,10 @@ class CCreature : public CMapObject {
 // Plain copy of every field. 1; 0 without both creatures.
 int CopyCreature(const CCreature* source, CCreature* target);
 
+// Whether the creature's behaviour is peaceful: every behaviour but HOSTILE,
+// RETREAT, ENRAGED, ATTACK, 10 (left the map) and CORNERED. 0 for none.
+int IsNPCPeaceful(const CCreature* creature);
+
 // A vehicle's hit points scaled by a creature's remaining fraction
 // (truncated); without a maximum the vehicle keeps them all.
 int ScaledVehicleHP(int vehicleHp, int creatureHp, int maxHp);

@@ -1,6 +1,8 @@
 // CGame: construction, the attach operations and teardown.
 #include "world/game.h"
 
+#include <memory>
+
 #include "framework/text_display.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vp_list.h"
@@ -69,6 +71,14 @@ int CGame::InitGame(CGameUIControl* control, CMDisplay* overhead, std::uint16_t 
   ohTileSet = ohDisplay ? ohDisplay->GetTileSet() : nullptr;
   CreateMapBufferList();
   return LoadDefinitions();
+}
+
+bool CGame::CreateMapBufferList() {
+  if (mapBuffers) return true;
+  auto list = std::make_unique<CVPIList>();
+  if (!list->Init(256, 0)) return false;
+  mapBuffers = std::move(list);
+  return true;
 }
 
 int CGame::SetTextDisplays(CTextDisplay* mainDisplay, CTextDisplay* fullDisplay, CTextDisplay* sidebarDisplay) {

@@ -862,8 +862,11 @@ class CGame {
   bool HasEffect(std::uint16_t effectId) const;
   bool IsTrapMultiEffect(std::uint16_t effectId) const;
   int DoEffect(std::uint16_t effectId, CCreature* source);
+  // The roll modifiers and the values derived from the attributes
+  // (rules/pc_attributes.cpp).
   int GetPCTrapSkill() const;
   int GetPCModifier(int modType);
+  int AdjustAttrib(int attribute, int change);
 
   // Inventory rules: units in and out under the maximum and the weight
   // limit, giving with the surplus on the ground, taking up a portable
@@ -886,9 +889,17 @@ class CGame {
   int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
   int UseItemContainer(CItem* item, CContainerOptions* options);
   int UseVehicleContainer(CVehicle* vehicle);
+
+  // Equipment: readying and wearing, with the combat values they change
+  // (rules/equipment.cpp).
   int DoReady(CItemDef* definition, int slot);
   int DoWear(CItemDef* definition);
   CItemDef* GetNthItemDef(int selection, int n);
+  // The name of the item readied in an equipment slot (6 weapon, 7 armour,
+  // 8 shield, 9 ammunition, 10 the third slot).
+  const char* GetSlotItemName(int slot);
+  // "None" for 0 or an id without a definition.
+  const char* GetItemDefName(std::uint16_t id);
 
   // The parts of the USE command (ui/commands_use.cpp).
   int UseOnMap();
@@ -925,10 +936,6 @@ class CGame {
   // Operations of later pieces that talking and offering call
   // (rules/talking_seams.cpp).
   int DoStore(std::uint16_t storeId, CCreature* keeper, int mode);
-  int AdjustAttrib(int attribute, int change);
-  // The name of the item readied in an equipment slot (6 weapon, 7 armour,
-  // 8 shield, 9 ammunition, 10 the third slot) (ui/info_seams.cpp).
-  const char* GetSlotItemName(int slot);
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;

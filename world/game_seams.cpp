@@ -15,14 +15,6 @@ void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
 void FreeTCRevList(CVPList* list) { delete list; }
 
-bool CGame::CreateMapBufferList() {
-  if (mapBuffers) return true;
-  auto list = std::make_unique<CVPIList>();
-  if (!list->Init(256, 0)) return false;
-  mapBuffers = std::move(list);
-  return true;
-}
-
 // No change can be recorded yet, so there is nothing to undo.
 int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
 

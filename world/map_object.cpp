@@ -7,6 +7,7 @@
 #include "world/def_records.h"
 #include "world/i_container.h"
 #include "world/item.h"
+#include "world/keyword_tables.h"
 #include "world/location.h"
 #include "world/object_seams.h"
 #include "world/vehicle.h"
@@ -63,6 +64,19 @@ int CopyCreature(const CCreature* source, CCreature* target) {
   if (!source || !target) return 0;
   *target = *source;
   return 1;
+}
+
+int IsNPCPeaceful(const CCreature* creature) {
+  if (!creature) return 0;
+  switch (creature->aiMode) {
+    case kAIHostile:
+    case kAIRetreat:
+    case kAIEnraged:
+    case kAIAttack:
+    case kAIOffMap:
+    case kAICornered: return 0;
+    default: return 1;
+  }
 }
 
 int CLocation::InitFromDef(std::uint16_t id, CLocationDef* definition) {

@@ -5,9 +5,7 @@
 #include <cstring>
 
 #include "framework/data_file_reader.h"
-#include "world/creature.h"
 #include "world/game.h"
-#include "world/keyword_tables.h"
 
 namespace orvel {
 
@@ -29,19 +27,6 @@ CTreasureExTable* LoadTreasureExTable(CDataFileReader* reader) {
 int SaveTreasureExTable(std::FILE*, const CTreasureExTable*, const char*) { return 0; }
 
 void DecEncCount(CRandomEncTable*) {}
-
-int IsNPCPeaceful(const CCreature* creature) {
-  if (!creature) return 0;
-  switch (creature->aiMode) {
-    case kAIHostile:
-    case kAIRetreat:
-    case kAIEnraged:
-    case kAIAttack:
-    case kAIOffMap:
-    case kAICornered: return 0;
-    default: return 1;
-  }
-}
 
 // --- CGame operations of later pieces -----------------------------------------
 

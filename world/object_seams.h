@@ -1,5 +1,5 @@
 // Operations that the map-object code calls and whose owners come later
-// (treasure tables, encounter tables, creature attitudes). Each does the least
+// (treasure tables, encounter tables). Each does the least
 // its caller needs until its owner replaces it here.
 #pragma once
 
@@ -7,7 +7,6 @@
 
 namespace orvel {
 
-class CCreature;
 class CDataFileReader;
 class CRandomEncTable;
 class CTreasureExTable;
@@ -21,8 +20,5 @@ CTreasureExTable* LoadTreasureExTable(CDataFileReader* reader);
 int SaveTreasureExTable(std::FILE* file, const CTreasureExTable* table, const char* name);
 // One encounter creature fewer on the map.
 void DecEncCount(CRandomEncTable* table);
-// Whether the creature's behaviour is peaceful (every behaviour but HOSTILE,
-// RETREAT, ENRAGED, ATTACK, 10 and CORNERED).
-int IsNPCPeaceful(const CCreature* creature);
 
 }  // namespace orvel
