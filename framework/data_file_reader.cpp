@@ -1,5 +1,6 @@
 #include "framework/data_file_reader.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "framework/file_utils.h"
@@ -71,6 +72,16 @@ int CDataFileReader::Include(const char* path) {
   outer_ = std::move(current_);
   current_ = std::move(included);
   return 1;
+}
+
+int CDataFileReader::IncludeDataSetFile(int dataSet, const char* name) {
+  char path[kTokenBufferSize];
+  std::snprintf(path, sizeof path, "DATA%d\\%s", dataSet, name ? name : "");
+  if (!name || !IsFolderRelativeName(name)) {
+    PrintLineF("ERROR (Include): Could not open file %s", path);
+    return 0;
+  }
+  return Include(path);
 }
 
 // The free readers fill the line buffer this reader hands out.

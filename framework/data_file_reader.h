@@ -43,6 +43,9 @@ class CDataFileReader {
   // Reads from another file until its end, then goes on with this one. Only
   // one level: an include from an include prints an error and gives 0.
   int Include(const char* path);
+  // Include of "DATA<dataSet>\<name>"; a name that is absolute or climbs out
+  // of the data set counts as one that cannot be opened.
+  int IncludeDataSetFile(int dataSet, const char* name);
 
   char* ReadRestOfLine();       // FReadRestOfLine on the current file
   char* ReadWord();             // FReadWord

@@ -64,13 +64,15 @@ struct CNPCGive;
 struct CStoreEntry;
 struct CQMapEntry;
 
-// What the active display's tile set says of one tile id.
-struct TileInfo {
+// What the active display's tile set says of one tile id (the name is the
+// tile's own, borrowed). An unknown tile reports view class 0.
+struct CTileInfo {
   const char* name = nullptr;
   int viewClass = 0;
   int terrainClass = 0;
   int value = 0;
 };
+using TileInfo = CTileInfo;
 
 // Script types of the runs the game starts itself.
 constexpr std::uint8_t kScriptNone = 0;
@@ -233,12 +235,15 @@ class CGame {
   std::unique_ptr<CPC> LoadPCTemplate();
   void ClampSecStats(CPC* record);
 
-  // Operations of later pieces that saving and loading call (seams in
-  // world/save_seams.cpp until their owners replace them).
   int CheckRunTurnScript();
+  // The trigger checks of a map object on its cell (script/trigger_checks.cpp):
+  // the tile's terrain effect, the step-on trigger of the object on top, and
+  // the cell's and zones' position triggers. CheckPosTriggers runs one
+  // trigger: 2 when the list lacks the id, 1 skipped or run, 0 on a fault.
   int CheckBMapTriggers(CMapObject* object);
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
+  int CheckPosTriggers(CMapObject* object, std::uint16_t id);
 
   // Character creation (ui/character_creation.cpp, the full-screen forms in
   // ui/character_creation_forms.cpp). Results: 1 done, 2 cancelled, 0 failed.
@@ -695,6 +700,9 @@ class CGame {
   TerrainEffectPoints terrainEffectPoints;
   std::uint8_t terrainTimer[3] = {0, 0, 0};
   std::uint8_t triggerRecheck = 0;
+  // Moves whenever the trigger list is replaced, so a trigger is found again
+  // after its script only in the list it came from.
+  std::uint32_t triggerListSerial = 0;
 
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id

@@ -7,6 +7,7 @@
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
+#include "script/trigger_list.h"
 #include "world/creature.h"
 #include "world/game.h"
 #include "world/game_seams.h"

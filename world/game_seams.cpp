@@ -9,8 +9,6 @@
 
 namespace orvel {
 
-void FreeTriggerList(CVPIList* list) { delete list; }
-void FreeZoneList(CVPList* list) { delete list; }
 void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
 void FreeTCRevList(CVPList* list) { delete list; }

@@ -11,8 +11,6 @@ class CVPIList;
 class CVPILinkedList;
 
 // Destroy every object held, then the list; a null list is nothing.
-void FreeTriggerList(CVPIList* list);
-void FreeZoneList(CVPList* list);
 void FreeZMEncList(CVPILinkedList* list);
 // Destroys every buffered map record and empties its slot; the list stays.
 void FreeMapBuffers(CVPIList* list);

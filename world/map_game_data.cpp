@@ -154,14 +154,7 @@ std::unique_ptr<CMapGameData> LoadMapGameDat(const char* path, int dataSet) {
     char* rest = reader.ReadRestOfLine();
     std::string value = rest ? rest : "";
     if (key == "GINCLUDE:") {
-      std::string name = FirstWord(value.c_str());
-      char includePath[kPathSize];
-      std::snprintf(includePath, sizeof includePath, "DATA%d\\%s", dataSet, name.c_str());
-      if (!IsFolderRelativeName(name.c_str())) {
-        PrintLineF("ERROR (Include): Could not open file %s", includePath);
-      } else {
-        reader.Include(includePath);
-      }
+      reader.IncludeDataSetFile(dataSet, FirstWord(value.c_str()).c_str());
       continue;
     }
     ApplyKey(*data, key.c_str(), value.c_str());

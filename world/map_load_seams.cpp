@@ -10,13 +10,11 @@ namespace orvel {
 // Nothing is buffered yet.
 bool MapBufferHasGameData(const CMapBuffer*) { return false; }
 void FreeMapBufferShell(CMapBuffer*) {}
+CVPIList* GetMapBufferTriggers(CMapBuffer*, std::uint32_t*) { return nullptr; }
+CQMap* GetMapBufferQMap(CMapBuffer*) { return nullptr; }
+CRandomEncTable* GetMapBufferEncTable(CMapBuffer*) { return nullptr; }
 
 // --- CGame operations of later pieces ---------------------------------------
-
-// Triggers: no trigger list can be loaded yet.
-int CGame::GetTriggerNPCTerrain(std::uint16_t) { return 0; }
-int CGame::SetTriggerDone(std::uint16_t) { return 0; }
-int CGame::LoadMapTriggers() { return 1; }
 
 // Memory and group buffers: maps are never buffered yet.
 int CGame::RestoreMapBuffer(CMapBuffer*) { return 0; }

@@ -9,13 +9,7 @@ namespace orvel {
 // Save conversion: no warning yet, so every save is taken as it is.
 int WarnSaveVersion(const char*, const char*) { return 1; }
 
-// No triggers or enemy groups can exist yet, so there is no state to keep.
-int SaveTriggerList(int, std::uint16_t, CVPIList*, CQMap*) { return 1; }
+// No enemy groups can exist yet, so there is no state to keep.
 int SaveZMEncList(int, std::uint16_t, CVPILinkedList*) { return 1; }
-
-// Triggers: none can be loaded yet.
-int CGame::CheckBMapTriggers(CMapObject*) { return 1; }
-int CGame::CheckMapObjTriggers(CMapObject*) { return 1; }
-int CGame::CheckQMapTriggers(CMapObject*) { return 1; }
 
 }  // namespace orvel

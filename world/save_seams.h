@@ -7,14 +7,10 @@
 
 namespace orvel {
 
-class CQMap;
-class CVPIList;
 class CVPILinkedList;
 
 // The save's version against the data set's: 1 go on, 2 the player cancels.
 int WarnSaveVersion(const char* saveFolder, const char* currentVersion);
-// "trigsave<list>.dat" of the slot: the state of the map's triggers.
-int SaveTriggerList(int dataSet, std::uint16_t triggerList, CVPIList* triggers, CQMap* qmap);
 // "egsave<map>.dat" of the slot: the saved enemy groups; a missing list
 // writes nothing and succeeds.
 int SaveZMEncList(int dataSet, std::uint16_t mapId, CVPILinkedList* list);

@@ -1,0 +1,283 @@
+// The trigger checks of a map object on its cell: the terrain effect of the
+// tile, the step-on trigger of the object on top, and the position triggers
+// of the map's trigger list (the cell's trigger, then the zones); loading the
+// current map's trigger lists.
+#include <cstdint>
+
+#include "framework/text_display.h"
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "framework/vpi_list.h"
+#include "rules/random_enc_table.h"
+#include "script/script_commands.h"
+#include "script/script_loader.h"
+#include "script/trigger.h"
+#include "script/trigger_list.h"
+#include "world/creature.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/keyword_tables.h"
+#include "world/location.h"
+#include "world/map_game_data.h"
+#include "world/map_load_seams.h"
+#include "world/object_seams.h"
+#include "world/pc.h"
+#include "world/q_map.h"
+
+namespace orvel {
+namespace {
+
+constexpr std::uint8_t kLoadTypeNone = 0, kLoadTypeGame = 1, kLoadTypeMapChange = 3;
+constexpr std::uint8_t kScriptTrigger = 2;
+// Two triggers that move the player onto each other would recheck without end.
+constexpr int kMaxRecheckDepth = 8;
+
+CTrigger* FindTrigger(CVPIList* list, std::uint16_t id) {
+  int index = 0;
+  if (!list || id == 0 || !list->FindPos(id, &index)) return nullptr;
+  return static_cast<CTrigger*>(list->GetAt(index));
+}
+
+// The object a check is about. Scripts run on the way can replace the
+// player's record or remove creatures, so the player is looked up again at
+// every use; any other object is taken at the cell it was checked on.
+class TriggerSubject {
+ public:
+  TriggerSubject(CGame& game, CMapObject* object)
+      : game_(game), isPC_(object && object == game.PCCreature()), object_(object) {
+    if (object) x_ = object->x, y_ = object->y;
+  }
+  bool Cell(int* x, int* y) const {
+    if (isPC_) {
+      const CCreature* me = game_.PCCreature();
+      if (!me) return false;
+      *x = me->x, *y = me->y;
+      return true;
+    }
+    *x = x_, *y = y_;
+    return object_ != nullptr;
+  }
+  CMapObject* Object() const { return isPC_ ? game_.PCCreature() : object_; }
+
+ private:
+  CGame& game_;
+  bool isPC_;
+  CMapObject* object_;
+  int x_ = 0;
+  int y_ = 0;
+};
+
+int CheckQMapTriggersAt(CGame& g, const TriggerSubject& subject, int depth);
+
+bool Incapacitated(const CGame& g) {
+  const CCreature* me = g.PCCreature();
+  return g.extraTurns != 0 || (me && me->sleep != 0);
+}
+
+// Step 2 of a position trigger: whether it stays quiet this time.
+bool Skipped(const CGame& g, const CTrigger& t) {
+  if (t.flags & CTrigger::kRunning) return true;
+  if ((t.moreFlags & CTrigger::kNoDark) && g.dark) return true;
+  if (g.mapJustEntered && !(t.flags & CTrigger::kImmediate) && g.mapLoadType == kLoadTypeGame) return true;
+  if ((t.flags & CTrigger::kOnce) && (t.flags & CTrigger::kDone)) return true;
+  if ((t.flags & CTrigger::kMoveOnly) && g.lastMoveAction == 0) return true;
+  if ((t.flags & CTrigger::kNoIncap) && Incapacitated(g)) return true;
+  return false;
+}
+
+int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id, int depth) {
+  CTrigger* trigger = FindTrigger(g.triggers.get(), id);
+  if (!trigger) return 2;
+  if (Skipped(g, *trigger)) return 1;
+  g.triggerRecheck = 0;
+  if (!trigger->script) {
+    PrintLine("ERROR (CheckPosTriggers): Script does not exist (incorrectly deleted after a load?)");
+    return 0;
+  }
+  // The check holds the script while it runs: the script may free the list.
+  CVPIList* script = trigger->script;
+  trigger->script = nullptr;
+  const std::uint16_t mapId = g.CurrentMapId();
+  const std::uint32_t mapSerial = g.mapSerial;
+  const std::uint32_t listSerial = g.triggerListSerial;
+  if (trigger->redraw == 0) {
+    if (g.textDisplay) g.textDisplay->SetAutoPause(0);
+  } else if (g.needRedraw && !g.RedrawAll()) {
+    trigger->script = script;
+    return 0;
+  }
+  g.autoRedraw = trigger->redraw;
+  g.sFlag = trigger->scriptFlag;
+  g.scriptType = kScriptTrigger;
+  trigger->flags |= CTrigger::kRunning;
+  trigger = nullptr;  // not to be touched until it is found again
+
+  const std::uint8_t state = g.RunScript(script) ? g.lastScriptResult : kStateError;
+
+  g.sFlag = 0;
+  g.scriptType = kScriptNone;
+  g.RearmTextPause();
+
+  // Find the trigger again: in the current list while it is the one the run
+  // started with, or in the left map's list while that is held in memory.
+  const bool mapChanged = g.mapSerial != mapSerial || g.CurrentMapId() != mapId;
+  CVPIList* list = nullptr;
+  std::uint32_t generation = 0;
+  CMapBuffer* buffer = nullptr;
+  if (!mapChanged) {
+    list = g.triggers.get();
+    generation = g.triggerListSerial;
+  } else {
+    int exitMap = 0, ex = 0, ey = 0;
+    g.GetExitMap(&exitMap, &ex, &ey);
+    buffer = exitMap == mapId ? g.GetExitMapBuffer() : nullptr;
+    if (buffer) list = GetMapBufferTriggers(buffer, &generation);
+  }
+  if (list && generation == listSerial) trigger = FindTrigger(list, id);
+  if (!trigger) {
+    if (mapChanged) DbgLog("DBG (CheckPosTriggers): Script deleted after load");
+    FreeScript(script);
+    return 1;
+  }
+  trigger->flags &= static_cast<std::uint8_t>(~CTrigger::kRunning);
+  FreeScript(trigger->script);  // none, unless the run gave it a new one
+  trigger->script = script;
+
+  if (state != kStateInc) {
+    trigger->flags |= CTrigger::kDone;
+  } else {
+    DbgLog("DBG (CheckPosTriggers): Script done flag not set due to state INCOMPLETE");
+  }
+  if (trigger->flags & CTrigger::kRemove) {
+    if (state == kStateInc) {
+      DbgLog("DBG (CheckPosTriggers): Script remove not done due to state INCOMPLETE");
+    } else {
+      int x = 0, y = 0;
+      CQMap* cells = g.qmap.get();
+      CRandomEncTable* table = g.encTable.get();
+      bool haveCell = subject.Cell(&x, &y);
+      if (buffer) {
+        int exitMap = 0;
+        g.GetExitMap(&exitMap, &x, &y);
+        cells = GetMapBufferQMap(buffer);
+        table = GetMapBufferEncTable(buffer);
+        haveCell = true;
+      }
+      if (haveCell && cells) cells->SetTrigger(0, x, y, -1, -1);
+      if (table) DecEncCount(table);
+    }
+  }
+  if (g.triggerRecheck) {
+    if (depth >= kMaxRecheckDepth) {
+      PrintLineF("ERROR (CheckPosTriggers): Trigger recheck nested too deeply (trigger %d)", id);
+    } else {
+      CheckQMapTriggersAt(g, subject, depth + 1);
+    }
+  }
+  return 1;
+}
+
+int CheckQMapTriggersAt(CGame& g, const TriggerSubject& subject, int depth) {
+  if (!g.triggers || !g.qmap) return 0;
+  int x = 0, y = 0;
+  if (!subject.Cell(&x, &y)) return 1;
+  const std::uint32_t mapSerial = g.mapSerial;
+  const std::uint32_t listSerial = g.triggerListSerial;
+  // A run that reloads the lists or changes the map ends this check.
+  auto listsChanged = [&] { return g.mapSerial != mapSerial || g.triggerListSerial != listSerial; };
+  if (int id = g.qmap->GetTrigger(x, y)) {
+    CheckPosTriggersAt(g, subject, static_cast<std::uint16_t>(id), depth);
+    if (listsChanged()) return 1;
+  }
+  for (int position = 1; g.triggerZones && position <= g.triggerZones->GetCount(); ++position) {
+    const auto* zone = static_cast<const CZone*>(g.triggerZones->GetByIndex(position - 1));
+    if (!zone || zone->triggerId == 0 || !zone->Holds(x, y)) continue;
+    CheckPosTriggersAt(g, subject, zone->triggerId, depth);
+    if (listsChanged()) return 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CGame::CheckBMapTriggers(CMapObject* object) {
+  if (!object) return 0;
+  if (mapJustEntered && mapLoadType == kLoadTypeGame) return 1;
+  if (object->x < 0 || object->y < 0) {
+    PrintLine("ERROR (CheckBMapTriggers): Invalid position less than 0");
+    return 0;
+  }
+  const int effect = GetTileEffectIDAt(object->x, object->y);
+  if (effect == 0) {
+    if (terrainEffectPoints.effectId != 0) {
+      terrainEffectPoints.effectId = 0;
+      terrainEffectPoints.repeatPoints = 0;
+      if (terrainEffectPoints.terrainRate) ClearTerrainRate();
+    }
+    return 1;
+  }
+  if (qmap) {
+    const CQMapEntry* top = qmap->GetTop(object->x, object->y, kObjLocation);
+    const CLocation* place = top ? GetNodeLocation(top) : nullptr;
+    if (place && place->def && (place->def->locFlags & CLocationDef::kFlagNoBaseTile)) return 1;
+  }
+  CCreature* creature = object == PCCreature() ? PCCreature() : nullptr;
+  if (!DoTerrainEffect(static_cast<std::uint16_t>(effect), creature)) {
+    PrintLineF("ERROR (CheckBMapTriggers): Effect %d failed", effect);
+    return 0;
+  }
+  return 1;
+}
+
+int CGame::CheckMapObjTriggers(CMapObject* object) {
+  if (!object) return 0;
+  if (mapJustEntered && (mapLoadType == kLoadTypeNone || mapLoadType == kLoadTypeMapChange)) return 1;
+  const CQMapEntry* top = GetCellTopObject(object->x, object->y, 0, 1);
+  if (!top || top->mark == 0) return 1;
+  if (top->kind == kObjCreature) {
+    if (!RunCreatureTrigger()) PrintLine("ERROR: Creature trigger failure");
+  } else if (top->kind == kObjLocation) {
+    if (!RunLocationTrigger()) PrintLine("ERROR: Location trigger failure");
+  }
+  return 1;
+}
+
+int CGame::CheckQMapTriggers(CMapObject* object) {
+  if (!triggers) return 0;
+  return CheckQMapTriggersAt(*this, TriggerSubject(*this, object), 0);
+}
+
+int CGame::CheckPosTriggers(CMapObject* object, std::uint16_t id) {
+  return CheckPosTriggersAt(*this, TriggerSubject(*this, object), id, 0);
+}
+
+int CGame::LoadMapTriggers() {
+  FreeTriggerList(triggers.release());
+  FreeZoneList(triggerZones.release());
+  ++triggerListSerial;
+  const int number = mapGameData ? mapGameData->triggerList : 0;
+  if (number == 0) return 1;
+  CVPList* zones = nullptr;
+  CVPIList* list = LoadTriggerListNum(dataSet, number, qmap.get(), &zones);
+  if (!list) {
+    FreeZoneList(zones);
+    return 0;
+  }
+  triggers.reset(list);
+  triggerZones.reset(zones);
+  return LoadSavedTriggerList(dataSet, number, triggers.get(), qmap.get());
+}
+
+int CGame::GetTriggerNPCTerrain(std::uint16_t triggerId) {
+  const CTrigger* t = FindTrigger(triggers.get(), triggerId);
+  return t ? t->npcTerrain : 0;
+}
+
+int CGame::SetTriggerDone(std::uint16_t triggerId) {
+  CTrigger* t = FindTrigger(triggers.get(), triggerId);
+  if (!t) return 0;
+  t->flags |= CTrigger::kDone;
+  return 1;
+}
+
+}  // namespace orvel
