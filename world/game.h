@@ -79,8 +79,10 @@ constexpr std::uint8_t kScriptNone = 0;
 constexpr std::uint8_t kScriptStart = 3;
 constexpr std::uint8_t kScriptExit = 4;
 
-// Bits of mapBits: the map came from the memory buffer; position triggers
-// are pending; creatures act on the first turn.
+// Bits of mapBits: keep the reversal list over the next map set-up; the map
+// came from the memory buffer; position triggers are pending; creatures act
+// on the first turn.
+constexpr std::uint8_t kMapBitKeepRevList = 1;
 constexpr std::uint8_t kMapBitFromBuffer = 2;
 constexpr std::uint8_t kMapBitDoTriggers = 4;
 constexpr std::uint8_t kMapBitCreaturesFirstTurn = 8;
@@ -153,6 +155,8 @@ class CGame {
   int RedrawAll();
   int DisplaySBStatus();
   int CGProcessTCRevList();
+  // Makes the reversal list (10 slots) unless it exists; 0 with an error line.
+  int CreateTCRevList();
 
   // Per-map object lists: sources, binding, placing, look-ups, removal and
   // the object triggers (world/game_objects.cpp).
@@ -863,10 +867,25 @@ class CGame {
   int ReadyVehicleAmmo();
   void RescaleVehicleTimers();
 
-  // Operations of later pieces that items and vehicles call
-  // (rules/things_seams.cpp).
+  // Containers: a container item's contents and a vehicle's cargo, and
+  // their menu (rules/containers.cpp).
   CIContainer* GetVehicleContainer(CVehicle* vehicle);
   CItem* CreateContainerItem(CIContainer* container, std::int32_t capacity, std::uint16_t defId, std::int32_t n);
+  void ListContainer(CIContainer* container, std::int32_t capacity);
+  // One menu action each: 1 done or nothing chosen, 0 error.
+  int PutInContainer(CIContainer* container, std::int32_t capacity, bool markSecurity);
+  int TakeFromContainer(CIContainer* container, std::int32_t capacity);
+  int CombineContainerItem(CIContainer* container);
+  int SplitContainerItem(CIContainer* container);
+  int DestroyContainerItem(CIContainer* container, std::int32_t capacity);
+  int UseContainer(CIContainer* container, std::int32_t capacity, bool markSecurity,
+                   const CContainerOptions* options);
+  int UseItemContainer(CItem* item, CContainerOptions* options);
+  int UseVehicleContainer(CVehicle* vehicle);
+  // 1 given, 2 no room (nothing given), 0 failure.
+  int GiveCargo(CVehicle* vehicle, std::uint16_t defId, std::int32_t n);
+
+  // Effects (rules/effects_powers.cpp).
   bool HasEffect(std::uint16_t effectId) const;
   bool IsTrapMultiEffect(std::uint16_t effectId) const;
   int DoEffect(std::uint16_t effectId, CCreature* source);
@@ -895,8 +914,6 @@ class CGame {
   // Operations of later pieces that the item commands call
   // (rules/inventory_seams.cpp).
   int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
-  int UseItemContainer(CItem* item, CContainerOptions* options);
-  int UseVehicleContainer(CVehicle* vehicle);
 
   // Equipment: readying and wearing, with the combat values they change
   // (rules/equipment.cpp).
