@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
-#include "framework/limits.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vpt_list.h"
@@ -187,11 +187,11 @@ int LoadStoreDefs(CVPTList** outList, const char* path) {
     Step step = Step::kGo;
     if (Is(key, "LIST:")) {
       StoreLine line(reader);
-      const int n = line.Number(-1);
+      int n = 0;
       FreeStoreList(b.list.release());
       current = nullptr;
       b.list = std::make_unique<CVPTList>();
-      if (n < 0 || n > kMaxListCount || !b.list->Init(n)) return 0;
+      if (!ParseCount(line.Rest(), &n) || !b.list->Init(n)) return 0;
     } else if (Is(key, "DEF-USECREDIT:")) {
       StoreLine line(reader);
       defaultCredit = static_cast<std::uint8_t>(line.Number(defaultCredit));
@@ -202,8 +202,12 @@ int LoadStoreDefs(CVPTList** outList, const char* path) {
       if (Is(key, "STORE:")) {
         int capacity = 0;
         auto store = std::make_unique<CGStore>();
-        const int read = std::sscanf(line.Rest(), "%hu %d %f", &id, &capacity, &store->priceMod);
-        if (read < 2 || !store->Init(capacity)) return 0;
+        int used = 0;
+        const char* rest = line.Rest();
+        if (std::sscanf(rest, "%hu%n", &id, &used) < 1 || !ParseCount(rest + used, &capacity) ||
+            !store->Init(capacity))
+          return 0;
+        std::sscanf(rest + used, "%*d %f", &store->priceMod);
         store->useCredit = defaultCredit;
         if (!PlaceStore(*b.list, id, store.get(), kStoreGoods)) return 0;
         current = store.release();

@@ -864,10 +864,25 @@ class CGame {
   int ReadyVehicleAmmo();
   void RescaleVehicleTimers();
 
-  // Operations of later pieces that items and vehicles call
-  // (rules/things_seams.cpp).
+  // Containers: a container item's contents and a vehicle's cargo, and
+  // their menu (rules/containers.cpp).
   CIContainer* GetVehicleContainer(CVehicle* vehicle);
   CItem* CreateContainerItem(CIContainer* container, std::int32_t capacity, std::uint16_t defId, std::int32_t n);
+  void ListContainer(CIContainer* container, std::int32_t capacity);
+  // One menu action each: 1 done or nothing chosen, 0 error.
+  int PutInContainer(CIContainer* container, std::int32_t capacity, bool markSecurity);
+  int TakeFromContainer(CIContainer* container, std::int32_t capacity);
+  int CombineContainerItem(CIContainer* container);
+  int SplitContainerItem(CIContainer* container);
+  int DestroyContainerItem(CIContainer* container, std::int32_t capacity);
+  int UseContainer(CIContainer* container, std::int32_t capacity, bool markSecurity,
+                   const CContainerOptions* options);
+  int UseItemContainer(CItem* item, CContainerOptions* options);
+  int UseVehicleContainer(CVehicle* vehicle);
+  // 1 given, 2 no room (nothing given), 0 failure.
+  int GiveCargo(CVehicle* vehicle, std::uint16_t defId, std::int32_t n);
+
+  // Effects (rules/effects_powers.cpp).
   bool HasEffect(std::uint16_t effectId) const;
   bool IsTrapMultiEffect(std::uint16_t effectId) const;
   int DoEffect(std::uint16_t effectId, CCreature* source);
@@ -896,8 +911,6 @@ class CGame {
   // Operations of later pieces that the item commands call
   // (rules/inventory_seams.cpp).
   int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
-  int UseItemContainer(CItem* item, CContainerOptions* options);
-  int UseVehicleContainer(CVehicle* vehicle);
 
   // Equipment: readying and wearing, with the combat values they change
   // (rules/equipment.cpp).
@@ -932,7 +945,9 @@ class CGame {
   int ReloadZMEncList();
   int SetTurnScript(std::uint16_t scriptId);
   void ClearScreenLocking();
-  void SetScreenLockingByMap();
+  int SetScreenLockingByMap();
+  // Locks the screen with the player at screen cell (column, row).
+  void LockScreenAt(int column, int row, int columns, int rows);
   int MemoryBufferMap();
   int GroupBufferMap();
   std::int32_t CurrentEncCount() const;
