@@ -80,8 +80,10 @@ constexpr std::uint8_t kScriptNone = 0;
 constexpr std::uint8_t kScriptStart = 3;
 constexpr std::uint8_t kScriptExit = 4;
 
-// Bits of mapBits: the map came from the memory buffer; position triggers
-// are pending; creatures act on the first turn.
+// Bits of mapBits: keep the reversal list over the next map set-up; the map
+// came from the memory buffer; position triggers are pending; creatures act
+// on the first turn.
+constexpr std::uint8_t kMapBitKeepRevList = 1;
 constexpr std::uint8_t kMapBitFromBuffer = 2;
 constexpr std::uint8_t kMapBitDoTriggers = 4;
 constexpr std::uint8_t kMapBitCreaturesFirstTurn = 8;
@@ -154,6 +156,8 @@ class CGame {
   int RedrawAll();
   int DisplaySBStatus();
   int CGProcessTCRevList();
+  // Makes the reversal list (10 slots) unless it exists; 0 with an error line.
+  int CreateTCRevList();
 
   // Per-map object lists: sources, binding, placing, look-ups, removal and
   // the object triggers (world/game_objects.cpp).
