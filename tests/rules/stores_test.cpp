@@ -179,6 +179,7 @@ class Stores : public KeyFixture {
     w.dir.Write("stores.dat", "LIST: 3\n" + text);
     CVPTList* list = nullptr;
     ASSERT_EQ(LoadStoreDefs(&list, "stores.dat"), 1);
+    FreeStoreList(w.game.stores.release());
     w.game.stores.reset(list);
   }
   void Answer(const std::string& text) {
