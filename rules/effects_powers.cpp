@@ -22,6 +22,7 @@
 #include "world/pc.h"
 #include "world/pc_res_list.h"
 #include "world/point_counter_mod_list.h"
+#include "world/power_context.h"
 #include "world/vehicle.h"
 
 namespace orvel {
@@ -429,6 +430,20 @@ int CGame::SleepPC(CPower* power) {
   }
   me->sleep = 0;
   return 3;
+}
+
+// --- Power scripts -------------------------------------------------------------
+
+int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user) {
+  if (!power || power->ContentKind() != CPower::Content::kScript) return 1;
+  CPowerContext context;
+  context.refs[CPowerContext::kTarget] = target;
+  context.refs[CPowerContext::kUser] = user;
+  game.scriptObject.SetPowerContext(&context);
+  game.RunScript(power->Script(), kScriptPower);
+  // The context ends with the run: the register must not keep it.
+  game.scriptObject.Forget(&context);
+  return 1;
 }
 
 // --- Terrain -------------------------------------------------------------------
