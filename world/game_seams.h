@@ -9,8 +9,6 @@ namespace orvel {
 class CVPList;
 class CVPIList;
 class CVPILinkedList;
-class CBArray;
-class CMVDisplay;
 
 // Destroy every object held, then the list; a null list is nothing.
 void FreeZMEncList(CVPILinkedList* list);
@@ -18,10 +16,5 @@ void FreeZMEncList(CVPILinkedList* list);
 void FreeMapBuffers(CVPIList* list);
 // Destroys every reversal record left in the list, then the list.
 void FreeTCRevList(CVPList* list);
-
-// The first-person display's render buffer (null while it renders nothing)
-// and showing it; the hit flash of the first-person view draws through them.
-CBArray* FPRenderBuffer(CMVDisplay* display);
-int ShowFPRenderBuffer(CMVDisplay* display);
 
 }  // namespace orvel
