@@ -79,8 +79,10 @@ constexpr std::uint8_t kScriptNone = 0;
 constexpr std::uint8_t kScriptStart = 3;
 constexpr std::uint8_t kScriptExit = 4;
 
-// Bits of mapBits: the map came from the memory buffer; position triggers
+// Bits of mapBits: the reversal list is kept over one map set-up (a
+// zoom-map entry); the map came from the memory buffer; position triggers
 // are pending; creatures act on the first turn.
+constexpr std::uint8_t kMapBitKeepRevList = 1;
 constexpr std::uint8_t kMapBitFromBuffer = 2;
 constexpr std::uint8_t kMapBitDoTriggers = 4;
 constexpr std::uint8_t kMapBitCreaturesFirstTurn = 8;
@@ -152,7 +154,13 @@ class CGame {
   int SetGameUIMode();
   int RedrawAll();
   int DisplaySBStatus();
+  // The reversal list of temporary script changes (script/tc_rev_list.cpp).
+  int CreateTCRevList();
   int CGProcessTCRevList();
+  // Every creature of the map bound again to its definitions by id; one whose
+  // definition is gone is taken off the map as a TEMPDEF creature
+  // (world/creature_def_binding.cpp). Called after definitions change.
+  void RebindCreatureDefs();
 
   // Per-map object lists: sources, binding, placing, look-ups, removal and
   // the object triggers (world/game_objects.cpp).

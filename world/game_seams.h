@@ -6,7 +6,6 @@
 
 namespace orvel {
 
-class CVPList;
 class CVPIList;
 class CVPILinkedList;
 class CBArray;
@@ -16,8 +15,6 @@ class CMVDisplay;
 void FreeZMEncList(CVPILinkedList* list);
 // Destroys every buffered map record and empties its slot; the list stays.
 void FreeMapBuffers(CVPIList* list);
-// Destroys every reversal record left in the list, then the list.
-void FreeTCRevList(CVPList* list);
 
 // The first-person display's render buffer (null while it renders nothing)
 // and showing it; the hit flash of the first-person view draws through them.

@@ -22,9 +22,6 @@ int CGame::SwitchGroupBuffer() { return 1; }
 int CGame::MemoryBufferMap() { return 1; }
 int CGame::GroupBufferMap() { return 1; }
 
-// Temporary script changes: none are recorded yet.
-int CGame::CheckTCRevList() { return 1; }
-
 // Encounters and enemy groups.
 int CGame::InitRandomEncTable() { return 1; }
 int CGame::ReloadZMEncList() { return 1; }
