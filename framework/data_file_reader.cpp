@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/count_reader.h"
 #include "framework/file_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
@@ -118,10 +119,7 @@ int CDataFileReader::SkipToKeyword(const char* keyword) { return FSkipToKeyword(
 
 // A count after "LIST:"; negative counts and counts past the id range are
 // refused, so a broken file cannot ask for an absurd allocation.
-int CDataFileReader::ReadListCount(int* count) {
-  if (!ReadInt(count)) return 0;
-  return *count >= 0 && *count <= kMaxListCount;
-}
+int CDataFileReader::ReadListCount(int* count) { return ReadCount(current_.get(), count) ? 1 : 0; }
 
 CVPList* CDataFileReader::LoadCreateCVPList(int listKeywordRead) {
   if (!listKeywordRead && !SkipToList()) return nullptr;

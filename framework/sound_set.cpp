@@ -1,3 +1,4 @@
+#include "framework/count_reader.h"
 #include "framework/sound_set.h"
 
 #include <cerrno>
@@ -104,15 +105,15 @@ bool ReadAliasLine(CVPIList* set, char* rest) {
 }
 
 bool ReadSizeLine(CVPIList** set, char* rest) {
-  long count = 0;
-  if (!ReadNumber(NextWord(&rest), &count) || count <= 0 || count > INT32_MAX) {
+  int count = 0;
+  if (!ParseCount(NextWord(&rest), &count) || count == 0) {
     PrintLine("ERROR (LoadCreateSoundSet, Size): Invalid sound set size");
     return false;
   }
   // A second size line starts the set again; the first one's sounds go.
   DeleteSoundSet(*set);
   *set = new CVPIList();
-  if (!(*set)->Init(static_cast<int>(count), 0)) {
+  if (!(*set)->Init(count, 0)) {
     PrintLine("ERROR (LoadCreateSoundSet, Size): Could not create the soundset");
     return false;
   }

@@ -33,6 +33,7 @@ CTextDisplay::~CTextDisplay() {
 // --- set-up -------------------------------------------------------------------
 
 void CTextDisplay::SetWindow(plat::Window window, int x, int y) {
+  ForgetShown();  // the cells move or change size
   window_ = window;
   originX_ = static_cast<std::int16_t>(x);
   originY_ = static_cast<std::int16_t>(y);
@@ -41,6 +42,7 @@ void CTextDisplay::SetWindow(plat::Window window, int x, int y) {
 }
 
 void CTextDisplay::SetSize(int columns, int rows) {
+  ForgetShown();  // the cells move or change size
   if (columns) columns_ = configColumns_ = static_cast<std::int16_t>(columns);
   if (rows) rows_ = configRows_ = static_cast<std::int16_t>(rows);
 }
@@ -71,6 +73,7 @@ int CTextDisplay::InitBuffer(int lines) {
 }
 
 int CTextDisplay::Resize(int columns, int rows) {
+  ForgetShown();  // the cells move or change size
   int newColumns = columns > 0 ? columns : columns_;
   int newRows = rows > 0 ? rows : rows_;
   if (lineBuffer_) {
@@ -122,6 +125,7 @@ int CTextDisplay::Resize(int columns, int rows) {
 }
 
 int CTextDisplay::SetOrigin(int x, int y) {
+  ForgetShown();  // the cells move or change size
   caretX_ = static_cast<std::int16_t>(caretX_ + x - originX_);
   caretY_ = static_cast<std::int16_t>(caretY_ + y - originY_);
   originX_ = static_cast<std::int16_t>(x);
@@ -184,7 +188,10 @@ int CTextDisplay::WriteCount(const char* text, bool lineEnd, int count) {
     line[cursorColumn_ + i] = c < 32 ? ' ' : static_cast<char>(c);
   }
   int ok = 1;
+  const int oldTop = TopLine();
+  bool scrolls = false;
   if (lineEnd && cursorRow_ >= rows_ - 1) {
+    scrolls = !fullRedraw;
     fullRedraw = true;
   } else if (!fullRedraw && count > 0) {
     HideCaret();
@@ -216,7 +223,11 @@ int CTextDisplay::WriteCount(const char* text, bool lineEnd, int count) {
     caretX_ = static_cast<std::int16_t>(ColumnX(cursorColumn_));
     UpdateCaretPos();
   }
-  if (fullRedraw) return Redraw() && ok;
+  if (fullRedraw) {
+    // The view moved on by a line: the rows still shown move up with it.
+    if (scrolls && TopLine() == Wrap(oldTop + 1)) ScrollShownUp();
+    return Redraw() && ok;
+  }
   Present();
   return ok;
 }
@@ -363,7 +374,14 @@ int CTextDisplay::Redraw() {
   HideCaret();
   int top = TopLine();
   int ok = 1;
-  for (int row = 0; row < rows_; ++row) ok = DrawLine(row, top + row) && ok;
+  // Inverted runs change the colours as they are drawn, so such rows are
+  // always drawn whole.
+  const bool plain = !(attributesOn_ && attributes_) && Drawable();
+  if (plain) CheckShown();
+  for (int row = 0; row < rows_; ++row) {
+    if (plain && RowShows(row, top + row)) continue;
+    ok = DrawLine(row, top + row) && ok;
+  }
   ShowCaret();
   Present();
   return ok;

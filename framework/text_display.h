@@ -206,6 +206,19 @@ class CTextDisplay {
   int DrawLine(int row, int line);
   int TopLine() const;  // buffer line shown on row 0
   void ResetColours();
+  // What each screen cell shows (its character and colours), so a row that
+  // already shows its line is not drawn again and scrolling moves pixels.
+  struct ShownCell {
+    char character = 0;  // 0: not known
+    std::uint32_t text = 0, back = 0;
+  };
+  void ForgetShown();
+  // Forgets what was shown when anything else drew over the display since.
+  void CheckShown();
+  void NoteShown(const char* characters, int x, int y, int count);
+  bool RowShows(int row, int line) const;
+  // Moves the rows up one when row 1 shows what row 0 will show.
+  void ScrollShownUp();
   static void Register(CTextDisplay* display);
   static void Unregister(CTextDisplay* display);
 
@@ -238,6 +251,8 @@ class CTextDisplay {
   std::uint8_t linesPerPause_ = 0;
   std::uint8_t linesSincePause_ = 0;
 
+  std::vector<ShownCell> shown_;  // rows x columns
+  std::uint64_t shownSerial_ = 0;  // the draw serial after this display last drew
   char transcriptTag_ = 0;
   bool inPauseCheck_ = false;
 };

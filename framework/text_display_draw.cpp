@@ -58,6 +58,7 @@ int CTextDisplay::SetDefaultFont(int multiplier, std::uint8_t* builtinNumber) {
 }
 
 int CTextDisplay::SetFont(const FontSpec* record, int multiplier, std::uint8_t* builtinNumber) {
+  ForgetShown();  // other glyphs
   if (multiplier == 0) multiplier = 1;
   FontSpec current;
   int number = 0;
@@ -148,9 +149,62 @@ int CTextDisplay::DrawText(const char* characters, int x, int y, int count) {
   if (window_ == plat::kNoWindow) return 1;  // nothing to draw into
   if (!plat::IsWindowAlive(window_)) return 0;
   if (!characters || count <= 0) return 1;
+  CheckShown();
   plat::DrawText(window_, DrawingFont(), x, y, std::string_view(characters, count), charWidth_,
                  TextPixel(), BackPixel());
+  NoteShown(characters, x, y, count);
   return 1;
+}
+
+// --- what the screen shows ----------------------------------------------------
+
+void CTextDisplay::ForgetShown() {
+  shown_.assign(static_cast<std::size_t>(std::max(0, static_cast<int>(rows_))) *
+                    static_cast<std::size_t>(std::max(0, static_cast<int>(columns_))),
+                ShownCell{});
+}
+
+void CTextDisplay::CheckShown() {
+  if (shown_.size() != static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_) ||
+      plat::DrawnSince(shownSerial_, originX_, originY_, columns_ * charWidth_, rows_ * charHeight_))
+    ForgetShown();
+  shownSerial_ = plat::DrawSerial();
+}
+
+void CTextDisplay::NoteShown(const char* characters, int x, int y, int count) {
+  shownSerial_ = plat::DrawSerial();
+  if (charWidth_ <= 0 || charHeight_ <= 0) return;
+  const int dx = x - originX_, dy = y - originY_;
+  const int row = dy / charHeight_, column = dx / charWidth_;
+  if (dx < 0 || dy < 0 || dx % charWidth_ || dy % charHeight_ || row >= rows_) {
+    ForgetShown();  // text off the cell grid
+    return;
+  }
+  const std::uint32_t text = TextPixel(), back = BackPixel();
+  for (int i = 0; i < count && column + i < columns_; ++i)
+    shown_[static_cast<std::size_t>(row) * columns_ + column + i] = {characters[i], text, back};
+}
+
+bool CTextDisplay::RowShows(int row, int line) const {
+  if (row < 0 || row >= rows_ || shown_.size() != static_cast<std::size_t>(rows_) * columns_) return false;
+  const char* characters = LinePtr(line);
+  const std::uint32_t text = TextPixel(), back = BackPixel();
+  const ShownCell* cell = shown_.data() + static_cast<std::size_t>(row) * columns_;
+  for (int i = 0; i < columns_; ++i)
+    if (cell[i].character == 0 || cell[i].character != characters[i] || cell[i].text != text || cell[i].back != back)
+      return false;
+  return true;
+}
+
+void CTextDisplay::ScrollShownUp() {
+  if (!Drawable() || rows_ < 2 || (attributesOn_ && attributes_)) return;
+  CheckShown();
+  if (!RowShows(1, TopLine())) return;
+  if (!plat::MoveRectRows(window_, originX_, originY_, columns_ * charWidth_, rows_ * charHeight_, -charHeight_))
+    return;
+  shown_.erase(shown_.begin(), shown_.begin() + columns_);
+  shown_.resize(static_cast<std::size_t>(rows_) * columns_, ShownCell{});
+  shownSerial_ = plat::DrawSerial();
 }
 
 int CTextDisplay::DrawRow(const char* characters, int x, int y) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/scan_primitives.h"
@@ -119,8 +120,9 @@ bool ReadFrameSetHeader(std::FILE* f, int* width, int* height, int* cellBytes, i
   std::string header;
   if (!FindHeader(f, "FS", header)) return false;
   unsigned short ignored = 0;
-  return std::sscanf(header.c_str(), "%hu %d %d %d %d", &ignored, width, height, cellBytes,
-                     capacity) == 5;
+  char count[32] = "";
+  return std::sscanf(header.c_str(), "%hu %d %d %d %31s", &ignored, width, height, cellBytes, count) == 5 &&
+         ParseCount(count, capacity);
 }
 
 }  // namespace
@@ -142,7 +144,7 @@ int ReadFrameSetSection(std::FILE* file, std::unique_ptr<CBArraySet>& frameSet, 
   int width = 0, height = 0, cellBytes = 0, capacity = 0;
   if (!ReadFrameSetHeader(file, &width, &height, &cellBytes, &capacity)) return 0;
   // Display frames are 32-bit pixels; sizes are checked before any allocation.
-  if (width <= 0 || height <= 0 || cellBytes != 4 || capacity <= 0 || capacity > kMaxSetCapacity)
+  if (width <= 0 || height <= 0 || cellBytes != 4 || capacity == 0)
     return 0;
   auto set = std::make_unique<CBArraySet>();
   if (!set->Init(width, height, cellBytes, capacity, 0)) return 0;
@@ -199,9 +201,11 @@ int ReadTileSetSection(std::FILE* file, std::unique_ptr<CTileSet>& tileSet, cons
   std::string header;
   if (!FindHeader(file, "TS", header)) return 0;
   unsigned short ignored = 0, defaultId = 0;
+  char count[32] = "";
   int capacity = 0;
-  if (std::sscanf(header.c_str(), "%hu %d %hu", &ignored, &capacity, &defaultId) != 3 ||
-      capacity <= 0 || capacity > kMaxSetCapacity)
+  // The default tile id is optional; only the capacity must be there.
+  if (std::sscanf(header.c_str(), "%hu %31s %hu", &ignored, count, &defaultId) < 2 || !ParseCount(count, &capacity) ||
+      capacity == 0)
     return 0;
   auto set = std::make_unique<CTileSet>();
   if (!set->Init(capacity, 0, defaultId)) return 0;

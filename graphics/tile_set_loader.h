@@ -42,7 +42,5 @@ int ParseTileLine(std::FILE* file, CTile* tile, std::uint16_t tileId);
 
 // Most frame ids one "T:" line gives a tile; later ones are dropped.
 constexpr int kMaxTileFrames = 256;
-// Most slots a set of 16-bit ids may ask for.
-constexpr int kMaxSetCapacity = 65536;
 
 }  // namespace orvel

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/file_utils.h"
 #include "framework/pixel_utils.h"
@@ -117,8 +118,7 @@ bool VFrameFileReader::Keyword(const char* keyword) {
 
 bool VFrameFileReader::NewSet(const char* ops) {
   int capacity = 0;
-  if (std::sscanf(ops, "%d", &capacity) != 1 || capacity < 1 || capacity > kMaxSetCapacity)
-    return Fail();
+  if (!ParseCount(ops, &capacity) || capacity == 0) return Fail();
   auto set = std::unique_ptr<CVFrameSet>(new (std::nothrow) CVFrameSet());
   if (!set || !set->Init(capacity, 0)) return Fail();
   set_ = set.get();

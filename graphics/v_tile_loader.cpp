@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
@@ -64,8 +65,7 @@ bool VTileFileReader::Keyword(const char* keyword, const char* ops) {
 
 bool VTileFileReader::NewSet(const char* ops) {
   int capacity = 0;
-  if (std::sscanf(ops, "%d", &capacity) != 1 || capacity < 1 || capacity > kMaxSetCapacity)
-    return false;
+  if (!ParseCount(ops, &capacity) || capacity == 0) return false;
   auto set = std::unique_ptr<CVTileSet>(new (std::nothrow) CVTileSet());
   if (!set || !set->Init(capacity, 0)) return false;
   // A second set replaces the first, whose tiles go with it.

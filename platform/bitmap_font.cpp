@@ -4,6 +4,7 @@
 // below) that is scaled to the font's cell.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform_internal.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kDesignWidth = 6;
 constexpr int kDesignHeight = 10;
+constexpr long long kMaxTabledCell = 64 * 64;
 
 // Rows top to bottom; bit 4 is the leftmost pixel. The last row is the
 // descender row.
@@ -119,18 +121,71 @@ bool Ink(unsigned char c, int dx, int dy) {
   return (kGlyphs[c - 32][dy - 1] >> (4 - dx)) & 1;
 }
 
+// Row cy of the character scaled to the cell: one ink byte per column.
+void InkRow(unsigned char c, int cy, int cellWidth, int cellHeight, std::uint8_t* out) {
+  // Whole-pixel scaling keeps strokes even; cells smaller than the design
+  // cell squeeze it instead.
+  const int sx = std::max(1, cellWidth / kDesignWidth);
+  const int sy = std::max(1, cellHeight / kDesignHeight);
+  const bool exact = cellWidth >= kDesignWidth && cellHeight >= kDesignHeight;
+  const int offX = exact ? (cellWidth - kDesignWidth * sx) / 2 : 0;
+  const int offY = exact ? (cellHeight - kDesignHeight * sy) / 2 : 0;
+  const int dy = exact ? (cy - offY) / sy - ((cy - offY) < 0 ? 1 : 0) : cy * kDesignHeight / cellHeight;
+  for (int cx = 0; cx < cellWidth; ++cx) {
+    const int dx = exact ? (cx - offX) / sx - ((cx - offX) < 0 ? 1 : 0) : cx * kDesignWidth / cellWidth;
+    out[cx] = dx >= 0 && dy >= 0 && Ink(c, dx, dy);
+  }
+}
+
+// The glyphs scaled to one cell size: for each character (index 0 stands
+// for every character without a glyph) cellHeight rows of cellWidth ink
+// bytes, worked out once per size.
+class ScaledGlyphs {
+ public:
+  const std::uint8_t* Row(unsigned char c, int cy) const {
+    const int index = c >= 32 && c <= 126 ? c - 31 : 0;
+    return ink_.data() + (static_cast<size_t>(index) * height_ + static_cast<size_t>(cy)) * width_;
+  }
+  bool Fits(int width, int height) const { return width == width_ && height == height_; }
+  void Make(int cellWidth, int cellHeight) {
+    width_ = cellWidth;
+    height_ = cellHeight;
+    ink_.assign(96 * static_cast<size_t>(cellWidth) * cellHeight, 0);
+    for (int index = 1; index < 96; ++index)
+      for (int cy = 0; cy < cellHeight; ++cy)
+        InkRow(static_cast<unsigned char>(index + 31), cy, cellWidth, cellHeight,
+               ink_.data() + (static_cast<size_t>(index) * cellHeight + cy) * cellWidth);
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> ink_;
+};
+
+// The few cell sizes in use (one per display font), most recent first.
+const ScaledGlyphs& GlyphsFor(int cellWidth, int cellHeight) {
+  static ScaledGlyphs cache[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!cache[i].Fits(cellWidth, cellHeight)) continue;
+    if (i > 0) std::swap(cache[0], cache[i]);
+    return cache[0];
+  }
+  std::swap(cache[0], cache[3]);
+  std::swap(cache[1], cache[3]);
+  std::swap(cache[2], cache[3]);
+  cache[0].Make(cellWidth, cellHeight);
+  return cache[0];
+}
+
 }  // namespace
 
 void DrawBitmapText(Surface& s, int x, int y, std::string_view text, int cellWidth,
                     int cellHeight, std::uint32_t textPixel, std::uint32_t backPixel) {
   if (cellWidth <= 0 || cellHeight <= 0 || !s.pixels) return;
-  // Whole-pixel scaling keeps strokes even; cells smaller than the design
-  // cell squeeze it instead.
-  int sx = std::max(1, cellWidth / kDesignWidth);
-  int sy = std::max(1, cellHeight / kDesignHeight);
-  bool exact = cellWidth >= kDesignWidth && cellHeight >= kDesignHeight;
-  int offX = exact ? (cellWidth - kDesignWidth * sx) / 2 : 0;
-  int offY = exact ? (cellHeight - kDesignHeight * sy) / 2 : 0;
+  // Huge cells get no table of their size; their rows are worked out as drawn.
+  const bool tabled = static_cast<long long>(cellWidth) * cellHeight <= kMaxTabledCell;
+  const ScaledGlyphs* glyphs = tabled ? &GlyphsFor(cellWidth, cellHeight) : nullptr;
+  std::vector<std::uint8_t> untabled(tabled ? 0 : static_cast<size_t>(cellWidth));
   int y0 = std::max(y, 0), y1 = std::min(y + cellHeight, s.height);
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -139,15 +194,17 @@ void DrawBitmapText(Surface& s, int x, int y, std::string_view text, int cellWid
     if (cellX + cellWidth <= 0) continue;
     int x0 = static_cast<int>(std::max<long long>(cellX, 0));
     int x1 = static_cast<int>(std::min<long long>(cellX + cellWidth, s.width));
+    const int firstColumn = x0 - static_cast<int>(cellX);
     for (int py = y0; py < y1; ++py) {
       std::uint32_t* row = s.pixels + static_cast<size_t>(py) * s.pitch;
-      int cy = py - y;
-      int dy = exact ? (cy - offY) / sy - ((cy - offY) < 0 ? 1 : 0) : cy * kDesignHeight / cellHeight;
-      for (int px = x0; px < x1; ++px) {
-        int cx = px - static_cast<int>(cellX);
-        int dx = exact ? (cx - offX) / sx - ((cx - offX) < 0 ? 1 : 0) : cx * kDesignWidth / cellWidth;
-        row[px] = (dx >= 0 && dy >= 0 && Ink(c, dx, dy)) ? textPixel : backPixel;
+      const std::uint8_t* ink = nullptr;
+      if (glyphs) {
+        ink = glyphs->Row(c, py - y) + firstColumn;
+      } else {
+        InkRow(c, py - y, cellWidth, cellHeight, untabled.data());
+        ink = untabled.data() + firstColumn;
       }
+      for (int px = x0; px < x1; ++px) row[px] = ink[px - x0] ? textPixel : backPixel;
     }
   }
 }

@@ -4,6 +4,7 @@
 // height (see FixedFontMetrics in platform.h) so automatic sizing repeats.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <map>
 #include <string>
 
@@ -106,15 +107,18 @@ bool GetFontMetrics(Font font, FontMetrics& out) {
 
 void DrawText(Window window, Font font, int x, int y, std::string_view text, int cellWidth,
               std::uint32_t textPixel, std::uint32_t backPixel) {
-  Surface* s = GetWindowSurface(window);
+  Surface* s = IsWindowAlive(window) ? CurrentBackend().WindowSurface() : nullptr;
   if (!s || text.empty()) return;
   // An unknown font draws in the system font, which is never deleted.
   const FontFace* f = Find(font);
   if (!f) f = Find(kStockSystemFixed);
   Backend& b = CurrentBackend();
-  if (cellWidth <= 0) cellWidth = b.MetricsOf(*f).averageWidth;
+  const FontMetrics metrics = b.MetricsOf(*f);
+  if (cellWidth <= 0) cellWidth = metrics.averageWidth;
   b.DrawTextRun(*s, *f, x, y, text, cellWidth, textPixel, backPixel);
   b.MarkDirty();
+  const long long width = static_cast<long long>(text.size()) * cellWidth;
+  NoteDrawn(x, y, static_cast<int>(std::min<long long>(width, INT_MAX / 2)), metrics.height);
 }
 
 // --- the caret -----------------------------------------------------------------

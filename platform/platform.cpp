@@ -54,6 +54,22 @@ struct State {
   std::function<std::string()> dumpProvider;
   int lastError = 0;
   std::uint64_t presents = 0;  // since Configure
+  // The rectangles of the latest draws, each with the serial of its latest
+  // draw. Draws that tile a rectangle exactly (the cells of a map display)
+  // share one entry; a hand-out of the surface may draw anywhere.
+  struct DrawnRect {
+    std::uint64_t serial = 0;
+    long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  static constexpr std::size_t kDrawLog = 128;
+  DrawnRect drawn[kDrawLog];
+  std::size_t drawnNext = 0;  // ring slot of the next entry
+  std::uint64_t drawSerial = 0;
+  std::uint64_t forgottenUpTo = 0;  // the last serial of an entry dropped from the ring
+  // The surface last seen: a new one (a window made, resized or gone) has
+  // pixels no draw put there.
+  const std::uint32_t* seenPixels = nullptr;
+  int seenWidth = 0, seenHeight = 0;
 };
 
 State& S() {
@@ -109,6 +125,48 @@ bool TakeQueued(Message& out, bool remove) {
 }  // namespace
 
 void NoteSystemError(int code) { S().lastError = code; }
+
+namespace {
+
+long double Area(long long x0, long long y0, long long x1, long long y1) {
+  return static_cast<long double>(x1 - x0) * static_cast<long double>(y1 - y0);
+}
+
+// Joins b into a when the two tile their joint box exactly (the cells of a
+// display drawn one after the other), so one entry stands for them.
+bool JoinExact(State::DrawnRect& a, const State::DrawnRect& b) {
+  const long long x0 = std::min(a.x0, b.x0), y0 = std::min(a.y0, b.y0);
+  const long long x1 = std::max(a.x1, b.x1), y1 = std::max(a.y1, b.y1);
+  if (Area(x0, y0, x1, y1) != Area(a.x0, a.y0, a.x1, a.y1) + Area(b.x0, b.y0, b.x1, b.y1)) return false;
+  a = {std::max(a.serial, b.serial), x0, y0, x1, y1};
+  return true;
+}
+
+}  // namespace
+
+void NoteDrawn(int x, int y, int w, int h) {
+  State& s = S();
+  ++s.drawSerial;
+  const State::DrawnRect drawn{s.drawSerial, x, y, static_cast<long long>(x) + std::max(w, 0),
+                               static_cast<long long>(y) + std::max(h, 0)};
+  auto slot = [&s](std::size_t back) -> State::DrawnRect& {
+    return s.drawn[(s.drawnNext + State::kDrawLog - back) % State::kDrawLog];
+  };
+  State::DrawnRect& last = slot(1);
+  if (last.serial != 0 && JoinExact(last, drawn)) {
+    // A finished row of cells may now tile with the rows before it.
+    State::DrawnRect& before = slot(2);
+    if (before.serial != 0 && JoinExact(before, last)) {
+      last = {};
+      s.drawnNext = (s.drawnNext + State::kDrawLog - 1) % State::kDrawLog;
+    }
+    return;
+  }
+  State::DrawnRect& next = s.drawn[s.drawnNext];
+  if (next.serial != 0) s.forgottenUpTo = next.serial;
+  next = drawn;
+  s.drawnNext = (s.drawnNext + 1) % State::kDrawLog;
+}
 
 Backend& CurrentBackend() {
   State& s = S();
@@ -180,6 +238,8 @@ bool RegisterWindowClass(const char* className, WindowProc proc, bool whiteBackg
   return true;
 }
 
+static void WatchSurface();
+
 Window CreateAppWindow(const char* className, const char* title, bool fullScreen, int width,
                        int height) {
   State& s = S();
@@ -193,6 +253,8 @@ Window CreateAppWindow(const char* className, const char* title, bool fullScreen
     std::fill(surf->pixels, surf->pixels + static_cast<size_t>(surf->pitch) * surf->height, back);
   }
   s.paintPending = true;
+  NoteDrawn(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX);  // the fill
+  WatchSurface();
   return s.window;
 }
 
@@ -209,6 +271,7 @@ void DestroyAppWindow(Window window) {
   // Messages still queued for the window are dropped with it.
   std::erase_if(s.queue, [window](const Message& m) { return m.window == window; });
   CurrentBackend().CloseWindow();
+  NoteDrawn(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX);  // its pixels are gone
 }
 
 bool IsWindowAlive(Window window) { return window != kNoWindow && window == S().window; }
@@ -386,12 +449,64 @@ LocalTime GetLocalTime() {
 
 // --- painting ------------------------------------------------------------------------
 
-Surface* GetWindowSurface(Window window) {
+// The surface for a draw into the given rectangle, which is logged.
+static Surface* SurfaceToDraw(Window window, int x, int y, int w, int h) {
   if (!IsWindowAlive(window)) return nullptr;
-  // Handing out the pixels means they are about to change.
   Surface* surface = CurrentBackend().WindowSurface();
-  if (surface) CurrentBackend().MarkDirty();
+  if (!surface) return nullptr;
+  CurrentBackend().MarkDirty();
+  NoteDrawn(x, y, w, h);
   return surface;
+}
+
+Surface* GetWindowSurface(Window window) {
+  // Handing out the pixels means they are about to change, anywhere.
+  return SurfaceToDraw(window, INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX);
+}
+
+// A surface other than the one last seen (a window made, resized or gone)
+// holds pixels that no logged draw put there.
+static void WatchSurface() {
+  State& s = S();
+  const Surface* now = s.window != kNoWindow ? CurrentBackend().WindowSurface() : nullptr;
+  const std::uint32_t* pixels = now ? now->pixels : nullptr;
+  const int width = now ? now->width : 0, height = now ? now->height : 0;
+  if (pixels == s.seenPixels && width == s.seenWidth && height == s.seenHeight) return;
+  s.seenPixels = pixels;
+  s.seenWidth = width;
+  s.seenHeight = height;
+  NoteDrawn(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX);
+}
+
+std::uint64_t DrawSerial() { return S().drawSerial; }
+
+bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h) {
+  WatchSurface();
+  const State& s = S();
+  if (serial >= s.drawSerial) return false;
+  if (s.forgottenUpTo > serial) return true;
+  const long long x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
+  for (const State::DrawnRect& r : s.drawn)
+    if (r.serial > serial && r.x0 < x1 && x0 < r.x1 && r.y0 < y1 && y0 < r.y1) return true;
+  return false;
+}
+
+bool MoveRectRows(Window window, int x, int y, int w, int h, int dy) {
+  if (!IsWindowAlive(window)) return false;
+  Surface* s = CurrentBackend().WindowSurface();
+  if (!s || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > s->width || y + h > s->height) return false;
+  if (dy == 0) return true;
+  if (dy <= -h || dy >= h) return true;  // every row leaves the rectangle
+  s = SurfaceToDraw(window, x, y, w, h);
+  const int rows = h - (dy < 0 ? -dy : dy);
+  const int from = dy < 0 ? y - dy : y, to = dy < 0 ? y : y + dy;
+  // Row by row in the direction that never reads a row already written.
+  for (int i = 0; i < rows; ++i) {
+    const int k = dy < 0 ? i : rows - 1 - i;
+    std::memmove(s->pixels + static_cast<size_t>(to + k) * s->pitch + x,
+                 s->pixels + static_cast<size_t>(from + k) * s->pitch + x, static_cast<size_t>(w) * sizeof *s->pixels);
+  }
+  return true;
 }
 
 void PresentWindow(Window window) {
@@ -440,7 +555,7 @@ void GetScreenSize(int* width, int* height) {
 }
 
 void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
-  Surface* s = GetWindowSurface(window);
+  Surface* s = SurfaceToDraw(window, x, y, w, h);
   if (!s) return;
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
   int x1 = std::min(x + w, s->width), y1 = std::min(y + h, s->height);
@@ -451,7 +566,7 @@ void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
 
 void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
                      int srcW, int srcH) {
-  Surface* s = GetWindowSurface(window);
+  Surface* s = SurfaceToDraw(window, dx, dy, dw, dh);
   if (!s || !src || srcW <= 0 || srcH <= 0 || dw <= 0 || dh <= 0) return;
   int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
   int x1 = std::min(dx + dw, s->width), y1 = std::min(dy + dh, s->height);

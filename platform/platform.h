@@ -172,6 +172,17 @@ bool GetClientSize(Window window, int* width, int* height);
 // The primary screen (headless: 1280 x 1024).
 void GetScreenSize(int* width, int* height);
 void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel);
+// Moves the pixels of the rectangle dy rows (up when negative) within it;
+// the rows it leaves keep their old pixels. The whole rectangle must lie in
+// the client area (else nothing moves and the result is false).
+bool MoveRectRows(Window window, int x, int y, int w, int h, int dy);
+// Every drawing call (FillRect, StretchBottomUp, DrawText, MoveRectRows and
+// each hand-out of the surface) takes the next draw serial. DrawnSince
+// tells whether a draw after the serial given may have touched the
+// rectangle (true when that is no longer known), so a caller that keeps
+// pixels of its own on screen knows whether they are still there.
+std::uint64_t DrawSerial();
+bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h);
 // Stretches a 32-bit bottom-up buffer (srcW x srcH) into the destination
 // rectangle, clipped to the client area.
 void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,

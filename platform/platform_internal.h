@@ -14,6 +14,8 @@ namespace orvel::plat {
 
 // Records errno-style failures for SystemErrorText.
 void NoteSystemError(int code);
+// Logs a draw into the rectangle under the next draw serial (DrawnSince).
+void NoteDrawn(int x, int y, int w, int h);
 
 // A font as the engine asked for it; the backend decides how it looks.
 struct FontFace {

@@ -1,6 +1,7 @@
 // Wave-output handles shared by both backends: format checks, the handle
 // table, completion delivery and the sound log. The device behind them
 // (SDL mixer or headless fake) only queues, plays and mixes blocks.
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ WaveDevice* EnsureDevice(std::unique_lock<std::recursive_mutex>& lock) {
     lock.lock();
     w.device = std::move(made);
     w.deviceFailed = !w.device;
+    // Once, where the player can see it: the game goes on silently.
+    if (w.deviceFailed) std::fprintf(stderr, "orvel: no audio device: sound off\n");
   }
   return w.device.get();
 }

@@ -145,7 +145,7 @@ CCreature* CGame::FindNPCTarget(CCreature* creature, int* isPC) {
 int CGame::NPCAttackVehicle(CCreature* creature, int sx, int sy) {
   CVehicle* vehicle = zoomLeftVehicle.get();
   if (!creature || !creature->def || !vehicle || !vehicle->def) return 1;
-  if (vehicle->def->hp == 0 || static_cast<std::int16_t>(vehicle->hp) <= 0 || IsAlly(creature)) return 1;
+  if (vehicle->def->hp == 0 || vehicle->hp <= 0 || IsAlly(creature)) return 1;
   const int moveClass = creature->def->moveClass;
   int cells[3][2] = {{creature->x + sx, creature->y + sy}, {creature->x + sx, creature->y},
                      {creature->x, creature->y + sy}};
@@ -162,8 +162,8 @@ int CGame::NPCAttackVehicle(CCreature* creature, int sx, int sy) {
   hitSound = 7;
   PosHitFX(cells[found][0], cells[found][1]);
   int damage = DiceRoll(creature->def->dmgCount, creature->def->dmgSides, creature->def->dmgBonus);
-  int left = static_cast<std::int16_t>(vehicle->hp) - damage;
-  vehicle->hp = static_cast<std::uint16_t>(left);
+  AdjustHitPoints(vehicle->hp, -damage);
+  const int left = vehicle->hp;
   if (verbosity == 2) {
     if (left > 0)
       PrintF(" (HP:%d)", left);

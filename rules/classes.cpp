@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/count_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
 #include "framework/scan_primitives.h"
@@ -206,7 +207,7 @@ CVPIList* LoadCreateClassList(const char* path, const char* section) {
   std::unique_ptr<CVPIList> list;
   bool ok = (!section || FSkipToKeyword(file, section)) && FSkipToKeyword(file, "LIST:");
   int capacity = 0;
-  ok = ok && std::fscanf(file, "%d", &capacity) == 1;
+  ok = ok && ReadCount(file, &capacity);
   if (ok) {
     scan::SkipLine(file);
     list.reset(new (std::nothrow) CVPIList());
@@ -308,7 +309,7 @@ int CClassDef::CheckLevelUp(CPC* pc) {
     add(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
     add(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));
   }
-  if (pc->creature) add(pc->creature->hp, hp);
+  if (pc->creature) AdjustHitPoints(pc->creature->hp, hp);
   if (spAttrib != 0) {
     const int sp = CalcClassSPBonus(pc, spLevelPercent);
     add(pc->maxSP, sp);

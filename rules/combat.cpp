@@ -40,9 +40,6 @@ const char* ShownName(const CCreature* c) {
 bool IsPlayerCreature(const CCreature* c) { return c->def && c->def->aiMode == CPC::kPlayerBehaviour; }
 bool IsInvisible(const CCreature* c) { return c->stateFlags & CCreature::kStateNoTile; }
 
-// Hit points never go below 0: the records hold them unsigned.
-std::uint16_t AfterDamage(int hp, int damage) { return static_cast<std::uint16_t>(std::max(0, hp - damage)); }
-
 // The critical hit, the critical miss or the plain roll against the armour
 // class, with its first message. Sets the damage of a hit.
 bool RollAttack(CGame& game, CCreature* a, CCreature* d, bool aPC, bool dPC, int* damage, int* roll,
@@ -114,7 +111,7 @@ void ApplyDamage(CGame& game, CCreature* d, bool dPC, int damage) {
   const int v = game.verbosity;
   CVehicle* vehicle = dPC && game.pc ? game.pc->vehicle.get() : nullptr;
   if (vehicle && vehicle->hp > 0) {
-    vehicle->hp = AfterDamage(vehicle->hp, damage);
+    AdjustHitPoints(vehicle->hp, -damage);
     const int maximum = vehicle->def ? vehicle->def->hp : 0;
     if (v == 2) {
       if (vehicle->hp > 0)
@@ -126,7 +123,7 @@ void ApplyDamage(CGame& game, CCreature* d, bool dPC, int damage) {
     }
     return;
   }
-  d->hp = AfterDamage(d->hp, damage);
+  AdjustHitPoints(d->hp, -damage);
   const int maximum = d->def->maxHP;
   if (dPC) {
     if (v == 2) {
@@ -285,7 +282,7 @@ int CGame::CheckNPCHealth(CCreature* c, CCreature* attacker) {
   if (!c || !c->def) return 0;
   const int maximum = c->def->maxHP;
   const int threshold = aiRetreatType == 1 ? maximum / 4 : maximum / 2;
-  const bool dead = c->hp == 0;
+  const bool dead = c->hp <= 0;
   const bool hurt = dead || c->hp < maximum;
   if (!dead) {
     const bool calm = c->aiMode != kAIRetreat && c->aiMode != kAIEnraged && c->aiMode != kAICornered;

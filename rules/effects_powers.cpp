@@ -68,8 +68,7 @@ int ScaleDamage(int damage, int percent) {
 }
 
 void LoseHP(CCreature* c, int amount) {
-  const int left = static_cast<int>(c->hp) - amount;
-  c->hp = static_cast<std::uint16_t>(left < 0 ? 0 : left);
+  AdjustHitPoints(c->hp, -amount);
 }
 
 int CreatureSave(const CCreatureDef* def, int saveType) {
@@ -285,8 +284,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       if (percent != 100) damage = ScaleDamage(damage, percent);
       CVehicle* boarded = pc->vehicle.get();
       if (boarded && boarded->hp > 0) {
-        const int left = static_cast<int>(boarded->hp) - damage;
-        boarded->hp = static_cast<std::uint16_t>(left < 0 ? 0 : left);
+        AdjustHitPoints(boarded->hp, -damage);
       } else {
         LoseHP(me, damage);
       }
@@ -338,7 +336,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       if (source->hp >= maxHP) return 1;
       const int healed = std::min(maxHP, source->hp + DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
       const int gained = healed - source->hp;
-      source->hp = static_cast<std::uint16_t>(healed);
+      AdjustHitPoints(source->hp, gained);
       PrintLineF("%s heals %d damage!", source->GetName(), gained);
       if (power->fx1 || power->fx2) DoFX(power->fx1, power->fx2, source->x, source->y);
       return 1;
@@ -357,7 +355,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       const int amount =
           std::min(maxHP - source->hp, DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
       LoseHP(me, amount);
-      source->hp = static_cast<std::uint16_t>(source->hp + amount);
+      AdjustHitPoints(source->hp, amount);
       PrintLineF("%s transfers %d HP to %s!", name, amount, source->GetName());
       DoPCFX(power);
       return afterSave();
@@ -419,7 +417,7 @@ int CGame::SleepPC(CPower* power) {
       ASleep(kQuitPauseMs);
       break;
     }
-    if (me->hp == 0) break;
+    if (me->hp <= 0) break;
     if (GetPowerSave(power, kSaveWill, me, true) >= power->save) {
       PrintLine("You wake up!");
       break;

@@ -249,7 +249,7 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
   if (to.applyFacing && self) self->facing = g.facing;
 
   if (map.flags & kMapLockSmall) {
-    g.SetScreenLockingByMap();
+    if (!g.SetScreenLockingByMap()) result = 0;
   } else if ((to.applyPosition || to.applyFacing) && !g.SetDisplayPos(g.pcX, g.pcY)) {
     PrintLineF("ERROR (Use Location): Display move failed (%d, %d)", g.pcX, g.pcY);
     result = 0;

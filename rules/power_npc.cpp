@@ -190,7 +190,7 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int opt
       if (saveTarget > 0 && save(kSaveWill, "Transfer HP save=%d (%d)")) return evaded();
       const int amount = std::min(maxHP - user->hp, DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
       LoseHP(target, amount);
-      user->hp = static_cast<std::uint16_t>(user->hp + amount);
+      AdjustHitPoints(user->hp, amount);
       PrintLineF("%s transfers %d HP from %s to %s!", name, amount, targetName, user->GetName());
       fx();
       return 1;

@@ -42,7 +42,7 @@ int CGame::GiveResult(const CStoreEntry* transfer) {
     case kGiveXHP: {
       CCreature* creature = PCCreature();
       if (!creature) return 0;
-      creature->hp = static_cast<std::uint16_t>(creature->hp + static_cast<std::uint16_t>(transfer->amount));
+      AdjustHitPoints(creature->hp, transfer->amount);
       return 1;
     }
     case kGiveVehicle: {

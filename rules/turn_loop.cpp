@@ -30,12 +30,7 @@ constexpr std::uint8_t kSleepTurnLimit = 64;
 
 bool IsPC(const CCreature* c) { return c && c->def && c->def->aiMode == kAIPlayer; }
 
-// Hit points are an unsigned record field: damage past them leaves 0, so a
-// creature that lost more than it had is dead rather than wrapped round.
-void LoseHitPoints(CCreature* c, int damage) {
-  int left = static_cast<int>(c->hp) - damage;
-  c->hp = static_cast<std::uint16_t>(left < 0 ? 0 : left);
-}
+void LoseHitPoints(CCreature* c, int damage) { AdjustHitPoints(c->hp, -damage); }
 
 void StopGame(CGame& game, std::uint8_t saveAllowed) {
   if (game.uiControl) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/count_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
 #include "framework/limits.h"
@@ -37,21 +38,6 @@ std::size_t ReadQuoted(std::FILE* file, std::string& out) {
   return n;
 }
 
-// A decimal count after any white space; false when none is there.
-bool ReadCount(std::FILE* file, std::int32_t* out) {
-  char buffer[32];
-  int c;
-  while ((c = std::getc(file)) != EOF && (c == ' ' || c == '\t' || IsLineEnd(c))) {
-  }
-  if (c == EOF) return false;
-  std::ungetc(c, file);
-  std::size_t n = scan::Set(file, buffer, sizeof buffer,
-                            [](int ch) { return (ch >= '0' && ch <= '9') || ch == '-' || ch == '+'; });
-  if (n == 0 || !std::strpbrk(buffer, "0123456789")) return false;
-  *out = ScriptNumber(buffer);
-  return true;
-}
-
 bool IsNumberWord(const char* word) { return word[0] >= '0' && word[0] <= '9'; }
 
 class ScriptLoad {
@@ -79,10 +65,8 @@ class ScriptLoad {
 };
 
 CVPIList* ScriptLoad::Run() {
-  std::int32_t capacity = 0;
-  // A capacity beyond what a list may hold is taken as unreadable rather
-  // than tried.
-  if (!ReadCount(main_, &capacity) || capacity > kMaxListCount) return nullptr;
+  int capacity = 0;
+  if (!ReadCount(main_, &capacity)) return nullptr;
   list_ = std::make_unique<CVPIList>();
   if (!list_->Init(capacity, 0)) return nullptr;
   bool inBlock = false;
@@ -145,7 +129,7 @@ int ScriptLoad::Include() {
     PrintLineF("ERROR (SCRIPT LOADER): SCRIPT command missing in include file %s", path);
     return 0;
   }
-  std::int32_t count = 0;
+  int count = 0;
   if (!ReadCount(include_, &count) || count <= 0) {
     PrintLineF("ERROR (SCRIPT LOADER): Missing or invalid buffer size in include file %s", path);
     return 0;

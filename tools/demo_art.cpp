@@ -214,9 +214,18 @@ void Sign(Canvas& c, int ox) {
   for (int line = 0; line < 3; ++line) c.Box(ox + 8, 8 + line * 2, ox + 23 - line * 4, 8 + line * 2, ink);
 }
 
-// People and beasts stand on black, as in the classic tile games.
+// People and beasts are drawn over the ground they stand on: the overhead
+// view shows one tile per cell, so a creature's frame carries its terrain.
+// A soft shadow at the feet keeps them standing on it.
+void Shadow(Canvas& c, int ox, int cx, int cy, int rx, int ry) {
+  for (int y = -ry; y <= ry; ++y)
+    for (int x = -rx; x <= rx; ++x)
+      if (x * x * ry * ry + y * y * rx * rx <= rx * rx * ry * ry)
+        c.Set(ox + cx + x, cy + y, Shade(c.Get(ox + cx + x, cy + y), -45));
+}
+
 void Person(Canvas& c, int ox, Rgb tunic, Rgb hair, bool sword) {
-  c.Box(ox, 0, ox + 31, 31, Rgb{0, 0, 0});
+  Shadow(c, ox, 16, 29, 9, 2);
   const Rgb skin{232, 188, 150}, boots{60, 40, 24};
   c.Box(ox + 13, 4, ox + 18, 10, skin);
   c.Box(ox + 13, 3, ox + 18, 5, hair);
@@ -237,7 +246,7 @@ void Person(Canvas& c, int ox, Rgb tunic, Rgb hair, bool sword) {
 }
 
 void Wolf(Canvas& c, int ox) {
-  c.Box(ox, 0, ox + 31, 31, Rgb{0, 0, 0});
+  Shadow(c, ox, 17, 27, 12, 2);
   const Rgb fur{128, 124, 120}, dark{80, 76, 74};
   c.Box(ox + 7, 12, ox + 24, 20, fur);         // body
   c.Box(ox + 20, 7, ox + 28, 14, fur);         // head
@@ -364,8 +373,13 @@ int main(int argc, char** argv) {
   Cobbles(sheet, 9 * 32);
   Tree(sheet, 10 * 32);
   Sign(sheet, 11 * 32);
-  Person(sheet, 12 * 32, Rgb{40, 90, 200}, Rgb{120, 70, 30}, true);   // the hero
-  Person(sheet, 13 * 32, Rgb{170, 60, 120}, Rgb{220, 200, 120}, false);  // a villager
+  // The hero on the road of the Vale, the villager in Brenmoor's street,
+  // the wolf in the grass of the Eastmeadow.
+  Road(sheet, 12 * 32);
+  Person(sheet, 12 * 32, Rgb{40, 90, 200}, Rgb{120, 70, 30}, true);
+  Cobbles(sheet, 13 * 32);
+  Person(sheet, 13 * 32, Rgb{170, 60, 120}, Rgb{220, 200, 120}, false);
+  Grass(sheet, 14 * 32, 1);
   Wolf(sheet, 14 * 32);
   Coins(sheet, 15 * 32);
   Bread(sheet, 16 * 32);

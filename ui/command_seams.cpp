@@ -39,9 +39,7 @@ int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
-// Screen locking and the script console come later: nothing changes.
-int CGame::ToggleScreenLocking() { return CmdPrompt(); }
-int CGame::ScreenLockingOptions() { return CmdPrompt(); }
+// The script console comes later: nothing changes.
 int CGame::console() { return 1; }
 
 }  // namespace orvel

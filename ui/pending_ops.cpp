@@ -1,4 +1,4 @@
-// Seams: operations of save conversion, the spell-list order, the cheat
+// Seams: operations of save conversion, the cheat
 // menu, the first-person sets and the developer tools that game set-up and
 // the menus call. Each does the least its caller needs until its owner
 // builds it; the owner deletes the entry here (and its declaration in
@@ -15,9 +15,8 @@ namespace orvel {
 int CGame::ConvertAndLoadGame(const char*) { return 0; }
 int CGame::BugFixOption(int) { return 0; }
 
-// --- Spell-list order, cheat menu -------------------------------------------
+// --- Cheat menu ----------------------------------------------------------------
 
-int CGame::ReorderKnownSpellList() { return 1; }
 int CGame::CheatMenu() { return 1; }
 
 // --- Sets and tools ----------------------------------------------------------

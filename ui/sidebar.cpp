@@ -1,6 +1,6 @@
 // The sidebar: the player's status in fixed rows (hit points, food,
 // experience, gold and two optional fields), single-field updates, the
-// condition words of a creature, the facing step and the object-state display.
+// condition words of a creature and the facing step.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -259,18 +259,6 @@ void CGame::FacingToDelta(int* dx, int* dy, int distance) {
   }
   if (dx) *dx = x;
   if (dy) *dy = y;
-}
-
-int CGame::ShowGObjectState(int) {
-  if (dark) {
-    PrintLine("IT IS TOO DARK!");
-    return 1;
-  }
-  if (!displayOn) return 1;
-  // The cells are marked once the map's cell effects exist; until then the
-  // pause and the redraw that clears the marks are all there is.
-  PressAnyKey();
-  return RedrawAll() ? 1 : 0;
 }
 
 }  // namespace orvel

@@ -44,7 +44,7 @@ class CCreature : public CMapObject {
   std::uint8_t attitude = 0;
   std::uint8_t guardFlags = 0;
   std::uint8_t targetGroup = 0;
-  std::uint16_t hp = 0;
+  std::int16_t hp = 0;
   std::uint8_t armsParalysis = 0;
   std::uint8_t legsParalysis = 0;
   std::uint16_t sleep = 0;

@@ -939,7 +939,9 @@ class CGame {
   int ReloadZMEncList();
   int SetTurnScript(std::uint16_t scriptId);
   void ClearScreenLocking();
-  void SetScreenLockingByMap();
+  int SetScreenLockingByMap();
+  // Locks the screen with the player at screen cell (column, row).
+  void LockScreenAt(int column, int row, int columns, int rows);
   int MemoryBufferMap();
   int GroupBufferMap();
   std::int32_t CurrentEncCount() const;

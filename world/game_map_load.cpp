@@ -238,7 +238,7 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
     if (y >= 0 && y < mapHeight) pcY = y;
     if (!takeNewFacing) facing = oldFacing;
     if (tileMap->flags & kMapLockSmall) {
-      SetScreenLockingByMap();
+      if (!SetScreenLockingByMap()) return 0;
     } else if (!SetDisplayPos(pcX, pcY)) {
       return 0;
     }

@@ -333,7 +333,7 @@ int CGame::RemoveCreatureToVehicle(CCreature* c, CVehicle** outVehicle) {
   int ok = RemoveCreature(c) ? 1 : 0;
   if (def && (def->boardFlags & 2) && hp > 0) {
     if (CVehicle* v = CreateApplyVehicle(def->board1, x, y)) {
-      v->hp = static_cast<std::uint16_t>(ScaledVehicleHP(v->hp, hp, def->maxHP));
+      v->hp = static_cast<std::int16_t>(ScaledVehicleHP(v->hp, hp, def->maxHP));
       if (outVehicle) *outVehicle = v;
     }
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/text_facade.h"
@@ -90,10 +91,10 @@ int LoadInventoryEntry(std::FILE* file, CVPList* list, CItem** outLast) {
 
 int LoadInventoryOpenFile(std::FILE* file, CVPList** outList, CItem** outLast, int minimum) {
   int capacity = 0;
-  if (!file || !outList || std::fscanf(file, "%d", &capacity) != 1) return 0;
+  if (!file || !outList || !ReadCount(file, &capacity)) return 0;
   if (capacity < minimum) capacity = minimum;
   auto list = std::make_unique<CVPList>();
-  if (capacity < 0 || capacity > kMaxListCount || !list->Init(capacity)) return 0;
+  if (!IsBoundedCount(capacity) || !list->Init(capacity)) return 0;
   CItem* last = nullptr;
   if (!LoadInventoryEntry(file, list.get(), &last)) {
     list->FreeContents<CItem>();
@@ -273,9 +274,9 @@ int SaveContainerEntries(std::FILE* file, const CIContainer* container) {
 int LoadVehicleObject(std::FILE* file, CVehicle** out) {
   if (!file || !out) return 0;
   std::string rest = RestOfLine(file);
-  unsigned short listId = 0, defId = 0, hp = 0;
-  short x = -1, y = -1;
-  int n = std::sscanf(rest.c_str(), "%hu %hu %hd %hd %hu", &listId, &defId, &x, &y, &hp);
+  unsigned short listId = 0, defId = 0;
+  short x = -1, y = -1, hp = 0;
+  int n = std::sscanf(rest.c_str(), "%hu %hu %hd %hd %hd", &listId, &defId, &x, &y, &hp);
   if (n < 2) return 0;
   if (defId == 0) {
     PrintLine("ERROR: Must define type ID");

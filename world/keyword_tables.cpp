@@ -1,6 +1,5 @@
 #include "world/keyword_tables.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace orvel {
@@ -17,7 +16,11 @@ unsigned Match(const char* word, const Keyword (&table)[N]) {
   if (!word) return 0;
   for (const Keyword& k : table)
     if (std::strcmp(word, k.word) == 0) return k.value;
-  return static_cast<unsigned>(std::strtoul(word, nullptr, 10));
+  // Only leading digits count: a sign is no digit, so "-1" and "+7" read 0.
+  // The sum wraps like the cut to the enumeration's width that follows.
+  unsigned value = 0;
+  for (const char* p = word; *p >= '0' && *p <= '9'; ++p) value = value * 10u + static_cast<unsigned>(*p - '0');
+  return value;
 }
 
 template <size_t N>

@@ -27,8 +27,4 @@ int CGame::InitRandomEncTable() { return 1; }
 int CGame::ReloadZMEncList() { return 1; }
 std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->encCount : 0; }
 
-// Screen locking.
-void CGame::ClearScreenLocking() { screenLock = 0; }
-void CGame::SetScreenLockingByMap() {}
-
 }  // namespace orvel

@@ -2,6 +2,9 @@
 // parts and the list teardown.
 #include "world/map_object.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "framework/vp_list.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -26,6 +29,16 @@ bool Bind(Object& object, std::uint16_t id, Def* definition) {
   object.defId = definition->id;
   return true;
 }
+
+}  // namespace
+
+void AdjustHitPoints(std::int16_t& hp, int delta) {
+  const std::int64_t sum = static_cast<std::int64_t>(hp) + delta;
+  const std::int64_t floor = std::min<std::int64_t>(hp, 0);
+  hp = static_cast<std::int16_t>(std::clamp<std::int64_t>(sum, floor, INT16_MAX));
+}
+
+namespace {
 
 template <class T>
 void FreeList(CVPList* list) {

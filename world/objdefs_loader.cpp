@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
@@ -676,7 +677,7 @@ int LoadCreateDefs(CVPList** out, char kind, std::uint16_t dataSet) {
   char keyword[8];
   std::snprintf(keyword, sizeof keyword, "%cLIST:", kind);
   int capacity = 0;
-  if (!FSkipToKeyword(f, keyword) || std::fscanf(f, "%d", &capacity) != 1 || capacity < 0) {
+  if (!FSkipToKeyword(f, keyword) || !ReadCount(f, &capacity)) {
     std::fclose(f);
     return 0;
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
@@ -178,11 +179,12 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
     auto c = std::make_unique<CCreature>();
     if (template_) CopyCreature(template_.get(), c.get());
     std::string line = Rest(f_);
-    unsigned short id = 0, defId = 0, hp = c->hp, npc = c->npcDefId;
+    unsigned short id = 0, defId = 0, npc = c->npcDefId;
+    short hp = c->hp;
     short x = c->x, y = c->y;
     std::sscanf(line.c_str(), "%hu %hu %hd %hd", &id, &defId, &x, &y);
     char mode[kTokenBufferSize] = "";
-    int n = std::sscanf(AfterSemicolon(line).c_str(), "%hu %hu %511s", &hp, &npc, mode);
+    int n = std::sscanf(AfterSemicolon(line).c_str(), "%hd %hu %511s", &hp, &npc, mode);
     if (defId == 0) {
       PrintLine("ERROR: Must define type ID");
       return Outcome::kFail;
@@ -568,10 +570,8 @@ int LoadObjectList(CVPList** out, char kind, const char* path) {
   int capacity = kDefaultCapacity;
   std::string rest = Rest(reader.GetFile());
   if (rest.find_first_not_of(" \t\r") != std::string::npos) {
-    capacity = -1;
-    std::sscanf(rest.c_str(), "%d", &capacity);
+    if (!ParseCount(rest.c_str(), &capacity)) return 0;
   }
-  if (capacity < 0 || capacity > kMaxListCount) return 0;
   reader.SkipLine();
   auto* list = new CVPList;
   if (!list->Init(capacity)) {

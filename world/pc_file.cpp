@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/count_reader.h"
 #include "framework/b_list.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
@@ -32,7 +33,6 @@ namespace orvel {
 namespace {
 
 // The largest list a count read from the file may make.
-constexpr int kMaxFileListCount = kMaxListCount;
 constexpr int kMaxSpells = 4096;
 
 // Up to n numbers from this line into values (which hold the current
@@ -350,7 +350,7 @@ int LoadCreateBListOpenFile(std::FILE* file, std::unique_ptr<CBList>& list) {
     return 0;
   }
   // The count sizes an allocation: bounded like any list count of a file.
-  if (count < 0 || count > kMaxFileListCount) {
+  if (!IsBoundedCount(count)) {
     PrintLineF("ERROR (LoadCreateBListOpenFile): Invalid count %d", count);
     return 0;
   }
@@ -396,7 +396,7 @@ int LoadPCMoraleOpenFile(std::FILE* file, CPC* pc) {
     PrintLine("ERROR (LoadPCMoraleOpenFile): PC morale requires at least 1 category");
     return 0;
   }
-  if (count > kMaxFileListCount) {
+  if (!IsBoundedCount(count)) {
     PrintLineF("ERROR (LoadPCMoraleOpenFile): Invalid category count %d", count);
     return 0;
   }

@@ -13,15 +13,32 @@ int CQMap::Init(int width, int height, int depth) {
   height_ = static_cast<std::int16_t>(height);
   // A depth of 0 would leave a pool that can never grow.
   growth_ = static_cast<std::int16_t>(std::clamp(depth, 1, kMaxGrowth));
+  FreePool();
   try {
-    pool_.clear();
-    pool_.resize(static_cast<size_t>(depth));
-    cells_.clear();
-    cells_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    cells_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), CQMapCell{});
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  return 1;
+  return Grow(depth) ? 1 : 0;
+}
+
+bool CQMap::Grow(int n) {
+  if (n <= 0) return true;
+  try {
+    const int size = poolSize_ + n;
+    while (static_cast<int>(blocks_.size()) * kBlock < size) blocks_.push_back(std::make_unique<CQMapEntry[]>(kBlock));
+    used_.resize(static_cast<size_t>(size), 0);
+    for (int index = poolSize_ + 1; index <= size; ++index) free_.push(index);
+    poolSize_ = size;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void CQMap::Empty(int index) {
+  used_[static_cast<size_t>(index - 1)] = 0;
+  free_.push(index);
 }
 
 void CQMap::GetSize(int* outWidth, int* outHeight) const {
@@ -30,32 +47,29 @@ void CQMap::GetSize(int* outWidth, int* outHeight) const {
 }
 
 CQMapEntry* CQMap::NewEntry(int kind, int id, int* outIndex) {
-  auto free = std::find(pool_.begin(), pool_.end(), nullptr);
-  size_t index = static_cast<size_t>(free - pool_.begin());
-  if (free == pool_.end()) {
+  if (free_.empty()) {
     // Pool indices are 16-bit links.
-    if (growth_ <= 0 || pool_.size() + growth_ > UINT16_MAX) return nullptr;
-    pool_.resize(pool_.size() + growth_);
+    if (growth_ <= 0 || poolSize_ + growth_ > UINT16_MAX || !Grow(growth_)) return nullptr;
   }
-  auto entry = std::make_unique<CQMapEntry>();
+  const int index = free_.top();
+  free_.pop();
+  used_[static_cast<size_t>(index - 1)] = 1;
+  CQMapEntry* entry = Slot(index);
+  *entry = CQMapEntry{};
   entry->kind = static_cast<std::int16_t>(kind);
   entry->id = static_cast<std::int16_t>(id);
-  pool_[index] = std::move(entry);
-  if (outIndex) *outIndex = static_cast<int>(index + 1);
-  return pool_[index].get();
+  if (outIndex) *outIndex = index;
+  return entry;
 }
 
 CQMapEntry* CQMap::GetEntry(int index, int kind, bool take) {
   CQMapEntry* entry = At(index);
   if (!entry || (kind != 0 && entry->kind != kind)) return nullptr;
-  if (take) return pool_[index - 1].release();
-  return entry;
-}
-
-CQMapCell* CQMap::MakeCell(int x, int y) {
-  auto& cell = cells_[x + y * width_];
-  if (!cell) cell = std::make_unique<CQMapCell>();
-  return cell.get();
+  if (!take) return entry;
+  // The caller owns what it takes: a copy, as the slot is emptied.
+  auto* taken = new (std::nothrow) CQMapEntry(*entry);
+  if (taken) Empty(index);
+  return taken;
 }
 
 int CQMap::PushEntry(int x, int y, int index, CQMapEntry* entry) {
@@ -74,7 +88,7 @@ CQMapEntry* CQMap::Add(int x, int y, int kind, int id) {
   CQMapEntry* entry = NewEntry(kind, id, &index);
   if (!entry) return nullptr;
   if (!PushEntry(x, y, index, entry)) {
-    pool_[index - 1].reset();
+    Empty(index);
     return nullptr;
   }
   return entry;
@@ -88,7 +102,7 @@ void CQMap::Unlink(CQMapCell* cell, int prev, int index, bool free) {
     At(prev)->next = entry->next;
   }
   entry->next = 0;
-  if (free) pool_[index - 1].reset();
+  if (free) Empty(index);
 }
 
 int CQMap::PopEntry(int x, int y, bool free) {
@@ -136,8 +150,7 @@ int CQMap::RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free
 
 bool CQMap::IsCellEmpty(int x, int y) const {
   if (!Inside(x, y)) return false;
-  CQMapCell* cell = Cell(x, y);
-  return !cell || !At(cell->top);
+  return !At(Cell(x, y)->top);
 }
 
 CQMapEntry* CQMap::GetTop(int x, int y, int kind) const {
@@ -168,16 +181,17 @@ int CQMap::GetTriggerAt(int x, int y) const {
 }
 
 int CQMap::ClearTriggers() {
-  for (auto& cell : cells_)
-    if (cell) cell->trigger = 0;
+  for (CQMapCell& cell : cells_) cell.trigger = 0;
   return 1;
 }
 
 int CQMap::FreePool() {
-  pool_.clear();
+  blocks_.clear();
+  used_.clear();
+  free_ = {};
+  poolSize_ = 0;
   // No cell may point into a pool that is gone.
-  for (auto& cell : cells_)
-    if (cell) cell->top = 0;
+  for (CQMapCell& cell : cells_) cell.top = 0;
   return 1;
 }
 

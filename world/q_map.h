@@ -3,10 +3,15 @@
 // by kind and list id, the top being the object shown and met first. Cells
 // are made on first use; all entries live in one pool addressed by 1-based
 // index, grown by the map's stack depth (at most 256 slots at a time).
+// Cells are one flat array (an unmade cell reads as an empty one), entries
+// live in fixed blocks (so an entry never moves while it exists) and the
+// empty slots are kept in order, so a new entry takes the first one at once.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <vector>
 
 namespace orvel {
@@ -36,7 +41,7 @@ class CQMap {
   // a bad size or when memory runs out.
   int Init(int width, int height, int depth);
   void GetSize(int* outWidth, int* outHeight) const;
-  int GetPoolSize() const { return static_cast<int>(pool_.size()); }
+  int GetPoolSize() const { return poolSize_; }
 
   // A new unlinked entry in the first empty pool slot (the pool grows by the
   // step when full); its index goes to outIndex. Null when it cannot grow.
@@ -69,18 +74,30 @@ class CQMap {
   int FreePool();
 
  private:
+  static constexpr int kBlock = 256;  // entries per pool block
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-  CQMapCell* Cell(int x, int y) const { return cells_[x + y * width_].get(); }
-  CQMapCell* MakeCell(int x, int y);
-  CQMapEntry* At(int index) const {
-    return index >= 1 && index <= GetPoolSize() ? pool_[index - 1].get() : nullptr;
+  // Every cell exists; one never touched reads as empty with no trigger.
+  CQMapCell* Cell(int x, int y) const { return const_cast<CQMapCell*>(&cells_[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width_]); }
+  CQMapCell* MakeCell(int x, int y) { return Cell(x, y); }
+  CQMapEntry* Slot(int index) const {
+    return &blocks_[static_cast<std::size_t>(index - 1) / kBlock][static_cast<std::size_t>(index - 1) % kBlock];
   }
+  CQMapEntry* At(int index) const {
+    return index >= 1 && index <= poolSize_ && used_[static_cast<std::size_t>(index - 1)] ? Slot(index) : nullptr;
+  }
+  // Adds n empty slots at the end of the pool; false when memory runs out.
+  bool Grow(int n);
+  void Empty(int index);
   // Unlinks the entry at index below prev (prev 0: the top) and frees it
   // when asked.
   void Unlink(CQMapCell* cell, int prev, int index, bool free);
 
-  std::vector<std::unique_ptr<CQMapCell>> cells_;
-  std::vector<std::unique_ptr<CQMapEntry>> pool_;
+  std::vector<CQMapCell> cells_;
+  std::vector<std::unique_ptr<CQMapEntry[]>> blocks_;
+  std::vector<std::uint8_t> used_;  // per pool slot
+  // The empty slots, lowest first.
+  std::priority_queue<int, std::vector<int>, std::greater<int>> free_;
+  int poolSize_ = 0;
   std::int16_t width_ = 0;
   std::int16_t height_ = 0;
   std::int16_t growth_ = 0;

@@ -20,7 +20,7 @@ class CVehicle : public CMapObject {
 
   std::uint16_t defId = 0;
   CVehicleDef* def = nullptr;
-  std::uint16_t hp = 0;
+  std::int16_t hp = 0;
   std::uint8_t defender = 0;
   std::uint16_t ammo = 0;
   std::unique_ptr<CIContainer> cargo;

@@ -130,6 +130,35 @@ TEST_F(DemoData, LoadsWithoutErrorsAndEveryCellIsDrawable) {
   EXPECT_EQ(FaultLines(), std::vector<std::string>());
 }
 
+TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
+  // The overhead view shows one tile per cell: a creature's frame carries
+  // its ground (frames are 32 x 32 of 4 bytes, rows bottom-up).
+  const struct {
+    std::int16_t creature, ground;
+    const char* what;
+  } kFrames[] = {{13, 21, "the hero on the road"}, {14, 10, "the villager on cobbles"}, {15, 1, "the wolf on grass"}};
+  constexpr int kSide = 32, kBytes = 4;
+  for (const auto& f : kFrames) {
+    SCOPED_TRACE(f.what);
+    const unsigned char* creature = frames_->Get(f.creature);
+    const unsigned char* ground = frames_->Get(f.ground);
+    ASSERT_NE(creature, nullptr);
+    ASSERT_NE(ground, nullptr);
+    for (int i = 0; i < kSide * kSide; ++i) {
+      const unsigned char* p = creature + i * kBytes;
+      ASSERT_FALSE(p[0] == 0 && p[1] == 0 && p[2] == 0) << "a black pixel at " << i % kSide << "," << i / kSide;
+    }
+    // The top corners show the ground itself.
+    for (int row = kSide - 4; row < kSide; ++row)
+      for (int column : {0, 1, 2, 3, 28, 29, 30, 31}) {
+        const int at = (row * kSide + column) * kBytes;
+        EXPECT_EQ(std::vector<unsigned char>(creature + at, creature + at + 3),
+                  std::vector<unsigned char>(ground + at, ground + at + 3))
+            << column << "," << row;
+      }
+  }
+}
+
 TEST_F(DemoData, BordersMakeTheThreeMapsOneWorld) {
   const struct {
     int map, slot;

@@ -1,19 +1,25 @@
 // The demo scenario in the real SDL window (run through
-// tests/platform/with_display.sh, which starts a private X server): a key
-// script starts a new game and takes snapshots of the window; the overhead
-// view shows the demo's own frames where the map puts them. The snapshots
-// are kept in the build's ci-artifacts/demo folder for people to look at.
+// tests/platform/with_display.sh, which starts a private X server): key
+// scripts play it and take snapshots and dumps of the window; the overhead
+// view shows the demo's own frames where the map puts them, the menus and
+// the help are readable, the sidebar comes back, a resized window is drawn
+// again, and closing the window ends the run. The snapshots are kept in the
+// build's ci-artifacts/demo folder for people to look at.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "graphics/b_array.h"
 #include "tests/support/host_process.h"
@@ -23,11 +29,24 @@ namespace orvel {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 const std::string kHost = std::string(ORVEL_BINARY_DIR) + "/orvel";
 const fs::path kDemo = fs::path(ORVEL_TEST_DATA) / ".." / ".." / "data" / "DATA1";
 const fs::path kArtifacts = fs::path(ORVEL_BINARY_DIR) / "ci-artifacts" / "demo";
 constexpr int kCell = 32;  // frames are 32 x 32 and the demo draws at scale 1
+constexpr int kViewColumns = 15, kViewRows = 11;
+// The text display starts just below the view, its rows as high as the
+// font asked for (the small one, 15 pixels).
+constexpr int kTextTop = kViewRows * kCell + 1;
+constexpr int kTextRow = 15;
+
+struct Rect {
+  int x, y, w, h;
+};
+
+// The view is centred across the top of the window.
+int ViewLeft(const test::Bitmap& shot) { return (shot.width - kViewColumns * kCell) / 2; }
 
 // The screen cell (column, row) of the overhead view shows frame id exactly.
 testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int row, int frame) {
@@ -39,7 +58,7 @@ testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int ro
       std::uint32_t want = 0;
       // Frames keep their rows bottom-up: stored row 0 is the bottom one.
       cells.GetCell(&want, x, kCell - 1 - y);
-      std::uint32_t got = shot.At(column * kCell + x, row * kCell + y);
+      std::uint32_t got = shot.At(ViewLeft(shot) + column * kCell + x, row * kCell + y);
       if ((got & 0xFFFFFF) != (want & 0xFFFFFF))
         return testing::AssertionFailure() << "cell " << column << "," << row << " is not frame " << frame
                                            << ": pixel " << x << "," << y << " is " << std::hex << got
@@ -48,46 +67,117 @@ testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int ro
   return testing::AssertionSuccess();
 }
 
+std::vector<std::uint32_t> Crop(const test::Bitmap& b, Rect r) {
+  std::vector<std::uint32_t> out;
+  for (int y = r.y; y < r.y + r.h && y < b.height; ++y)
+    for (int x = r.x; x < r.x + r.w && x < b.width; ++x) out.push_back(b.At(x, y) & 0xFFFFFF);
+  return out;
+}
+
+int LitPixels(const test::Bitmap& b, Rect r) {
+  int lit = 0;
+  for (std::uint32_t p : Crop(b, r)) lit += (p & 0xFFFFFF) > 0x404040;
+  return lit;
+}
+
+// The sidebar stands right of the text display, below the view, against
+// the window's right edge: ten characters of at most 16 pixels.
+Rect SidebarOf(const test::Bitmap& shot) { return {shot.width - 160, kTextTop, 160, 120}; }
+
+// The rows a dump shows for one display ("T", "F" or "S"), top to bottom.
+std::vector<std::string> DumpRows(const std::string& dump, const std::string& tag) {
+  std::vector<std::string> rows;
+  std::istringstream in(dump);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("DISPLAY ", 0) == 0) {
+      inside = line.rfind("DISPLAY " + tag + ":", 0) == 0;
+      continue;
+    }
+    if (inside) rows.push_back(line);
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
 class DemoWindow : public testing::Test {
  protected:
-  // Runs the host in the window on a copy of the demo with the key lines and
-  // reads the snapshots they name (files in the working folder), which are
-  // also copied to the artifacts folder.
-  void Play(const std::string& keys, const std::vector<std::string>& snaps) {
+  // Starts the host in the window on a copy of the demo with the key lines;
+  // its standard error goes to stderr.txt.
+  pid_t Start(const std::string& keys, const std::string& audioDriver = "dummy") {
     fs::copy(kDemo, fs::path(dir_.path()) / "DATA1", fs::copy_options::recursive);
     dir_.Write("keys.txt", keys);
+    const std::string err = dir_.path() + "/stderr.txt";
+    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t host = test::Spawn({kHost, "--dir", dir_.path(), "--keys", dir_.path() + "/keys.txt", "--transcript",
                               dir_.path() + "/transcript.txt"},
-                             {"SDL_AUDIODRIVER=dummy"});
-    ASSERT_NE(host, 0);
-    // The window stays open when the script is done: wait for the last
-    // snapshot, give it time to be written whole, then ask the host to quit.
-    const std::string last = dir_.path() + "/" + snaps.back();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool exited = false;
-    while (!exited && std::chrono::steady_clock::now() < end && !fs::exists(last)) {
-      int status = 0;
-      exited = waitpid(host, &status, WNOHANG) == host;
+                             {"SDL_AUDIODRIVER=" + audioDriver}, -1, fd);
+    if (fd >= 0) close(fd);
+    return host;
+  }
+  // Waits until the file exists (or the host ended); false on a timeout.
+  bool AwaitFile(pid_t host, const std::string& name) {
+    const std::string path = dir_.path() + "/" + name;
+    for (auto end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;) {
+      if (fs::exists(path)) {
+        // Give it time to be written whole.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return true;
+      }
+      if (Ended(host)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (!exited) {
-      kill(host, SIGTERM);
-      test::WaitFor(host, std::chrono::seconds(5));
-    }
-    fs::create_directories(kArtifacts);
-    for (const std::string& name : snaps) {
-      std::string data = test::ReadFile(dir_.path() + "/" + name);
-      test::Bitmap shot;
-      ASSERT_TRUE(test::ParseBmp(data, shot)) << name << " not written; transcript:\n"
-                                              << test::ReadFile(dir_.path() + "/transcript.txt");
-      std::ofstream(kArtifacts / name, std::ios::binary) << data;
-      shots_.push_back(shot);
-    }
+    return false;
   }
+  // Waits until the transcript holds the text; false on a timeout.
+  bool AwaitTranscript(pid_t host, const std::string& text) {
+    for (auto end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;) {
+      if (Transcript().find(text) != std::string::npos) return true;
+      if (Ended(host)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool Ended(pid_t host) {
+    int status = 0;
+    if (exitCode_ != kRunning) return true;
+    if (waitpid(host, &status, WNOHANG) != host) return false;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
+  // The window stays open when the script is done: the host is asked to
+  // end (a signal to end is a close of the window). Its exit code.
+  int Finish(pid_t host) {
+    if (!Ended(host)) {
+      kill(host, SIGTERM);
+      exitCode_ = test::WaitFor(host, std::chrono::seconds(5));
+    }
+    return exitCode_;
+  }
+  // Plays the keys until the last file they write is there, then ends the
+  // host, which must exit cleanly.
+  void Play(const std::string& keys, const std::string& last) {
+    pid_t host = Start(keys);
+    ASSERT_NE(host, 0);
+    ASSERT_TRUE(AwaitFile(host, last)) << Transcript();
+    EXPECT_EQ(Finish(host), 0);
+  }
+  // A snapshot the keys took, also copied to the artifacts folder.
+  test::Bitmap Shot(const std::string& name) {
+    std::string data = test::ReadFile(dir_.path() + "/" + name);
+    fs::create_directories(kArtifacts);
+    std::ofstream(kArtifacts / name, std::ios::binary) << data;
+    test::Bitmap shot;
+    EXPECT_TRUE(test::ParseBmp(data, shot)) << name << " not written; transcript:\n" << Transcript();
+    return shot;
+  }
+  std::string Read(const std::string& name) const { return test::ReadFile(dir_.path() + "/" + name); }
+  std::string Transcript() const { return Read("transcript.txt"); }
 
+  static constexpr int kRunning = -2;
   test::TempDir dir_;
-  std::vector<test::Bitmap> shots_;
+  int exitCode_ = kRunning;
 };
 
 TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
@@ -95,13 +185,11 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   // at (10, 9) of the overworld, so the town of Brenmoor at (16, 9) stands
   // six cells east of the centre cell (7, 5). Two steps east later the hero
   // is on the bridge, still in the centre, and the town two cells nearer.
-  Play("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n",
-       {"start.bmp", "moved.bmp"});
-  ASSERT_EQ(shots_.size(), 2u);
-  const test::Bitmap& start = shots_[0];
-  const test::Bitmap& moved = shots_[1];
-  ASSERT_GE(start.width, 15 * kCell);
-  ASSERT_GE(start.height, 11 * kCell);
+  Play("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n", "moved.bmp");
+  const test::Bitmap start = Shot("start.bmp");
+  const test::Bitmap moved = Shot("moved.bmp");
+  ASSERT_GE(start.width, kViewColumns * kCell);
+  ASSERT_GE(start.height, kViewRows * kCell);
   EXPECT_TRUE(ShowsFrame(start, 7, 5, 13));   // the hero
   EXPECT_TRUE(ShowsFrame(start, 13, 5, 9));   // the town
   EXPECT_TRUE(ShowsFrame(start, 6, 5, 21));   // the road behind the hero
@@ -112,6 +200,91 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   EXPECT_TRUE(ShowsFrame(moved, 6, 5, 21));
   EXPECT_TRUE(ShowsFrame(moved, 8, 5, 22));
   EXPECT_FALSE(ShowsFrame(moved, 13, 5, 9));
+}
+
+TEST_F(DemoWindow, TheOptionsMenuWholeAndTheHelpFromItsFirstLine) {
+  Play("wait:300\n1\nwait:500\nF2\nwait:300\ndump:options.txt\nsnap:options.bmp\nEsc\n"
+       "F1\nwait:300\ndump:help1.txt\nsnap:help1.bmp\nSpace\nwait:300\ndump:help2.txt\n",
+       "help2.txt");
+
+  // Every entry of the menu is on the text display at once, drawn in its row.
+  const std::vector<std::string> rows = DumpRows(Read("options.txt"), "T");
+  const test::Bitmap options = Shot("options.bmp");
+  const char* const kEntries[] = {"*** Options ***", "Q: Quit Game", "M: Quit to Main Menu", "S: Save Game",
+                                  "L: Load Game", "R: Restart Game (from current save)", "N: Toggle Sound",
+                                  "A: Toggle Animation", "P: Toggle Text Pause", "V: Set Verbosity",
+                                  "K: Reorder Known Spell List", "F1: Output help to text file",
+                                  "F2: Advanced options"};
+  for (const char* entry : kEntries) {
+    int row = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i] == entry) row = static_cast<int>(i);
+    ASSERT_GE(row, 0) << entry << " is not on the text display:\n" << Read("options.txt");
+    const Rect band{0, kTextTop + row * kTextRow, SidebarOf(options).x, kTextRow};
+    EXPECT_GT(LitPixels(options, band), 20) << entry << " is not drawn in row " << row;
+  }
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), ">");
+
+  // The help's first page starts with its first line and waits for a key;
+  // the next page ends it.
+  const std::vector<std::string> page = DumpRows(Read("help1.txt"), "T");
+  ASSERT_GE(page.size(), 4u) << Read("help1.txt");
+  EXPECT_EQ(page[0], "CMD: HELP");
+  EXPECT_EQ(page[1], "Orvel Engine v2006 - written by the Orvel developers");
+  EXPECT_EQ(page[3], "*** Quick Help ***");
+  EXPECT_EQ(page.back(), "[Press any key to continue]");
+  EXPECT_GT(LitPixels(Shot("help1.bmp"), {0, 0, 200, kTextRow}), 20) << "the first line is drawn at the top";
+  const std::string second = Read("help2.txt");
+  EXPECT_NE(second.find("Refer to the manual.txt document for more information"), std::string::npos) << second;
+}
+
+TEST_F(DemoWindow, TheSidebarIsBackAfterF9TwiceAndAResizedWindowIsDrawnAgain) {
+  Play("wait:300\n1\nwait:500\nsnap:play.bmp\nF9\nwait:300\nsnap:full.bmp\nF9\nwait:300\nsnap:back.bmp\n"
+       "size:640 480\nwait:500\nsnap:small.bmp\nsize:800 650\nwait:500\nsnap:again.bmp\n",
+       "again.bmp");
+  const test::Bitmap play = Shot("play.bmp"), full = Shot("full.bmp"), back = Shot("back.bmp");
+  const Rect sidebar = SidebarOf(play);
+  ASSERT_GT(LitPixels(play, sidebar), 100) << "the sidebar shows the status";
+  EXPECT_TRUE(ShowsFrame(play, 7, 5, 13));
+  EXPECT_FALSE(ShowsFrame(full, 7, 5, 13)) << "the full text display hides the view";
+  EXPECT_EQ(Crop(back, sidebar), Crop(play, sidebar));
+  EXPECT_TRUE(ShowsFrame(back, 7, 5, 13));
+
+  // Smaller: the picture that stays is not stretched; larger again: what was
+  // cut off is drawn again.
+  const test::Bitmap small = Shot("small.bmp"), again = Shot("again.bmp");
+  EXPECT_EQ(small.width, 640);
+  EXPECT_EQ(small.height, 480);
+  EXPECT_EQ(again.width, play.width);
+  EXPECT_EQ(again.height, play.height);
+  EXPECT_TRUE(ShowsFrame(again, 7, 5, 13));
+  EXPECT_EQ(Crop(again, sidebar), Crop(play, sidebar));
+  const Rect text{0, kTextTop, sidebar.x, play.height - kTextTop};
+  EXPECT_EQ(Crop(again, text), Crop(play, text));
+}
+
+TEST_F(DemoWindow, ClosingAtTheSaveNamePromptEndsTheRun) {
+  pid_t host = Start("wait:300\n1\nwait:500\nF3\n");
+  ASSERT_NE(host, 0);
+  ASSERT_TRUE(AwaitTranscript(host, "T> Please enter save name:")) << Transcript();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(host, SIGTERM);  // the window's close, as the backend takes it
+  EXPECT_EQ(test::WaitFor(host, std::chrono::seconds(5)), 0) << Transcript();
+  EXPECT_NE(Transcript().find("T: Please enter save name: Cancelled"), std::string::npos) << Transcript();
+}
+
+TEST_F(DemoWindow, WithoutAnAudioDeviceTheGameGoesOnSilently) {
+  // The key script's close is the window's close button.
+  pid_t host = Start("wait:300\n1\nwait:300\nRight\nwait:300\nclose\n", "no-such-driver");
+  ASSERT_NE(host, 0);
+  EXPECT_EQ(test::WaitFor(host, std::chrono::seconds(30)), 0) << Transcript();
+  const std::string err = Read("stderr.txt");
+  const std::string line = "no audio device: sound off\n";
+  const auto at = err.find(line);
+  EXPECT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(line, at + 1), std::string::npos) << "said once:\n" << err;
+  EXPECT_NE(Transcript().find("T: CMD: EAST"), std::string::npos) << Transcript();
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ TEST_F(SoundSetTest, LinesOfTheFile) {
        {"ERROR (LoadCreateSoundSet, Size): Invalid sound set size"}},
       {"negative size", "SS: -3\n", false, {}, {},
        {"ERROR (LoadCreateSoundSet, Size): Invalid sound set size"}},
+      {"a size past the 16-bit ids", "SS: 2000000000\n", false, {}, {},
+       {"ERROR (LoadCreateSoundSet, Size): Invalid sound set size"}},
       {"size that is no number", "SS: many\n", false, {}, {},
        {"ERROR (LoadCreateSoundSet, Size): Invalid sound set size"}},
       {"no size line", "# nothing\n", false, {}, {}, {}},

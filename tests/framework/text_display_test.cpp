@@ -457,6 +457,43 @@ class TextDisplayWindow : public ::testing::Test {
   plat::Window window = plat::kNoWindow;
 };
 
+// Scrolling moves the rows already on screen and draws only what changed;
+// whatever else drew over the display meanwhile, the result is what drawing
+// every row anew shows.
+TEST_F(TextDisplayWindow, ScrollingShowsWhatAFullRedrawShows) {
+  struct Case {
+    const char* name;
+    void (*between)(plat::Window window, CTextDisplay& d);
+  } cases[] = {
+      {"nothing else drawn", [](plat::Window, CTextDisplay&) {}},
+      {"a fill over two rows", [](plat::Window w, CTextDisplay&) { plat::FillRect(w, 20, 40, 60, 20, 0x00AA0000); }},
+      {"a fill beside the display", [](plat::Window w, CTextDisplay&) { plat::FillRect(w, 400, 0, 50, 50, 0x0000AA00); }},
+      {"the rows blanked", [](plat::Window, CTextDisplay& d) { d.BlankRows(); }},
+      {"other colours", [](plat::Window, CTextDisplay& d) { d.SetAttribute(0); }},
+  };
+  auto capture = [this](int w, int h) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels.push_back(Pixel(8 + x, 16 + y));
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    plat::FillRect(window, 0, 0, 800, 650, 0x00102030);
+    CTextDisplay d;
+    d.SetWindow(window, 8, 16);
+    MakeDisplay(d, 20, 5, 12);
+    for (int i = 0; i < 30; ++i) {
+      d.Print(("line " + std::to_string(i) + (i % 3 ? " of text" : "")).c_str(), true);
+      if (i == 9) c.between(window, d);
+    }
+    d.Print("last", false);
+    const std::vector<std::uint32_t> scrolled = capture(20 * d.CharWidth(), 5 * d.CharHeight());
+    plat::FillRect(window, 0, 0, 800, 650, 0x00102030);
+    ASSERT_EQ(d.Redraw(), 1);
+    EXPECT_EQ(scrolled, capture(20 * d.CharWidth(), 5 * d.CharHeight())) << c.name;
+  }
+}
+
 TEST_F(TextDisplayWindow, AttributeRunsDrawInverted) {
   CTextDisplay d;
   d.SetWindow(window, 0, 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/count_reader.h"
 #include "framework/number_utils.h"
 #include "framework/pixel_utils.h"
 #include "framework/random.h"
@@ -206,6 +207,34 @@ TEST(Numbers, GcdBitsAndMovingArrayItems) {
     EXPECT_EQ(a, c.after) << c.from << "->" << c.to;
   }
   EXPECT_EQ(MoveWordArrayItem(nullptr, 4, 0, 1), 0);
+}
+
+TEST(Numbers, CountsOfDataFilesAreBoundedBeforeUse) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int count;
+  };
+  const Case cases[] = {
+      {"0", true, 0},           {"65535", true, 65535},     {"65536", false, 0},
+      {"  12 rest", true, 12},  {"+3", true, 3},            {"-1", false, 0},
+      {"4294967297", false, 0}, {"99999999999999999999999999999999999999", false, 0},
+      {"", false, 0},           {"many", false, 0},
+  };
+  for (const Case& c : cases) {
+    int parsed = -7;
+    EXPECT_EQ(ParseCount(c.text, &parsed), c.ok) << c.text;
+    EXPECT_EQ(parsed, c.ok ? c.count : -7) << c.text;
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fputs(c.text, f);
+    std::fputs(" next", f);
+    std::rewind(f);
+    int read = -7;
+    EXPECT_EQ(ReadCount(f, &read), c.ok) << c.text;
+    EXPECT_EQ(read, c.ok ? c.count : -7) << c.text;
+    std::fclose(f);
+  }
 }
 
 TEST(Pixels, PackUnpackAndCellEquals) {

@@ -203,9 +203,18 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"HugeFrames", "FS: 0 100000 100000 4 4\nTS: 0 4 0\n"},
                     HeaderCase{"ZeroTileCapacity", "FS: 0 2 2 4 4\nTS: 0 0 0\n"},
                     HeaderCase{"HugeTileCapacity", "FS: 0 2 2 4 4\nTS: 0 1000000000 0\n"},
-                    HeaderCase{"ShortTileHeader", "FS: 0 2 2 4 4\nTS: 0 4\n"},
+                    HeaderCase{"TileHeaderWithoutCapacity", "FS: 0 2 2 4 4\nTS: 0\n"},
+                    HeaderCase{"TileCapacityThatWrapsToOne", "FS: 0 2 2 4 4\nTS: 0 4294967297 0\n"},
+                    HeaderCase{"FrameCapacityThatWrapsToOne", "FS: 0 2 2 4 4294967297\nTS: 0 4 0\n"},
                     HeaderCase{"FullFrameSet", "FS: 0 2 2 4 1\nF: 1 1\nF: 1\nTS: 0 4 0\n"}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
+
+TEST_F(LoaderTest, TheDefaultTileIdIsOptional) {
+  dir.Write("DATA1/TILESET.dat", "FS: 0 2 2 4 4\nF: 1\nTS: 0 4\nT: 2 1\n");
+  Frames({1});
+  ASSERT_EQ(LoadCreateFSTSData(tiles, frames, 1, nullptr), 1);
+  EXPECT_NE(tiles->GetByID(2), nullptr);
+}
 
 TEST_F(LoaderTest, ARangeEndingAt65535Ends) {
   dir.Write("DATA1/TILESET.dat", "FS: 0 2 2 4 4\nF: 65534 65535\nTS: 0 1 0\n");

@@ -208,5 +208,52 @@ TEST_F(Surface, StretchTurnsBottomUpRowsRightWayUp) {
   EXPECT_EQ(Pixel(2, 3), 2u);
 }
 
+// What a display keeps on screen survives only draws beside it: the draw
+// log answers for rectangles, also after many draws and a new window.
+TEST_F(Surface, DrawnSinceTellsWhetherADrawTouchedARectangle) {
+  Open(64, 64);
+  const std::uint64_t start = plat::DrawSerial();
+  plat::FillRect(window, 10, 10, 4, 4, 1);
+  struct Case {
+    int x, y, w, h;
+    bool drawn;
+  } cases[] = {{10, 10, 1, 1, true}, {13, 13, 5, 5, true}, {14, 10, 4, 4, false}, {0, 0, 10, 64, false},
+               {0, 0, 64, 64, true}, {10, 14, 4, 1, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::DrawnSince(start, c.x, c.y, c.w, c.h), c.drawn) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+  EXPECT_FALSE(plat::DrawnSince(plat::DrawSerial(), 0, 0, 64, 64));
+  // Many draws far apart: the oldest are forgotten, which counts as drawn.
+  const std::uint64_t before = plat::DrawSerial();
+  for (int i = 0; i < 200; ++i) plat::FillRect(window, (i % 2) * 60, (i / 2) % 60, 1, 1, 2);
+  EXPECT_TRUE(plat::DrawnSince(before, 30, 30, 2, 2));
+  // The cells of one display drawn one by one stay one entry.
+  const std::uint64_t cells = plat::DrawSerial();
+  for (int i = 0; i < 200; ++i) plat::FillRect(window, 2 * (i % 10), 2 * (i / 10) % 40, 2, 2, 3);
+  EXPECT_FALSE(plat::DrawnSince(cells, 30, 30, 10, 10));
+  EXPECT_TRUE(plat::DrawnSince(cells, 18, 38, 4, 4));
+  // A window made anew holds pixels no one drew.
+  const std::uint64_t old = plat::DrawSerial();
+  plat::DestroyAppWindow(window);
+  window = plat::CreateAppWindow("DRAW", "draw", false, 64, 64);
+  EXPECT_TRUE(plat::DrawnSince(old, 30, 30, 1, 1));
+}
+
+TEST_F(Surface, MoveRectRowsMovesOnlyInsideTheRectangle) {
+  Open(4, 6);
+  for (int y = 0; y < 6; ++y) plat::FillRect(window, 0, y, 4, 1, static_cast<std::uint32_t>(y + 1));
+  ASSERT_TRUE(plat::MoveRectRows(window, 1, 1, 2, 4, -1));  // rows 2..4 up to 1..3
+  EXPECT_EQ(Picture(0, 0, 4, 6, 3), "....\n.##.\n#..#\n....\n....\n....\n");
+  EXPECT_EQ(Pixel(1, 1), 3u);
+  EXPECT_EQ(Pixel(2, 3), 5u);
+  EXPECT_EQ(Pixel(1, 4), 5u);  // the row left behind keeps its pixels
+  EXPECT_EQ(Pixel(0, 1), 2u);  // beside the rectangle: untouched
+  EXPECT_EQ(Pixel(1, 5), 6u);
+  ASSERT_TRUE(plat::MoveRectRows(window, 0, 0, 4, 6, 2));  // down
+  EXPECT_EQ(Pixel(0, 2), 1u);
+  EXPECT_EQ(Pixel(1, 3), 3u);
+  EXPECT_FALSE(plat::MoveRectRows(window, 2, 0, 4, 6, -1));  // past the right edge
+  EXPECT_FALSE(plat::MoveRectRows(window, 0, -1, 4, 2, -1));
+}
+
 }  // namespace
 }  // namespace orvel

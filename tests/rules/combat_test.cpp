@@ -188,7 +188,7 @@ TEST(Attack, RetreatAtLowHealth) {
     w.game.aiRetreatType = static_cast<std::uint8_t>(c.retreatType);
     if (c.fearless) w.Orc().combatFlags |= 2;
     CCreature* orc = w.OrcAt();
-    orc->hp = static_cast<std::uint16_t>(c.hp);
+    orc->hp = static_cast<std::int16_t>(c.hp);
     orc->aiMode = kAIHostile;
     EXPECT_EQ(w.game.CheckNPCHealth(orc, nullptr), 2);
     EXPECT_EQ(orc->aiMode, c.retreats ? kAIRetreat : kAIHostile);

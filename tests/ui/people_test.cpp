@@ -239,6 +239,18 @@ TEST_F(People, GiveResultByType) {
   EXPECT_EQ(said.back(), "ERROR: Item undefined");
 }
 
+TEST_F(People, ATakenGiftOfHitPointsKillsThePlayer) {
+  CCreature* me = w.game.PCCreature();
+  me->hp = 20;
+  CStoreEntry t;
+  t.type = kGiveXHP;
+  t.amount = -60;
+  EXPECT_EQ(w.game.GiveResult(&t), 1);
+  EXPECT_LE(me->hp, 0);
+  w.game.CheckPCDeath();
+  EXPECT_EQ(w.game.acceptCommands, 0);
+}
+
 TEST_F(People, StealAndYell) {
   EXPECT_EQ(w.game.Steal(), 1);
   EXPECT_EQ(Said(), (Lines{"STEAL [NYI]"}));

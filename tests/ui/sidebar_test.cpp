@@ -90,7 +90,7 @@ TEST_F(SidebarTest, BlockShowsNumbersWithInverseBelowTheMaximum) {
        ".....####.", ".....####."},
   };
   for (const Case& c : cases) {
-    game.PCCreature()->hp = static_cast<std::uint16_t>(c.hp);
+    game.PCCreature()->hp = static_cast<std::int16_t>(c.hp);
     Item(2)->count = c.food;
     game.pc->xp = c.xp;
     Item(1)->count = c.gold;

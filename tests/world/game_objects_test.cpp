@@ -177,6 +177,20 @@ TEST(GameObjects, VehicleHitPointsScaleByTheCreaturesFraction) {
   for (const Case& c : cases) EXPECT_EQ(ScaledVehicleHP(c.vehicleHp, c.creatureHp, c.maxHp), c.expected);
 }
 
+TEST(GameObjects, HitPointChangesNeitherWrapNorOverflow) {
+  struct Case {
+    int hp, delta, expected;
+  };
+  const Case cases[] = {{20, -60, 0},          {20, 7, 27},           {32766, 1, 32767},
+                        {32767, 1, 32767},     {5, 2147483647, 32767}, {5, -2147483647 - 1, 0},
+                        {-3, 2, -1},           {-3, -5, -3},          {0, 0, 0}};
+  for (const Case& c : cases) {
+    std::int16_t hp = static_cast<std::int16_t>(c.hp);
+    AdjustHitPoints(hp, c.delta);
+    EXPECT_EQ(hp, c.expected) << c.hp << " " << c.delta;
+  }
+}
+
 TEST(GameObjects, CreateApplyCreatureGrowsTheListAndPlacesIt) {
   World w("CLIST: 1\nC: 1 2 1 1\nEND\n");
   w.game.creatures.reset(w.Load('C'));

@@ -1,0 +1,138 @@
+// The object-state display and screen locking end to end: the real host, headless, on a copy
+// of tests/data/object_state in the build folder; key-script snapshots are
+// read at the dotted pixels of the marked cells.
+//
+// The map is 3 x 3 cells of 2 x 2 frames drawn at scale 4 from (4, 4): the
+// dotted pixel of screen cell (c, r) (stored pixel (1, 1), the top right of
+// the cell, as frames are stored bottom-up) covers window pixels from
+// (8 + 8c, 4 + 8r), and its stored pixel (0, 0) from (4 + 8c, 8 + 8r).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/host_process.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHost = std::string(ORVEL_BINARY_DIR) + "/orvel";
+
+class MapFxSnap : public testing::Test {
+ protected:
+  // Runs the host on a fresh copy of the data folder with the key lines;
+  // "snap:" names a file of the work folder.
+  void Play(const std::string& data, std::string keys) {
+    work_ = fs::path(ORVEL_BINARY_DIR) / "tests" / "e2e" / "work" /
+            testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    fs::copy(fs::path(ORVEL_TEST_DATA) / data, work_, fs::copy_options::recursive);
+    for (std::size_t at = keys.find("snap:"); at != std::string::npos; at = keys.find("snap:", at + 1))
+      keys.insert(at + 5, work_.string() + "/");
+    std::ofstream(work_ / "keys.txt") << keys;
+    pid_t host = test::Spawn({kHost, "--headless", "--dir", work_.string(), "--keys", (work_ / "keys.txt").string(),
+                              "--transcript", (work_ / "transcript.txt").string()},
+                             {});
+    ASSERT_NE(host, 0);
+    ASSERT_EQ(test::WaitFor(host, std::chrono::seconds(30)), 0);
+  }
+  test::Bitmap Shot(const std::string& name) {
+    test::Bitmap shot;
+    EXPECT_TRUE(test::ParseBmp(test::ReadFile((work_ / name).string()), shot))
+        << name << "; transcript:\n" << test::ReadFile((work_ / "transcript.txt").string());
+    return shot;
+  }
+  static std::uint32_t Dot(const test::Bitmap& shot, int column, int row) {
+    return shot.At(9 + 8 * column, 5 + 8 * row) & 0xFFFFFF;
+  }
+  static std::uint32_t Plain(const test::Bitmap& shot, int column, int row) {
+    return shot.At(5 + 8 * column, 9 + 8 * row) & 0xFFFFFF;
+  }
+
+  // The main display's transcript lines joined without any blank, as the
+  // narrow display wraps them.
+  std::string MainText() {
+    std::string text;
+    std::istringstream in(test::ReadFile((work_ / "transcript.txt").string()));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("T", 0) == 0)
+        for (char ch : line.substr(2))
+          if (ch != ' ') text += ch;
+    return text;
+  }
+
+  fs::path work_;
+};
+
+TEST_F(MapFxSnap, TheObjectStateDisplayDotsTheCreaturesByTheirState) {
+  // Enter: creatures not met; Control+Enter, H: hit points of the wounded.
+  // Rats stand along the north row (49, 50 and 100 of 100 hit points) and,
+  // met, in the south-west corner; grass is 302010, a rat 605040.
+  Play("object_state", "1\nEnter\nsnap:notmet.bmp\nSpace\nCtrl+Enter\nH\nsnap:hp.bmp\nSpace\nsnap:after.bmp\n");
+  const std::uint32_t kGrass = 0x302010, kRat = 0x605040, kWhite = 0xFFFFFF;
+  struct Case {
+    const char* shot;
+    std::uint32_t dots[3][3];
+  } cases[] = {
+      {"notmet.bmp", {{kWhite, kWhite, kWhite}, {kGrass, 0, kGrass}, {kRat, kGrass, kGrass}}},
+      {"hp.bmp", {{0xFF0000, 0xFFFF00, kRat}, {kGrass, 0, kGrass}, {kRat, kGrass, kGrass}}},
+      {"after.bmp", {{kRat, kRat, kRat}, {kGrass, 0, kGrass}, {kRat, kGrass, kGrass}}},
+  };
+  for (const Case& c : cases) {
+    const test::Bitmap shot = Shot(c.shot);
+    ASSERT_EQ(shot.width, 32) << c.shot;
+    for (int r = 0; r < 3; ++r)
+      for (int col = 0; col < 3; ++col) {
+        EXPECT_EQ(Dot(shot, col, r), c.dots[r][col]) << c.shot << " cell " << col << "," << r;
+        // The rest of a marked cell keeps the tile's own pixels.
+        if (r == 0) EXPECT_EQ(Plain(shot, col, r), kRat) << c.shot << " cell " << col << "," << r;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
+  // The 5 x 5 map has grass (302010) in the even columns and sand (605040)
+  // in the odd ones; the hero (908070) starts at (2, 2), the view shows
+  // columns 1 to 3. Locked, a step east moves the hero on the screen and not
+  // the view; unlocking centres the view on the hero again.
+  Play("screen_lock", "1\nsnap:before.bmp\nF8\nRight\nsnap:locked.bmp\nF8\nsnap:unlocked.bmp\n"
+                      "Ctrl+F8\nM\nCtrl+F8\nC\nCtrl+F8\nX\n");
+  const std::uint32_t G = 0x302010, S = 0x605040, H = 0x908070;
+  struct Case {
+    const char* shot;
+    std::uint32_t cells[3][3];
+  } cases[] = {
+      {"before.bmp", {{S, G, S}, {S, H, S}, {S, G, S}}},
+      {"locked.bmp", {{S, G, S}, {S, G, H}, {S, G, S}}},
+      {"unlocked.bmp", {{G, S, G}, {G, H, G}, {G, S, G}}},
+  };
+  for (const Case& c : cases) {
+    const test::Bitmap shot = Shot(c.shot);
+    ASSERT_GE(shot.width, 32) << c.shot;
+    for (int r = 0; r < 3; ++r)
+      for (int col = 0; col < 3; ++col) EXPECT_EQ(Plain(shot, col, r), c.cells[r][col]) << c.shot << " " << col << "," << r;
+  }
+  const std::string text = MainText();
+  std::size_t at = 0;
+  for (const char* line : {"CMD:Screenlocked", "CMD:EAST", "CMD:Screenunlocked", "?MAPNothere", "?CENTERScreenlockingnotactive",
+                           "?NONE!"}) {
+    const std::size_t found = text.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << " in " << text;
+    if (found != std::string::npos) at = found;
+  }
+}
+
+}  // namespace
+}  // namespace orvel
