@@ -221,8 +221,11 @@ TEST(Reversal, FailedUndosSayWhyAndDropTheirRecords) {
 
 // The game's list: recorded by the helpers, undone at map set-up unless the
 // keep bit is set, and creatures bound again afterwards.
-struct RevWorld : test::ThingsWorld {
+// The overhead frame set outlives the game, which undoes into it when it goes.
+struct OverheadFrames {
   CBArraySet frames;
+};
+struct RevWorld : OverheadFrames, test::ThingsWorld {
   RevWorld() : ThingsWorld("CLIST: 3\nC: 1 2 1 1\nC: 2 2 2 1\nEND\n") {
     frames.Init(1, 1, 4, 4, 0);
     display.SetTileSet(&tiles, &frames);

@@ -130,7 +130,7 @@ TEST(TriggerChecks, FaultsAndAbsentTriggers) {
   w.StandAt(3, 1);
   EXPECT_EQ(w.Check(), Lines{});
   // A map without a trigger list: the check reports 0.
-  w.game.triggers.reset();
+  FreeTriggerList(w.game.triggers.release());
   EXPECT_EQ(w.game.CheckQMapTriggers(w.game.PCCreature()), 0);
 }
 
