@@ -7,13 +7,13 @@ namespace orvel::scan {
 std::size_t Blanks(std::FILE* file) {
   std::size_t n = 0;
   int c;
-  while ((c = std::getc(file)) == ' ') ++n;
+  while ((c = Next(file)) == ' ') ++n;
   if (c != EOF) std::ungetc(c, file);
   return n;
 }
 
 bool Literal(std::FILE* file, char ch) {
-  int c = std::getc(file);
+  int c = Next(file);
   if (c == static_cast<unsigned char>(ch)) return true;
   if (c != EOF) std::ungetc(c, file);
   return false;
@@ -21,14 +21,14 @@ bool Literal(std::FILE* file, char ch) {
 
 bool SkipLine(std::FILE* file) {
   int c;
-  while ((c = std::getc(file)) != EOF)
+  while ((c = Next(file)) != EOF)
     if (c == '\n') return true;
   return false;
 }
 
 bool Word(std::FILE* file, char* buffer, std::size_t size) {
   int c;
-  while ((c = std::getc(file)) != EOF && std::isspace(c)) {
+  while ((c = Next(file)) != EOF && std::isspace(c)) {
   }
   if (c == EOF) {
     if (size) buffer[0] = '\0';

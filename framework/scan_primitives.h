@@ -8,6 +8,10 @@
 
 namespace orvel::scan {
 
+// The next character. Data files are read on the window's thread alone, so
+// the stream's lock is left out.
+inline int Next(std::FILE* file) { return getc_unlocked(file); }
+
 // Reads characters while accept(c) holds; stores at most size - 1 of them and
 // terminates the buffer. Returns how many matched (0: nothing, like a failed
 // conversion). The first rejected character stays unread.
@@ -16,7 +20,7 @@ std::size_t Set(std::FILE* file, char* buffer, std::size_t size, Accept accept) 
   std::size_t matched = 0;
   std::size_t stored = 0;
   int c;
-  while ((c = std::getc(file)) != EOF) {
+  while ((c = Next(file)) != EOF) {
     if (!accept(c)) {
       std::ungetc(c, file);
       break;

@@ -37,12 +37,14 @@
 #include "rules/classes.h"
 #include "rules/effects_table.h"
 #include "rules/terrain_group_table.h"
+#include "script/trigger_list.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/objdefs_loader.h"
 #include "world/map_game_data.h"
 #include "world/object_list_file.h"
 #include "world/pc.h"
+#include "world/q_map.h"
 #include "world/save_paths.h"
 
 using namespace orvel;
@@ -210,6 +212,34 @@ void KeyMap(const Input& in) {
   }
 }
 
+// A trigger list over a small map (the list file may include a second one),
+// written back as a saved state.
+void TriggerList(const Input& in) {
+  WriteMain("DATA1/triglist1.dat", in);
+  WriteSecond("DATA1/inc.dat", in);
+  CQMap qmap;
+  if (!qmap.Init(8, 6, 4)) std::abort();
+  CVPList* zones = nullptr;
+  CVPIList* triggers = LoadTriggerListNum(1, 1, &qmap, &zones);
+  if (triggers) SaveTriggerList(1, 1, triggers, &qmap);
+  FreeTriggerList(triggers);
+  FreeZoneList(zones);
+}
+
+// A saved trigger state read onto a fixed list, then written again.
+void TriggerSave(const Input& in) {
+  WriteMain("save/Default1/trigsave1.dat", in);
+  const char list[] = "LIST: 4\nT: 1\nP: 1 1 3 2\nT: 0\nREMOVE\nZLIST: 2\nZONE: ALL\nT: 7\n";
+  WriteFile("DATA1/triglist1.dat", reinterpret_cast<const std::uint8_t*>(list), sizeof list - 1);
+  CQMap qmap;
+  if (!qmap.Init(8, 6, 4)) std::abort();
+  CVPList* zones = nullptr;
+  CVPIList* triggers = LoadTriggerListNum(1, 1, &qmap, &zones);
+  if (triggers && LoadSavedTriggerList(1, 1, triggers, &qmap)) SaveTriggerList(1, 1, triggers, &qmap);
+  FreeTriggerList(triggers);
+  FreeZoneList(zones);
+}
+
 struct Reader {
   const char* name;
   void (*run)(const Input&);
@@ -223,6 +253,7 @@ constexpr Reader kReaders[] = {
     {"cellarray", CellArray},  {"mapcells", MapCells},   {"objlist", ObjectList},
     {"pc", PlayerFile},        {"savedat", SaveDat},     {"saveversion", SaveVersion},
     {"gamedat", GameState},    {"keymap", KeyMap},
+    {"triglist", TriggerList}, {"trigsave", TriggerSave},
 };
 constexpr int kReaderCount = static_cast<int>(sizeof kReaders / sizeof kReaders[0]);
 

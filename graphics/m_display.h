@@ -145,6 +145,9 @@ class CMDisplay {
   bool FSBufferFits() const;
   bool CanDraw() const { return bytesPerPixel_ == 4 && frameWidth_ > 0 && frameHeight_ > 0; }
   void ShowCells();
+  // The cells still show the frame map: it is what was last drawn and
+  // nothing else drew over the display since.
+  bool ShowsFrameMap() const;
   void Present();
   // Walks (a, b) to (c, d) in fixed directions; nothing when the start lies
   // beyond the end.
@@ -187,6 +190,9 @@ class CMDisplay {
   std::int16_t blockRight_ = 0;
   std::int16_t blockBottom_ = 0;
   CBArraySet* blockFrameSet_ = nullptr;
+  // What the cells showed when last drawn whole, and the draw serial then.
+  std::vector<const unsigned char*> drawnBitmaps_;
+  std::uint64_t drawnSerial_ = 0;
   // What the frame map was built from.
   std::uint32_t builtFrameCount_ = 0;
   std::uint32_t builtTileCount_ = 0;

@@ -1,4 +1,6 @@
 // CMDisplay: the frame map, drawing, animation and the full-screen buffer.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/b_array_set.h"
@@ -6,6 +8,7 @@
 #include "graphics/screen_image.h"
 #include "graphics/tile.h"
 #include "graphics/tile_set.h"
+#include "platform/platform.h"
 
 namespace orvel {
 
@@ -110,6 +113,16 @@ void CMDisplay::ShowCells() {
       if (bitmap) DrawCellBitmap(bitmap, c, r);
     }
   }
+  drawnBitmaps_ = bitmaps_;
+  drawnSerial_ = plat::DrawSerial();
+}
+
+bool CMDisplay::ShowsFrameMap() const {
+  if (fsbMode_ || !CanDraw() || drawnBitmaps_.empty() || drawnBitmaps_ != bitmaps_) return false;
+  const long long width = static_cast<long long>(columns_) * frameWidth_ * scale_;
+  const long long height = static_cast<long long>(rows_) * frameHeight_ * scale_;
+  return !plat::DrawnSince(drawnSerial_, screenX_, screenY_, static_cast<int>(std::min<long long>(width, INT32_MAX)),
+                           static_cast<int>(std::min<long long>(height, INT32_MAX)));
 }
 
 void CMDisplay::Present() {
@@ -145,6 +158,9 @@ void CMDisplay::AnimationTick(unsigned tick) {
   AdvanceAnimStep(1);
   if (!CreateSFMap()) return;
   if (block_) DrawOverlayBlock();
+  // Nothing on screen animates: drawing the same frames again would only
+  // cost a present.
+  if (ShowsFrameMap()) return;
   Present();
 }
 

@@ -80,13 +80,18 @@ std::FILE* OpenTextForReading(const std::string& path) {
   std::FILE* raw = std::fopen(path.c_str(), "rb");
   if (!raw) return nullptr;
   auto* tf = new TextFile;
+  // One block of the file's size, so reading never holds two copies.
+  struct stat st;
+  if (fstat(fileno(raw), &st) == 0 && st.st_size > 0 && st.st_size <= (1 << 28))
+    tf->data.reserve(static_cast<size_t>(st.st_size));
   char chunk[8192];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, raw)) > 0) tf->data.append(chunk, n);
   std::fclose(raw);
   std::string& d = tf->data;
-  size_t out = 0;
-  for (size_t i = 0; i < d.size(); ++i) {
+  // Most files have no CR at all; the compaction starts at the first one.
+  size_t out = std::min(d.find('\r'), d.size());
+  for (size_t i = out; i < d.size(); ++i) {
     if (d[i] == '\r' && i + 1 < d.size() && d[i + 1] == '\n') continue;
     d[out++] = d[i];
   }

@@ -564,6 +564,43 @@ void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
               s->pixels + static_cast<size_t>(row) * s->pitch + x1, pixel);
 }
 
+// Whole-number factors: each source row is widened once into its first
+// destination row, which the rows repeating it copy. The same pixels as the
+// general stretch: destination column c shows source column (c - dx) / kx.
+static void StretchWhole(Surface& s, int dx, int dy, int kx, int ky, int x0, int y0, int x1, int y1,
+                         const std::uint32_t* src, int srcW, int srcH) {
+  const size_t width = static_cast<size_t>(x1 - x0);
+  for (int row = y0; row < y1;) {
+    const int sy = (row - dy) / ky;
+    const int end = static_cast<int>(std::min<long long>(y1, dy + static_cast<long long>(sy + 1) * ky));
+    const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
+    std::uint32_t* first = s.pixels + static_cast<size_t>(row) * s.pitch;
+    if (kx == 1) {
+      std::memcpy(first + x0, srcRow + (x0 - dx), width * sizeof *first);
+    } else if (kx == 2) {
+      // Pairs of equal pixels, stored together.
+      int col = x0, sx = (x0 - dx) / 2;
+      if ((x0 - dx) % 2) first[col++] = srcRow[sx++];
+      for (; col + 2 <= x1; col += 2, ++sx) {
+        const std::uint64_t pair = srcRow[sx] * 0x0000000100000001ull;
+        std::memcpy(first + col, &pair, sizeof pair);
+      }
+      if (col < x1) first[col] = srcRow[sx];
+    } else {
+      int sx = (x0 - dx) / kx;
+      int run = kx - (x0 - dx) % kx;  // what is left of the first source pixel
+      for (int col = x0; col < x1; ++sx, run = kx) {
+        const int n = std::min(run, x1 - col);
+        std::fill(first + col, first + col + n, srcRow[sx]);
+        col += n;
+      }
+    }
+    for (int r = row + 1; r < end; ++r)
+      std::memcpy(s.pixels + static_cast<size_t>(r) * s.pitch + x0, first + x0, width * sizeof *first);
+    row = end;
+  }
+}
+
 void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
                      int srcW, int srcH) {
   Surface* s = SurfaceToDraw(window, dx, dy, dw, dh);
@@ -571,6 +608,10 @@ void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::u
   int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
   int x1 = std::min(dx + dw, s->width), y1 = std::min(dy + dh, s->height);
   if (x0 >= x1 || y0 >= y1) return;
+  if (dw % srcW == 0 && dh % srcH == 0) {
+    StretchWhole(*s, dx, dy, dw / srcW, dh / srcH, x0, y0, x1, y1, src, srcW, srcH);
+    return;
+  }
   // The source column of each destination column, worked out once per draw
   // (whole displays are drawn this way every animation step).
   thread_local std::vector<int> sourceColumns;

@@ -15,20 +15,4 @@ namespace orvel {
 // Treasure tables are not applied yet: an opened container gives nothing.
 int CGame::DoTreasure(std::uint16_t, CTreasureExTable*, int) { return 1; }
 
-// Containers: no container menu yet, nothing is moved.
-int CGame::UseItemContainer(CItem* item, CContainerOptions*) {
-  if (!item) {
-    PrintLine("ERROR (UseItemContainer): Missing parameter");
-    return 0;
-  }
-  return 1;
-}
-int CGame::UseVehicleContainer(CVehicle* vehicle) {
-  if (!vehicle) {
-    PrintLine("ERROR (UseVehicleContainer): Missing parameter");
-    return 0;
-  }
-  return 1;
-}
-
 }  // namespace orvel

@@ -1,5 +1,6 @@
 #include "script/script_engine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -248,7 +249,8 @@ CScriptLine* CScriptEngine::ExecCoreCommand(CScriptLine* line) {
         PrintLine("SCRIPT ERROR (WaitTurns): Argument underrun");
         Fail();
       } else {
-        waitCount = ScriptNumber(a1);
+        // A count below 1 waits for nothing; counting it down would never end.
+        waitCount = std::max<std::int32_t>(0, ScriptNumber(a1));
       }
       break;
     case kWaitTime:

@@ -45,6 +45,9 @@ class CScriptEngine {
   void End() { done = 1; }
   bool IsDone() const { return done != 0; }
   bool IsWaiting() const { return waitCount != 0; }
+  // Ends a wait at once: a run outside the turns has nothing to wait for, and
+  // stepping through the count would only spin.
+  void SkipWait() { waitCount = 0; }
   void PrintErrorLine() const;
   // The end of a failed command: state ERROR and the error line; 0.
   int CommandFailed();

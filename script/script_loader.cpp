@@ -119,8 +119,10 @@ int ScriptLoad::Include() {
   }
   char path[512];
   int length = std::snprintf(path, sizeof path, "DATA%d\\%s", dataSet_, words[0].c_str());
-  // A path too long for its buffer names no file.
-  if (length < 0 || static_cast<std::size_t>(length) >= sizeof path || !(include_ = FOpenChecked(path, "r"))) {
+  // A path too long for its buffer names no file; a name that leaves the
+  // data set is refused like a missing one.
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof path || !IsFolderRelativeName(words[0].c_str()) ||
+      !(include_ = FOpenChecked(path, "r"))) {
     PrintLineF("ERROR (SCRIPT LOADER): Could not open include file %s", path);
     return 0;
   }

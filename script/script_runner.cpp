@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/app_window.h"
+#include "framework/file_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
 #include "script/script_engine.h"
@@ -20,10 +21,19 @@ namespace {
 constexpr std::uint8_t kMaxScriptDepth = 8;
 constexpr std::size_t kPathSize = 512;
 
-// "DATA<n>\<format with name>"; false when the path does not fit its buffer.
+// "DATA<n>\<format with name>"; false when the path does not fit its buffer
+// or the name would leave the data set (absolute, a drive, ".."). The path
+// is still formatted so that the failure line can show it.
 bool DataPath(char (&path)[kPathSize], const char* format, std::uint16_t dataSet, const char* name) {
   const int n = std::snprintf(path, sizeof path, format, dataSet, name ? name : "");
-  return n >= 0 && static_cast<std::size_t>(n) < sizeof path;
+  return n >= 0 && static_cast<std::size_t>(n) < sizeof path && IsFolderRelativeName(name);
+}
+
+// The failure line of a script file that did not load; nothing when silent.
+int NotLoaded(const char* who, const char* path, int silent) {
+  if (silent) return 1;
+  PrintLineF("ERROR (%s): Could not load script %s", who, path ? path : "");
+  return 0;
 }
 
 }  // namespace
@@ -56,7 +66,10 @@ int CGame::RunScript(CVPIList* script) {
   engine->SetScript(script);
   while (!engine->IsDone() && !IsQuitting()) {
     CScriptLine* line = engine->Step();
-    if (!line) continue;
+    if (!line) {
+      engine->SkipWait();
+      continue;
+    }
     if (!ExecScriptCommand(engine, line)) {
       --scriptDepth;
       if (!nested) scriptEngine.Reset();
@@ -103,11 +116,7 @@ int CGame::RunScript(std::uint16_t scriptId, std::uint8_t type) {
 int CGame::RunScript(const char* fileName, int silent) {
   char path[kPathSize];
   CVPIList* script = DataPath(path, "DATA%d\\%s", dataSet, fileName) ? LoadScriptFile(path, dataSet) : nullptr;
-  if (!script) {
-    if (silent) return 1;
-    PrintLineF("ERROR (RunScript): Could not load script %s", path);
-    return 0;
-  }
+  if (!script) return NotLoaded("RunScript", path, silent);
   const int ran = RunScript(script);
   FreeScript(script);
   if (!ran) {
@@ -124,11 +133,7 @@ int CGame::GetScriptResultState() const { return lastScriptResult; }
 int CGame::RunScriptFP(const char* path, std::uint8_t type, int silent) {
   const std::uint8_t previous = scriptType;
   CVPIList* script = LoadScriptFile(path, dataSet);
-  if (!script) {
-    if (silent) return 1;
-    PrintLineF("ERROR (RunScriptFP): Could not load script %s", path ? path : "");
-    return 0;
-  }
+  if (!script) return NotLoaded("RunScriptFP", path, silent);
   scriptType = type;
   const int ran = RunScript(script);
   FreeScript(script);
@@ -142,13 +147,13 @@ int CGame::RunScriptFP(const char* path, std::uint8_t type, int silent) {
 
 int CGame::RunDataScript(const char* fileName, std::uint8_t type, int silent) {
   char path[kPathSize];
-  if (!DataPath(path, "DATA%d\\%s", dataSet, fileName)) path[0] = '\0';
+  if (!DataPath(path, "DATA%d\\%s", dataSet, fileName)) return NotLoaded("RunScriptFP", path, silent);
   return RunScriptFP(path, type, silent);
 }
 
 int CGame::RunNamedScript(const char* name, std::uint8_t type, int silent) {
   char path[kPathSize];
-  if (!DataPath(path, "DATA%d\\script%s.dat", dataSet, name)) path[0] = '\0';
+  if (!DataPath(path, "DATA%d\\script%s.dat", dataSet, name)) return NotLoaded("RunScriptFP", path, silent);
   return RunScriptFP(path, type, silent);
 }
 

@@ -1,9 +1,5 @@
-// The game's reversal list: made on the first recorded change, undone at map
-// set-up (unless a zoom-map entry keeps it for one change of map), when a
-// zoom-map battle ends and when the game object goes.
-#include <memory>
-#include <new>
-
+// Undoing the game's reversal list into the sets it changed: at map set-up,
+// when a zoom-map battle ends and when the game object goes.
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/m_display.h"
@@ -13,17 +9,6 @@
 #include "world/game.h"
 
 namespace orvel {
-
-int CGame::CreateTCRevList() {
-  if (tcRevList) return 1;
-  std::unique_ptr<CVPList> list(new (std::nothrow) CVPList());
-  if (!list || !list->Init(10)) {
-    PrintLine("ERROR (CreateTCRevList): Could not create list");
-    return 0;
-  }
-  tcRevList = std::move(list);
-  return 1;
-}
 
 int CGame::CGProcessTCRevList() {
   if (!tcRevList) return 1;
@@ -50,14 +35,6 @@ int CGame::CGProcessTCRevList() {
   RebindCreatureDefs();
   if (undone) FreeTCRevList(tcRevList.release());
   return undone;
-}
-
-int CGame::CheckTCRevList() {
-  if (mapBits & kMapBitKeepRevList) {
-    mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitKeepRevList);
-    return 1;
-  }
-  return CGProcessTCRevList();
 }
 
 }  // namespace orvel

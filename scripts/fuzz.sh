@@ -4,6 +4,9 @@
 #
 #   scripts/fuzz.sh [seconds] [target ...]     (default: 60 seconds, all targets)
 #
+# With ORVEL_FUZZ_RUNS=N each target instead runs N inputs from seed 1 (the
+# seconds become a cap), so a run repeats exactly: CI uses that.
+#
 # Targets run side by side, as many at once as there are cores. Seeds come
 # from the demo and the test data sets, dictionaries from the keywords that
 # each reader's source compares against. Corpora grow in build-fuzz/corpus/;
@@ -40,6 +43,8 @@ targets=(
   "saveversion|*/*version.dat|world/save_paths.cpp"
   "gamedat|*/*game.dat|shell/game_state.cpp"
   "keymap|*/keymap.dat|ui/key_map.cpp"
+  "triglist|*/triglist*.dat|script/trigger_list.cpp"
+  "trigsave|*/trigsave*.dat */*_trigsave.dat|script/trigger_list.cpp"
 )
 
 if [ $# -gt 0 ]; then
@@ -82,10 +87,11 @@ run_target() {
     done
   done
   make_dict "$sources" "$dict"
-  local dictArg=()
+  local dictArg=() limitArg=()
   [ -s "$dict" ] && dictArg=(-dict="$dict")
+  [ -n "${ORVEL_FUZZ_RUNS:-}" ] && limitArg=(-runs="$ORVEL_FUZZ_RUNS" -seed=1)
   ORVEL_FUZZ_READER=$name "$out/fuzz/$(binary_of "$name")" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "${dictArg[@]}" -artifact_prefix="$PWD/$out/crash-$name-" "$corpus" "$seeds" \
+    -print_final_stats=1 "${dictArg[@]}" "${limitArg[@]}" -artifact_prefix="$PWD/$out/crash-$name-" "$corpus" "$seeds" \
     >"$out/fuzz-$name.log" 2>&1
 }
 

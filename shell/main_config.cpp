@@ -1,5 +1,7 @@
 // "main.cfg": lines of a key, a colon, at least one blank and a value; "#"
 // comment lines, "/*" ... "*/" comment blocks and one level of INCLUDE.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +71,6 @@ void ReadOne(const char* value, T& field) {
 }
 
 bool Always(long) { return true; }
-bool AlwaysFloat(float) { return true; }
 
 // "%d %d" into two fields; each is set only when read and accepted.
 template <class T, class Accept = bool (*)(long)>
@@ -81,12 +82,21 @@ void ReadPair(const char* value, T& first, T& second, Accept accept = Always) {
 }
 
 // "%f %f" likewise.
-template <class Accept = bool (*)(float)>
-void ReadFloatPair(const char* value, float& first, float& second, Accept accept = AlwaysFloat) {
+template <class Accept>
+void ReadFloatPair(const char* value, float& first, float& second, Accept accept) {
   float f[2] = {0, 0};
   int read = ScanFloats(value, f, 2);
   if (read > 0 && accept(f[0])) first = f[0];
   if (read > 1 && accept(f[1])) second = f[1];
+}
+
+// "%f %f" kept within [low, high]; a value that is no number (NaN) is not
+// taken. The layout multiplies these by screen sizes in int, so a huge one
+// must not reach it.
+void ReadClampedFloatPair(const char* value, float& first, float& second, float low, float high) {
+  ReadFloatPair(value, first, second, [](float v) { return !std::isnan(v); });
+  first = std::clamp(first, low, high);
+  second = std::clamp(second, low, high);
 }
 
 }  // namespace
@@ -158,7 +168,8 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
   } else if (is("SCALE")) {
     ReadPositive(value, scale);
   } else if (is("SCALERATIO")) {
-    ReadFloatPair(value, scaleRatioX, scaleRatioY);
+    // 1 is a tile as large as the screen: no larger ratio means anything.
+    ReadClampedFloatPair(value, scaleRatioX, scaleRatioY, 0.0f, 1.0f);
   } else if (is("FPSCALE")) {
     ReadPositive(value, fpScale);
   } else if (is("VMSCALE")) {
@@ -188,7 +199,8 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
   } else if (is("SCREENPOS")) {
     ReadPair(value, screenX, screenY);
   } else if (is("SCREENPOSREL")) {
-    ReadFloatPair(value, screenRelX, screenRelY);
+    // Below 0 is "not used", 1 the far edge of the window.
+    ReadClampedFloatPair(value, screenRelX, screenRelY, -1.0f, 1.0f);
   } else if (is("SCREENSIZE")) {
     long n[2] = {0, 0};
     ScanLongs(value, n, 2);

@@ -90,15 +90,16 @@ int CGame::OfferGold() {
   PrintF("How much (*%d)? ", offerPercent);
   int typed = 0;
   if (!InputInt(&typed)) typed = 0;
-  // A negative offer would hand gold to the player: it counts as none.
-  const std::int32_t amount = typed > 0 ? typed * static_cast<std::int32_t>(offerPercent) : 0;
+  // A negative offer would hand gold to the player: it counts as none. The
+  // product is taken wide, so a huge offer is more than anyone holds.
+  const std::int64_t amount = typed > 0 ? static_cast<std::int64_t>(typed) * offerPercent : 0;
   if (amount == 0) return CmdPrompt();
   CItem* gold = pc && pc->inventory ? pc->inventory->FindType(kItemCurrency) : nullptr;
   if (!gold || gold->count < amount) {
     PrintLine("You don't have that much!");
     return CmdPrompt();
   }
-  if (!DecInvItem(gold, amount)) return 0;
+  if (!DecInvItem(gold, static_cast<std::int32_t>(amount))) return 0;  // at most the held count
   UpdateSBItem(gold);
   const CNPCOffer* offer = creature->npcDef ? creature->npcDef->offer.get() : nullptr;
   if (!offer || amount < offer->minimumGold) return ThankYou(*this);
@@ -134,7 +135,8 @@ int CGame::Yell() {
   char path[64];
   std::snprintf(path, sizeof path, "DATA%u\\script-yell.dat", static_cast<unsigned>(dataSet));
   if (CVPIList* script = LoadScriptFile(path, dataSet)) {
-    const int ran = RunScript(script, kScriptNone);
+    // The plain run: a failing script has printed its own lines already.
+    const int ran = RunScript(script);
     FreeScript(script);
     if (!ran) return 0;
   } else {

@@ -79,9 +79,9 @@ constexpr std::uint8_t kScriptNone = 0;
 constexpr std::uint8_t kScriptStart = 3;
 constexpr std::uint8_t kScriptExit = 4;
 
-// Bits of mapBits: the reversal list is kept over one map set-up (a
-// zoom-map entry); the map came from the memory buffer; position triggers
-// are pending; creatures act on the first turn.
+// Bits of mapBits: keep the reversal list over the next map set-up; the map
+// came from the memory buffer; position triggers are pending; creatures act
+// on the first turn.
 constexpr std::uint8_t kMapBitKeepRevList = 1;
 constexpr std::uint8_t kMapBitFromBuffer = 2;
 constexpr std::uint8_t kMapBitDoTriggers = 4;
@@ -154,9 +154,10 @@ class CGame {
   int SetGameUIMode();
   int RedrawAll();
   int DisplaySBStatus();
-  // The reversal list of temporary script changes (script/tc_rev_list.cpp).
-  int CreateTCRevList();
+  // Undoes the reversal list into the game's sets (script/tc_rev_list.cpp).
   int CGProcessTCRevList();
+  // Makes the reversal list (10 slots) unless it exists; 0 with an error line.
+  int CreateTCRevList();
   // Every creature of the map bound again to its definitions by id; one whose
   // definition is gone is taken off the map as a TEMPDEF creature
   // (world/creature_def_binding.cpp). Called after definitions change.
@@ -871,10 +872,25 @@ class CGame {
   int ReadyVehicleAmmo();
   void RescaleVehicleTimers();
 
-  // Operations of later pieces that items and vehicles call
-  // (rules/things_seams.cpp).
+  // Containers: a container item's contents and a vehicle's cargo, and
+  // their menu (rules/containers.cpp).
   CIContainer* GetVehicleContainer(CVehicle* vehicle);
   CItem* CreateContainerItem(CIContainer* container, std::int32_t capacity, std::uint16_t defId, std::int32_t n);
+  void ListContainer(CIContainer* container, std::int32_t capacity);
+  // One menu action each: 1 done or nothing chosen, 0 error.
+  int PutInContainer(CIContainer* container, std::int32_t capacity, bool markSecurity);
+  int TakeFromContainer(CIContainer* container, std::int32_t capacity);
+  int CombineContainerItem(CIContainer* container);
+  int SplitContainerItem(CIContainer* container);
+  int DestroyContainerItem(CIContainer* container, std::int32_t capacity);
+  int UseContainer(CIContainer* container, std::int32_t capacity, bool markSecurity,
+                   const CContainerOptions* options);
+  int UseItemContainer(CItem* item, CContainerOptions* options);
+  int UseVehicleContainer(CVehicle* vehicle);
+  // 1 given, 2 no room (nothing given), 0 failure.
+  int GiveCargo(CVehicle* vehicle, std::uint16_t defId, std::int32_t n);
+
+  // Effects (rules/effects_powers.cpp).
   bool HasEffect(std::uint16_t effectId) const;
   bool IsTrapMultiEffect(std::uint16_t effectId) const;
   int DoEffect(std::uint16_t effectId, CCreature* source);
@@ -903,8 +919,6 @@ class CGame {
   // Operations of later pieces that the item commands call
   // (rules/inventory_seams.cpp).
   int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
-  int UseItemContainer(CItem* item, CContainerOptions* options);
-  int UseVehicleContainer(CVehicle* vehicle);
 
   // Equipment: readying and wearing, with the combat values they change
   // (rules/equipment.cpp).

@@ -63,6 +63,8 @@ int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
     return 1;
   }
   if (record) {
+    // Read ahead by a map change; the line is the same as when read here.
+    DbgLog("Loading map %d", id);
     if (!InstallMapRecord(std::move(record))) return 0;
   } else if (!ReadMapRecord(id)) {
     return 0;

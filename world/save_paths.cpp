@@ -10,6 +10,7 @@
 #include "framework/file_utils.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
+#include "shell/game_state_file.h"
 #include "world/safe_file_writer.h"
 
 namespace orvel {
@@ -68,7 +69,7 @@ int VerifyCreateBaseDirs() {
 
 bool IsValidSaveName(const char* name) {
   return IsPlainFolderName(name) && !IsNumberedName(name, "Default") && !IsNumberedName(name, "Buffer") &&
-         !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv");
+         !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") && strcasecmp(name, kGameStateFileName) != 0;
 }
 
 int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder) {

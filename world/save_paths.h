@@ -31,7 +31,7 @@ int VerifyCreateBaseDirs();
 
 // One plain folder name directly under "save" that is not one of the
 // engine's own folders (the slots, the buffers, the ".tmp" and "-conv"
-// folders of loading and conversion).
+// folders of loading and conversion) nor the file "game.dat" kept there.
 bool IsValidSaveName(const char* name);
 
 // Asks for a save name, offering the holder's text. 1 with the folder in

@@ -2,6 +2,8 @@
 // buffer, animation, missing frames, clearing and the overlay block.
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
+
 #include <cstring>
 
 #include "framework/text_facade.h"
@@ -71,6 +73,45 @@ TEST_F(MDisplayDraw, TheBufferStacksScreenRowsBottomUp) {
   ASSERT_EQ(display.DisplayFSBuffer(), 1);
   EXPECT_EQ(At(0, 0), ColourOf(2));
   EXPECT_EQ(At(0, 1), ColourOf(1));
+}
+
+// A tick draws only when a cell's frame changes or something else drew over
+// the display since it was drawn; a still screen costs no draw and no present.
+TEST_F(MDisplayDraw, ATickDrawsOnlyWhatAnimatesOrWasDrawnOver) {
+  for (int f : {1, 5, 6}) AddFrame(f);
+  AddTile(1, {1});
+  AddTile(2, {5, 6});
+  map = test::MakeMap(2, 1, {1, 1}, 1, 0);
+  Show(0, 0, 2, 1, 1);
+  ASSERT_EQ(display.Display(), 1);
+  struct Step {
+    const char* what;
+    void (*before)();
+    bool draws;
+    std::uint32_t cornerAfter;
+  } steps[] = {
+      {"a still screen", [] {}, false, ColourOf(1)},
+      {"a fill beside the display", [] { plat::FillRect(gMainWindow, 20, 20, 2, 2, 0x00FF00FF); }, false, ColourOf(1)},
+      {"a fill over a cell", [] { plat::FillRect(gMainWindow, 0, 0, 1, 1, 0x00FF00FF); }, true, ColourOf(1)},
+      {"still again", [] {}, false, ColourOf(1)},
+  };
+  for (const Step& s : steps) {
+    s.before();
+    const std::uint64_t serial = plat::DrawSerial();
+    display.AnimationTick(0);
+    EXPECT_EQ(plat::DrawSerial() != serial, s.draws) << s.what;
+    EXPECT_EQ(At(0, 0), s.cornerAfter) << s.what;
+    ASSERT_EQ(display.Display(), 1);  // At handed the surface out: draw whole again
+  }
+  // A tile with two frames on screen: every tick draws.
+  map = test::MakeMap(2, 1, {1, 2}, 1, 0);
+  Show(0, 0, 2, 1, 1);
+  ASSERT_EQ(display.Display(), 1);
+  for (int i = 0; i < 2; ++i) {
+    const std::uint64_t serial = plat::DrawSerial();
+    display.AnimationTick(0);
+    EXPECT_NE(plat::DrawSerial(), serial);
+  }
 }
 
 TEST_F(MDisplayDraw, AThreeFrameTileAnimatesWithTheDivisor) {

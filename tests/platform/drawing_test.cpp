@@ -255,5 +255,34 @@ TEST_F(Surface, MoveRectRowsMovesOnlyInsideTheRectangle) {
   EXPECT_FALSE(plat::MoveRectRows(window, 0, -1, 4, 2, -1));
 }
 
+// Whole-number factors take a path of their own; every factor, offset and
+// clip shows the pixel the stretch rule names: destination column c shows
+// source column (c - x) * srcW / w, row r the stored row srcH - 1 - (r - y) * srcH / h.
+TEST_F(Surface, StretchByWholeFactorsShowsTheSamePixelsClipped) {
+  constexpr int kW = 40, kH = 30;
+  Open(kW, kH);
+  const int srcW = 3, srcH = 2;
+  const std::uint32_t src[srcW * srcH] = {10, 11, 12, 20, 21, 22};
+  struct Case {
+    int x, y, w, h;
+  } cases[] = {{0, 0, 6, 4},    {1, 2, 9, 6},      {-5, -3, 12, 8},  {35, 27, 12, 8},
+               {0, 0, 3, 8},    {2, 1, 12, 2},     {-1, 0, 6, 20},   {3, 3, 5, 4}};
+  for (const Case& c : cases) {
+    plat::FillRect(window, 0, 0, kW, kH, 7);
+    plat::StretchBottomUp(window, c.x, c.y, c.w, c.h, src, srcW, srcH);
+    std::string wrong;
+    for (int row = 0; row < kH; ++row)
+      for (int col = 0; col < kW; ++col) {
+        const bool inside = col >= c.x && col < c.x + c.w && row >= c.y && row < c.y + c.h;
+        const std::uint32_t want =
+            inside ? src[(srcH - 1 - (row - c.y) * srcH / c.h) * srcW + (col - c.x) * srcW / c.w] : 7u;
+        if (Pixel(col, row) != want && wrong.empty())
+          wrong = std::to_string(col) + "," + std::to_string(row) + ": " + std::to_string(Pixel(col, row)) +
+                  " not " + std::to_string(want);
+      }
+    EXPECT_EQ(wrong, "") << c.x << "," << c.y << " " << c.w << "x" << c.h;
+  }
+}
+
 }  // namespace
 }  // namespace orvel

@@ -194,6 +194,18 @@ TEST_F(ScriptRunTest, LoadFailuresAndTheSilentFlag) {
   game.scriptDepth = 0;
 }
 
+TEST_F(ScriptRunTest, ScriptNamesThatLeaveTheDataSetAreNotLoaded) {
+  dir.Write("outside.dat", "SCRIPT: 1\n1 M outside\n");
+  dir.Write("scriptx.dat", "SCRIPT: 1\n1 M outside\n");
+  EXPECT_EQ(game.RunScript("../outside.dat", 0), 0);
+  EXPECT_EQ(game.RunDataScript("..\\outside.dat", 6, 0), 0);
+  EXPECT_EQ(game.RunNamedScript("/../../scriptx", 6, 0), 0);
+  EXPECT_EQ(game.RunScript("../outside.dat", 1), 1);  // silent: no line
+  EXPECT_EQ(Printed(), (Lines{"ERROR (RunScript): Could not load script DATA1\\../outside.dat",
+                              "ERROR (RunScriptFP): Could not load script DATA1\\..\\outside.dat",
+                              "ERROR (RunScriptFP): Could not load script DATA1\\script/../../scriptx.dat"}));
+}
+
 TEST_F(ScriptRunTest, ScriptsByNumberSetAndClearTheType) {
   dir.Write("DATA1/script4.dat", "SCRIPT: 1\n1 M four\n");
   dir.Write("DATA1/script5.dat", "SCRIPT: 1\n1 AutoSave\n");
@@ -208,6 +220,17 @@ TEST_F(ScriptRunTest, ScriptsByNumberSetAndClearTheType) {
   EXPECT_EQ(game.scriptType, 2);
   EXPECT_EQ(game.RunDataScript("nothing.dat", 6, 0), 0);
   EXPECT_EQ(Printed(), (Lines{"four", "ERROR (RunScriptFP): Could not load script DATA1\\nothing.dat"}));
+}
+
+TEST_F(ScriptRunTest, WaitsOfAnyCountEnd) {
+  // Outside the turns a wait ends at once, however long it asks for.
+  for (const char* count : {"2000000000", "-5", "-2147483648", "0"})
+    EXPECT_EQ(Run(std::string("SCRIPT: 3\n1 M a\n2 WaitTurns ") + count + "\n3 M b\n"), (Lines{"a", "b"})) << count;
+  // A turn script waits for nothing on a count below 1.
+  dir.Write("DATA1/script9.dat", "SCRIPT: 3\n1 M start\n2 WaitTurns -5\n3 M resumed\n");
+  ASSERT_EQ(game.SetTurnScript(9), 1);
+  EXPECT_EQ(game.CheckRunTurnScript(), 1);
+  EXPECT_EQ(Printed(), (Lines{"start", "resumed"}));
 }
 
 TEST_F(ScriptRunTest, TheTurnScriptWaitsAndEnds) {

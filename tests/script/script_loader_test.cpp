@@ -157,6 +157,18 @@ TEST_F(ScriptLoaderTest, IncludeFailures) {
   }
 }
 
+TEST_F(ScriptLoaderTest, IncludesThatLeaveTheDataSetAreNotOpened) {
+  dir.Write("outside.dat", "30 NOOP\n");
+  dir.Write("DATA1/sub/inner.dat", "30 NOOP\n");
+  for (const char* name : {"../outside.dat", "..\\outside.dat", "sub/../../outside.dat", "C:outside.dat"}) {
+    EXPECT_EQ(Load(std::string("SCRIPT: 5\n10 NOOP\nINCLUDE: ") + name + "\n"), nullptr) << name;
+    EXPECT_EQ(TakeCapturedLines(), Lines{std::string("ERROR (SCRIPT LOADER): Could not open include file DATA1\\") + name});
+  }
+  // A sub-folder of the data set is fine.
+  ASSERT_NE(Load("SCRIPT: 5\n10 NOOP\nINCLUDE: sub/inner.dat\n"), nullptr);
+  ASSERT_NE(LineAt(1), nullptr);
+}
+
 TEST_F(ScriptLoaderTest, LoadByNumberUsesTheDataSetFolder) {
   dir.Write("DATA2/script12.dat", "SCRIPT: 1\n1 PING\n");
   script = LoadScriptNum(2, 12);

@@ -136,6 +136,14 @@ const ConfigCase kConfigCases[] = {
        EXPECT_EQ(ui.sbFontSize, 1);
        EXPECT_EQ(ui.dataSet, 4);
      }},
+    {"layout fractions are kept to what the layout can use",
+     "SCALERATIO: 1e30 -5\nSCREENPOSREL: 3e9 nan\n", 1,
+     [](const CGameUI& ui) {
+       EXPECT_FLOAT_EQ(ui.scaleRatioX, 1);
+       EXPECT_FLOAT_EQ(ui.scaleRatioY, 0);
+       EXPECT_FLOAT_EQ(ui.screenRelX, 1);
+       EXPECT_FLOAT_EQ(ui.screenRelY, -1);
+     }},
     {"CRLF line ends", "SCALE: 2\r\nTITLE: Crlf\r\n", 1,
      [](const CGameUI& ui) {
        EXPECT_EQ(ui.scale, 2);

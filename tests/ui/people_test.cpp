@@ -186,6 +186,8 @@ TEST_F(People, OfferGoldAcceptedRefusedAndOnce) {
       {"0", true, {"How much (*10)? 0"}, 70},
       {"-3", true, {"How much (*10)? -3"}, 70},
       {"9", true, {"How much (*10)? 9", "You don't have that much!"}, 70},
+      {"2000000000", true, {"How much (*10)? 2000000000", "You don't have that much!"}, 70},
+      {"429496730", true, {"How much (*10)? 429496730", "You don't have that much!"}, 70},
       {"2", true, {"How much (*10)? 2", "Take this key."}, 50},
       {"2", true, {"How much (*10)? 2", "Thank you very much!"}, 30},  // once only
   };
@@ -262,6 +264,12 @@ TEST_F(People, StealAndYell) {
   EXPECT_EQ(w.game.Steal(), 1);
   EXPECT_EQ(w.game.Yell(), 1);
   EXPECT_EQ(Said(), Lines{});
+}
+
+TEST_F(People, AFailingYellScriptPrintsOnlyItsOwnLines) {
+  w.dir.Write("DATA1/script-yell.dat", "SCRIPT: 1\n1 CMessage -SHM\n");
+  EXPECT_EQ(w.game.Yell(), 0);
+  EXPECT_EQ(Said(), (Lines{"YELL WHAT?", "SCRIPT ERROR (CMessage -SHM): Argument underrun", "SCRIPT ERROR: Line 0"}));
 }
 
 TEST(DirectionKeys, RelativeToTheFacing) {

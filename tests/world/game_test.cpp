@@ -192,6 +192,21 @@ TEST(Game, DestroyFreesWhatExistsAndClearsTheAPIContext) {
   EXPECT_EQ(GetAPIContext(), nullptr);
 }
 
+TEST(Game, TheReversalListIsMadeOnceAndKeptOverOneMapChangeWhenAsked) {
+  CGame game;
+  EXPECT_EQ(game.CheckTCRevList(), 1);  // no list: nothing to undo
+  ASSERT_EQ(game.CreateTCRevList(), 1);
+  CVPList* list = game.tcRevList.get();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->GetCount(), 10);
+  ASSERT_EQ(game.CreateTCRevList(), 1);
+  EXPECT_EQ(game.tcRevList.get(), list);
+  game.mapBits = kMapBitKeepRevList | kMapBitDoTriggers;
+  EXPECT_EQ(game.CheckTCRevList(), 1);
+  EXPECT_EQ(game.mapBits, kMapBitDoTriggers);
+  EXPECT_EQ(game.tcRevList.get(), list);
+}
+
 TEST(Game, DestroyKeepsAnotherGamesAPIContext) {
   CGame other;
   SetAPIContext(&other);

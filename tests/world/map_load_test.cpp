@@ -135,6 +135,19 @@ TEST(MapLoad, ChangeOnTheSameMapAndToAnother) {
   EXPECT_EQ(y, 1);
 }
 
+TEST(MapLoad, EveryMapLoadPrintsItsDebugLineOnce) {
+  LoadWorld w("");
+  TakeCapturedLines();
+  gDebugMessages = 1;
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  ASSERT_EQ(w.game.ChangeMapPos(2, 1, 1, 0), 1);
+  gDebugMessages = 0;
+  std::vector<std::string> loads;
+  for (const std::string& line : TakeCapturedLines())
+    if (line.rfind("DBG: Loading map ", 0) == 0 && line.find("game data") == std::string::npos) loads.push_back(line);
+  EXPECT_EQ(loads, (std::vector<std::string>{"DBG: Loading map 1", "DBG: Loading map 2"}));
+}
+
 TEST(MapLoad, ExitMapBecomesTheFirstReturnPoint) {
   LoadWorld w("EXITMAP: 7 2 3\n");
   ASSERT_EQ(w.game.LoadMap(1), 1);

@@ -1,6 +1,8 @@
 // The quality map: pool growth, stacks, removal by kind and id, triggers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "world/q_map.h"
 
 namespace orvel {
@@ -136,6 +138,41 @@ TEST(QMap, FreePoolEmptiesEveryStack) {
   EXPECT_TRUE(q.IsCellEmpty(1, 1));
   EXPECT_EQ(q.GetTrigger(1, 1), 3);
   EXPECT_NE(q.Add(1, 1, 1, 2), nullptr);
+}
+
+// Entries stay where they are while the pool grows around them, a freed
+// slot is the first one taken again (the lowest), and a taken entry is the
+// caller's own copy.
+TEST(QMap, EntriesStayPutAndTheLowestEmptySlotIsTakenFirst) {
+  CQMap q;
+  ASSERT_EQ(q.Init(300, 300, 4), 1);
+  CQMapEntry* first = q.Add(0, 0, 1, 1);
+  ASSERT_NE(first, nullptr);
+  for (int i = 2; i <= 3000; ++i) ASSERT_NE(q.Add(i % 300, i / 300, 4, i % 30000), nullptr);
+  EXPECT_EQ(q.GetTop(0, 0, 0), first);
+  EXPECT_EQ(first->id, 1);
+  EXPECT_GE(q.GetPoolSize(), 3000);
+  // Free three slots; new entries fill them lowest first, then the pool's end.
+  int a = 0, b = 0, c = 0;
+  a = q.PopEntry(7, 0, true);
+  b = q.PopEntry(5, 0, true);
+  c = q.PopEntry(9, 0, true);
+  ASSERT_TRUE(a && b && c);
+  int index = 0;
+  ASSERT_NE(q.NewEntry(1, 1, &index), nullptr);
+  EXPECT_EQ(index, std::min({a, b, c}));
+  ASSERT_NE(q.NewEntry(1, 2, &index), nullptr);
+  ASSERT_NE(q.NewEntry(1, 3, &index), nullptr);
+  EXPECT_EQ(index, std::max({a, b, c}));
+  // Taking hands over a copy and empties the slot.
+  int top = q.PopEntry(2, 0, false);
+  CQMapEntry* taken = q.GetEntry(top, 4, true);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->id, 2);
+  EXPECT_EQ(q.GetEntry(top, 0, false), nullptr);
+  delete taken;
+  ASSERT_NE(q.NewEntry(2, 9, &index), nullptr);
+  EXPECT_EQ(index, top);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(AskSaveNameTest, NamesAreTakenRefusedOrCancelled) {
 
 TEST_F(AskSaveNameTest, NamesOutsideTheirOwnFolderAreRefused) {
   dir.Write("save/Default1/pc.dat", "");
-  for (const char* name : {"..", "Default1", "a/b"}) {
+  for (const char* name : {"..", "Default1", "a/b", "game.dat", "GAME.DAT"}) {
     for (bool mustExist : {true, false}) {
       OwnedText holder;
       char path[kSavePathSize] = "";
