@@ -154,6 +154,10 @@ int FFindKeyValue(std::FILE* file, const char* key, char* out, std::size_t outSi
 }
 
 int FSkipToKeyword(std::FILE* file, const char* keyword) {
+  return FSkipToKeywordNoting(file, keyword, nullptr, 0, nullptr);
+}
+
+int FSkipToKeywordNoting(std::FILE* file, const char* keyword, const char* const* others, int n, bool* seen) {
   if (!file || !keyword) return 0;
   bool inBlock = false;
   while (scan::Word(file, gLineBuffer, sizeof gLineBuffer)) {
@@ -161,8 +165,10 @@ int FSkipToKeyword(std::FILE* file, const char* keyword) {
       if (std::strcmp(gLineBuffer, "*/") == 0) inBlock = false;
     } else if (std::strcmp(gLineBuffer, "/*") == 0) {
       inBlock = true;
-    } else if (std::strcmp(gLineBuffer, "#") != 0 && std::strcmp(gLineBuffer, keyword) == 0) {
-      return 1;
+    } else if (std::strcmp(gLineBuffer, "#") != 0) {
+      if (std::strcmp(gLineBuffer, keyword) == 0) return 1;
+      for (int i = 0; i < n; ++i)
+        if (std::strcmp(gLineBuffer, others[i]) == 0) seen[i] = true;
     }
     scan::SkipLine(file);
   }

@@ -55,6 +55,9 @@ int FFindKeyValue(std::FILE* file, const char* key, char* out, std::size_t outSi
 // Skips lines (and comment blocks) until one whose first word is keyword;
 // the file is then just after it. 0 at the end of the file.
 int FSkipToKeyword(std::FILE* file, const char* keyword);
+// FSkipToKeyword that also sets seen[i] for each of the n other keywords it
+// passes on the way (a failed search has passed them all).
+int FSkipToKeywordNoting(std::FILE* file, const char* keyword, const char* const* others, int n, bool* seen);
 
 // The decimal value of a word as the data files mean it: optional sign and
 // digits, anything else 0, kept in 32 bits (out-of-range values saturate).

@@ -34,17 +34,21 @@
 #include "graphics/tile_set_loader.h"
 #include "shell/game_ui.h"
 #include "ui/key_map.h"
+#include "graphics/v_frame.h"
+#include "graphics/v_tile.h"
+#include "graphics/v_tile_loader.h"
 #include "rules/classes.h"
+#include "rules/resistances.h"
+#include "script/trigger_list.h"
+#include "world/q_map.h"
 #include "rules/effects_table.h"
 #include "rules/terrain_group_table.h"
-#include "script/trigger_list.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/objdefs_loader.h"
 #include "world/map_game_data.h"
 #include "world/object_list_file.h"
 #include "world/pc.h"
-#include "world/q_map.h"
 #include "world/save_paths.h"
 
 using namespace orvel;
@@ -212,13 +216,31 @@ void KeyMap(const Input& in) {
   }
 }
 
-// A trigger list over a small map (the list file may include a second one),
-// written back as a saved state.
+void Resistances(const Input& in) {
+  WriteMain("DATA1/resistance.dat", in);
+  FreeResistanceGroups(LoadResistanceListDataFile(1));
+}
+
+void VectorSets(const Input& in) {
+  WriteMain("DATA1/VFSET.dat", in);
+  WriteSecond("DATA1/VTSET.dat", in);
+  CVTileSet* tiles = nullptr;
+  CVFrameSet* frames = nullptr;
+  if (LoadFPVectorSets(&tiles, &frames, 1)) {
+    delete tiles;
+    FreeVFrameSet(frames);
+  }
+}
+
+// A list with cell triggers and zones, under which a saved state is read.
+constexpr const char* kTriggerList =
+    "LIST: 4\nT: 1\nP: 2 2\nT: 0\nSCRIPT: 1\n1 Message \"x\"\nEND\nZLIST: 2\nZONE: 0 0 3 3\nEND\nT: 9\nP: 4 1\n";
+
 void TriggerList(const Input& in) {
   WriteMain("DATA1/triglist1.dat", in);
   WriteSecond("DATA1/inc.dat", in);
   CQMap qmap;
-  if (!qmap.Init(8, 6, 4)) std::abort();
+  if (!qmap.Init(8, 8, 4)) std::abort();
   CVPList* zones = nullptr;
   CVPIList* triggers = LoadTriggerListNum(1, 1, &qmap, &zones);
   if (triggers) SaveTriggerList(1, 1, triggers, &qmap);
@@ -226,16 +248,15 @@ void TriggerList(const Input& in) {
   FreeZoneList(zones);
 }
 
-// A saved trigger state read onto a fixed list, then written again.
 void TriggerSave(const Input& in) {
+  WriteFile("DATA1/triglist1.dat", reinterpret_cast<const std::uint8_t*>(kTriggerList), std::strlen(kTriggerList));
   WriteMain("save/Default1/trigsave1.dat", in);
-  const char list[] = "LIST: 4\nT: 1\nP: 1 1 3 2\nT: 0\nREMOVE\nZLIST: 2\nZONE: ALL\nT: 7\n";
-  WriteFile("DATA1/triglist1.dat", reinterpret_cast<const std::uint8_t*>(list), sizeof list - 1);
   CQMap qmap;
-  if (!qmap.Init(8, 6, 4)) std::abort();
+  if (!qmap.Init(8, 8, 4)) std::abort();
   CVPList* zones = nullptr;
   CVPIList* triggers = LoadTriggerListNum(1, 1, &qmap, &zones);
-  if (triggers && LoadSavedTriggerList(1, 1, triggers, &qmap)) SaveTriggerList(1, 1, triggers, &qmap);
+  if (!triggers) std::abort();
+  LoadSavedTriggerList(1, 1, triggers, &qmap);
   FreeTriggerList(triggers);
   FreeZoneList(zones);
 }
@@ -252,8 +273,8 @@ constexpr Reader kReaders[] = {
     {"wav", Wave},             {"tileset", TileSet},     {"mapset", MapSet},
     {"cellarray", CellArray},  {"mapcells", MapCells},   {"objlist", ObjectList},
     {"pc", PlayerFile},        {"savedat", SaveDat},     {"saveversion", SaveVersion},
-    {"gamedat", GameState},    {"keymap", KeyMap},
-    {"triglist", TriggerList}, {"trigsave", TriggerSave},
+    {"gamedat", GameState},    {"keymap", KeyMap},       {"resistance", Resistances},
+    {"vectorsets", VectorSets}, {"triglist", TriggerList}, {"trigsave", TriggerSave},
 };
 constexpr int kReaderCount = static_cast<int>(sizeof kReaders / sizeof kReaders[0]);
 

@@ -152,6 +152,16 @@ std::FILE* OpenFile(const char* path, const char* mode) {
 
 bool PathExists(const char* path) { return path && Exists(MapPath(path)); }
 
+bool GetFileStamp(const char* path, FileStamp& out) {
+  struct stat st;
+  if (!path || stat(MapPath(path).c_str(), &st) != 0) return false;
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.inode = static_cast<std::uint64_t>(st.st_ino);
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  out.changedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool IsDirectory(const char* path) {
   struct stat st;
   return path && stat(MapPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

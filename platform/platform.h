@@ -325,6 +325,15 @@ std::string MapPath(std::string_view path);
 // Opens a file. Text-mode reads ("r" without "b") see CRLF as LF.
 std::FILE* OpenFile(const char* path, const char* mode);
 bool PathExists(const char* path);
+// Which version of a file is there: its identity, size and time of change
+// (so a reader can tell a file it has read from one written since). False
+// when the file cannot be looked at.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+bool GetFileStamp(const char* path, FileStamp& out);
 bool IsDirectory(const char* path);
 struct DirEntry {
   std::string name;

@@ -22,6 +22,7 @@
 #include "world/pc.h"
 #include "world/pc_res_list.h"
 #include "world/point_counter_mod_list.h"
+#include "world/power_context.h"
 #include "world/vehicle.h"
 
 namespace orvel {
@@ -161,8 +162,7 @@ int CGame::GetPowerSave(CPower* power, int saveType, CCreature* creature, bool a
 
 int CGame::CheckPCResistance(std::uint16_t resId, const char* powerName) {
   CPCResList* list = pc ? pc->resistances.get() : nullptr;
-  CPCResEntry* entry = list ? list->GetHead() : nullptr;
-  while (entry && entry->resId != resId) entry = entry->next;
+  CPCResEntry* entry = list ? list->FindByResID(resId) : nullptr;
   if (!entry) return 0;
   const char* by = "";
   CItem* item = nullptr;
@@ -429,6 +429,20 @@ int CGame::SleepPC(CPower* power) {
   }
   me->sleep = 0;
   return 3;
+}
+
+// --- Power scripts -------------------------------------------------------------
+
+int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user) {
+  if (!power || power->ContentKind() != CPower::Content::kScript) return 1;
+  CPowerContext context;
+  context.refs[CPowerContext::kTarget] = target;
+  context.refs[CPowerContext::kUser] = user;
+  game.scriptObject.SetPowerContext(&context);
+  game.RunScript(power->Script(), kScriptPower);
+  // The context ends with the run: the register must not keep it.
+  game.scriptObject.Forget(&context);
+  return 1;
 }
 
 // --- Terrain -------------------------------------------------------------------

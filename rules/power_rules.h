@@ -1,5 +1,4 @@
-// Helpers the power rules share, and the operations of later pieces they
-// call (rules/effects_seams.cpp) until those pieces land.
+// Helpers the power rules share.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +33,8 @@ void LoseHP(CCreature* creature, int amount);
 // The definition's save of a save type (signed).
 int CreatureSave(const CCreatureDef* def, int saveType);
 
-// Runs the power's script with the target and the user.
+// Runs the power's script (type POWER, not freed) with the target and the
+// user in a power context as the script's target object. 1.
 int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user);
 
 }  // namespace orvel

@@ -5,7 +5,6 @@
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
 #include "script/rev_record.h"
-#include "script/tc_rev_seams.h"
 #include "world/game.h"
 
 namespace orvel {
@@ -23,7 +22,7 @@ int CGame::CGProcessTCRevList() {
   sets.creatureDefs = creatureDefs.get();
   sets.npcDefs = npcDefs.get();
   if (fpDisplay) {
-    sets.vFrameSet = GetFPVFrameSet(fpDisplay);
+    sets.vFrameSet = fpDisplay->GetVFrameSet();
     if (!sets.vFrameSet) {
       PrintLine("ERROR (CGProcessTCRevList): Could not get vector frameset");
       return 0;

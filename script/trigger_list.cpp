@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/limits.h"
 #include "framework/text_facade.h"
@@ -123,7 +124,7 @@ bool TriggerListLoad::ReadListSize(const char* what, int minimum, std::int32_t* 
     PrintLineF("ERROR (Trigger loader): Missing %s size", what);
     return false;
   }
-  if (*count < minimum || *count > kMaxListCount) {
+  if (*count < minimum || !IsBoundedCount(*count)) {
     PrintLineF("ERROR (Trigger loader): Invalid %s size %d", what, *count);
     return false;
   }

@@ -43,8 +43,10 @@ targets=(
   "saveversion|*/*version.dat|world/save_paths.cpp"
   "gamedat|*/*game.dat|shell/game_state.cpp"
   "keymap|*/keymap.dat|ui/key_map.cpp"
-  "triglist|*/triglist*.dat|script/trigger_list.cpp"
-  "trigsave|*/trigsave*.dat */*_trigsave.dat|script/trigger_list.cpp"
+  "resistance|*/resistance.dat|rules/resistances.cpp"
+  "vectorsets|*/VFSET.dat|graphics/v_frame_loader.cpp graphics/v_tile_loader.cpp"
+  "triglist|../fuzz/corpus/triglist/* */triglist*.dat|script/trigger_list.cpp script/trigger.cpp"
+  "trigsave|*/trigsave*.dat|script/trigger_list.cpp"
 )
 
 if [ $# -gt 0 ]; then

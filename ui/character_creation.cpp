@@ -238,7 +238,10 @@ int CGame::CreateCharSetSecStats(CPC* record) {
     d->saveFort = static_cast<std::uint16_t>(cls.baseSaves[CClassDef::kFort] + ccSaveMod + sta);
     d->saveWill = static_cast<std::uint16_t>(cls.baseSaves[CClassDef::kWill] + ccSaveMod + wis);
     d->maxHP = static_cast<std::uint16_t>(race->baseStats[CClassDef::kHP] + cls.baseStats[CClassDef::kHP]);
-    if (record->creature) record->creature->hp = d->maxHP;
+    if (record->creature) {
+      record->creature->hp = 0;
+      AdjustHitPoints(record->creature->hp, d->maxHP);
+    }
   }
   if (cls.spAttrib != 0) {
     const int sp = CalcClassSPBonus(record, cls.spStartPercent);

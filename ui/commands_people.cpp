@@ -9,7 +9,6 @@
 #include "rules/g_effect.h"
 #include "rules/store_entry.h"
 #include "rules/effects_table.h"
-#include "rules/talking_seams.h"
 #include "script/script_loader.h"
 #include "world/creature.h"
 #include "world/def_records.h"

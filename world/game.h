@@ -56,6 +56,7 @@ class CItem;
 class CItemDef;
 class CIContainer;
 class CTreasureExTable;
+class CGStore;
 struct CContainerOptions;
 class CPower;
 class CGEffect;
@@ -965,9 +966,13 @@ class CGame {
   int TalkToNPC(CCreature* creature);
   int DoTrade(const CNPCGive* give);
   int GiveResult(const CStoreEntry* transfer);
-  // Operations of later pieces that talking and offering call
-  // (rules/talking_seams.cpp).
+  // A visit to a store (mode 0 ask, 1 buy, 2 sell) and its selling half
+  // (rules/store_visit.cpp).
   int DoStore(std::uint16_t storeId, CCreature* keeper, int mode);
+  int Sell(CGStore* store, float factor);
+  // 1 - x * 0.005 with x the mean of CHA and INT plus pcAttribMod, scaled by
+  // a rate in percent when rate is not 0.
+  float GetPriceFactor(std::uint8_t rate) const;
 
   // Set while ChangeMapPos leaves one map and enters another.
   std::uint8_t mapChanging = 0;

@@ -13,6 +13,7 @@
 #include "rules/complex_spell_list.h"
 #include "rules/effects_table.h"
 #include "rules/resistances.h"
+#include "rules/stores.h"
 #include "rules/terrain_group_table.h"
 #include "script/script_engine.h"
 #include "world/def_records.h"
@@ -36,8 +37,12 @@ int CGame::LoadDefinitions() {
   }
   terrainGroups.reset(LoadTerrainFile(dataSet));
   terrainInfo = LoadTerrainGroupInfo(dataSet);
-  // The other rule tables (stores, treasure, effects, resistances, classes,
-  // complex spells) load with their own readers.
+  // The other rule tables load with their own readers.
+  FreeStoreList(stores.release());
+  {
+    CVPTList* loaded = nullptr;
+    if (LoadStoreDefsDataFile(&loaded, dataSet)) stores.reset(loaded);
+  }
   FreeEffectTable(effects.release());
   {
     // Without a table every effect lookup gives none.
@@ -81,7 +86,7 @@ void CGame::FreeDefinitions() {
   FreeItemDefList(itemDefs.release());
   FreeTerrainGroups(terrainGroups.release());
   terrainInfo.reset();
-  stores.reset();
+  FreeStoreList(stores.release());
   treasureTables.reset();
   treasureExTables.reset();
   FreeEffectTable(effects.release());

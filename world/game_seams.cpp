@@ -12,8 +12,4 @@ namespace orvel {
 void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
 
-// The first-person display renders nothing yet: its flash only plays the sound.
-CBArray* FPRenderBuffer(CMVDisplay*) { return nullptr; }
-int ShowFPRenderBuffer(CMVDisplay*) { return 1; }
-
 }  // namespace orvel

@@ -51,7 +51,8 @@ void FreeList(CVPList* list) {
 
 int CCreature::InitFromDef(std::uint16_t id, CCreatureDef* definition) {
   if (!Bind(*this, id, definition)) return 0;
-  if (hp == 0) hp = definition->maxHP;
+  // A maximum past the signed range binds as the largest value, not a negative one.
+  if (hp == 0) AdjustHitPoints(hp, definition->maxHP);
   if (aiMode == 0) aiMode = definition->aiMode;
   if (definition->combatFlags & 1) guardFlags |= kGuardDefender;
   if (homeX < 0 || homeY < 0) {
@@ -101,7 +102,7 @@ const char* CLocation::GetName() const { return name ? name.get() : NameOf(def);
 
 int CVehicle::InitFromDef(std::uint16_t id, CVehicleDef* definition) {
   if (!Bind(*this, id, definition)) return 0;
-  if (hp == 0) hp = definition->hp;
+  if (hp == 0) AdjustHitPoints(hp, definition->hp);
   return 1;
 }
 

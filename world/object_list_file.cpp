@@ -21,6 +21,7 @@
 #include "world/location.h"
 #include "world/object_seams.h"
 #include "graphics/map_set_loader.h"
+#include "platform/platform.h"
 #include "world/safe_file_writer.h"
 #include "world/save_paths.h"
 #include "world/vehicle.h"
@@ -29,6 +30,56 @@ namespace orvel {
 namespace {
 
 constexpr int kDefaultCapacity = 64;
+
+// The lists of one map file: a search for a list that failed read the whole
+// file and so saw every list keyword in it. The four kinds are loaded one
+// after another from the same file, so a list known absent is not searched
+// for again while the file stays the same version.
+struct ListsOfFile {
+  std::string path;
+  plat::FileStamp stamp;
+  bool known = false;
+  bool present[4] = {};
+};
+constexpr char kListKinds[4] = {'C', 'L', 'V', 'I'};
+constexpr const char* kListKeywords[4] = {"CLIST:", "LLIST:", "VLIST:", "ILIST:"};
+
+ListsOfFile& LastListsOfFile() {
+  static ListsOfFile lists;
+  return lists;
+}
+
+int KindSlot(char kind) { return static_cast<int>(std::find(kListKinds, kListKinds + 4, kind) - kListKinds); }
+
+bool KnownAbsent(const char* path, char kind) {
+  const ListsOfFile& last = LastListsOfFile();
+  plat::FileStamp stamp;
+  return last.known && path && last.path == path && plat::GetFileStamp(path, stamp) && stamp == last.stamp &&
+         !last.present[KindSlot(kind)];
+}
+
+// Searches the open file for the kind's list, noting the others it passes.
+int SkipToList(CDataFileReader& reader, char kind, const char* path) {
+  const int wanted = KindSlot(kind);
+  const char* others[3];
+  int slots[3];
+  int n = 0;
+  for (int i = 0; i < 4; ++i)
+    if (i != wanted) {
+      others[n] = kListKeywords[i];
+      slots[n++] = i;
+    }
+  bool seen[3] = {};
+  if (FSkipToKeywordNoting(reader.GetFile(), kListKeywords[wanted], others, n, seen)) return 1;
+  ListsOfFile& last = LastListsOfFile();
+  last = {};
+  if (path && plat::GetFileStamp(path, last.stamp)) {
+    last.path = path;
+    last.known = true;
+    for (int i = 0; i < n; ++i) last.present[slots[i]] = seen[i];
+  }
+  return 0;
+}
 
 const char* KindName(char kind) {
   switch (kind) {
@@ -555,6 +606,7 @@ void FreeObjectList(CVPList* list, char kind) {
 int LoadObjectList(CVPList** out, char kind, const char* path) {
   DbgLog("Loading %c list", kind);
   if (!out || (kind != 'C' && kind != 'L' && kind != 'V' && kind != 'I')) return 0;
+  if (KnownAbsent(path, kind)) return 0;
   CDataFileReader reader;
   if (!reader.Open(path)) {
     DbgLog("LoadObjectList: Could not open file: %s", path ? path : "");
@@ -564,9 +616,7 @@ int LoadObjectList(CVPList** out, char kind, const char* path) {
     DbgLog("LoadObjectList: Could not get file handle");
     return 0;
   }
-  char keyword[8];
-  std::snprintf(keyword, sizeof keyword, "%cLIST:", kind);
-  if (!reader.SkipToKeyword(keyword)) return 0;
+  if (!SkipToList(reader, kind, path)) return 0;
   int capacity = kDefaultCapacity;
   std::string rest = Rest(reader.GetFile());
   if (rest.find_first_not_of(" \t\r") != std::string::npos) {

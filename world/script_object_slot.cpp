@@ -1,5 +1,7 @@
 #include "world/script_object_slot.h"
 
+#include "world/power_context.h"
+
 namespace orvel {
 
 void ScriptObjectSlot::Clear() {
@@ -13,6 +15,10 @@ void ScriptObjectSlot::Clear() {
 }
 
 bool ScriptObjectSlot::Forget(const void* object) {
+  // A power context keeps its place; only the removed creature leaves it.
+  if (object && kind_ == Kind::kPowerContext)
+    for (CCreature*& ref : static_cast<CPowerContext*>(object_)->refs)
+      if (ref == object) ref = nullptr;
   if (!object || object != object_ || deleter_) return false;
   kind_ = Kind::kNone;
   object_ = nullptr;

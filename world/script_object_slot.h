@@ -70,7 +70,8 @@ class ScriptObjectSlot {
   // Empties the slot, freeing an owned iterator.
   void Clear();
   // Empties the slot, without freeing, when it names this object (an object
-  // that is being removed from the game). True when it did.
+  // that is being removed from the game). True when it did. A power context
+  // held instead loses its references to the object.
   bool Forget(const void* object);
 
  private:

@@ -24,7 +24,7 @@ using test::ThingsWorld;
 // Saves: the player's WILL is -200 (a failed save is below 1: the power fails)
 // unless a case sets it; FORT +200 always saves.
 const char kTable[] =
-    "LIST: 20\n"
+    "LIST: 21\n"
     "DEF: 1 POWER\nPOWER: DAMAGE \"Fire\"\nDAMAGE: 2 1 3\nFX: 0 5\n"
     "DEF: 2 POWER\nPOWER: DAMAGE \"Acid\"\nDAMAGE: 2 1 3\nSAVE: 50\nSAVERED: 50\n"
     "DEF: 3 POWER\nPOWER: DAMAGE \"Spit\"\nDAMAGE: 0 0 9\nSAVE: 50\nSAVERED: 50\n"
@@ -44,12 +44,14 @@ const char kTable[] =
     "DEF: 16 POWER\nPOWER: DAMAGE \"Lava\"\nDAMAGE: 0 0 1\nFREQUENCY: 2\n"
     "DEF: 17 LDOOR\n"
     "DEF: 18 POWER\nPOWER: DARKNESS \"Gloom\"\n"
-    "DEF: 20 POWER\nPOWER: DAMAGE \"Shock\"\nDAMAGE: 0 0 2\nRID: 30\n";
+    "DEF: 20 POWER\nPOWER: DAMAGE \"Shock\"\nDAMAGE: 0 0 2\nRID: 30\n"
+    "DEF: 21 POWER\nPOWER: SCRIPT \"Hex\"\nPSCRIPT: 9\n";
 
 struct PowerWorld : ThingsWorld {
   CGameUIControl control;
   PowerWorld() {
     dir.Write("DATA1/effects.dat", kTable);
+    dir.Write("DATA1/script9.dat", "Power script\nSCRIPT: 1\n10 Message \"The hex takes hold.\"\n");
     CVPList* table = nullptr;
     EXPECT_EQ(LoadEffectTableDataFile(&table, 1), 1);
     game.effects.reset(table);
@@ -209,6 +211,19 @@ TEST(PlayerPowers, PooledResistanceSpendsThePool) {
   EXPECT_EQ(list.GetHead(), nullptr);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Shock resisted by charge-based resistance",
                                         "Shock resisted by charge-based resistance", "Shock causes 2 damage!"}));
+}
+
+// A power's script runs as a POWER script, kept for the next use, with the
+// power context as its target object only while it runs.
+TEST(PlayerPowers, ScriptPowersRunTheirScriptWithTheContext) {
+  PowerWorld w;
+  CItem* held = w.Hold(test::kKey, 1);
+  w.game.scriptObject.SetItem(held);
+  EXPECT_EQ(w.Do(21, &w.foe), 1);
+  EXPECT_EQ(w.game.DoEffectNPC(21, &w.foe, nullptr, 0), 1);
+  EXPECT_TRUE(w.game.scriptObject.IsEmpty());
+  EXPECT_EQ(w.game.scriptType, 0);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"The hex takes hold.", "The hex takes hold."}));
 }
 
 TEST(PlayerPowers, PoisonTakesOnceAndHurtsEveryTurn) {
@@ -372,17 +387,21 @@ TEST(CreaturePowers, TypesOnACreature) {
   EXPECT_EQ(w.foe.sleepSave, 90);
 }
 
+// With the resistance groups of the data set.
 TEST(TileEffects, TheGameLoadsAndFreesTheTable) {
   ThingsWorld w;
   w.dir.Write("DATA1/effects.dat", kTable);
+  w.dir.Write("DATA1/resistance.dat", "LIST: 3\nRG: 3 1\nIMMUNE: 30\n");
   w.game.dataSet = 1;
   w.game.LoadDefinitions();
   ASSERT_NE(w.game.effects, nullptr);
-  EXPECT_EQ(w.game.effects->GetCount(), 20);
+  EXPECT_EQ(w.game.effects->GetCount(), 21);
+  EXPECT_NE(FindGroupResistance(w.game.resistanceGroups.get(), 3, 30), nullptr);
   ASSERT_NE(w.game.GetEffectPower(4), nullptr);
   EXPECT_EQ(w.game.GetEffectPower(4)->powerType, kPowerPoison);
   w.game.FreeDefinitions();
   EXPECT_EQ(w.game.effects, nullptr);
+  EXPECT_EQ(w.game.resistanceGroups, nullptr);
   EXPECT_EQ(w.game.GetEffect(4), nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
+#include "tests/world/map_game_fixture.h"
 #include "world/game.h"
 
 namespace orvel {
@@ -45,6 +46,38 @@ TEST(ScreenLocking, F8LocksTheCentreCellAndFirstPersonRefuses) {
   game.ohDisplay = &tiny;
   EXPECT_EQ(game.ToggleScreenLocking(), 0);
   EXPECT_EQ(game.screenLock, 0);
+}
+
+TEST(ScreenLocking, AMapLocksByItsSizeWithThePlayerWhereItStands) {
+  struct Case {
+    int width, height, pcX, pcY;
+    int centerX, centerY, lockCol, lockRow;
+  } cases[] = {
+      {3, 3, 0, 1, 2, 2, 0, 1},      // smaller than the 5 x 5 screen: placed by the screen's size
+      {20, 20, 11, 9, 10, 10, 3, 1},  // larger: its middle, the player on the screen
+      {20, 20, 0, 0, 0, 0, 2, 2},    // the player off that screen: the view follows the player
+  };
+  for (const Case& c : cases) {
+    test::MapGame g(c.width, c.height);
+    g.game.pcX = c.pcX;
+    g.game.pcY = c.pcY;
+    ASSERT_EQ(g.game.SetScreenLockingByMap(), 1) << c.width << " " << c.pcX;
+    int x = -1, y = -1;
+    g.display.GetCenterPos(&x, &y);
+    EXPECT_EQ(x, c.centerX) << c.width << " " << c.pcX;
+    EXPECT_EQ(y, c.centerY) << c.width << " " << c.pcX;
+    EXPECT_EQ(g.game.lockCol, c.lockCol) << c.width << " " << c.pcX;
+    EXPECT_EQ(g.game.lockRow, c.lockRow) << c.width << " " << c.pcX;
+    EXPECT_EQ(g.game.lastLockCol, 4);
+    EXPECT_EQ(g.game.screenLock, 1);
+    EXPECT_EQ(g.game.fixedView, 1);
+  }
+  ClearCapturedText();
+  test::MapGame g(3, 3);
+  ASSERT_EQ(g.display.Init(0, 0, 2, 5, 1), 1);
+  EXPECT_EQ(g.game.SetScreenLockingByMap(), 0);
+  EXPECT_EQ(g.game.screenLock, 0);
+  EXPECT_EQ(TakeCapturedLines(), std::vector<std::string>{"ERROR (SetScreenLockingByMap): Failed"});
 }
 
 }  // namespace

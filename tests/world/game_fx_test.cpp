@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "framework/app_window.h"
+#include "framework/sound_set.h"
+#include "framework/vpi_list.h"
 #include "framework/text_facade.h"
 #include "graphics/standard_fx.h"
 #include "graphics/tile_marker.h"
+#include "tests/framework/sound_fixture.h"
 #include "tests/graphics/fx_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "world/game.h"
 
 namespace orvel {
@@ -160,6 +164,36 @@ TEST_F(GameFX, TheOverlayAnimationPlaysTheTilesFramesOverTheCell) {
   EXPECT_EQ(game.TileOLFX(2, 2, 99, 1, 0, nullptr), 0);
   EXPECT_EQ(game.TileOLFX(2, 2, 3, 1, 42, nullptr), 0);  // no such sound
   EXPECT_EQ(TakeCapturedLines(), (std::vector<std::string>{"ERROR (TileOLFX)", "ERROR (TileOLFX)"}));
+}
+
+TEST_F(GameFX, TheOverlayAnimationRepeatsUntilItsSoundEnds) {
+  // A 250 ms sound: passes of two 30 ms frames go on until it has ended.
+  test::TempDir dir;
+  dir.Write("7.wav", test::WavBytes({}));
+  game.soundSet = std::make_unique<CVPIList>();
+  ASSERT_EQ(game.soundSet->Init(4, 0), 1);
+  ASSERT_EQ(LoadSoundIntoSet(game.soundSet.get(), 7, dir.path().c_str()), 1);
+  CTileFXOptions options;
+  options.delay = 30;
+  std::uint64_t start = plat::TickCountMs();
+  ASSERT_EQ(game.TileOLFX(2, 2, 3, 1, 7, &options), 1);
+  EXPECT_EQ(plat::TickCountMs() - start, 300u);
+  // A sound shorter than the passes asked for does not cut them short.
+  start = plat::TickCountMs();
+  ASSERT_EQ(game.TileOLFX(2, 2, 3, 6, 7, &options), 1);
+  EXPECT_EQ(plat::TickCountMs() - start, 360u);
+  // With sound off the frames do not wait for it.
+  game.soundOn = 0;
+  start = plat::TickCountMs();
+  ASSERT_EQ(game.TileOLFX(2, 2, 3, 1, 7, &options), 1);
+  EXPECT_EQ(plat::TickCountMs() - start, 60u);
+  // The first-person view's flash with no sound does nothing at all.
+  game.displayMode = 2;
+  start = plat::TickCountMs();
+  EXPECT_EQ(game.DoFX(4, 0, 2, 2), 1);
+  EXPECT_EQ(plat::TickCountMs(), start);
+  game.displayMode = 1;
+  DeleteSoundSet(game.soundSet.release());
 }
 
 TEST_F(GameFX, AnOverlayAnimationThatFailsLeavesTheAnimationSafe) {

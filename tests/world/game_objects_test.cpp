@@ -189,6 +189,12 @@ TEST(GameObjects, HitPointChangesNeitherWrapNorOverflow) {
     AdjustHitPoints(hp, c.delta);
     EXPECT_EQ(hp, c.expected) << c.hp << " " << c.delta;
   }
+  // A maximum past the signed range binds as the largest value, alive.
+  CCreatureDef def;
+  def.maxHP = 40000;
+  CCreature creature;
+  ASSERT_EQ(creature.InitFromDef(1, &def), 1);
+  EXPECT_EQ(creature.hp, 32767);
 }
 
 TEST(GameObjects, CreateApplyCreatureGrowsTheListAndPlacesIt) {

@@ -15,8 +15,10 @@
 #include "graphics/v_tile.h"
 #include "graphics/tile_set.h"
 #include "tests/support/temp_dir.h"
+#include "world/creature.h"
 #include "world/game.h"
 #include "world/plug_in_manager.h"
+#include "world/power_context.h"
 
 namespace orvel {
 namespace {
@@ -159,6 +161,24 @@ TEST(Game, ScriptObjectReadersAcceptOnlyTheirOwnKind) {
   slot.Clear();
   EXPECT_EQ(freed, 3);
   slot.SetCircleIterator(reinterpret_cast<CCircleIterator*>(new int(4)), freeInt);
+}
+
+// A creature removed while a power's script runs leaves the power context
+// held in the register; the context itself stays.
+TEST(Game, ForgettingACreatureClearsItFromThePowerContext) {
+  ScriptObjectSlot slot;
+  CCreature target, user;
+  CPowerContext context;
+  context.refs[CPowerContext::kTarget] = &target;
+  context.refs[CPowerContext::kUser] = &user;
+  slot.SetPowerContext(&context);
+  EXPECT_FALSE(slot.Forget(&user));
+  EXPECT_EQ(slot.GetPowerContext(), &context);
+  EXPECT_EQ(context.Get(CPowerContext::kTarget), &target);
+  EXPECT_EQ(context.Get(CPowerContext::kUser), nullptr);
+  EXPECT_EQ(context.Get(2), nullptr);
+  EXPECT_TRUE(slot.Forget(&context));
+  EXPECT_TRUE(slot.IsEmpty());
 }
 
 // Everything a game can own at once is freed without a leak or a double free

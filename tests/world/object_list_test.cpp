@@ -227,6 +227,33 @@ TEST(ObjectList, MapFileRoundTripsThroughTheSaveSlotAndABuffer) {
   EXPECT_FALSE(dir.Exists("save/Default1/map4.dat.tmp"));
 }
 
+// A list the file lacks is found absent once; a list hidden in a comment
+// block does not count, and the file written anew is searched anew.
+TEST(ObjectList, ListsAbsentFromAFileAreKnownUntilItChanges) {
+  TempDir dir;
+  const std::string noVehicles =
+      "CLIST: 2\nC: 1 2 3 4\nEND\n/*\nVLIST: 2\n*/\nILIST: 2\nI: 1 5 1 1 ; 3 0\nEND\n";
+  struct Step {
+    std::string file;  // empty: the file stays as it is
+    char kind;
+    int result;
+  } steps[] = {
+      {noVehicles, 'L', 0},  // absent: the search reads the whole file
+      {"", 'V', 0},          // known absent (only in a comment block)
+      {"", 'I', 1},          // present lists still load
+      {"", 'C', 1},
+      {noVehicles + "VLIST: 3\nV: 1 1 7 7 20\nEND\n", 'V', 1},  // written anew
+      {"", 'L', 0},
+  };
+  for (const Step& step : steps) {
+    if (!step.file.empty()) dir.Write("DATA1/map1.dat", step.file);
+    Loaded loaded(step.kind);
+    TakeCapturedLines();
+    loaded.result = LoadObjectListDataMap(&loaded.list, step.kind, 1, 1);
+    EXPECT_EQ(loaded.result, step.result) << step.kind;
+  }
+}
+
 TEST(ObjectList, AutoIdsAndTheDefaultCapacity) {
   TempDir dir;
   Loaded c('C');
