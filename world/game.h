@@ -917,9 +917,12 @@ class CGame {
   int PickUpVehicle(CVehicle* vehicle);
   int GiveInvItem(std::uint16_t defId, std::int32_t n);
 
-  // Operations of later pieces that the item commands call
-  // (rules/inventory_seams.cpp).
+  // Treasure: the extended tables when loaded, else the old ones; kind 0
+  // plain, 2 a kill, 3 a container opened (rules/treasure.cpp).
   int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
+  int ApplyTreasure(std::uint16_t tableId, int kind);
+  int ApplyTreasureTableEx(int depth, std::uint16_t tableId, CTreasureExTable* inlineTable, int kind,
+                           std::int32_t* gold, int* nothing);
 
   // Equipment: readying and wearing, with the combat values they change
   // (rules/equipment.cpp).
