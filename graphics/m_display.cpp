@@ -46,7 +46,7 @@ int CMDisplay::SetMap(CTileMap* map) {
   mapWidth_ = mapCells_->Width();
   mapHeight_ = mapCells_->Height();
   // The previous map's overlay never stays with this one.
-  overlay_.reset();
+  overlay_.Reset();
   if (!SetCenterPos(map->startX, map->startY)) return 0;
   dark_ = 0;
   return 1;
@@ -106,10 +106,7 @@ const std::uint16_t* CMDisplay::MapIds() const {
 }
 
 const std::uint16_t* CMDisplay::OverlayIds() const {
-  if (!overlay_ || overlay_->Width() != mapWidth_ || overlay_->Height() != mapHeight_ ||
-      overlay_->CellBytes() != 2)
-    return nullptr;
-  return reinterpret_cast<const std::uint16_t*>(overlay_->GetBuffer());
+  return overlay_.Ids(mapWidth_, mapHeight_);
 }
 
 std::uint16_t CMDisplay::InsideTile(int x, int y, bool useOverlay) const {
@@ -213,32 +210,14 @@ int CMDisplay::ScreenToMap(int* x, int* y, int column, int row) const {
   return mx >= 0 && my >= 0 && mx < mapWidth_ && my < mapHeight_;
 }
 
-CBArray* CMDisplay::CreateOverlayArray() {
-  if (overlay_) return overlay_.get();
-  if (mapWidth_ <= 0 || mapHeight_ <= 0) return nullptr;
-  auto made = std::make_unique<CBArray>();
-  if (!made->Init(mapWidth_, mapHeight_, 2)) return nullptr;
-  overlay_ = std::move(made);
-  return overlay_.get();
-}
+CBArray* CMDisplay::CreateOverlayArray() { return overlay_.Create(mapWidth_, mapHeight_); }
 
 int CMDisplay::SetOverlayTile(int x, int y, std::uint16_t id) {
-  if (!OverlayIds() || !overlay_->Contains(x, y)) return 0;
-  return overlay_->SetCell(&id, x, y);
+  return overlay_.Set(mapWidth_, mapHeight_, x, y, id);
 }
 
 int CMDisplay::MoveOverlayTile(int x1, int y1, int x2, int y2) {
-  if (!OverlayIds() || !overlay_->Contains(x1, y1) || !overlay_->Contains(x2, y2)) return 0;
-  std::uint16_t id = 0;
-  overlay_->GetCell(&id, x1, y1);
-  const std::uint16_t none = 0;
-  overlay_->SetCell(&none, x1, y1);
-  overlay_->SetCell(&id, x2, y2);
-  return 1;
-}
-
-void CMDisplay::SetOverlayArray(CBArray* array) {
-  if (array != overlay_.get()) overlay_.reset(array);
+  return overlay_.Move(mapWidth_, mapHeight_, x1, y1, x2, y2);
 }
 
 }  // namespace orvel

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "graphics/b_array.h"
+#include "graphics/map_overlay.h"
 
 namespace orvel {
 
@@ -68,10 +69,10 @@ class CMDisplay {
   int SetOverlayTile(int x, int y, std::uint16_t id);
   int MoveOverlayTile(int x1, int y1, int x2, int y2);
   // Takes the array over (a different one attached before is destroyed).
-  void SetOverlayArray(CBArray* array);
-  CBArray* GetOverlayArray() const { return overlay_.get(); }
+  void SetOverlayArray(CBArray* array) { overlay_.Attach(array); }
+  CBArray* GetOverlayArray() const { return overlay_.Get(); }
   // Forgets the array without destroying it; the caller holds it.
-  CBArray* DetachOverlayArray() { return overlay_.release(); }
+  CBArray* DetachOverlayArray() { return overlay_.Detach(); }
 
   // --- sets and drawing -----------------------------------------------------
   int SetTileSet(CTileSet* tileSet, CBArraySet* frameSet);
@@ -179,7 +180,7 @@ class CMDisplay {
   int centerX_ = 0;
   int centerY_ = 0;
   std::unique_ptr<CBArray> blank_;
-  std::unique_ptr<CBArray> overlay_;
+  CMapOverlay overlay_;
   std::uint8_t fsbMode_ = 0;
   std::unique_ptr<CBArray> fsBuffer_;
   std::uint8_t animation_ = 1;

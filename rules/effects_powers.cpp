@@ -162,8 +162,7 @@ int CGame::GetPowerSave(CPower* power, int saveType, CCreature* creature, bool a
 
 int CGame::CheckPCResistance(std::uint16_t resId, const char* powerName) {
   CPCResList* list = pc ? pc->resistances.get() : nullptr;
-  CPCResEntry* entry = list ? list->GetHead() : nullptr;
-  while (entry && entry->resId != resId) entry = entry->next;
+  CPCResEntry* entry = list ? list->FindByResID(resId) : nullptr;
   if (!entry) return 0;
   const char* by = "";
   CItem* item = nullptr;

@@ -8,14 +8,20 @@
 #include "framework/text_facade.h"
 #include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
+#include "graphics/mv_display.h"
 #include "graphics/tile_set.h"
 
 namespace orvel {
 namespace {
 
-// The map display of the UI mode takes the tick: 2 overhead, 4 view map. The
-// first-person display (3) has no animation of its own yet.
-void AnimateMapDisplay(int mode, CMDisplay* overhead, CMDisplay* viewMap, int tick) {
+// The map display of the UI mode takes the tick: 2 overhead, 3 first
+// person, 4 view map.
+void AnimateMapDisplay(int mode, CMDisplay* overhead, CMVDisplay* firstPerson, CMDisplay* viewMap,
+                       int tick) {
+  if (mode == CGameUIControl::kModeFirstPerson) {
+    if (firstPerson) firstPerson->AnimationTick(static_cast<unsigned>(tick));
+    return;
+  }
   CMDisplay* display = mode == CGameUIControl::kModeOverhead  ? overhead
                        : mode == CGameUIControl::kModeViewMap ? viewMap
                                                               : nullptr;
@@ -109,7 +115,8 @@ int CGameUI::HandleMessage(plat::Window, std::uint32_t message, std::uint64_t wP
     ToggleFullText();
     return 1;
   } else if (message == plat::kMsgTimer) {
-    AnimateMapDisplay(uiControl ? uiControl->uiMode : 0, ohDisplay.get(), vmDisplay.get(), animTick);
+    AnimateMapDisplay(uiControl ? uiControl->uiMode : 0, ohDisplay.get(), fpDisplay.get(), vmDisplay.get(),
+                      animTick);
     if (++animTick > timerCountMax) animTick = 0;
     return 1;
   }

@@ -8,9 +8,9 @@
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
+#include "graphics/mv_display.h"
 #include "platform/platform.h"
 #include "shell/game_ui.h"
-#include "ui/command_seams.h"
 #include "ui/key_map.h"
 #include "world/game.h"
 
@@ -197,7 +197,7 @@ int CGameUI::OHHandler(std::uint32_t message, std::uint64_t wParam) {
 int CGameUI::FPHandler(std::uint32_t message, std::uint64_t wParam) {
   if (!game) return 1;
   if (message == plat::kMsgPaint) {
-    if (displaysShown && fpDisplay) ShowFPDisplay(fpDisplay.get());
+    if (displaysShown && fpDisplay) fpDisplay->Display();
     if (sidebar) sidebar->Redraw();
     return 1;
   }

@@ -1,9 +1,7 @@
 // Seams: operations of later pieces that the command keys, the commands and
 // the help call. Each does the least its caller needs until its owner builds
-// it; the owner deletes the entry here (and its declaration in
-// ui/command_seams.h or world/game.h) when its own lands.
-#include "ui/command_seams.h"
-
+// it; the owner deletes the entry here (and its declaration in world/game.h)
+// when its own lands.
 #include "framework/text_facade.h"
 #include "world/game.h"
 
@@ -19,17 +17,6 @@ int PendingCommand(CGame& game, const char* word) {
 }
 
 }  // namespace
-
-// --- Displays ------------------------------------------------
-
-// The first-person display cannot step its animation yet: the step stays.
-int StepFPAnimation(CMVDisplay*, int, int* newStep) {
-  if (newStep) *newStep = 0;
-  return 1;
-}
-
-// The first-person display has nothing rendered to show yet.
-int ShowFPDisplay(CMVDisplay*) { return 1; }
 
 // --- Commands of later pieces -------------------------------------------------
 

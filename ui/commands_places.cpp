@@ -1,7 +1,6 @@
 // Player commands that let time pass or use the place the player stands on:
 // pass, jump, klimb and descend, enter, negate time and rest.
 #include "framework/text_facade.h"
-#include "ui/command_seams.h"
 #include "ui/position_line.h"
 #include "world/def_records.h"
 #include "world/game.h"

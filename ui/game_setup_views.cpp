@@ -14,7 +14,6 @@
 #include "graphics/v_tile.h"
 #include "graphics/v_tile_loader.h"
 #include "shell/game_ui.h"
-#include "ui/pending_ops.h"
 #include "world/game.h"
 
 namespace orvel {

@@ -8,7 +8,7 @@
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
-#include "ui/command_seams.h"
+#include "graphics/mv_display.h"
 #include "ui/help_writer.h"
 #include "ui/position_line.h"
 #include "world/game.h"
@@ -196,7 +196,10 @@ int CGame::AdjustAnimationFrame(int step) {
   if (!cheatMode || !displayOn) return 1;
   int newStep = 0;
   if (displayMode == 2) {
-    if (!StepFPAnimation(fpDisplay, step, &newStep)) return 0;
+    if (!fpDisplay) return 0;
+    fpDisplay->AdvanceAnimStep(step);
+    if (!fpDisplay->Render() || !fpDisplay->Display()) return 0;
+    newStep = fpDisplay->GetAnimStep();
   } else {
     if (!ohDisplay) return 0;
     ohDisplay->AdvanceAnimStep(step);

@@ -1,5 +1,5 @@
-// Seams: operations of save conversion, the cheat
-// menu, the first-person sets and the developer tools that game set-up and
+// Seams: operations of save conversion, the cheat menu and the developer
+// tools that game set-up and
 // the menus call. Each does the least its caller needs until its owner
 // builds it; the owner deletes the entry here (and its declaration in
 // world/game.h or ui/pending_ops.h) when its own lands.
@@ -20,8 +20,6 @@ int CGame::BugFixOption(int) { return 0; }
 int CGame::CheatMenu() { return 1; }
 
 // --- Sets and tools ----------------------------------------------------------
-
-int LoadCVMDisplayConfig(CMVDisplay*, int) { return 0; }
 
 int VectorFrameDisplay(int) { return 1; }
 int SoundTest() { return 1; }

@@ -23,7 +23,6 @@
 #include "graphics/tile_set.h"
 #include "world/circle_iterator.h"
 #include "world/game.h"
-#include "world/game_seams.h"
 
 namespace orvel {
 namespace {
@@ -130,18 +129,11 @@ int CGame::DoPCFX(int kind, int soundId) { return DoFX(kind, soundId, pcX, pcY);
 int CGame::FPFlashFX(int soundId) {
   if (soundId == 0) return 1;
   if (!displayOn || !fpDisplay) return PlaySoundFX(soundId, kPlayToEnd);
-  CBArray* buffer = FPRenderBuffer(fpDisplay);
+  CBArray* buffer = fpDisplay->GetRenderBuffer();
   if (!buffer || buffer->CellBytes() != kPixelBytes) return PlaySoundFX(soundId, kPlayToEnd);
   ApplyCellMask(buffer->GetBuffer(), buffer->GetBuffer(), buffer->ByteSize() / kPixelBytes, CellMask::kSilhouette);
-  // The first-person animation runs when the game animates at all.
-  struct Resume {
-    CGame& game;
-    ~Resume() {
-      if (game.fpDisplay) game.fpDisplay->SetAnimation(game.animate);
-    }
-  } resume{*this};
-  fpDisplay->SetAnimation(0);
-  ShowFPRenderBuffer(fpDisplay);
+  AnimationPause<CMVDisplay> pause(fpDisplay);
+  fpDisplay->Display();
   FlashWait(*this, soundId);
   return RedrawAll();
 }

@@ -11,13 +11,5 @@ namespace orvel {
 
 void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
-void FreeTCRevList(CVPList* list) { delete list; }
-
-// The first-person display renders nothing yet: its flash only plays the sound.
-CBArray* FPRenderBuffer(CMVDisplay*) { return nullptr; }
-int ShowFPRenderBuffer(CMVDisplay*) { return 1; }
-
-// No change can be recorded yet, so there is nothing to undo.
-int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
 
 }  // namespace orvel

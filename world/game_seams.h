@@ -6,22 +6,12 @@
 
 namespace orvel {
 
-class CVPList;
 class CVPIList;
 class CVPILinkedList;
-class CBArray;
-class CMVDisplay;
 
 // Destroy every object held, then the list; a null list is nothing.
 void FreeZMEncList(CVPILinkedList* list);
 // Destroys every buffered map record and empties its slot; the list stays.
 void FreeMapBuffers(CVPIList* list);
-// Destroys every reversal record left in the list, then the list.
-void FreeTCRevList(CVPList* list);
-
-// The first-person display's render buffer (null while it renders nothing)
-// and showing it; the hit flash of the first-person view draws through them.
-CBArray* FPRenderBuffer(CMVDisplay* display);
-int ShowFPRenderBuffer(CMVDisplay* display);
 
 }  // namespace orvel

@@ -13,10 +13,14 @@
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
 #include "graphics/map_set_loader.h"
+#include "graphics/mv_display.h"
 #include "graphics/tile.h"
 #include "graphics/tile_map.h"
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_loader.h"
+#include "graphics/v_frame.h"
+#include "graphics/v_tile.h"
+#include "graphics/v_tile_loader.h"
 #include "rules/classes.h"
 #include "tests/graphics/demo_data_dir.h"
 #include "world/creature.h"
@@ -34,7 +38,7 @@ namespace orvel {
 namespace {
 
 constexpr int kDemo = 1;
-constexpr int kMaps = 3;
+constexpr int kMaps = 4;
 
 // Every line printed since the last call that reports a fault.
 std::vector<std::string> FaultLines() {
@@ -196,7 +200,7 @@ TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
     int map;
     char kind;
     int count;
-  } kLists[] = {{1, 'L', 1}, {2, 'C', 1}, {2, 'L', 1}, {2, 'I', 3}, {3, 'C', 1}};
+  } kLists[] = {{1, 'L', 1}, {2, 'C', 1}, {2, 'L', 2}, {2, 'I', 3}, {3, 'C', 1}, {4, 'L', 1}, {4, 'I', 1}};
   for (int m = 1; m <= kMaps; ++m) {
     std::unique_ptr<CMapGameData> data = LoadMapGameDatDataMap(kDemo, m);
     ASSERT_NE(data, nullptr) << "map " << m;
@@ -231,6 +235,53 @@ TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
   ASSERT_EQ(LoadObjectListDataMap(&locations, 'L', kDemo, 2), 1);
   EXPECT_NE(static_cast<CLocation*>(locations->Get(1))->message, nullptr);
   FreeObjectList(locations, 'L');
+  EXPECT_EQ(FaultLines(), std::vector<std::string>());
+}
+
+// The cellar under Brenmoor is seen in first person: its vector sets and
+// view settings load cleanly, every cell and every location shows a vector
+// tile whose frames exist, and the view at the foot of the steps renders in
+// each facing, the steps drawn in the hero's own cell.
+TEST_F(DemoData, TheCellarIsSeenInFirstPerson) {
+  CVTileSet* tileSet = nullptr;
+  CVFrameSet* frameSet = nullptr;
+  ASSERT_EQ(LoadFPVectorSets(&tileSet, &frameSet, kDemo), 1);
+  std::unique_ptr<CVTileSet> tiles(tileSet);
+  std::unique_ptr<CVFrameSet> frames(frameSet);
+  CMVDisplay display;
+  ASSERT_EQ(LoadCVMDisplayConfig(&display, kDemo), 1);
+  CTileMap& cellar = *maps_[3];
+  EXPECT_EQ(cellar.displayMode, kMapModeFirstPerson);
+  auto expectVector = [&](std::uint16_t id) {
+    const CVTile* tile = tiles->Find(id);
+    ASSERT_NE(tile, nullptr) << "vector tile " << id;
+    for (int row = 0; row < tile->Rows(); ++row)
+      for (int step = 0; step < tile->Columns(); ++step) {
+        const std::uint16_t frame = tile->GetFrame(row, step);
+        if (frame != 0) {
+          EXPECT_NE(frames->Find(frame), nullptr) << "vector tile " << id << " frame " << frame;
+        }
+      }
+  };
+  for (int y = 0; y < cellar.Height(); ++y)
+    for (int x = 0; x < cellar.Width(); ++x) expectVector(CellTile(4, x, y));
+  for (CVPList* list : {defs_[2], defs_[4]})  // locations and items
+    for (int i = 1; i <= list->GetCount(); ++i)
+      if (auto* def = static_cast<CDefRecord*>(list->Get(i)); def && def->vtile) expectVector(def->vtile);
+
+  ASSERT_EQ(display.Init(0, 0, 1), 1);
+  display.SetVSets(tiles.get(), frames.get());
+  ASSERT_EQ(display.SetMap(&cellar), 1);
+  ASSERT_NE(display.CreateOverlayArray(), nullptr);
+  ASSERT_EQ(display.SetOverlayTile(cellar.startX, cellar.startY, 20), 1);
+  for (int facing = 3; facing >= 0; --facing) {
+    ASSERT_EQ(display.SetPosition(cellar.startX, cellar.startY, facing), 1);
+    ASSERT_EQ(display.CreateSTMap(), 1);
+    ASSERT_EQ(display.Render(), 1) << "facing " << facing;
+  }
+  std::uint32_t step = 0;
+  display.GetRenderBuffer()->GetCell(&step, 128, 3);
+  EXPECT_EQ(step, 0x00968c7au);  // the lowest step, (150, 140, 122)
   EXPECT_EQ(FaultLines(), std::vector<std::string>());
 }
 

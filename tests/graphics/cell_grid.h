@@ -1,10 +1,12 @@
 // Small 1-byte-cell arrays written as text rows (row 0 first), so a test can
-// state the exact expected cells.
+// state the exact expected cells; and pixels by their colour.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framework/pixel_utils.h"
 #include "graphics/b_array.h"
 
 namespace orvel::test {
@@ -29,6 +31,14 @@ inline Rows GetRows(const CBArray& array) {
     rows.push_back(row);
   }
   return rows;
+}
+
+// A 32-bit pixel of (red, green, blue).
+inline std::uint32_t Rgb(int red, int green, int blue) {
+  std::uint32_t px = 0;
+  PackRGB(&px, static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+          static_cast<std::uint8_t>(blue));
+  return px;
 }
 
 }  // namespace orvel::test

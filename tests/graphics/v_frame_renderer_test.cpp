@@ -10,6 +10,7 @@
 #include "framework/pixel_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
+#include "tests/graphics/cell_grid.h"
 #include "graphics/v_frame.h"
 #include "graphics/v_frame_renderer.h"
 
@@ -18,11 +19,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::uint32_t Rgb(int r, int g, int b) {
-  std::uint32_t px = 0;
-  PackRGB(&px, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
-  return px;
-}
+using test::Rgb;
 const std::uint32_t kWhite = Rgb(255, 255, 255);
 const std::uint32_t kRed = Rgb(255, 0, 0);
 

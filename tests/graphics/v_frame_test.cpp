@@ -11,6 +11,7 @@
 #include "framework/pixel_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
+#include "tests/graphics/cell_grid.h"
 #include "graphics/v_frame.h"
 #include "graphics/v_frame_loader.h"
 #include "tests/support/temp_dir.h"
@@ -36,11 +37,7 @@ std::string ImageFile(int w, int h, int red, int green, int blue, int cellBytes 
   return s;
 }
 
-std::uint32_t Rgb(int r, int g, int b) {
-  std::uint32_t px = 0;
-  PackRGB(&px, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
-  return px;
-}
+using test::Rgb;
 
 std::uint32_t PixelAt(const CBArray* image, int x, int y) {
   std::uint32_t px = 0xDEADBEEF;

@@ -387,17 +387,21 @@ TEST(CreaturePowers, TypesOnACreature) {
   EXPECT_EQ(w.foe.sleepSave, 90);
 }
 
+// With the resistance groups of the data set.
 TEST(TileEffects, TheGameLoadsAndFreesTheTable) {
   ThingsWorld w;
   w.dir.Write("DATA1/effects.dat", kTable);
+  w.dir.Write("DATA1/resistance.dat", "LIST: 3\nRG: 3 1\nIMMUNE: 30\n");
   w.game.dataSet = 1;
   w.game.LoadDefinitions();
   ASSERT_NE(w.game.effects, nullptr);
   EXPECT_EQ(w.game.effects->GetCount(), 21);
+  EXPECT_NE(FindGroupResistance(w.game.resistanceGroups.get(), 3, 30), nullptr);
   ASSERT_NE(w.game.GetEffectPower(4), nullptr);
   EXPECT_EQ(w.game.GetEffectPower(4)->powerType, kPowerPoison);
   w.game.FreeDefinitions();
   EXPECT_EQ(w.game.effects, nullptr);
+  EXPECT_EQ(w.game.resistanceGroups, nullptr);
   EXPECT_EQ(w.game.GetEffect(4), nullptr);
 }
 

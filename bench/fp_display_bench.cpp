@@ -1,0 +1,145 @@
+// A full first-person redraw at 1920 x 1080: the view cells from the map, the
+// background, the side walls and the centre column far to near, drawn from
+// vector frames (filled wall faces, boxes, joints), and the present; beside
+// a plain copy of the same number of pixels (the memory-bandwidth limit of
+// one frame). With ORVEL_BENCH_WINDOW=1 (and a display) the window is a real
+// SDL window, so the present goes to the screen.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app_window.h"
+#include "graphics/b_array.h"
+#include "graphics/mv_display.h"
+#include "graphics/tile_map.h"
+#include "graphics/v_frame.h"
+#include "graphics/v_frame_loader.h"
+#include "graphics/v_tile.h"
+#include "graphics/v_tile_loader.h"
+#include "platform/host_options.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvel;
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kMapSize = 32;
+constexpr std::uint16_t kFloor = 1, kWall = 2;
+
+// Frames for a 1920 x 1080 view: a background (ceiling and floor), the wall
+// ahead with joints, and the two side faces as filled trapezoids.
+std::string Frames() {
+  const int w = kWidth, h = kHeight, sx = w / 4, sy = h / 4;
+  auto n = [](int v) { return std::to_string(v); };
+  std::string s = "FS: 8\n";
+  s += "F: 1 4\nCOLOR 40 30 20\nBOX 0 0 " + n(w - 1) + " " + n(h / 2) + "\nCOLOR 20 20 30\nBOX 0 " +
+       n(h / 2 + 1) + " " + n(w - 1) + " " + n(h - 1) + "\n";
+  s += "F: 2 8\nCOLOR 110 100 90\nBOX 0 0 " + n(w - 1) + " " + n(h - 1) + "\nCOLOR 60 55 50\nCSCALE 0.25 0.25\n";
+  for (int i = 1; i <= 3; ++i) s += "LINE 0 " + n(i * h / 4) + " " + n(w - 1) + " " + n(i * h / 4) + "\n";
+  s += "CEND\n";
+  // Left face: from the view's edge at this row to the edge of the next.
+  s += "F: 3 4\nCOLOR 90 80 70\nLINE 0 " + n(h - 1) + " " + n(sx - 1) + " " + n(h - 1 - sy) + "\nVFILL 0 0 " +
+       n(sx - 1) + " " + n(sy - 1) + "\nLINE 0 0 " + n(sx - 1) + " " + n(sy - 1) + "\n";
+  s += "F: 4 4\nCOLOR 90 80 70\nLINE " + n(w - sx) + " " + n(h - 1 - sy) + " " + n(w - 1) + " " + n(h - 1) +
+       "\nVFILL " + n(w - sx) + " " + n(sy - 1) + " " + n(w - 1) + " 0\nLINE " + n(w - sx) + " " + n(sy - 1) +
+       " " + n(w - 1) + " 0\n";
+  return s;
+}
+
+constexpr const char* kTiles =
+    "TS: 2\n"
+    "T: 1 1 1 UNBLOCKED LAND 0 \"Floor\"\n"
+    "T: 2 3 1 BLOCKED BLOCKED 0 \"Wall\"\nP: 0 2\nP: 1 3\nP: 2 4\n";
+
+struct Scene {
+  Scene() {
+    OrvelHostOptions o{};
+    const char* window = std::getenv("ORVEL_BENCH_WINDOW");
+    o.headless = window && *window == '1' ? 0 : 1;
+    plat::Configure(&o);
+    CreateMainWindow(0, 0, kWidth, kHeight);
+    const fs::path dir = fs::path(ORVEL_BENCH_WORK) / "fp_display";
+    fs::create_directories(dir);
+    std::ofstream(dir / "VFSET.dat") << Frames();
+    std::ofstream(dir / "VTSET.dat") << kTiles;
+    frames.reset(LoadCreateVFrameSet(dir.string().c_str(), "VFSET.dat"));
+    tiles.reset(LoadCreateVTileSet(dir.string().c_str(), "VTSET.dat"));
+    // A corridor with side openings every fourth row, a wall 9 rows ahead.
+    map = std::make_unique<CTileMap>();
+    CBArray* cells = map->CreateArray();
+    cells->Init(kMapSize, kMapSize, 2);
+    for (int y = 0; y < kMapSize; ++y)
+      for (int x = 0; x < kMapSize; ++x) {
+        const bool open = x == 16 || ((x == 15 || x == 17) && y % 4 == 0);
+        const std::uint16_t id = open && y != 10 ? kFloor : kWall;
+        cells->SetCell(&id, x, y);
+      }
+    map->startX = 16;
+    map->startY = 19;
+    map->startFacing = 0;
+    display.SetRenderSize(kWidth, kHeight);
+    display.SetStepOffset(kWidth / 4, kHeight / 4);
+    display.SetBackground(kFPBackFrame, 1);
+    ok = frames && tiles && display.Init(0, 0, 1) && display.SetVSets(tiles.get(), frames.get()) &&
+         display.SetMap(map.get());
+  }
+  ~Scene() {
+    plat::Shutdown();
+    gMainWindow = plat::kNoWindow;
+  }
+  std::unique_ptr<CVFrameSet> frames;
+  std::unique_ptr<CVTileSet> tiles;
+  std::unique_ptr<CTileMap> map;
+  CMVDisplay display;
+  bool ok = false;
+};
+
+void BM_FirstPersonRedraw(benchmark::State& state) {
+  Scene scene;
+  if (!scene.ok) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  const std::uint64_t before = plat::PresentCount();
+  for (auto _ : state) {
+    if (!scene.display.FullRedraw()) {
+      state.SkipWithError("the redraw failed");
+      break;
+    }
+    plat::SleepMs(0);  // the engine's wait: what was drawn is presented
+  }
+  // The work happened: every frame was presented, the wall ahead and the
+  // side faces are in the buffer.
+  if (plat::PresentCount() - before != static_cast<std::uint64_t>(state.iterations()))
+    state.SkipWithError("a frame was not presented");
+  std::uint32_t ahead = 0, left = 0;
+  // Nine rows ahead the wall is 1/512 of the view, at (956, 536).
+  scene.display.GetRenderBuffer()->GetCell(&ahead, 957, 537);
+  scene.display.GetRenderBuffer()->GetCell(&left, 10, kHeight / 2);
+  if (ahead != 0x006e645au || left != 0x005a5046u) state.SkipWithError("the walls are not drawn");
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
+}
+BENCHMARK(BM_FirstPersonRedraw)->Unit(benchmark::kMillisecond);
+
+// The anchor: one copy of a frame of render pixels.
+void BM_MemcpyFrame(benchmark::State& state) {
+  std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight, 0x00102030u);
+  std::vector<std::uint32_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
