@@ -40,6 +40,29 @@ bool GetFlagOrSFlag(CGame& game, const char* arg, std::uint8_t* out) {
   return GetFlag(game, ScriptShort(arg), out);
 }
 
+struct FlagBit {
+  std::int16_t flag = 0;
+  std::uint8_t mask = 0;
+  std::uint8_t value = 0;
+};
+
+// The flag and bit of SetBFlag and CheckBFlag: the bit is checked before the
+// flag is read. False after the failure line.
+bool ReadFlagBit(CGame& game, CScriptEngine& engine, const char* command, const CScriptLine& line, FlagBit* out) {
+  out->flag = ScriptShort(line.GetArg(0));
+  const std::int16_t bit = ScriptShort(line.GetArg(1));
+  if (bit < 1 || bit > 8) {
+    ScriptFail(engine, "SCRIPT ERROR (%s): Bit %d out of range", command, bit);
+    return false;
+  }
+  out->mask = static_cast<std::uint8_t>(1u << (bit - 1));
+  if (!GetFlag(game, out->flag, &out->value)) {
+    ScriptFail(engine, "SCRIPT ERROR (%s): Could not get value of flag %d", command, out->flag);
+    return false;
+  }
+  return true;
+}
+
 std::uint8_t MapDark(const CGame& game) { return game.mapGameData ? game.mapGameData->dark : 0; }
 
 // N, E, S, W by their first letter; anything else as a number.
@@ -142,13 +165,11 @@ int CmdCheckFlagSwitch(CGame& game, CScriptEngine& engine, const CScriptLine& li
 
 int CmdSetBFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 2) return ArgUnderrun(engine, "SetBFlag");
-  const std::int16_t flag = ScriptShort(line.GetArg(0));
-  const std::int16_t bit = ScriptShort(line.GetArg(1));
-  if (bit < 1 || bit > 8) return ScriptFail(engine, "SCRIPT ERROR (SetBFlag): Bit %d out of range", bit);
-  std::uint8_t value = 0;
-  if (!GetFlag(game, flag, &value))
-    return ScriptFail(engine, "SCRIPT ERROR (SetBFlag): Could not get value of flag %d", flag);
-  const auto mask = static_cast<std::uint8_t>(1u << (bit - 1));
+  FlagBit fb;
+  if (!ReadFlagBit(game, engine, "SetBFlag", line, &fb)) return 0;
+  const std::int16_t flag = fb.flag;
+  std::uint8_t value = fb.value;
+  const std::uint8_t mask = fb.mask;
   const char* arg = line.GetArgCount() >= 3 ? line.GetArg(2) : nullptr;
   if (arg && arg[0] == '!') {
     value ^= mask;
@@ -164,13 +185,9 @@ int CmdSetBFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
 
 int CmdCheckBFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 4) return ArgUnderrun(engine, "CheckBFlag");
-  const std::int16_t flag = ScriptShort(line.GetArg(0));
-  const std::int16_t bit = ScriptShort(line.GetArg(1));
-  if (bit < 1 || bit > 8) return ScriptFail(engine, "SCRIPT ERROR (CheckBFlag): Bit %d out of range", bit);
-  std::uint8_t value = 0;
-  if (!GetFlag(game, flag, &value))
-    return ScriptFail(engine, "SCRIPT ERROR (CheckBFlag): Could not get value of flag %d", flag);
-  const std::uint8_t set = (value >> (bit - 1)) & 1;
+  FlagBit fb;
+  if (!ReadFlagBit(game, engine, "CheckBFlag", line, &fb)) return 0;
+  const std::uint8_t set = (fb.value & fb.mask) ? 1 : 0;
   if (set != ScriptByte(line.GetArg(2))) return 1;
   return JumpTextTag(engine, "CheckBFlag", line.GetArg(3));
 }
