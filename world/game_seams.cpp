@@ -10,7 +10,6 @@
 namespace orvel {
 
 void FreeZMEncList(CVPILinkedList* list) { delete list; }
-void FreeMapBuffers(CVPIList*) {}
 void FreeTCRevList(CVPList* list) { delete list; }
 
 // No change can be recorded yet, so there is nothing to undo.

@@ -12,8 +12,6 @@ class CVPILinkedList;
 
 // Destroy every object held, then the list; a null list is nothing.
 void FreeZMEncList(CVPILinkedList* list);
-// Destroys every buffered map record and empties its slot; the list stays.
-void FreeMapBuffers(CVPIList* list);
 // Destroys every reversal record left in the list, then the list.
 void FreeTCRevList(CVPList* list);
 
