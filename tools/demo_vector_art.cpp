@@ -8,7 +8,7 @@
 // Frames are drawn for a cell at distance 0 in the render buffer's stored
 // rows (row 0 at the bottom); the display halves them for every row further
 // away. Tile ids match the overhead tiles of the same things: 3 wall,
-// 4 torch, 6 floor; 20 is the steps of the cellar's locations.
+// 4 torch, 6 floor; 20 is the steps of the cellar's locations, 21 the bread.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -130,6 +130,15 @@ Frame Steps(int id) {
   return f;
 }
 
+// A loaf of bread lying on the floor of a cell.
+Frame Bread(int id) {
+  Frame f(id);
+  f.Color({176, 120, 58}).Box(kW / 2 - 20, 6, kW / 2 + 19, 18);
+  f.Color({214, 160, 90}).Box(kW / 2 - 16, 19, kW / 2 + 15, 24);
+  f.From(0.5f).Color({120, 78, 36}).Line(kW / 2 - 8, 13, kW / 2 - 4, 22).Line(kW / 2 + 4, 13, kW / 2 + 8, 22).End();
+  return f;
+}
+
 bool Write(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -147,7 +156,8 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const std::vector<Frame> frames = {Background(),           WallAhead(10),         SideWall(11, true),
                                      SideWall(12, false),    FartherFront(13, true), FartherFront(14, false),
-                                     Torch(15, true),        Torch(16, false),      Steps(17)};
+                                     Torch(15, true),        Torch(16, false),      Steps(17),
+                                     Bread(18)};
   std::string vfset =
       "QUILLBARROW977 DATA V1\n"
       "# The cellar under Brenmoor in first person, written by orvel-demovector.\n"
@@ -161,7 +171,8 @@ int main(int argc, char** argv) {
       "T: 3 5 1 BLOCKED BLOCKED 0 \"Stone wall\"\nP: 0 10\nP: 1 11\nP: 2 12\nP: 3 13\nP: 4 14\n"
       "T: 4 5 2 BLOCKED BLOCKED 0 \"Torch\"\nP: 0 15 16\nP: 1 11 11\nP: 2 12 12\nP: 3 13 13\nP: 4 14 14\n"
       "T: 6 1 1 UNBLOCKED LAND 0 \"Cellar floor\"\n"
-      "T: 20 1 1 UNBLOCKED LAND 0 \"Steps\"\nP: 0 17\n";
+      "T: 20 1 1 UNBLOCKED LAND 0 \"Steps\"\nP: 0 17\n"
+      "T: 21 1 1 UNBLOCKED LAND 0 \"Bread\"\nP: 0 18\n";
   if (!Write(folder + "/VFSET.dat", vfset) || !Write(folder + "/VTSET.dat", vtset)) {
     std::fprintf(stderr, "orvel-demovector: cannot write into %s\n", folder.c_str());
     return 1;

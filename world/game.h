@@ -155,9 +155,14 @@ class CGame {
   int SetGameUIMode();
   int RedrawAll();
   int DisplaySBStatus();
+  // Undoes the reversal list into the game's sets (script/tc_rev_list.cpp).
   int CGProcessTCRevList();
   // Makes the reversal list (10 slots) unless it exists; 0 with an error line.
   int CreateTCRevList();
+  // Every creature of the map bound again to its definitions by id; one whose
+  // definition is gone is taken off the map as a TEMPDEF creature
+  // (world/creature_def_binding.cpp). Called after definitions change.
+  void RebindCreatureDefs();
 
   // Per-map object lists: sources, binding, placing, look-ups, removal and
   // the object triggers (world/game_objects.cpp).
@@ -933,9 +938,12 @@ class CGame {
   int PickUpVehicle(CVehicle* vehicle);
   int GiveInvItem(std::uint16_t defId, std::int32_t n);
 
-  // Operations of later pieces that the item commands call
-  // (rules/inventory_seams.cpp).
+  // Treasure: the extended tables when loaded, else the old ones; kind 0
+  // plain, 2 a kill, 3 a container opened (rules/treasure.cpp).
   int DoTreasure(std::uint16_t tableId, CTreasureExTable* inlineTable, int kind);
+  int ApplyTreasure(std::uint16_t tableId, int kind);
+  int ApplyTreasureTableEx(int depth, std::uint16_t tableId, CTreasureExTable* inlineTable, int kind,
+                           std::int32_t* gold, int* nothing);
 
   // Equipment: readying and wearing, with the combat values they change
   // (rules/equipment.cpp).

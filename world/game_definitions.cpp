@@ -14,11 +14,13 @@
 #include "rules/effects_table.h"
 #include "rules/resistances.h"
 #include "rules/stores.h"
+#include "rules/treasure_table.h"
 #include "rules/terrain_group_table.h"
 #include "script/script_engine.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/objdefs_loader.h"
+#include "world/treasure_ex_table.h"
 
 namespace orvel {
 
@@ -43,6 +45,13 @@ int CGame::LoadDefinitions() {
     CVPTList* loaded = nullptr;
     if (LoadStoreDefsDataFile(&loaded, dataSet)) stores.reset(loaded);
   }
+  FreeTreasureList(treasureTables.release());
+  {
+    CVPList* loaded = nullptr;
+    if (LoadTreasureDefsDataFile(&loaded, dataSet)) treasureTables.reset(loaded);
+  }
+  FreeTreasureExList(treasureExTables.release());
+  treasureExTables.reset(LoadTreasureExDefsDataFile(dataSet));
   FreeEffectTable(effects.release());
   {
     // Without a table every effect lookup gives none.
@@ -87,8 +96,8 @@ void CGame::FreeDefinitions() {
   FreeTerrainGroups(terrainGroups.release());
   terrainInfo.reset();
   FreeStoreList(stores.release());
-  treasureTables.reset();
-  treasureExTables.reset();
+  FreeTreasureList(treasureTables.release());
+  FreeTreasureExList(treasureExTables.release());
   FreeEffectTable(effects.release());
   FreeResistanceGroups(resistanceGroups.release());
   DeleteSoundSet(soundSet.release());

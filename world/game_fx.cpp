@@ -132,14 +132,7 @@ int CGame::FPFlashFX(int soundId) {
   CBArray* buffer = fpDisplay->GetRenderBuffer();
   if (!buffer || buffer->CellBytes() != kPixelBytes) return PlaySoundFX(soundId, kPlayToEnd);
   ApplyCellMask(buffer->GetBuffer(), buffer->GetBuffer(), buffer->ByteSize() / kPixelBytes, CellMask::kSilhouette);
-  // The first-person animation runs when the game animates at all.
-  struct Resume {
-    CGame& game;
-    ~Resume() {
-      if (game.fpDisplay) game.fpDisplay->SetAnimation(game.animate);
-    }
-  } resume{*this};
-  fpDisplay->SetAnimation(0);
+  AnimationPause<CMVDisplay> pause(fpDisplay);
   fpDisplay->Display();
   FlashWait(*this, soundId);
   return RedrawAll();

@@ -10,9 +10,5 @@
 namespace orvel {
 
 void FreeZMEncList(CVPILinkedList* list) { delete list; }
-void FreeTCRevList(CVPList* list) { delete list; }
-
-// No change can be recorded yet, so there is nothing to undo.
-int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
 
 }  // namespace orvel

@@ -6,13 +6,10 @@
 
 namespace orvel {
 
-class CVPList;
 class CVPIList;
 class CVPILinkedList;
 
 // Destroy every object held, then the list; a null list is nothing.
 void FreeZMEncList(CVPILinkedList* list);
-// Destroys every reversal record left in the list, then the list.
-void FreeTCRevList(CVPList* list);
 
 }  // namespace orvel

@@ -13,6 +13,7 @@
 #include "world/keyword_tables.h"
 #include "world/location.h"
 #include "world/object_seams.h"
+#include "world/treasure_ex_table.h"
 #include "world/vehicle.h"
 
 namespace orvel {

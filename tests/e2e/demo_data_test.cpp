@@ -265,8 +265,9 @@ TEST_F(DemoData, TheCellarIsSeenInFirstPerson) {
   };
   for (int y = 0; y < cellar.Height(); ++y)
     for (int x = 0; x < cellar.Width(); ++x) expectVector(CellTile(4, x, y));
-  for (int i = 1; i <= defs_[2]->GetCount(); ++i)
-    if (auto* def = static_cast<CDefRecord*>(defs_[2]->Get(i)); def && def->vtile) expectVector(def->vtile);
+  for (CVPList* list : {defs_[2], defs_[4]})  // locations and items
+    for (int i = 1; i <= list->GetCount(); ++i)
+      if (auto* def = static_cast<CDefRecord*>(list->Get(i)); def && def->vtile) expectVector(def->vtile);
 
   ASSERT_EQ(display.Init(0, 0, 1), 1);
   display.SetVSets(tiles.get(), frames.get());

@@ -71,18 +71,23 @@ class MapFxSnap : public testing::Test {
 };
 
 TEST_F(MapFxSnap, TheObjectStateDisplayDotsTheCreaturesByTheirState) {
-  // Enter: creatures not met; Control+Enter, H: hit points of the wounded.
-  // Rats stand along the north row (49, 50 and 100 of 100 hit points) and,
-  // met, in the south-west corner; grass is 302010, a rat 605040.
-  Play("object_state", "1\nEnter\nsnap:notmet.bmp\nSpace\nCtrl+Enter\nH\nsnap:hp.bmp\nSpace\nsnap:after.bmp\n");
-  const std::uint32_t kGrass = 0x302010, kRat = 0x605040, kWhite = 0xFFFFFF;
+  // Enter: creatures not met; Control+Enter, H: hit points of the wounded;
+  // Control+Enter, A: creatures not attacking. Rats stand along the north
+  // row (49, 50 and 100 of 100 hit points), met in the south-west corner,
+  // and around the player peaceful (west), delayed (east), allied (south)
+  // and asleep (south-east); grass is 302010, a rat 605040.
+  Play("object_state",
+       "1\nEnter\nsnap:notmet.bmp\nSpace\nCtrl+Enter\nH\nsnap:hp.bmp\nSpace\nCtrl+Enter\nA\nsnap:calm.bmp\n"
+       "Space\nsnap:after.bmp\n");
+  const std::uint32_t R = 0x605040, W = 0xFFFFFF;
   struct Case {
     const char* shot;
     std::uint32_t dots[3][3];
   } cases[] = {
-      {"notmet.bmp", {{kWhite, kWhite, kWhite}, {kGrass, 0, kGrass}, {kRat, kGrass, kGrass}}},
-      {"hp.bmp", {{0xFF0000, 0xFFFF00, kRat}, {kGrass, 0, kGrass}, {kRat, kGrass, kGrass}}},
-      {"after.bmp", {{kRat, kRat, kRat}, {kGrass, 0, kGrass}, {kRat, kGrass, kGrass}}},
+      {"notmet.bmp", {{W, W, W}, {W, 0, W}, {R, W, W}}},
+      {"hp.bmp", {{0xFF0000, 0xFFFF00, R}, {R, 0, R}, {R, R, R}}},
+      {"calm.bmp", {{R, R, R}, {0x00FF00, 0, W}, {R, 0x0000FF, W}}},
+      {"after.bmp", {{R, R, R}, {R, 0, R}, {R, R, R}}},
   };
   for (const Case& c : cases) {
     const test::Bitmap shot = Shot(c.shot);
@@ -91,7 +96,7 @@ TEST_F(MapFxSnap, TheObjectStateDisplayDotsTheCreaturesByTheirState) {
       for (int col = 0; col < 3; ++col) {
         EXPECT_EQ(Dot(shot, col, r), c.dots[r][col]) << c.shot << " cell " << col << "," << r;
         // The rest of a marked cell keeps the tile's own pixels.
-        if (r == 0) EXPECT_EQ(Plain(shot, col, r), kRat) << c.shot << " cell " << col << "," << r;
+        if (r != 1 || col != 1) EXPECT_EQ(Plain(shot, col, r), R) << c.shot << " cell " << col << "," << r;
       }
   }
 }
@@ -106,9 +111,11 @@ TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
   // The 5 x 5 map has grass (302010) in the even columns and sand (605040)
   // in the odd ones; the hero (908070) starts at (2, 2), the view shows
   // columns 1 to 3. Locked, a step east moves the hero on the screen and not
-  // the view; unlocking centres the view on the hero again.
+  // the view; unlocking centres the view on the hero again; centring keeps
+  // the lock.
   Play("screen_lock", "1\nsnap:before.bmp\nF8\nRight\nsnap:locked.bmp\nF8\nsnap:unlocked.bmp\n"
-                      "Ctrl+F8\nM\nCtrl+F8\nC\nCtrl+F8\nX\n");
+                      "Ctrl+F8\nM\nCtrl+F8\nC\nCtrl+F8\nX\n"
+                      "F8\nLeft\nsnap:walked.bmp\nCtrl+F8\nC\nsnap:centred.bmp\n");
   const std::uint32_t G = 0x302010, S = 0x605040, H = 0x908070;
   struct Case {
     const char* shot;
@@ -117,6 +124,10 @@ TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
       {"before.bmp", {{S, G, S}, {S, H, S}, {S, G, S}}},
       {"locked.bmp", {{S, G, S}, {S, G, H}, {S, G, S}}},
       {"unlocked.bmp", {{G, S, G}, {G, H, G}, {G, S, G}}},
+      // Locked again at (3, 2), a step west; then Control+F8, C centres the
+      // view on the hero at (2, 2) and keeps it locked.
+      {"walked.bmp", {{G, S, G}, {H, S, G}, {G, S, G}}},
+      {"centred.bmp", {{S, G, S}, {S, H, S}, {S, G, S}}},
   };
   for (const Case& c : cases) {
     const test::Bitmap shot = Shot(c.shot);
@@ -127,7 +138,7 @@ TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
   const std::string text = MainText();
   std::size_t at = 0;
   for (const char* line : {"CMD:Screenlocked", "CMD:EAST", "CMD:Screenunlocked", "?MAPNothere", "?CENTERScreenlockingnotactive",
-                           "?NONE!"}) {
+                           "?NONE!", "CMD:Screenlocked", "CMD:WEST", "?CENTERCMD:"}) {
     const std::size_t found = text.find(line, at);
     EXPECT_NE(found, std::string::npos) << line << " in " << text;
     if (found != std::string::npos) at = found;

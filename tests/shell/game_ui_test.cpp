@@ -1,6 +1,7 @@
 // The application object: start-up, message routing, layout and the entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,21 @@ TEST_F(GameUITest, TileRationScaleTakesTheSmallerFit) {
     EXPECT_EQ(g.TileRationScale(), 1);
     EXPECT_EQ(g.scale, c.expected) << c.rx << " " << c.ry;
   }
+}
+
+TEST_F(GameUITest, HugeLayoutFractionsGiveALayoutInRange) {
+  dir.Write("DATA1/main.cfg", "SCALERATIO: 1e30 1e30\nSCREENPOSREL: 1e30 1e30\n");
+  CGameUI& g = StartUI();
+  g.ohFrameSet.reset(new CBArraySet());
+  ASSERT_EQ(g.ohFrameSet->Init(16, 16, 4, 1, 0), 1);
+  int sw = 0, sh = 0, cw = 0, ch = 0;
+  GetScreenSize(&sw, &sh);
+  ASSERT_EQ(GetClientSize(&cw, &ch), 1);
+  ASSERT_EQ(g.TileRationScale(), 1);
+  EXPECT_EQ(g.scale, std::min(sw, sh) / 16);  // one tile as large as the screen
+  ASSERT_EQ(g.SetPosition(), 1);
+  EXPECT_EQ(g.screenX, cw - g.mapPixelWidth);  // at the far edge
+  EXPECT_EQ(g.screenY, ch - g.mapPixelHeight);
 }
 
 TEST_F(GameUITest, FontsFallBackOnceForEveryDisplay) {

@@ -241,15 +241,17 @@ TEST_F(People, GiveResultByType) {
   EXPECT_EQ(said.back(), "ERROR: Item undefined");
 }
 
-TEST_F(People, ATakenGiftOfHitPointsKillsThePlayer) {
+TEST_F(People, AGiftThatTakesHitPointsKillsThePlayer) {
+  auto gift = std::make_unique<CNPCGive>();
+  gift->giveType = kGiveXHP;
+  gift->amount = -60;
+  npc->gift = std::move(gift);
   CCreature* me = w.game.PCCreature();
   me->hp = 20;
-  CStoreEntry t;
-  t.type = kGiveXHP;
-  t.amount = -60;
-  EXPECT_EQ(w.game.GiveResult(&t), 1);
+  Key(plat::kVkRight);
+  Key(plat::kVkSpace);  // the death's key pause
+  EXPECT_EQ(w.game.Talk(), 1);
   EXPECT_LE(me->hp, 0);
-  w.game.CheckPCDeath();
   EXPECT_EQ(w.game.acceptCommands, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "framework/sound_set.h"
 #include "framework/vpi_list.h"
 #include "framework/text_facade.h"
+#include "graphics/mv_display.h"
 #include "graphics/standard_fx.h"
 #include "graphics/tile_marker.h"
 #include "tests/framework/sound_fixture.h"
@@ -194,6 +195,33 @@ TEST_F(GameFX, TheOverlayAnimationRepeatsUntilItsSoundEnds) {
   EXPECT_EQ(plat::TickCountMs(), start);
   game.displayMode = 1;
   DeleteSoundSet(game.soundSet.release());
+}
+
+TEST_F(GameFX, TheFirstPersonFlashInvertsTheRenderBufferWhileItWaits) {
+  CMVDisplay fp;
+  ASSERT_EQ(fp.SetRenderSize(8, 4), 1);
+  ASSERT_EQ(fp.Init(0, 0, 1), 1);
+  CBArray* buffer = fp.GetRenderBuffer();
+  ASSERT_TRUE(buffer);
+  const std::uint32_t colour = Rgb(9, 8, 7);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) buffer->SetCell(&colour, x, y);
+  game.fpDisplay = &fp;
+  game.displayMode = 2;
+  game.soundOn = 0;
+  fp.SetAnimation(1);
+  recorder.shots.clear();
+  const std::uint64_t start = plat::TickCountMs();
+  game.DoFX(3, 5, 0, 0);  // the redraw after it fails: no first-person map
+  EXPECT_EQ(plat::TickCountMs() - start, 100u);
+  ASSERT_FALSE(recorder.shots.empty());
+  // Window row 3 shows stored row 0: coloured pixels turn black, black ones white.
+  const auto& mid = recorder.shots.front();
+  EXPECT_EQ(mid[static_cast<std::size_t>(3 * 3 * test::kFxFrame + 1)], 0u);
+  EXPECT_EQ(mid[static_cast<std::size_t>(3 * 3 * test::kFxFrame + 6)], kWhite);
+  EXPECT_EQ(fp.GetAnimation(), 1);
+  game.displayMode = 1;
+  game.fpDisplay = nullptr;
 }
 
 TEST_F(GameFX, AnOverlayAnimationThatFailsLeavesTheAnimationSafe) {
