@@ -107,12 +107,11 @@ int CMDisplay::DisplayCells() {
 
 void CMDisplay::ShowCells() {
   CPresentBatch batch;
-  for (int r = 0; r < rows_; ++r) {
-    for (int c = 0; c < columns_; ++c) {
-      const unsigned char* bitmap = bitmaps_[Cell(c, r)];
-      if (bitmap) DrawCellBitmap(bitmap, c, r);
-    }
-  }
+  // A screen row of cells at a time, so the window is written in order.
+  if (stMap_ && CanDraw())
+    for (int r = 0; r < rows_; ++r)
+      DisplayCellRow(bitmaps_.data() + Cell(0, r), columns_, frameWidth_, frameHeight_, screenX_,
+                     screenY_ + r * frameHeight_ * scale_, scale_);
   drawnBitmaps_ = bitmaps_;
   drawnSerial_ = plat::DrawSerial();
 }

@@ -28,7 +28,9 @@ CPresentBatch::~CPresentBatch() {
 int DisplayScaledBitmap(const unsigned char* pixels, int width, int height, int x, int y,
                         int xFactor, int yFactor) {
   if (!pixels) return 0;
-  if (!plat::GetWindowSurface(gMainWindow)) {
+  // Asking for the size draws nothing (handing out the surface would count
+  // as a draw anywhere).
+  if (!plat::GetClientSize(gMainWindow, nullptr, nullptr)) {
     SetLastError("ERROR (DisplayScaledBitmap): Failed to get DC from given Window handle");
     return 0;
   }
@@ -41,6 +43,28 @@ int DisplayScaledBitmap(const unsigned char* pixels, int width, int height, int 
   // Pixel buffers come from new[] blocks, aligned for 32-bit access.
   plat::StretchBottomUp(gMainWindow, x, y, static_cast<int>(w), static_cast<int>(h),
                         reinterpret_cast<const std::uint32_t*>(pixels), width, height);
+  if (gBatchDepth > 0)
+    gBatchDrawn = true;
+  else
+    plat::PresentWindow(gMainWindow);
+  return 1;
+}
+
+int DisplayCellRow(const unsigned char* const* cells, int count, int width, int height, int x, int y,
+                   int scale) {
+  if (!cells) return 0;
+  if (!plat::GetClientSize(gMainWindow, nullptr, nullptr)) {
+    SetLastError("ERROR (DisplayScaledBitmap): Failed to get DC from given Window handle");
+    return 0;
+  }
+  if (width <= 0 || height <= 0 || scale <= 0 || count <= 0 ||
+      static_cast<std::int64_t>(width) * scale * count > INT32_MAX || static_cast<std::int64_t>(height) * scale > INT32_MAX) {
+    SetLastError("ERROR (DisplayScaledBitmap): Failed to draw bitmap");
+    return 0;
+  }
+  // Pixel buffers come from new[] blocks, aligned for 32-bit access.
+  plat::StretchCellRow(gMainWindow, x, y, scale, scale, reinterpret_cast<const std::uint32_t* const*>(cells), count,
+                       width, height);
   if (gBatchDepth > 0)
     gBatchDrawn = true;
   else

@@ -13,6 +13,9 @@ class CBArray;
 // Shown at once unless a CPresentBatch is open.
 int DisplayScaledBitmap(const unsigned char* pixels, int width, int height, int x, int y,
                         int xFactor, int yFactor);
+// A row of count equal cells side by side from (x, y), each width x height
+// pixels at the scale; a null cell is left as it is.
+int DisplayCellRow(const unsigned char* const* cells, int count, int width, int height, int x, int y, int scale);
 // A whole image at one scale; 0 when it has no cells.
 int DisplayCBArray(const CBArray* image, int x, int y, int scale);
 

@@ -128,17 +128,15 @@ void NoteSystemError(int code) { S().lastError = code; }
 
 namespace {
 
-long double Area(long long x0, long long y0, long long x1, long long y1) {
-  return static_cast<long double>(x1 - x0) * static_cast<long double>(y1 - y0);
-}
-
-// Joins b into a when the two tile their joint box exactly (the cells of a
-// display drawn one after the other), so one entry stands for them.
+// Joins b into a when the two tile their joint box exactly: side by side
+// with the same rows, or one above the other with the same columns (the
+// cells of a display drawn one after the other), so one entry stands for them.
 bool JoinExact(State::DrawnRect& a, const State::DrawnRect& b) {
-  const long long x0 = std::min(a.x0, b.x0), y0 = std::min(a.y0, b.y0);
-  const long long x1 = std::max(a.x1, b.x1), y1 = std::max(a.y1, b.y1);
-  if (Area(x0, y0, x1, y1) != Area(a.x0, a.y0, a.x1, a.y1) + Area(b.x0, b.y0, b.x1, b.y1)) return false;
-  a = {std::max(a.serial, b.serial), x0, y0, x1, y1};
+  const bool sideBySide = a.y0 == b.y0 && a.y1 == b.y1 && (a.x1 == b.x0 || b.x1 == a.x0);
+  const bool stacked = a.x0 == b.x0 && a.x1 == b.x1 && (a.y1 == b.y0 || b.y1 == a.y0);
+  if (!sideBySide && !stacked) return false;
+  a = {std::max(a.serial, b.serial), std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+       std::max(a.y1, b.y1)};
   return true;
 }
 
@@ -564,6 +562,34 @@ void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
               s->pixels + static_cast<size_t>(row) * s->pitch + x1, pixel);
 }
 
+// Destination columns x0 to x1 of a row from a source row, each source pixel
+// kx wide; offset is x0's distance from where the source row starts.
+static void WidenRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx) {
+  if (kx == 1) {
+    std::memcpy(dst + x0, srcRow + offset, static_cast<size_t>(x1 - x0) * sizeof *dst);
+    return;
+  }
+  int sx = offset / kx;
+  if (kx == 2) {
+    // Pairs of equal pixels, stored together.
+    int col = x0;
+    if (offset % 2) dst[col++] = srcRow[sx++];
+    const int pairs = (x1 - col) / 2;
+    std::uint32_t* out = dst + col;
+    const std::uint32_t* in = srcRow + sx;
+    for (int j = 0; j < pairs; ++j) out[2 * j] = out[2 * j + 1] = in[j];
+    col += 2 * pairs;
+    if (col < x1) dst[col] = in[pairs];
+    return;
+  }
+  int run = kx - offset % kx;  // what is left of the first source pixel
+  for (int col = x0; col < x1; ++sx, run = kx) {
+    const int n = std::min(run, x1 - col);
+    std::fill(dst + col, dst + col + n, srcRow[sx]);
+    col += n;
+  }
+}
+
 // Whole-number factors: each source row is widened once into its first
 // destination row, which the rows repeating it copy. The same pixels as the
 // general stretch: destination column c shows source column (c - dx) / kx.
@@ -575,29 +601,50 @@ static void StretchWhole(Surface& s, int dx, int dy, int kx, int ky, int x0, int
     const int end = static_cast<int>(std::min<long long>(y1, dy + static_cast<long long>(sy + 1) * ky));
     const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
     std::uint32_t* first = s.pixels + static_cast<size_t>(row) * s.pitch;
-    if (kx == 1) {
-      std::memcpy(first + x0, srcRow + (x0 - dx), width * sizeof *first);
-    } else if (kx == 2) {
-      // Pairs of equal pixels, stored together.
-      int col = x0, sx = (x0 - dx) / 2;
-      if ((x0 - dx) % 2) first[col++] = srcRow[sx++];
-      for (; col + 2 <= x1; col += 2, ++sx) {
-        const std::uint64_t pair = srcRow[sx] * 0x0000000100000001ull;
-        std::memcpy(first + col, &pair, sizeof pair);
-      }
-      if (col < x1) first[col] = srcRow[sx];
-    } else {
-      int sx = (x0 - dx) / kx;
-      int run = kx - (x0 - dx) % kx;  // what is left of the first source pixel
-      for (int col = x0; col < x1; ++sx, run = kx) {
-        const int n = std::min(run, x1 - col);
-        std::fill(first + col, first + col + n, srcRow[sx]);
-        col += n;
-      }
-    }
+    WidenRow(first, x0, x1, srcRow, x0 - dx, kx);
     for (int r = row + 1; r < end; ++r)
       std::memcpy(s.pixels + static_cast<size_t>(r) * s.pitch + x0, first + x0, width * sizeof *first);
     row = end;
+  }
+}
+
+void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint32_t* const* cells,
+                    int count, int srcW, int srcH) {
+  if (!cells || count <= 0 || srcW <= 0 || srcH <= 0 || kx <= 0 || ky <= 0) return;
+  const long long cellW = static_cast<long long>(srcW) * kx, cellH = static_cast<long long>(srcH) * ky;
+  if (cellW * count > INT_MAX || cellH > INT_MAX) return;
+  Surface* s = SurfaceToDraw(window, x, y, static_cast<int>(cellW * count), static_cast<int>(cellH));
+  if (!s) return;
+  const int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<long long>(y + cellH, s->height));
+  for (int row = y0; row < y1; ++row) {
+    const int sy = (row - y) / ky;
+    std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
+    // The rows repeating a source row copy the one above, a run of drawn
+    // cells at a time.
+    const bool repeat = row > y0 && (row - y) % ky != 0;
+    int runStart = 0, runEnd = 0;
+    auto copyRun = [&] {
+      if (runEnd > runStart)
+        std::memcpy(dst + runStart, dst - s->pitch + runStart, static_cast<size_t>(runEnd - runStart) * sizeof *dst);
+    };
+    for (int i = 0; i < count; ++i) {
+      if (!cells[i]) continue;
+      const long long left = x + cellW * i;
+      const int x0 = static_cast<int>(std::max<long long>(left, 0));
+      const int x1 = static_cast<int>(std::min<long long>(left + cellW, s->width));
+      if (x0 >= x1) continue;
+      if (repeat) {
+        if (x0 != runEnd) {
+          copyRun();
+          runStart = x0;
+        }
+        runEnd = x1;
+        continue;
+      }
+      const std::uint32_t* srcRow = cells[i] + static_cast<size_t>(srcH - 1 - sy) * srcW;
+      WidenRow(dst, x0, x1, srcRow, static_cast<int>(x0 - left), kx);
+    }
+    if (repeat) copyRun();
   }
 }
 

@@ -187,6 +187,12 @@ bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h);
 // rectangle, clipped to the client area.
 void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
                      int srcW, int srcH);
+// A row of count cells side by side from (x, y): cell i shows the bottom-up
+// buffer cells[i] (srcW x srcH) with each pixel kx x ky, at x + i * srcW * kx;
+// a null buffer leaves its cell as it was. The same pixels as one stretch
+// per cell, written a screen row at a time.
+void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint32_t* const* cells,
+                    int count, int srcW, int srcH);
 
 // ---------------------------------------------------------------------------
 // Fonts and text output (monospaced fonts only).

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release, build-rel) and runs them all in one go,
+# Builds the benchmarks (Release, build-rel) and runs them all in one go
+# (five repetitions each, interleaved with their anchors; medians),
 # then prints a table of each measure beside its anchor and its goal.
 # ORVEL_JOBS sets the build's parallel jobs (default 8). With Xvfb installed
 # the whole frame is measured a second time in a real window.
@@ -15,7 +16,8 @@ run() {  # run LABEL BINARY [ARGS...]: appends "label,csv row" lines
   local label=$1 binary=$2
   shift 2
   [ -x "$bin/$binary" ] || { echo "(no $binary: skipped)" >&2; return 0; }
-  "$bin/$binary" --benchmark_format=csv --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@" \
+  "$bin/$binary" --benchmark_format=csv --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true "$@" \
     2>/dev/null | grep '_median"' | sed "s/^/$label,/" >>"$out/rows.csv"
 }
 run head bench_display

@@ -15,6 +15,7 @@
 #include "rules/complex_spell_list.h"
 #include "rules/random_enc_table.h"
 #include "rules/terrain_group_table.h"
+#include "script/rev_record.h"
 #include "script/trigger_list.h"
 #include "shell/game_ui.h"
 #include "world/game_seams.h"

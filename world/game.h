@@ -155,9 +155,14 @@ class CGame {
   int SetGameUIMode();
   int RedrawAll();
   int DisplaySBStatus();
+  // Undoes the reversal list into the game's sets (script/tc_rev_list.cpp).
   int CGProcessTCRevList();
   // Makes the reversal list (10 slots) unless it exists; 0 with an error line.
   int CreateTCRevList();
+  // Every creature of the map bound again to its definitions by id; one whose
+  // definition is gone is taken off the map as a TEMPDEF creature
+  // (world/creature_def_binding.cpp). Called after definitions change.
+  void RebindCreatureDefs();
 
   // Per-map object lists: sources, binding, placing, look-ups, removal and
   // the object triggers (world/game_objects.cpp).

@@ -11,9 +11,5 @@ namespace orvel {
 
 void FreeZMEncList(CVPILinkedList* list) { delete list; }
 void FreeMapBuffers(CVPIList*) {}
-void FreeTCRevList(CVPList* list) { delete list; }
-
-// No change can be recorded yet, so there is nothing to undo.
-int CGame::CGProcessTCRevList() { return tcRevList ? 0 : 1; }
 
 }  // namespace orvel

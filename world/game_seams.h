@@ -6,7 +6,6 @@
 
 namespace orvel {
 
-class CVPList;
 class CVPIList;
 class CVPILinkedList;
 
@@ -14,7 +13,5 @@ class CVPILinkedList;
 void FreeZMEncList(CVPILinkedList* list);
 // Destroys every buffered map record and empties its slot; the list stays.
 void FreeMapBuffers(CVPIList* list);
-// Destroys every reversal record left in the list, then the list.
-void FreeTCRevList(CVPList* list);
 
 }  // namespace orvel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/key_script.h"
 #include "platform/platform.h"
@@ -281,6 +282,33 @@ TEST_F(Surface, StretchByWholeFactorsShowsTheSamePixelsClipped) {
                   " not " + std::to_string(want);
       }
     EXPECT_EQ(wrong, "") << c.x << "," << c.y << " " << c.w << "x" << c.h;
+  }
+}
+
+// A row of cells gives the pixels of one stretch per cell, null cells left
+// alone, at every factor and clipped at every edge.
+TEST_F(Surface, ACellRowShowsWhatOneStretchPerCellShows) {
+  constexpr int kW = 30, kH = 20;
+  Open(kW, kH);
+  const std::uint32_t a[6] = {1, 2, 3, 4, 5, 6}, b[6] = {11, 12, 13, 14, 15, 16};
+  const std::uint32_t* const cells[4] = {a, nullptr, b, a};
+  struct Case {
+    int x, y, k;
+  } cases[] = {{0, 0, 1}, {2, 3, 2}, {-4, -3, 3}, {20, 15, 2}, {-1, 18, 1}};
+  for (const Case& c : cases) {
+    auto picture = [this] {
+      std::vector<std::uint32_t> all;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) all.push_back(Pixel(x, y));
+      return all;
+    };
+    plat::FillRect(window, 0, 0, kW, kH, 9);
+    for (int i = 0; i < 4; ++i)
+      if (cells[i]) plat::StretchBottomUp(window, c.x + i * 3 * c.k, c.y, 3 * c.k, 2 * c.k, cells[i], 3, 2);
+    const std::vector<std::uint32_t> each = picture();
+    plat::FillRect(window, 0, 0, kW, kH, 9);
+    plat::StretchCellRow(window, c.x, c.y, c.k, c.k, cells, 4, 3, 2);
+    EXPECT_EQ(picture(), each) << c.x << "," << c.y << " x" << c.k;
   }
 }
 
