@@ -34,13 +34,18 @@
 #include "graphics/tile_set_loader.h"
 #include "shell/game_ui.h"
 #include "ui/key_map.h"
+#include "framework/vpt_list.h"
+#include "graphics/mv_display.h"
 #include "graphics/v_frame.h"
 #include "graphics/v_tile.h"
 #include "graphics/v_tile_loader.h"
 #include "rules/classes.h"
 #include "rules/resistances.h"
+#include "rules/stores.h"
+#include "rules/treasure_table.h"
 #include "script/trigger_list.h"
 #include "world/q_map.h"
+#include "world/treasure_ex_table.h"
 #include "rules/effects_table.h"
 #include "rules/terrain_group_table.h"
 #include "world/def_records.h"
@@ -232,6 +237,29 @@ void VectorSets(const Input& in) {
   }
 }
 
+void Stores(const Input& in) {
+  WriteMain("DATA1/stores.dat", in);
+  CVPTList* list = nullptr;
+  if (LoadStoreDefsDataFile(&list, 1)) FreeStoreList(list);
+}
+
+void Treasure(const Input& in) {
+  WriteMain("DATA1/treasure.dat", in);
+  CVPList* list = nullptr;
+  if (LoadTreasureDefsDataFile(&list, 1)) FreeTreasureList(list);
+}
+
+void TreasureEx(const Input& in) {
+  WriteMain("DATA1/treasureex.dat", in);
+  FreeTreasureExList(LoadTreasureExDefsDataFile(1));
+}
+
+void VectorConfig(const Input& in) {
+  WriteMain("DATA1/VConfig.dat", in);
+  CMVDisplay display;
+  LoadCVMDisplayConfig(&display, 1);
+}
+
 // A list with cell triggers and zones, under which a saved state is read.
 constexpr const char* kTriggerList =
     "LIST: 4\nT: 1\nP: 2 2\nT: 0\nSCRIPT: 1\n1 Message \"x\"\nEND\nZLIST: 2\nZONE: 0 0 3 3\nEND\nT: 9\nP: 4 1\n";
@@ -275,6 +303,8 @@ constexpr Reader kReaders[] = {
     {"pc", PlayerFile},        {"savedat", SaveDat},     {"saveversion", SaveVersion},
     {"gamedat", GameState},    {"keymap", KeyMap},       {"resistance", Resistances},
     {"vectorsets", VectorSets}, {"triglist", TriggerList}, {"trigsave", TriggerSave},
+    {"stores", Stores},        {"treasure", Treasure},   {"treasureex", TreasureEx},
+    {"vconfig", VectorConfig},
 };
 constexpr int kReaderCount = static_cast<int>(sizeof kReaders / sizeof kReaders[0]);
 

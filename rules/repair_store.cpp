@@ -107,7 +107,7 @@ int CRepairStore::Repair(std::int32_t* gold, float factor, CVPList* vehicles, CG
     }
     *gold -= cost;
   }
-  vehicle->hp = static_cast<std::uint16_t>(vehicle->hp + points);
+  AdjustHitPoints(vehicle->hp, points);
   PrintLine(Or(yesText, "Done"));
   return 1;
 }

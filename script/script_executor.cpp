@@ -7,6 +7,7 @@
 #include "framework/text_facade.h"
 #include "rules/game_utilities.h"
 #include "script/script_commands.h"
+#include "script/script_protocol.h"
 #include "script/script_engine.h"
 #include "script/script_line.h"
 #include "world/creature.h"
@@ -130,6 +131,7 @@ int CGame::ExecScriptCommand(CScriptEngine* engine, CScriptLine* line) {
     case kCMessage:
       return CmdCMessage(*this, *engine, *line);
     default:
+      if (ScriptCommandFn fn = FindScriptCommand(code)) return fn(*this, *engine, *line);
       return NotAvailable(*engine, *line);
   }
 }
@@ -142,6 +144,7 @@ int CGame::ExecScriptCommandEx(CScriptEngine* engine, CScriptLine* line) {
     PrintLineF("SCRIPT ERROR: Invalid command (%d)", code);
     return engine->CommandFailed();
   }
+  if (ScriptCommandFn fn = FindScriptCommand(code)) return fn(*this, *engine, *line);
   return NotAvailable(*engine, *line);
 }
 

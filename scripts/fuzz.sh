@@ -47,6 +47,10 @@ targets=(
   "vectorsets|*/VFSET.dat|graphics/v_frame_loader.cpp graphics/v_tile_loader.cpp"
   "triglist|../fuzz/corpus/triglist/* */triglist*.dat|script/trigger_list.cpp script/trigger.cpp"
   "trigsave|*/trigsave*.dat|script/trigger_list.cpp"
+  "stores|*/stores.dat|rules/stores.cpp"
+  "treasure|*/treasure.dat|rules/treasure_table.cpp"
+  "treasureex|*/treasureex.dat|world/treasure_ex_table.cpp"
+  "vconfig|*/VConfig.dat|graphics/mv_display_config.cpp graphics/mv_display.cpp"
 )
 
 if [ $# -gt 0 ]; then

@@ -111,9 +111,11 @@ TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
   // The 5 x 5 map has grass (302010) in the even columns and sand (605040)
   // in the odd ones; the hero (908070) starts at (2, 2), the view shows
   // columns 1 to 3. Locked, a step east moves the hero on the screen and not
-  // the view; unlocking centres the view on the hero again.
+  // the view; unlocking centres the view on the hero again; centring keeps
+  // the lock.
   Play("screen_lock", "1\nsnap:before.bmp\nF8\nRight\nsnap:locked.bmp\nF8\nsnap:unlocked.bmp\n"
-                      "Ctrl+F8\nM\nCtrl+F8\nC\nCtrl+F8\nX\n");
+                      "Ctrl+F8\nM\nCtrl+F8\nC\nCtrl+F8\nX\n"
+                      "F8\nLeft\nsnap:walked.bmp\nCtrl+F8\nC\nsnap:centred.bmp\n");
   const std::uint32_t G = 0x302010, S = 0x605040, H = 0x908070;
   struct Case {
     const char* shot;
@@ -122,6 +124,10 @@ TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
       {"before.bmp", {{S, G, S}, {S, H, S}, {S, G, S}}},
       {"locked.bmp", {{S, G, S}, {S, G, H}, {S, G, S}}},
       {"unlocked.bmp", {{G, S, G}, {G, H, G}, {G, S, G}}},
+      // Locked again at (3, 2), a step west; then Control+F8, C centres the
+      // view on the hero at (2, 2) and keeps it locked.
+      {"walked.bmp", {{G, S, G}, {H, S, G}, {G, S, G}}},
+      {"centred.bmp", {{S, G, S}, {S, H, S}, {S, G, S}}},
   };
   for (const Case& c : cases) {
     const test::Bitmap shot = Shot(c.shot);
@@ -132,7 +138,7 @@ TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
   const std::string text = MainText();
   std::size_t at = 0;
   for (const char* line : {"CMD:Screenlocked", "CMD:EAST", "CMD:Screenunlocked", "?MAPNothere", "?CENTERScreenlockingnotactive",
-                           "?NONE!"}) {
+                           "?NONE!", "CMD:Screenlocked", "CMD:WEST", "?CENTERCMD:"}) {
     const std::size_t found = text.find(line, at);
     EXPECT_NE(found, std::string::npos) << line << " in " << text;
     if (found != std::string::npos) at = found;

@@ -1,0 +1,44 @@
+// The executor table: each built command by its code.
+#include "script/cmd_table.h"
+
+namespace orvel {
+namespace {
+
+struct CommandEntry {
+  std::uint16_t code;
+  ScriptCommandFn fn;
+};
+
+constexpr CommandEntry kCommands[] = {
+    // Flags, light, wind and images.
+    {71, CmdSetFlag},
+    {72, CmdSetSFlag},
+    {73, CmdCheckFlag},
+    {74, CmdCCheckFlag},
+    {75, CmdCheckFlagSwitch},
+    {76, CmdSetBFlag},
+    {77, CmdCheckBFlag},
+    {78, CmdSetLightSource},
+    {79, CmdSetDarkness},
+    {80, CmdCheckDarkness},
+    {81, CmdCheckVis},
+    {82, CmdSetWind},
+    {83, CmdSetWindCount},
+    {84, CmdImage},
+    // Traps, damage and ability checks.
+    {66, CmdTrap},
+    {67, CmdDamage},
+    {68, CmdCreatureDamage},
+    {69, CmdAbilCheck},
+    {70, CmdCreatureAbilCheck},
+};
+
+}  // namespace
+
+ScriptCommandFn FindScriptCommand(std::uint16_t code) {
+  for (const CommandEntry& e : kCommands)
+    if (e.code == code) return e.fn;
+  return nullptr;
+}
+
+}  // namespace orvel

@@ -1,0 +1,31 @@
+// The executors of the built command groups, by group file.
+#pragma once
+
+#include "script/script_protocol.h"
+
+namespace orvel {
+
+// script/cmd_flags.cpp
+int CmdSetFlag(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetSFlag(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckFlag(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCCheckFlag(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckFlagSwitch(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetBFlag(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckBFlag(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetLightSource(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetDarkness(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckDarkness(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckVis(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetWind(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetWindCount(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdImage(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_traps.cpp
+int CmdTrap(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDamage(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreatureDamage(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreatureAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
+
+}  // namespace orvel

@@ -1,0 +1,80 @@
+#include "script/script_protocol.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/text_facade.h"
+#include "script/script_engine.h"
+#include "script/script_line.h"
+
+namespace orvel {
+
+int ScriptFail(CScriptEngine& engine, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  PrintLine(text);
+  return engine.CommandFailed();
+}
+
+int ArgUnderrun(CScriptEngine& engine, const char* command, const char* option) {
+  if (option) return ScriptFail(engine, "SCRIPT ERROR (%s %s): Argument underrun", command, option);
+  return ScriptFail(engine, "SCRIPT ERROR (%s): Argument underrun", command);
+}
+
+int InvalidOption(CScriptEngine& engine, const char* command, const char* word) {
+  return ScriptFail(engine, "SCRIPT ERROR (%s): Invalid option: %s", command, word ? word : "");
+}
+
+int JumpTag(CScriptEngine& engine, const char* command, std::uint16_t tag) {
+  if (engine.GotoTag(tag)) return 1;
+  return ScriptFail(engine, "SCRIPT ERROR (%s): Invalid tag %d", command, tag);
+}
+
+int JumpTextTag(CScriptEngine& engine, const char* command, const char* text) {
+  if (engine.GotoTextTag(text)) return 1;
+  return ScriptFail(engine, "SCRIPT ERROR (%s): Invalid tag %s", command, text ? text : "");
+}
+
+bool IsWord(const char* arg, const char* word) { return arg && std::strcmp(arg, word) == 0; }
+
+std::uint8_t ScriptByte(const char* text) { return static_cast<std::uint8_t>(ScriptNumber(text) & 0xFF); }
+std::uint16_t ScriptWord(const char* text) { return static_cast<std::uint16_t>(ScriptNumber(text) & 0xFFFF); }
+std::int16_t ScriptShort(const char* text) { return static_cast<std::int16_t>(ScriptWord(text)); }
+
+ScriptOptions::ScriptOptions(const CScriptLine& line, int first)
+    : line_(line), count_(line.GetArgCount()), next_(first) {}
+
+bool ScriptOptions::Next() {
+  if (next_ >= count_) return false;
+  word_ = next_++;
+  return true;
+}
+
+const char* ScriptOptions::Word() const { return line_.GetArg(static_cast<std::int16_t>(word_)); }
+
+bool ScriptOptions::Is(const char* option) const { return IsWord(Word(), option); }
+
+bool ScriptOptions::Take(int k) {
+  if (next_ + k > count_) return false;
+  next_ += k;
+  return true;
+}
+
+int ScriptOptions::TakeUntilOption() {
+  int taken = 0;
+  while (next_ < count_) {
+    const char* arg = line_.GetArg(static_cast<std::int16_t>(next_));
+    if (arg && arg[0] == '-') break;
+    ++next_;
+    ++taken;
+  }
+  return taken;
+}
+
+const char* ScriptOptions::Value(int j) const { return line_.GetArg(static_cast<std::int16_t>(word_ + 1 + j)); }
+
+}  // namespace orvel

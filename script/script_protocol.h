@@ -1,0 +1,61 @@
+// What every executor command shares: the argument-count check, the option
+// loop, jumps by numeric and text tag, and the failure line. Command bodies
+// call these and keep only what is particular to them.
+#pragma once
+
+#include <cstdint>
+
+namespace orvel {
+
+class CGame;
+class CScriptEngine;
+class CScriptLine;
+
+// An executor command: 1 when the script may go on, 0 after a failure.
+using ScriptCommandFn = int (*)(CGame&, CScriptEngine&, const CScriptLine&);
+
+// The executor of a code, null when its group is not built.
+ScriptCommandFn FindScriptCommand(std::uint16_t code);
+
+// Prints one failure line from a constant format and fails the command
+// (state ERROR, the script position line, 0).
+int ScriptFail(CScriptEngine& engine, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// "SCRIPT ERROR (<command>[ <option>]): Argument underrun", then the failure.
+int ArgUnderrun(CScriptEngine& engine, const char* command, const char* option = nullptr);
+// "SCRIPT ERROR (<command>): Invalid option: <word>", then the failure.
+int InvalidOption(CScriptEngine& engine, const char* command, const char* word);
+// Jumps to a line id; a missing line gives "Invalid tag %d" and the failure.
+int JumpTag(CScriptEngine& engine, const char* command, std::uint16_t tag);
+// Jumps to a text tag ("N"/"P" prefixes); a missing line gives
+// "Invalid tag %s" with the text as written, and the failure.
+int JumpTextTag(CScriptEngine& engine, const char* command, const char* text);
+
+// Exact-case comparison that treats a missing argument as no match.
+bool IsWord(const char* arg, const char* word);
+// Decimal numbers narrowed to a command's width.
+std::uint8_t ScriptByte(const char* text);
+std::uint16_t ScriptWord(const char* text);
+std::int16_t ScriptShort(const char* text);
+
+// The "-OPT" loop over the arguments from `first` on: Next() moves to the next
+// option word; Take(k) consumes k values after it (false when fewer remain).
+class ScriptOptions {
+ public:
+  ScriptOptions(const CScriptLine& line, int first);
+  bool Next();
+  const char* Word() const;
+  bool Is(const char* option) const;
+  bool Take(int k);
+  // Consumes the values up to the next word beginning with "-"; their count.
+  int TakeUntilOption();
+  // The j-th value taken for the current option.
+  const char* Value(int j) const;
+
+ private:
+  const CScriptLine& line_;
+  int count_;
+  int next_;
+  int word_ = -1;
+};
+
+}  // namespace orvel
