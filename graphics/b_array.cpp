@@ -184,9 +184,20 @@ bool CBArray::CellIs(int x, int y, const void* value) const {
   return std::memcmp(CellAt(x, y), value, static_cast<std::size_t>(cellBytes_)) == 0;
 }
 
-void CBArray::PutCell(const void* value, int x, int y) {
-  std::memcpy(CellAt(x, y), value, static_cast<std::size_t>(cellBytes_));
+// Cells of 2 and 4 bytes (maps and pixels) copy with a size the compiler
+// knows, which needs no call.
+static void CopyCell(void* to, const void* from, int bytes) {
+  if (bytes == 2)
+    std::memcpy(to, from, 2);
+  else if (bytes == 4)
+    std::memcpy(to, from, 4);
+  else
+    std::memcpy(to, from, static_cast<std::size_t>(bytes));
 }
+
+void CBArray::PutCell(const void* value, int x, int y) { CopyCell(CellAt(x, y), value, cellBytes_); }
+
+void CBArray::CopyCellOut(void* out, int x, int y) const { CopyCell(out, CellAt(x, y), cellBytes_); }
 
 int CBArray::OverlayRaw(const unsigned char* block, const void* transparent) {
   if (!block || !transparent || !cells_) return 0;

@@ -434,7 +434,9 @@ int CGame::UseLocation(CLocation* location) {
   }
 
   if (use.cBuffering) groupSwitchPending = 1;
-  return EnterLinkedMap(*this, use, to, changing);
+  const int entered = EnterLinkedMap(*this, use, to, changing);
+  groupSwitchPending = 0;  // also when no map was entered
+  return entered;
 }
 
 int CGame::KlimbDescend(int mode) {
@@ -517,6 +519,7 @@ int CGame::KlimbDescend(int mode) {
   // The use may leave the map, which frees its locations: only the result
   // is looked at after it.
   const int result = UseLocation(location);
+  groupSwitchPending = 0;
   if (result) {
     lastMoveAction = up ? kMoveActionUp : kMoveActionDown;
     lastStepDir = up ? kStepUp : kStepDown;

@@ -31,6 +31,12 @@ constexpr CommandEntry kCommands[] = {
     {82, CmdSetWind},
     {83, CmdSetWindCount},
     {84, CmdImage},
+    // Traps, damage and ability checks.
+    {66, CmdTrap},
+    {67, CmdDamage},
+    {68, CmdCreatureDamage},
+    {69, CmdAbilCheck},
+    {70, CmdCreatureAbilCheck},
 };
 
 }  // namespace

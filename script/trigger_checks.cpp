@@ -19,7 +19,7 @@
 #include "world/keyword_tables.h"
 #include "world/location.h"
 #include "world/map_game_data.h"
-#include "world/map_load_seams.h"
+#include "world/map_buffer.h"
 #include "world/object_seams.h"
 #include "world/pc.h"
 #include "world/q_map.h"

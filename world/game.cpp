@@ -19,6 +19,7 @@
 #include "script/trigger_list.h"
 #include "shell/game_ui.h"
 #include "world/game_seams.h"
+#include "world/map_buffer.h"
 #include "world/map_game_data.h"
 #include "world/map_object.h"
 #include "world/pc.h"
@@ -33,18 +34,13 @@ CGame::CGame() = default;
 
 CGame::~CGame() {
   pc.reset();
-  FreeCreatureList(creatures.release());
-  FreeLocationList(locations.release());
-  FreeVehicleList(vehicles.release());
-  FreeItemList(items.release());
-  FreeTriggerList(triggers.release());
-  FreeZoneList(triggerZones.release());
-  encTable.reset();
-  tileMap.reset();
+  {
+    // The current map's layers go the way a buffered map's do.
+    CMapBuffer current;
+    SwapMapState(current);
+  }
   mapCells = nullptr;
   mapTiles = nullptr;
-  qmap.reset();
-  mapGameData.reset();
   scriptImage.reset();
   turnScriptEngine.reset();
   if (mapBuffers) FreeMapBuffers(mapBuffers.get());

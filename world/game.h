@@ -735,6 +735,9 @@ class CGame {
   std::unique_ptr<CVPIList> mapBuffers;  // CMapBuffer by map id
   std::uint8_t groupBufferOpen = 0;
   std::uint8_t groupSwitchPending = 0;
+  // The map left is moved into the memory buffer when the next one is
+  // entered, so that what runs between the two still sees it.
+  std::uint8_t memoryBufferPending = 0;
   std::unique_ptr<CVPList> tcRevList;  // of CRevRecord
   std::unique_ptr<CPlugInManager> plugins;
   std::uint8_t mapBits = 0;
@@ -803,12 +806,27 @@ class CGame {
   int PopExitMap();
   CMapBuffer* GetExitMapBuffer();
 
+  // Memory-buffered and group-buffered maps (world/game_map_buffer.cpp).
+  // SwapMapState exchanges every per-map layer with a buffered record.
+  int MemoryBufferMap();
+  int RestoreMapBuffer(CMapBuffer* record);
+  int SwitchGroupBuffer();
+  int GroupBufferMap();
+  void SwapMapState(CMapBuffer& record);
+  // Writes a buffered map, or every one, into the save slot.
+  int SaveBufferedMap(CMapBuffer& record);
+  int SaveBufferedMaps();
+  // Frees the slot the next record goes to, writing its map out first.
+  void EvictRingSlot();
+
   // Map loading, switching and set-up (world/game_map_load.cpp).
   int LoadMap(std::uint16_t id);
   // LoadMap with the map record already read (null: read it).
   int LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record);
   int ReadMapRecord(std::uint16_t id);
   int InstallMapRecord(std::unique_ptr<CTileMap> record);
+  // The cells, size, player cell and facing of the installed map record.
+  void TakeMapStart();
   int InitMap();
   int LoadMapGameData();
   int StartMap();
@@ -816,6 +834,9 @@ class CGame {
   int LeaveMap(int force);
   int SaveMapFile();
   int SaveMapToGroupBuffer(std::uint16_t group);
+  // The current map's part of a save: its cells, file, triggers, stacking
+  // order and enemy groups.
+  int SaveCurrentMap();
   std::uint16_t CurrentMapId() const;
   const char* CurrentMapGameDataName() const;
   // The map game data's FBUFFER (world/game_objects.cpp).
@@ -946,8 +967,6 @@ class CGame {
   // (world/map_load_seams.cpp).
   int GetTriggerNPCTerrain(std::uint16_t triggerId);
   int SetTriggerDone(std::uint16_t triggerId);
-  int RestoreMapBuffer(CMapBuffer* record);
-  int SwitchGroupBuffer();
   int CheckTCRevList();
   int LoadVehicleList();
   int LoadItemList();
@@ -960,8 +979,6 @@ class CGame {
   int SetScreenLockingByMap();
   // Locks the screen with the player at screen cell (column, row).
   void LockScreenAt(int column, int row, int columns, int rows);
-  int MemoryBufferMap();
-  int GroupBufferMap();
   std::int32_t CurrentEncCount() const;
 
 

@@ -12,7 +12,7 @@
 #include "world/creature.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
-#include "world/map_load_seams.h"
+#include "world/map_buffer.h"
 #include "world/q_map.h"
 
 namespace orvel {

@@ -23,7 +23,7 @@
 #include "world/item.h"
 #include "world/keyword_tables.h"
 #include "world/location.h"
-#include "world/map_load_seams.h"
+#include "world/map_buffer.h"
 #include "world/q_map.h"
 #include "world/vehicle.h"
 

@@ -12,7 +12,7 @@
 #include "world/game.h"
 #include "world/map_game_data.h"
 #include "world/creature.h"
-#include "world/map_load_seams.h"
+#include "world/map_buffer.h"
 #include "world/object_list_file.h"
 #include "world/pc.h"
 #include "world/vehicle.h"
@@ -52,14 +52,25 @@ int CGame::LoadMap(std::uint16_t id) { return LoadMapRecord(id, nullptr); }
 
 int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
   if (id == 0) return 0;
+  // However the map is entered, or fails to be, the buffering transition
+  // that led here ends with it.
+  struct EndTransition {
+    std::uint8_t& flag;
+    ~EndTransition() { flag = 0; }
+  } endTransition{groupSwitchPending};
+  if (memoryBufferPending) {
+    memoryBufferPending = 0;
+    MemoryBufferMap();
+  }
   int pos = 0;
   if (mapBuffers && mapBuffers->FindPos(id, &pos)) {
     DbgLog("Loading from memory buffer map %d", id);
     auto* buffered = static_cast<CMapBuffer*>(mapBuffers->GetAt(pos));
     if (!RestoreMapBuffer(buffered)) return 0;
     mapBuffers->RemoveAt(pos);
-    FreeMapBufferShell(buffered);
+    delete buffered;  // with the layers of the map it replaced
     mapBits |= kMapBitFromBuffer;
+    ++mapSerial;
     return 1;
   }
   if (record) {
@@ -90,6 +101,11 @@ int CGame::InstallMapRecord(std::unique_ptr<CTileMap> record) {
   if (!SetDisplayMode(mode)) return 0;
   if (!SetDisplayMap(record.get())) return 0;
   tileMap = std::move(record);
+  TakeMapStart();
+  return 1;
+}
+
+void CGame::TakeMapStart() {
   mapCells = tileMap->GetArray();
   mapWidth = mapCells->Width();
   mapHeight = mapCells->Height();
@@ -101,7 +117,6 @@ int CGame::InstallMapRecord(std::unique_ptr<CTileMap> record) {
   } else if (displayMode != 2) {
     facing = 0;
   }
-  return 1;
 }
 
 int CGame::InitMap() {
@@ -279,7 +294,7 @@ int CGame::LeaveMap(int force) {
     return 0;
   }
   if (buffer) {
-    MemoryBufferMap();
+    memoryBufferPending = 1;
     GroupBufferMap();
   }
   return 1;

@@ -11,6 +11,7 @@
 #include "world/creature.h"
 #include "world/game.h"
 #include "world/game_seams.h"
+#include "world/map_buffer.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
 #include "world/save_paths.h"
@@ -112,6 +113,7 @@ int CGame::RestartFromSave(const char* saveFolder) {
     groupBufferOpen = 0;
   }
   groupBufferId = 0;
+  memoryBufferPending = 0;
   zoomEnemyCount = 0;
   zoomLeftVehicle.reset();
 
@@ -175,6 +177,12 @@ int CGame::SaveGame() {
   }
   if (!SaveGameDat()) return 0;
   if (!pc || !SavePC(pc.get(), dataSet)) return 0;
+  // Maps held in memory are part of the game too.
+  return SaveCurrentMap() && SaveBufferedMaps();
+}
+
+int CGame::SaveCurrentMap() {
+  const std::uint16_t mapId = CurrentMapId();
   if (mapTilesChanged && !SaveMap(tileMap.get(), dataSet)) return 0;
   if (!SaveMapFile()) return 0;
   char slot[kSavePathSize];

@@ -10,6 +10,5 @@
 namespace orvel {
 
 void FreeZMEncList(CVPILinkedList* list) { delete list; }
-void FreeMapBuffers(CVPIList*) {}
 
 }  // namespace orvel

@@ -11,7 +11,5 @@ class CVPILinkedList;
 
 // Destroy every object held, then the list; a null list is nothing.
 void FreeZMEncList(CVPILinkedList* list);
-// Destroys every buffered map record and empties its slot; the list stays.
-void FreeMapBuffers(CVPIList* list);
 
 }  // namespace orvel

@@ -225,6 +225,19 @@ TEST(Game, TheReversalListIsMadeOnceAndKeptOverOneMapChangeWhenAsked) {
   EXPECT_EQ(game.CheckTCRevList(), 1);
   EXPECT_EQ(game.mapBits, kMapBitDoTriggers);
   EXPECT_EQ(game.tcRevList.get(), list);
+  // The next map change undoes what the list holds and frees it.
+  CTileSet tiles;
+  tiles.Init(4, 0, 0);
+  CBArraySet frames;
+  frames.Init(2, 2, 4, 4, 0);
+  CMDisplay display;
+  display.SetTileSet(&tiles, &frames);
+  game.ohDisplay = &display;
+  game.ohTileSet = &tiles;
+  EXPECT_EQ(game.CheckTCRevList(), 1);
+  EXPECT_EQ(game.tcRevList, nullptr);
+  game.ohDisplay = nullptr;  // the display goes first
+  game.ohTileSet = nullptr;
 }
 
 TEST(Game, DestroyKeepsAnotherGamesAPIContext) {

@@ -1,0 +1,177 @@
+// Maps kept in memory and in the group buffer folder while the player moves
+// within a group, and what happens to them when the group changes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/text_facade.h"
+#include "framework/vp_list.h"
+#include "framework/vpi_list.h"
+#include "graphics/m_display.h"
+#include "graphics/tile_map.h"
+#include "tests/graphics/map_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "world/def_records.h"
+#include "world/game.h"
+#include "world/map_buffer.h"
+#include "world/map_game_data.h"
+#include "world/pc.h"
+
+namespace orvel {
+namespace {
+
+// Maps 1 to 4 (4 x 4); map n's head is heads[n - 1]; map 1 holds an orc.
+struct BufferWorld {
+  test::TempDir dir;
+  CMDisplay display;
+  CGame game;
+  explicit BufferWorld(const std::string (&heads)[4]) {
+    for (int n = 1; n <= 4; ++n) {
+      dir.Write("DATA1/" + std::to_string(n) + ".map", test::MapFileBytes(4, 4, test::Numbered(4, 4, 1)));
+      std::string body = heads[n - 1] + (n == 1 ? "CLIST: 2\nC: 1 2 3 1\n" : "");
+      dir.Write("DATA1/map" + std::to_string(n) + ".dat", body);
+    }
+    dir.Write("save/Default1/version.dat", "");
+    display.Init(0, 0, 5, 5, 1);
+    game.ohDisplay = &display;
+    game.CreateMapBufferList();
+    game.creatureDefs = std::make_unique<CVPList>();
+    game.creatureDefs->Init(4);
+    auto* def = new CCreatureDef;
+    def->id = 2;
+    def->maxHP = 5;
+    def->tile = 7;
+    game.creatureDefs->Set(2, def);
+    game.pc = std::make_unique<CPC>();
+    game.pc->Init();
+  }
+  // Leaves the current map the way a buffering place does, or a plain one.
+  int Go(std::uint16_t map, bool buffering) {
+    game.groupSwitchPending = buffering ? 1 : 0;
+    if (!game.LeaveMap(0)) return 0;
+    return game.LoadMap(map);
+  }
+  bool Buffered(std::uint16_t map) { return game.mapBuffers->GetByID(map) != nullptr; }
+};
+
+const std::string kGroup3 = "SAVE: 1\nGROUP: 3\nMBUFFER: 1\nUSECBUFFERING: 1\n";
+
+TEST(MapBuffer, ReturningRestoresTheMapFromMemory) {
+  BufferWorld w({kGroup3, kGroup3, "GROUP: 4\n", ""});
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  CVPList* creatures = w.game.creatures.get();
+  void* orc = creatures->Get(1);
+  ASSERT_NE(orc, nullptr);
+  ASSERT_EQ(w.Go(2, true), 1);
+  EXPECT_TRUE(w.Buffered(1));
+  EXPECT_FALSE(w.dir.Exists("save/Default1/map1.dat"));  // left unsaved
+  EXPECT_EQ(w.game.groupSwitchPending, 0);
+
+  // Back through a plain place: the same objects, not read again.
+  TakeCapturedLines();
+  ASSERT_EQ(w.Go(1, false), 1);
+  EXPECT_EQ(w.game.creatures.get(), creatures);
+  EXPECT_EQ(w.game.creatures->Get(1), orc);
+  EXPECT_FALSE(w.Buffered(1));
+  EXPECT_TRUE(w.game.mapBits & kMapBitFromBuffer);
+  EXPECT_EQ(w.game.groupBufferId, 3);
+  EXPECT_EQ(w.game.mapGameData->group, 3);
+  // The overlay went with the map and came back.
+  std::uint16_t id = 0;
+  ASSERT_NE(w.display.GetOverlayArray(), nullptr);
+  w.display.GetOverlayArray()->GetCell(&id, 3, 1);
+  EXPECT_EQ(id, 7);
+  // Map 2 was left through a plain place with mode 1: saved, not buffered.
+  EXPECT_TRUE(w.dir.Exists("save/Default1/map2.dat"));
+  EXPECT_FALSE(w.Buffered(2));
+}
+
+TEST(MapBuffer, OnlyAGroupedMapWithMBufferIsKept) {
+  const struct {
+    std::string head;
+    bool kept;
+  } cases[] = {{"GROUP: 3\nMBUFFER: 1\n", true}, {"GROUP: 0\nMBUFFER: 1\n", false}, {"GROUP: 3\n", false}};
+  for (const auto& c : cases) {
+    BufferWorld w({c.head, c.head, "", ""});
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    ASSERT_EQ(w.Go(2, false), 1);
+    EXPECT_EQ(w.Buffered(1), c.kept) << c.head;
+  }
+}
+
+TEST(MapBuffer, SavingWritesTheMapsHeldInMemory) {
+  BufferWorld w({kGroup3, kGroup3, "", ""});
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  ASSERT_EQ(w.Go(2, true), 1);
+  ASSERT_FALSE(w.dir.Exists("save/Default1/map1.dat"));
+  ASSERT_EQ(w.game.SaveGame(), 1);
+  std::string saved = w.dir.Read("save/Default1/map1.dat");
+  EXPECT_NE(saved.find("C: 1 2 3 1;"), std::string::npos) << saved;
+  EXPECT_TRUE(w.Buffered(1));  // still held
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
+}
+
+TEST(MapBuffer, AFullRingWritesTheOldestMapOut) {
+  BufferWorld w({kGroup3, kGroup3, kGroup3, kGroup3});
+  w.game.mapBuffers = std::make_unique<CVPIList>();
+  ASSERT_EQ(w.game.mapBuffers->Init(2, 0), 1);
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  ASSERT_EQ(w.Go(2, true), 1);
+  ASSERT_EQ(w.Go(3, true), 1);
+  ASSERT_EQ(w.Go(4, true), 1);
+  // Map 1 gave its slot to map 3, and its state to the save slot.
+  EXPECT_FALSE(w.Buffered(1));
+  EXPECT_TRUE(w.Buffered(2) && w.Buffered(3));
+  EXPECT_NE(w.dir.Read("save/Default1/map1.dat").find("C: 1 2 3 1;"), std::string::npos);
+  EXPECT_FALSE(w.dir.Exists("save/Default1/map2.dat"));
+}
+
+TEST(MapBuffer, AnotherGroupDropsTheBuffersAndKeepsTheirState) {
+  const std::string fileBuffered = kGroup3 + "FBUFFER: 1\n";
+  BufferWorld w({fileBuffered, fileBuffered, "GROUP: 4\n", "GROUP: 0\nMBUFFER: 1\n"});
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_EQ(w.game.groupBufferOpen, 1);
+  ASSERT_TRUE(w.dir.Exists("save/Buffer3"));
+  ASSERT_EQ(w.Go(2, true), 1);
+  EXPECT_TRUE(w.dir.Exists("save/Buffer3/map1.dat"));
+  ASSERT_FALSE(w.dir.Exists("save/Default1/map1.dat"));
+
+  // A buffering place into another group keeps the old group once.
+  ASSERT_EQ(w.Go(3, true), 1);
+  EXPECT_EQ(w.game.groupBufferId, 3);
+  EXPECT_TRUE(w.Buffered(1));
+
+  // A plain one drops it: the folder goes, the unsaved map is written.
+  ASSERT_EQ(w.game.LoadMap(2), 1);  // from memory, group 3 again
+  ASSERT_EQ(w.Go(3, false), 1);
+  EXPECT_EQ(w.game.groupBufferId, 4);
+  EXPECT_EQ(w.game.groupBufferOpen, 0);
+  EXPECT_FALSE(w.Buffered(1));
+  EXPECT_FALSE(w.dir.Exists("save/Buffer3"));
+  EXPECT_NE(w.dir.Read("save/Default1/map1.dat").find("C: 1 2 3 1;"), std::string::npos);
+}
+
+TEST(MapBuffer, RestartFromSaveOpensTheGroupAfresh) {
+  const std::string fileBuffered = kGroup3 + "FBUFFER: 1\n";
+  BufferWorld w({fileBuffered, fileBuffered, "", ""});
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  ASSERT_EQ(w.Go(2, true), 1);
+  ASSERT_TRUE(w.dir.Exists("save/Buffer3/map1.dat"));
+  ASSERT_EQ(w.game.SaveGame(), 1);
+  // Without tiles the closing redraw fails; the map set-up has run by then.
+  w.game.RestartFromSave(nullptr);
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
+  EXPECT_FALSE(w.Buffered(1));
+  EXPECT_EQ(w.game.groupBufferId, 3);
+  EXPECT_EQ(w.game.groupBufferOpen, 1);
+  EXPECT_TRUE(w.dir.Exists("save/Buffer3"));
+  EXPECT_FALSE(w.dir.Exists("save/Buffer3/map1.dat"));
+  // Leaving afterwards buffers without an error.
+  TakeCapturedLines();
+  ASSERT_EQ(w.Go(1, true), 1);
+  for (const std::string& line : TakeCapturedLines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+  EXPECT_TRUE(w.dir.Exists("save/Buffer3/map2.dat"));
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,168 @@
+// Memory-buffered and group-buffered maps: keeping a left map whole in
+// memory, taking it back, writing buffered maps into the save slot, and the
+// group switch that drops both stores when the player enters another group.
+#include <new>
+#include <utility>
+
+#include "framework/text_facade.h"
+#include "framework/vp_linked_list.h"
+#include "framework/vp_list.h"
+#include "framework/vpi_list.h"
+#include "graphics/b_array.h"
+#include "graphics/m_display.h"
+#include "graphics/mv_display.h"
+#include "graphics/tile_map.h"
+#include "rules/random_enc_table.h"
+#include "world/game.h"
+#include "world/map_buffer.h"
+#include "world/map_game_data.h"
+#include "world/q_map.h"
+#include "world/save_paths.h"
+
+namespace orvel {
+
+void CGame::SwapMapState(CMapBuffer& record) {
+  std::swap(tileMap, record.tileMap);
+  std::swap(mapGameData, record.mapGameData);
+  std::swap(qmap, record.qmap);
+  std::swap(creatures, record.creatures);
+  std::swap(vehicles, record.vehicles);
+  std::swap(locations, record.locations);
+  std::swap(items, record.items);
+  std::swap(encTable, record.encTable);
+  std::swap(triggers, record.triggers);
+  std::swap(triggerZones, record.triggerZones);
+  std::swap(zmEncList, record.zmEncList);
+  std::swap(mapTilesChanged, record.mapTilesChanged);
+}
+
+int CGame::MemoryBufferMap() {
+  if (!mapGameData || !mapGameData->mBuffer || groupBufferId == 0 || !mapBuffers || !tileMap) return 1;
+  const std::uint16_t id = CurrentMapId();
+  DbgLog("Memory buffering map %d", id);
+  mapGameData->crTurn = static_cast<std::int16_t>(pausedCreature);
+  auto* record = new (std::nothrow) CMapBuffer;
+  if (!record) return 0;
+  // A map that is somehow still listed is replaced, never listed twice.
+  int pos = 0;
+  if (mapBuffers->FindPos(id, &pos)) {
+    delete static_cast<CMapBuffer*>(mapBuffers->GetAt(pos));
+    mapBuffers->RemoveAt(pos);
+  }
+  EvictRingSlot();
+  SwapMapState(*record);
+  record->triggerListSerial = triggerListSerial;
+  mapCells = nullptr;
+  mapTiles = nullptr;
+  if (displayMode == 2 && fpDisplay) {
+    record->overlay.reset(fpDisplay->DetachOverlayArray());
+  } else if (ohDisplay) {
+    record->overlay.reset(ohDisplay->DetachOverlayArray());
+  }
+  mapBuffers->AddRing(id, record);
+  return 1;
+}
+
+void CGame::EvictRingSlot() {
+  int slot = mapBuffers->GetCursor();
+  if (slot >= mapBuffers->GetCount()) slot = mapBuffers->GetBase();
+  auto* oldest = static_cast<CMapBuffer*>(mapBuffers->GetAt(slot));
+  if (!oldest) return;
+  // The ring is full: the oldest map goes to the save slot, not to nothing.
+  if (!SaveBufferedMap(*oldest))
+    PrintLineF("ERROR: Failed to save buffered map %d", oldest->tileMap ? oldest->tileMap->mapId : 0);
+  mapBuffers->RemoveAt(slot);
+  delete oldest;
+}
+
+int CGame::SaveBufferedMap(CMapBuffer& record) {
+  // Only a map that leaving would have saved: the write was put off while
+  // the map stayed in memory.
+  if (!record.tileMap || !record.mapGameData || !record.mapGameData->save) return 1;
+  SwapMapState(record);
+  const std::uint16_t paused = pausedCreature;
+  const std::uint8_t wind = windNow;
+  pausedCreature = static_cast<std::uint16_t>(mapGameData->crTurn);
+  // The wind of the current map is not this map's.
+  windNow = 0;
+  const int result = SaveCurrentMap();
+  windNow = wind;
+  pausedCreature = paused;
+  SwapMapState(record);
+  return result;
+}
+
+int CGame::SaveBufferedMaps() {
+  if (!mapBuffers) return 1;
+  for (int i = 0; i < mapBuffers->GetCount(); ++i) {
+    auto* record = static_cast<CMapBuffer*>(mapBuffers->GetAt(i));
+    if (record && !SaveBufferedMap(*record)) return 0;
+  }
+  return 1;
+}
+
+int CGame::RestoreMapBuffer(CMapBuffer* record) {
+  if (!record || !record->tileMap || !record->mapGameData) return 0;
+  CTileMap* map = record->tileMap.get();
+  const CBArray* cells = map->GetArray();
+  if (!cells || !cells->GetBuffer() || cells->CellBytes() != 2) return 0;
+  int mode = map->displayMode;
+  if (mode == 2 && !fpDisplay) mode = 1;
+  if (!SetDisplayMode(mode)) return 0;
+  if (!SetDisplayMap(map)) return 0;
+  SwapMapState(*record);
+  CBArray* overlay = record->overlay.release();
+  groupBufferId = mapGameData->group;
+  TakeMapStart();
+  if (displayMode == 2 && fpDisplay) {
+    fpDisplay->SetOverlayArray(overlay);
+  } else if (ohDisplay) {
+    ohDisplay->SetOverlayArray(overlay);
+  } else {
+    delete overlay;
+  }
+  // The record now holds what was current before; the caller destroys it
+  // with the record.
+  ++triggerListSerial;
+  CheckTCRevList();
+  return StartMap();
+}
+
+int CGame::SwitchGroupBuffer() {
+  if (groupSwitchPending) {
+    groupSwitchPending = 0;
+    return 1;
+  }
+  const std::uint16_t g = mapGameData ? mapGameData->group : 0;
+  DbgLog("Group buffer: %d", g);
+  if (g == groupBufferId) return 1;
+  if (groupBufferId != 0) {
+    DbgLog("Deleting group buffer %d", groupBufferId);
+    // The maps of the old group that were left without a save keep their
+    // state in the save slot.
+    if (!SaveBufferedMaps()) PrintLine("ERROR: Failed to save game");
+    FreeMapBuffers(mapBuffers.get());
+    if (groupBufferOpen) {
+      DeleteBufferDir(groupBufferId);
+      groupBufferOpen = 0;
+    }
+  }
+  if (mapGameData && mapGameData->fBuffer && g != 0) {
+    DbgLog("Deleting group buffer %d", g);
+    DeleteBufferDir(g);
+    DbgLog("Creating group buffer %d", g);
+    CreateBufferDir(g);
+    groupBufferOpen = 1;
+  }
+  groupBufferId = g;
+  return 1;
+}
+
+int CGame::GroupBufferMap() {
+  if (!mapGameData || !mapGameData->fBuffer || groupBufferId == 0) return 1;
+  if (SaveMapToGroupBuffer(groupBufferId)) return 1;
+  PrintLine("ERROR: Failed to buffer map");
+  return 0;
+}
+
+}  // namespace orvel
