@@ -10,6 +10,12 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Position and player tests.
+    {37, CmdPos},
+    {39, CmdAlterPCTile},
+    {40, CmdCheckCollision},
+    {41, CmdCheckPCTerrainCollision},
+    {42, CmdCheckPCTerrain},
     // Flags, light, wind and images.
     {71, CmdSetFlag},
     {72, CmdSetSFlag},
