@@ -10,6 +10,12 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Position and player tests.
+    {37, CmdPos},
+    {39, CmdAlterPCTile},
+    {40, CmdCheckCollision},
+    {41, CmdCheckPCTerrainCollision},
+    {42, CmdCheckPCTerrain},
     // Flags, light, wind and images.
     {71, CmdSetFlag},
     {72, CmdSetSFlag},
@@ -36,6 +42,18 @@ constexpr CommandEntry kCommands[] = {
     {68, CmdCreatureDamage},
     {69, CmdAbilCheck},
     {70, CmdCreatureAbilCheck},
+    // Items, payment and stored values.
+    {110, CmdGiveItem},
+    {111, CmdTakeItem},
+    {112, CmdTakeItemEx},
+    {113, CmdPay},
+    {114, CmdPMessage},
+    {115, CmdCheckItem},
+    {116, CmdCCheckItem},
+    {117, CmdAccumOfferItem},
+    {118, CmdCheckStoredValue},
+    {119, CmdAdjustStoredValue},
+    {120, CmdTreasure},
 };
 
 }  // namespace
