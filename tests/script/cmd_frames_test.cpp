@@ -55,17 +55,7 @@ struct FrameWorld : OverheadFrames, ThingsWorld {
     const unsigned char* b = frames.Get(id);
     return b ? b[0] : -1;
   }
-  Lines Run(const std::string& body) {
-    int count = 1;
-    for (char ch : body) count += ch == '\n';
-    dir.Write("DATA1/s.dat", "SCRIPT: " + std::to_string(count) + "\n" + body);
-    game.RunScript("s.dat", 0);
-    Lines lines = TakeCapturedLines();
-    std::string rest = CapturedPartialLine();
-    if (!rest.empty()) lines.push_back(rest);
-    ClearCapturedText();
-    return lines;
-  }
+  Lines Run(const std::string& body) { return RunLines(body); }
 };
 
 struct Case {
