@@ -84,7 +84,6 @@ void BM_WorldTurn(benchmark::State& state) {
   int moved = 0;
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) moved += before[i] != after[i];
   if (moved < static_cast<int>(before.size()) / 4) state.SkipWithError("the creatures did not move");
-  state.counters["moved"] = moved;
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_WorldTurn)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond)->Complexity();

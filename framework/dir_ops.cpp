@@ -46,6 +46,11 @@ int MakeDir(const char* path) { return path && plat::MakeDir(path) ? 1 : 0; }
 
 int ACopyDir(const char* source, const char* target) {
   if (!source || !target) return 0;
+  // A link in the target's place would take the copy outside its folder.
+  if (IsLinkPath(target)) {
+    SetLastError("ERROR (ACopyDir): %s is a link", target);
+    return 0;
+  }
   plat::MakeDir(target);  // an existing target is fine
   std::vector<plat::DirEntry> entries;
   if (!plat::ListDir(source, entries)) return 1;

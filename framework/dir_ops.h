@@ -4,14 +4,15 @@
 
 namespace orvel {
 
-// Copies one file; an existing target is overwritten.
+// Copies one file; an existing target is replaced (a link as a link: the
+// copy never writes through one).
 int CopyOneFile(const char* source, const char* target);
 int RemoveFile(const char* path);
 int RenameFile(const char* oldPath, const char* newPath);
 int MakeDir(const char* path);
 // Copies a folder tree into target (made when missing; files of the same
-// name are overwritten, others kept). A missing source copies nothing and
-// succeeds.
+// name are replaced, others kept). A missing source copies nothing and
+// succeeds; a target that is a symbolic link is refused.
 int ACopyDir(const char* source, const char* target);
 // Deletes a folder tree with the folder itself. Symbolic links are removed
 // as links; their targets are never touched.

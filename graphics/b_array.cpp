@@ -9,6 +9,7 @@
 
 #include "framework/file_utils.h"
 #include "framework/last_error.h"
+#include "framework/safe_file_writer.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 
@@ -184,9 +185,20 @@ bool CBArray::CellIs(int x, int y, const void* value) const {
   return std::memcmp(CellAt(x, y), value, static_cast<std::size_t>(cellBytes_)) == 0;
 }
 
-void CBArray::PutCell(const void* value, int x, int y) {
-  std::memcpy(CellAt(x, y), value, static_cast<std::size_t>(cellBytes_));
+// Cells of 2 and 4 bytes (maps and pixels) copy with a size the compiler
+// knows, which needs no call.
+static void CopyCell(void* to, const void* from, int bytes) {
+  if (bytes == 2)
+    std::memcpy(to, from, 2);
+  else if (bytes == 4)
+    std::memcpy(to, from, 4);
+  else
+    std::memcpy(to, from, static_cast<std::size_t>(bytes));
 }
+
+void CBArray::PutCell(const void* value, int x, int y) { CopyCell(CellAt(x, y), value, cellBytes_); }
+
+void CBArray::CopyCellOut(void* out, int x, int y) const { CopyCell(out, CellAt(x, y), cellBytes_); }
 
 int CBArray::OverlayRaw(const unsigned char* block, const void* transparent) {
   if (!block || !transparent || !cells_) return 0;
@@ -248,27 +260,27 @@ int CBArray::Save(const char* path) const {
     SetLastError("CBArray::Save: Failed to save byte data");
     return 0;
   }
-  std::FILE* f = FOpenChecked(path, "wb");
+  // Written beside the old file and renamed over it, so a failed write keeps it.
+  CSafeFileWriter writer;
+  std::FILE* f = writer.Open(path);
   if (!f) {
     SetLastError("CBArray::Save: Failed to open file \"%s\"", path ? path : "");
     return 0;
   }
   if (std::fputs(kFileTagLine, f) < 0) {
     SetLastError("CBArray::Save: Failed to save file type header");
-    std::fclose(f);
     return 0;
   }
   if (std::fprintf(f, "%u %u %u\n", static_cast<unsigned>(height_), static_cast<unsigned>(width_),
                    static_cast<unsigned>(cellBytes_)) < 0 ||
       std::fprintf(f, "%s\n", kDataTag) < 0) {
     SetLastError("CBArray::Save: Failed to save data header");
-    std::fclose(f);
     return 0;
   }
   auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   std::size_t written = std::fwrite(cells_, static_cast<std::size_t>(cellBytes_), cells, f);
   // A buffered write can still fail when the file is closed.
-  if (std::fclose(f) != 0 || written < cells) {
+  if (written < cells || !writer.Commit()) {
     SetLastError("CBArray::Save: Failed to save byte data");
     return 0;
   }

@@ -98,6 +98,8 @@ class CBArray {
   }
   bool CellIs(int x, int y, const void* value) const;
   void PutCell(const void* value, int x, int y);
+  // The cell's bytes into out, without the tests.
+  void CopyCellOut(void* out, int x, int y) const;
   void PutCellClipped(const void* value, int x, int y);
   // Sets (x, y), then steps by (dx, dy) until the edge or a boundary cell.
   void FillRun(const void* value, const void* boundary, int x, int y, int dx, int dy);

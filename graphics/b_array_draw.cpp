@@ -44,7 +44,7 @@ int CBArray::SetCell(const void* value, int x, int y) {
 
 int CBArray::GetCell(void* out, int x, int y) const {
   if (!out || !cells_ || !Contains(x, y)) return 0;
-  std::memcpy(out, CellAt(x, y), static_cast<std::size_t>(cellBytes_));
+  CopyCellOut(out, x, y);
   return 1;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/dir_ops.h"
 #include "framework/text_facade.h"
 
 namespace orvel {
@@ -121,10 +120,7 @@ int SaveMap(const CTileMap* map, int dataSet) {
   }
   char path[128];
   GetSavedMapPath(path, sizeof path, dataSet, map->mapId);
-  // Written beside the old copy and renamed over it, so a failed write keeps it.
-  std::string temp = std::string(path) + ".tmp";
-  if (!map->cells->Save(temp.c_str()) || !RenameFile(temp.c_str(), path)) {
-    RemoveFile(temp.c_str());
+  if (!map->cells->Save(path)) {
     PrintLineF("ERROR (SaveMap): Could not save map %s", path);
     return 0;
   }

@@ -19,6 +19,29 @@
 namespace orvel::plat {
 namespace {
 
+// See SetFileFault: changing operations still allowed (negative: no fault).
+long gFaultCountdown = -1;
+bool gFaultSticky = false;
+bool gFaultFired = false;
+
+// Whether the next changing file operation may reach the disk.
+bool MayChange() {
+  if (gFaultCountdown < 0) return true;
+  if (gFaultFired ? gFaultSticky : gFaultCountdown == 0) {
+    gFaultFired = true;
+    NoteSystemError(EIO);
+    return false;
+  }
+  if (!gFaultFired) --gFaultCountdown;
+  return true;
+}
+
+// A new file, never through a link: O_EXCL refuses any existing name and
+// O_NOFOLLOW says so for links too. -1 on failure (errno kept).
+int CreateExclusiveFd(const std::string& real) {
+  return open(real.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
@@ -145,6 +168,7 @@ std::FILE* OpenFile(const char* path, const char* mode) {
   }
   bool binary = std::strchr(mode, 'b') != nullptr;
   bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
+  if (!reading && !MayChange()) return nullptr;
   std::FILE* f = (reading && !binary) ? OpenTextForReading(real) : std::fopen(real.c_str(), mode);
   if (!f) NoteSystemError(errno);
   return f;
@@ -220,9 +244,20 @@ bool CopyFile(const char* source, const char* target) {
     close(in);
     return false;
   }
-  int outFd = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The copy is made beside the target and renamed over it, so a link in the
+  // target's place is replaced, never written through, and a failed copy
+  // keeps the old file. A temporary left by an interrupted copy is removed
+  // first (as a link, when it is one).
+  const std::string temp = to + ".tmp";
+  int outFd = -1;
+  if (MayChange()) {
+    outFd = CreateExclusiveFd(temp);
+    if (outFd < 0 && errno == EEXIST && MayChange()) {
+      if (unlink(temp.c_str()) == 0 && MayChange()) outFd = CreateExclusiveFd(temp);
+    }
+    if (outFd < 0) NoteSystemError(errno);
+  }
   if (outFd < 0) {
-    NoteSystemError(errno);
     close(in);
     return false;
   }
@@ -242,31 +277,66 @@ bool CopyFile(const char* source, const char* target) {
     NoteSystemError(errno);
     ok = false;
   }
+  if (ok && !MayChange()) ok = false;
+  if (ok && std::rename(temp.c_str(), to.c_str()) != 0) {
+    NoteSystemError(errno);
+    ok = false;
+  }
+  if (!ok && MayChange()) unlink(temp.c_str());
   return ok;
 }
 
 bool RemoveFile(const char* path) {
+  if (!MayChange()) return false;
   if (unlink(MapPath(path).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool RenameFile(const char* from, const char* to) {
+  if (!MayChange()) return false;
   if (std::rename(MapPath(from).c_str(), MapPath(to).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool MakeDir(const char* path) {
+  if (!MayChange()) return false;
   if (mkdir(MapPath(path).c_str(), 0755) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool RemoveDir(const char* path) {
+  if (!MayChange()) return false;
   if (rmdir(MapPath(path).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
+}
+
+std::FILE* CreateFileExclusive(const char* path) {
+  if (!path || !*path || !MayChange()) return nullptr;
+  const std::string real = MapPath(path);
+  const int fd = CreateExclusiveFd(real);
+  if (fd < 0) {
+    NoteSystemError(errno);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    NoteSystemError(errno);
+    close(fd);
+    unlink(real.c_str());
+  }
+  return f;
+}
+
+bool SetFileFault(long count, bool sticky) {
+  const bool fired = gFaultFired;
+  gFaultCountdown = count;
+  gFaultSticky = sticky;
+  gFaultFired = false;
+  return fired;
 }
 
 }  // namespace orvel::plat

@@ -355,5 +355,20 @@ bool RemoveFile(const char* path);   // removes a file or a symbolic link
 bool RenameFile(const char* from, const char* to);  // replaces an existing target
 bool MakeDir(const char* path);
 bool RemoveDir(const char* path);  // empty folders only
+// Creates a new file for writing in binary mode, only when nothing of that
+// name exists yet: an existing file, folder or symbolic link (even one that
+// points nowhere) makes it fail, so a write never goes through a link or
+// into a file that is not its own. Null on failure, the reason in the
+// system error text.
+std::FILE* CreateFileExclusive(const char* path);
+
+// Fault injection for tests. The changing file operations (OpenFile for
+// writing, CreateFileExclusive, CopyFile, RenameFile, RemoveFile, MakeDir,
+// RemoveDir) are counted from this call: the one after `count` more fails
+// with an I/O error, and with `sticky` every later one too, as if the
+// process had been killed there and nothing more reached the disk. A
+// negative count lifts the fault. Returns whether the fault it replaces
+// made an operation fail.
+bool SetFileFault(long count, bool sticky);
 
 }  // namespace orvel::plat

@@ -10,6 +10,12 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Position and player tests.
+    {37, CmdPos},
+    {39, CmdAlterPCTile},
+    {40, CmdCheckCollision},
+    {41, CmdCheckPCTerrainCollision},
+    {42, CmdCheckPCTerrain},
     // Flags, light, wind and images.
     {71, CmdSetFlag},
     {72, CmdSetSFlag},
@@ -25,6 +31,12 @@ constexpr CommandEntry kCommands[] = {
     {82, CmdSetWind},
     {83, CmdSetWindCount},
     {84, CmdImage},
+    // Traps, damage and ability checks.
+    {66, CmdTrap},
+    {67, CmdDamage},
+    {68, CmdCreatureDamage},
+    {69, CmdAbilCheck},
+    {70, CmdCreatureAbilCheck},
 };
 
 }  // namespace

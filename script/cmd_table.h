@@ -21,4 +21,18 @@ int CmdSetWind(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSetWindCount(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdImage(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_positions.cpp
+int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_traps.cpp
+int CmdTrap(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDamage(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreatureDamage(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreatureAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
+
 }  // namespace orvel

@@ -8,6 +8,7 @@
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/limits.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
@@ -16,7 +17,6 @@
 #include "script/trigger.h"
 #include "world/line_fields.h"
 #include "world/q_map.h"
-#include "world/safe_file_writer.h"
 #include "world/save_paths.h"
 
 namespace orvel {

@@ -22,7 +22,9 @@ run() {  # run LABEL BINARY [ARGS...]: appends "label,csv row" lines
 }
 run head bench_display
 run head bench_world_turn
-run head bench_map_load
+# Its counters differ between the load and the anchor, which the CSV output
+# takes only when the runs are not interleaved.
+run head bench_map_load --benchmark_enable_random_interleaving=false
 run head bench_script
 run head bench_demo_turns --benchmark_min_time=1
 if command -v Xvfb >/dev/null 2>&1; then

@@ -6,6 +6,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/safe_file_writer.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "shell/game_ui.h"
@@ -14,7 +15,6 @@ namespace orvel {
 namespace {
 
 constexpr const char* kGameStatePath = "save\\game.dat";
-constexpr const char* kGameStateTempPath = "save\\game.dat.tmp";
 constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";
 constexpr int kMaxLeadingBlanks = 8;
 
@@ -38,19 +38,11 @@ int CGameUI::LoadGameState() {
 }
 
 int CGameUI::SaveGameState() {
-  // Written beside the old file and renamed over it, so a failed write
-  // keeps the last good one.
-  std::FILE* file = FOpenChecked(kGameStateTempPath, "wb");
-  if (!file) {
-    PrintLineF("ERROR (SaveGameState): Could not open %s", kGameStatePath);
-    return 0;
-  }
-  bool ok = std::fprintf(file, "%s\n\n", kSaveTagLine) > 0;
+  CSafeFileWriter writer;
+  std::FILE* file = writer.Open(kGameStatePath);
+  bool ok = file && std::fprintf(file, "%s\n\n", kSaveTagLine) > 0;
   if (lastSaveName) ok = ok && std::fprintf(file, "LOADNAME: %s\n", lastSaveName.get()) > 0;
-  ok = (std::fflush(file) == 0) && ok;
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok || !RenameFile(kGameStateTempPath, kGameStatePath)) {
-    RemoveFile(kGameStateTempPath);
+  if (!ok || !writer.Commit()) {
     PrintLineF("ERROR (SaveGameState): Could not open %s", kGameStatePath);
     return 0;
   }

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "framework/folder_swap.h"
 #include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array_set.h"
@@ -94,6 +95,9 @@ int CGameUI::Init() {
   plat::SetIdleHook(CTextDisplay::FlushPendingTranscript);
   plat::SetDumpProvider([this] { return CTextDisplay::BuildDump(uiControl ? uiControl->uiMode : 0); });
   if (!configRead) PrintLineF("ERROR: Unable to read config file \"%s\"", triedConfig.c_str());
+  // A save or slot replacement that a kill cut short is finished or rolled
+  // back before anything reads the save folder.
+  RecoverFolderSwaps("save");
   LoadGameState();
   ReturnToMainMenu();
   return 1;

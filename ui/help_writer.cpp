@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 
-#include "framework/file_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 
@@ -18,15 +17,14 @@ int CHelpWriter::SetDisplay(CTextDisplay* display) {
 int CHelpWriter::Open(const char* path) {
   if (!path) return 0;
   Close();
-  file_ = FOpenChecked(path, "wb");
+  file_ = writer_.Open(path);
   return file_ ? 1 : 0;
 }
 
 int CHelpWriter::Close() {
   if (!file_) return 0;
-  const int result = std::fclose(file_) == 0 ? 1 : 0;
   file_ = nullptr;
-  return result;
+  return writer_.Commit();
 }
 
 int CHelpWriter::Print(const char* format, ...) {

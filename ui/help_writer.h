@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "framework/safe_file_writer.h"
+
 namespace orvel {
 
 class CTextDisplay;
@@ -18,9 +20,11 @@ class CHelpWriter {
   // The display is borrowed (null for none). 1.
   int SetDisplay(CTextDisplay* display);
   // Opens the file in binary mode, so every line ends with one line feed.
-  // 0 for a null path or a file that cannot be made.
+  // It is written beside its target and renamed into place on Close, like
+  // every file the engine writes. 0 for a null path or a file that cannot
+  // be made.
   int Open(const char* path);
-  // The close result; 0 when no file is open.
+  // Puts the file in place; 0 when that fails or no file is open.
   int Close();
   // One line to the display (word-wrapped) and the file; a null format writes
   // nothing. 1 when the display accepted it or there is none.
@@ -32,6 +36,7 @@ class CHelpWriter {
 
  private:
   CTextDisplay* display_ = nullptr;
+  CSafeFileWriter writer_;
   std::FILE* file_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "framework/dir_ops.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "rules/random_enc_table.h"
@@ -26,7 +27,6 @@
 #include "world/object_list_file.h"
 #include "world/object_seams.h"
 #include "world/q_map.h"
-#include "world/safe_file_writer.h"
 #include "world/vehicle.h"
 
 namespace orvel {

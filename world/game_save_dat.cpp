@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "framework/data_file_reader.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "world/game.h"
-#include "world/safe_file_writer.h"
 #include "world/save_paths.h"
 
 namespace orvel {

@@ -5,6 +5,7 @@
 
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_swap.h"
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
 #include "script/trigger_list.h"
@@ -37,17 +38,23 @@ bool CGame::MapSaveAllowed() const { return !mapGameData || mapGameData->save !=
 
 int CGame::PrepNewGame() {
   if (!VerifyCreateBaseDirs()) return 0;
+  RecoverSaveFolders();
   char slot[kSavePathSize];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
-  if (FileExists(slot) && !ADeleteDir(slot)) {
-    PrintLineF("ERROR (PrepNewGame): Could not delete %s", slot);
+  // The old slot is swapped for the new one, made beside it with its
+  // version file, and deleted after: a kill half-way leaves the old game or
+  // the new slot, never half of one.
+  const char* version = saveVersion.get();
+  if (!ReplaceFolder(slot, [version](const char* folder) {
+        if (version) SaveVersionFileDir(folder, version);
+        return true;
+      })) {
+    if (FileExists(slot))
+      PrintLineF("ERROR (PrepNewGame): Could not delete %s", slot);
+    else
+      PrintLineF("ERROR (PrepNewGame): Could not create %s", slot);
     return 0;
   }
-  if (!MakeDir(slot)) {
-    PrintLineF("ERROR (PrepNewGame): Could not create %s", slot);
-    return 0;
-  }
-  if (saveVersion) SaveVersionFileSlot(dataSet, saveVersion.get());
   return 1;
 }
 
@@ -68,32 +75,22 @@ int CGame::LoadCurrentGame() {
 
 int CGame::LoadNamedGame(const char* saveFolder) {
   if (!saveFolder) return 0;
-  char slot[kSavePathSize], kept[kSavePathSize + 8];
+  RecoverSaveFolders();
+  char slot[kSavePathSize], aside[kSavePathSize + 16];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
-  std::snprintf(kept, sizeof kept, "%s.tmp", slot);
-  // A ".tmp" left by an interrupted load may be the only copy of that game.
-  if (FileExists(kept)) {
-    PrintLineF("ERROR (LoadNamedGame): %s is left from an earlier load; not loading", kept);
-    return 0;
-  }
-  const bool hadSlot = FileExists(slot) != 0;
-  if (hadSlot && !RenameFile(slot, kept)) {
-    PrintLineF("ERROR (LoadNamedGame): Could not rename %s to %s", slot, kept);
-    return 0;
-  }
-  if (!ACopyDir(saveFolder, slot)) {
+  // The copy is made beside the slot and swapped in: a failure keeps the
+  // running game's slot, a kill leaves one of the two whole.
+  if (!ReplaceFolderWithCopy(saveFolder, slot)) {
     PrintLineF("ERROR (LoadNamedGame): Could not copy directory %s to %s", saveFolder, slot);
-    // The running game's slot comes back as it was.
-    ADeleteDir(slot);
-    if (hadSlot && !RenameFile(kept, slot))
-      PrintLineF("ERROR (LoadNamedGame): Could not rename %s to %s", kept, slot);
     return 0;
   }
-  if (hadSlot && !ADeleteDir(kept)) PrintLineF("ERROR (LoadNamedGame): Could not delete %s", kept);
+  if (MakeAsideFolderPath(aside, sizeof aside, slot) && FileExists(aside))
+    PrintLineF("ERROR (LoadNamedGame): Could not delete %s", aside);
   return LoadCurrentGame();
 }
 
 int CGame::RestartFromSave(const char* saveFolder) {
+  RecoverSaveFolders();
   ResetMoveSound();
   for (ReturnPoint& p : returnPoints) p = ReturnPoint{};
   foodRate = food;
@@ -141,6 +138,7 @@ int CGame::RestartFromSave(const char* saveFolder) {
 }
 
 int CGame::LoadChosenGame() {
+  RecoverSaveFolders();
   char path[kSavePathSize];
   if (AskSaveName(path, sizeof path, true, loadName) && CheckSaveVersion(path) != 2) {
     if (!RestartFromSave(path)) return 0;
@@ -201,7 +199,8 @@ int CGame::SaveNamedGame() {
     CmdPrompt();
     return 2;
   }
-  char path[kSavePathSize], staged[kSavePathSize + 8], slot[kSavePathSize];
+  RecoverSaveFolders();
+  char path[kSavePathSize], aside[kSavePathSize + 16], slot[kSavePathSize];
   if (!AskSaveName(path, sizeof path, false, saveName)) {
     CmdPrompt();
     return 2;
@@ -214,23 +213,18 @@ int CGame::SaveNamedGame() {
     }
   }
   MakeSaveDirPath(slot, sizeof slot, dataSet);
-  std::snprintf(staged, sizeof staged, "%s.tmp", path);
   if (!SaveGame()) {
     PrintLine("ERROR (SaveNamedGame): Could not save game");
     result = 0;
-  } else if ((FileExists(staged) && !ADeleteDir(staged)) || !ACopyDir(slot, staged)) {
-    // The copy goes beside the old save, so a failed copy keeps it.
-    ADeleteDir(staged);
-    PrintLineF("ERROR (SaveNamedGame): Could not copy directory %s to %s", slot, path);
-    result = 0;
-  } else if (FileExists(path) && !ADeleteDir(path)) {
-    ADeleteDir(staged);
-    PrintLineF("ERROR (SaveNamedGame): Could not delete %s", path);
-    result = 0;
-  } else if (!RenameFile(staged, path)) {
+  } else if (!ReplaceFolderWithCopy(slot, path)) {
+    // The copy goes beside the old save and is swapped in, so a failed copy
+    // keeps the old save and a kill leaves the old or the new one whole.
     PrintLineF("ERROR (SaveNamedGame): Could not copy directory %s to %s", slot, path);
     result = 0;
   } else {
+    // The new save is in place; an old one left aside goes at the next start.
+    if (MakeAsideFolderPath(aside, sizeof aside, path) && FileExists(aside))
+      PrintLineF("ERROR (SaveNamedGame): Could not delete %s", aside);
     if (!loadName) SetLoadName(saveName.get());
     result = 1;
   }

@@ -7,10 +7,10 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "world/keyword_tables.h"
 #include "graphics/map_set_loader.h"
-#include "world/safe_file_writer.h"
 #include "world/save_paths.h"
 
 namespace orvel {

@@ -10,6 +10,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/creature.h"
@@ -23,7 +24,6 @@
 #include "world/treasure_ex_table.h"
 #include "graphics/map_set_loader.h"
 #include "platform/platform.h"
-#include "world/safe_file_writer.h"
 #include "world/save_paths.h"
 #include "world/vehicle.h"
 

@@ -11,6 +11,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
+#include "framework/safe_file_writer.h"
 #include "framework/sized_array.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -24,7 +25,6 @@
 #include "world/pc.h"
 #include "world/pc_res_list.h"
 #include "world/point_counter_mod_list.h"
-#include "world/safe_file_writer.h"
 #include "world/save_paths.h"
 #include "world/vehicle.h"
 

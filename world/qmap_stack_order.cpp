@@ -11,6 +11,7 @@
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/creature.h"
@@ -19,7 +20,6 @@
 #include "world/keyword_tables.h"
 #include "world/location.h"
 #include "world/q_map.h"
-#include "world/safe_file_writer.h"
 #include "world/vehicle.h"
 
 namespace orvel {

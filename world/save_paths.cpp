@@ -8,10 +8,12 @@
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_swap.h"
+#include "framework/last_error.h"
+#include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
 #include "shell/game_state_file.h"
-#include "world/safe_file_writer.h"
 
 namespace orvel {
 namespace {
@@ -65,6 +67,12 @@ int VerifyCreateBaseDirs() {
     return 0;
   }
   return 1;
+}
+
+int RecoverSaveFolders() {
+  if (RecoverFolderSwaps(kSaveRoot)) return 1;
+  PrintLine(gLastError);
+  return 0;
 }
 
 bool IsValidSaveName(const char* name) {

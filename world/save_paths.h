@@ -28,10 +28,15 @@ void MakePCFileName(char* buffer, std::size_t size, int n);
 
 // Makes "save" when it is missing; 0 with its error line when that fails.
 int VerifyCreateBaseDirs();
+// Finishes or rolls back every replacement of a folder of "save" that a
+// kill cut short, so each save and slot is one whole copy again. 0 with an
+// error line when one cannot be mended.
+int RecoverSaveFolders();
 
 // One plain folder name directly under "save" that is not one of the
-// engine's own folders (the slots, the buffers, the ".tmp" and "-conv"
-// folders of loading and conversion) nor the file "game.dat" kept there.
+// engine's own folders (the slots, the buffers, the ".tmp" folders of a
+// replacement under way and the "-conv" folders of conversion) nor the file
+// "game.dat" kept there.
 bool IsValidSaveName(const char* name);
 
 // Asks for a save name, offering the holder's text. 1 with the folder in

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -85,6 +86,49 @@ TEST(FileCopy, RefusesFoldersAndCopiesOntoItself) {
   EXPECT_EQ(dir.Read("b.txt"), "keep me");
   EXPECT_EQ(plat::OpenFile("sub", "r"), nullptr);  // a folder is no file
   EXPECT_EQ(plat::OpenFile("SUB", "rb"), nullptr);
+}
+
+TEST(ExclusiveCreate, NothingOfThatNameMayExist) {
+  TempDir dir;
+  dir.Write("file", "keep");
+  dir.Write("folder/x", "");
+  dir.Write("victim", "keep");
+  ASSERT_EQ(symlink("victim", "to-victim"), 0);
+  ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+  for (const char* name : {"file", "folder", "to-victim", "dangling", "FILE"}) {
+    EXPECT_EQ(plat::CreateFileExclusive(name), nullptr) << name;
+  }
+  EXPECT_EQ(dir.Read("victim"), "keep");
+  EXPECT_EQ(dir.Read("file"), "keep");
+  EXPECT_FALSE(dir.Exists("nowhere"));
+  std::FILE* f = plat::CreateFileExclusive("folder\\new");
+  ASSERT_NE(f, nullptr);
+  std::fputs("a\n", f);
+  std::fclose(f);
+  EXPECT_EQ(dir.Read("folder/new"), "a\n");
+}
+
+TEST(FileFaults, TheNthChangeFailsAndStickyOnesStayFailed) {
+  TempDir dir;
+  dir.Write("r.txt", "x");
+  plat::SetFileFault(2, false);
+  EXPECT_TRUE(plat::MakeDir("a"));
+  EXPECT_TRUE(plat::MakeDir("b"));
+  EXPECT_FALSE(plat::MakeDir("c"));  // the third
+  EXPECT_TRUE(plat::MakeDir("d"));
+  plat::SetFileFault(1, true);
+  EXPECT_TRUE(plat::RenameFile("a", "a2"));
+  EXPECT_FALSE(plat::RemoveDir("b"));
+  EXPECT_FALSE(plat::RemoveDir("d"));
+  EXPECT_EQ(plat::CreateFileExclusive("f"), nullptr);
+  EXPECT_EQ(plat::OpenFile("g", "wb"), nullptr);
+  std::FILE* read = plat::OpenFile("r.txt", "rb");  // reading changes nothing
+  ASSERT_NE(read, nullptr);
+  std::fclose(read);
+  plat::SetFileFault(-1, false);
+  EXPECT_TRUE(plat::RemoveDir("b"));
+  EXPECT_FALSE(dir.Exists("c"));
+  EXPECT_FALSE(dir.Exists("f"));
 }
 
 }  // namespace

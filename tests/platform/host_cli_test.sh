@@ -6,6 +6,7 @@
 set -u
 orvel=$1
 data=$2
+mkdir -p "${TMPDIR:-/tmp}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/start" "$tmp/work"

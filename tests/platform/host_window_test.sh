@@ -6,6 +6,7 @@
 set -u
 orvel=$1
 data=$2
+mkdir -p "${TMPDIR:-/tmp}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$data"/. "$work/"

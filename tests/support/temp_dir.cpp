@@ -13,7 +13,9 @@ namespace orvel::test {
 TempDir::TempDir() {
   char cwd[PATH_MAX];
   previous_ = getcwd(cwd, sizeof cwd) ? cwd : ".";
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvel-test-XXXXXX").string();
+  // Below the build folder, like everything a test writes.
+  std::filesystem::create_directories(ORVEL_TEST_TMP);
+  std::string pattern = (std::filesystem::path(ORVEL_TEST_TMP) / "orvel-test-XXXXXX").string();
   char* made = mkdtemp(pattern.data());
   path_ = made ? made : ".";
   if (chdir(path_.c_str()) != 0) std::abort();

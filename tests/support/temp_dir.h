@@ -1,4 +1,4 @@
-// A fresh working folder per test, removed afterwards. The test's current
+// A fresh working folder per test below the build folder, removed afterwards. The test's current
 // folder is moved into it, since the engine's paths are relative.
 #pragma once
 

@@ -5,6 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,7 @@
 namespace orvel {
 namespace {
 
+namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 const char* const kTemplate =
@@ -65,6 +71,16 @@ class GameSavesTest : public test::KeyFixture {
       (*list)->Init(4);
     }
     ClearCapturedText();
+  }
+  // A new game saved as "alpha" at column 5, then saved on in the slot at
+  // column 8.
+  void SaveAlphaThenMoveOn(CGame& game) {
+    NewGame(game);
+    game.pcX = 5;
+    Answer("alpha");
+    ASSERT_EQ(game.SaveNamedGame(), 1);
+    game.pcX = 8;
+    ASSERT_EQ(game.SaveGame(), 1);
   }
   test::TempDir dir;
 };
@@ -204,7 +220,8 @@ TEST_F(GameSavesTest, NamedSavesAskBeforeOverwriting) {
   EXPECT_STREQ(game.loadName.get(), "alpha");
   const std::string first = dir.Read("save/alpha/pc.dat");
   EXPECT_EQ(first, dir.Read("save/Default1/pc.dat"));
-  EXPECT_FALSE(dir.Exists("save/alpha.tmp"));
+  EXPECT_FALSE(dir.Exists("save/alpha.new.tmp"));
+  EXPECT_FALSE(dir.Exists("save/alpha.old.tmp"));
 
   game.pcX = 9;
   game.pcY = 3;
@@ -260,24 +277,19 @@ TEST_F(GameSavesTest, AFailedCopyKeepsThePreviousNamedSave) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "ERROR (SaveNamedGame): Could not copy directory save\\Default1 to save\\alpha");
   EXPECT_EQ(dir.Read("save/alpha/pc.dat"), first);
-  EXPECT_FALSE(dir.Exists("save/alpha.tmp"));
+  EXPECT_FALSE(dir.Exists("save/alpha.new.tmp"));
 }
 
 TEST_F(GameSavesTest, NamedLoadsReplaceTheSlotOrPutItBack) {
   CGame game;
-  NewGame(game);
-  game.pcX = 5;
-  Answer("alpha");
-  ASSERT_EQ(game.SaveNamedGame(), 1);
-  game.pcX = 8;
-  ASSERT_EQ(game.SaveGame(), 1);
+  SaveAlphaThenMoveOn(game);
 
   CGame loaded;
   loaded.LoadNamedGame("save\\alpha");
   EXPECT_EQ(dir.Read("save/Default1/pc.dat"), dir.Read("save/alpha/pc.dat"));
   ASSERT_TRUE(loaded.pc && loaded.pc->creature);
   EXPECT_EQ(loaded.pc->creature->x, 5);
-  EXPECT_FALSE(dir.Exists("save/Default1.tmp"));
+  EXPECT_FALSE(dir.Exists("save/Default1.old.tmp"));
 
   // A named save that cannot be copied leaves the slot as it was.
   ASSERT_EQ(MakeDir("save\\bad"), 1);
@@ -287,16 +299,112 @@ TEST_F(GameSavesTest, NamedLoadsReplaceTheSlotOrPutItBack) {
   EXPECT_EQ(loaded.LoadNamedGame("save\\bad"), 0);
   EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (LoadNamedGame): Could not copy directory save\\bad to save\\Default1"});
   EXPECT_EQ(dir.Read("save/Default1/pc.dat"), slotPC);
-  EXPECT_FALSE(dir.Exists("save/Default1.tmp"));
+  EXPECT_FALSE(dir.Exists("save/Default1.new.tmp"));
   EXPECT_FALSE(dir.Exists("save/Default1/broken"));
+}
 
-  // A ".tmp" left from before is not touched, and neither is the slot.
-  dir.Write("save/Default1.tmp/pc.dat", "older");
-  EXPECT_EQ(loaded.LoadNamedGame("save\\alpha"), 0);
-  EXPECT_EQ(TakeCapturedLines(),
-            Lines{"ERROR (LoadNamedGame): save\\Default1.tmp is left from an earlier load; not loading"});
-  EXPECT_EQ(dir.Read("save/Default1.tmp/pc.dat"), "older");
-  EXPECT_EQ(dir.Read("save/Default1/pc.dat"), slotPC);
+// Every file below a folder with its bytes: one whole save to compare.
+using Tree = std::map<std::string, std::string>;
+
+Tree ReadTree(const std::string& folder) {
+  Tree tree;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    tree[fs::relative(it->path(), folder).string()] = bytes.str();
+  }
+  return tree;
+}
+
+void WriteTree(const std::string& folder, const Tree& tree) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& [name, bytes] : tree) {
+    fs::create_directories((fs::path(folder) / name).parent_path());
+    std::ofstream(fs::path(folder) / name, std::ios::binary) << bytes;
+  }
+}
+
+// Runs act once with a kill after no file change, then after one, two, ...
+// until a run ends untouched, each from what reset leaves. After each run
+// the next start's recovery runs and the folder must hold the before or
+// the after tree whole, with nothing of the replacement left beside it.
+// Returns how many killed runs ended with the after tree.
+int KillAtEveryStep(const std::string& folder, const Tree& before, const std::function<void()>& reset,
+                    const std::function<void()>& act) {
+  std::vector<Tree> outcomes;
+  Tree after;
+  for (long kill = 0;; ++kill) {
+    reset();
+    plat::SetFileFault(kill, true);
+    act();
+    const bool killed = plat::SetFileFault(-1, false);
+    EXPECT_EQ(RecoverSaveFolders(), 1);
+    EXPECT_FALSE(fs::exists(folder + ".new.tmp")) << "kill after " << kill;
+    EXPECT_FALSE(fs::exists(folder + ".old.tmp")) << "kill after " << kill;
+    if (!killed) {
+      after = ReadTree(folder);
+      break;
+    }
+    outcomes.push_back(ReadTree(folder));
+    if (kill > 1000) break;
+  }
+  EXPECT_NE(after, before);
+  int newer = 0;
+  for (std::size_t kill = 0; kill < outcomes.size(); ++kill) {
+    EXPECT_TRUE(outcomes[kill] == before || outcomes[kill] == after) << "kill after " << kill << " changes";
+    if (outcomes[kill] == after) ++newer;
+  }
+  return newer;
+}
+
+TEST_F(GameSavesTest, AKillAtAnyStepOfANamedSaveLeavesTheOldOrTheNewSave) {
+  CGame game;
+  NewGame(game);
+  game.pcX = 5;
+  Answer("alpha");
+  ASSERT_EQ(game.SaveNamedGame(), 1);
+  const Tree old = ReadTree("save/alpha");
+  game.pcX = 9;
+  const int newer = KillAtEveryStep(
+      "save/alpha", old, [&] { WriteTree("save/alpha", old); },
+      [&] {
+        Answer("alpha");
+        Key('Y');
+        game.SaveNamedGame();
+      });
+  // Killed after the new save went in, the old one aside is cleared away.
+  EXPECT_GE(newer, 1);
+  EXPECT_TRUE(Contains(dir.Read("save/alpha/pc.dat"), "\nPOS: 0 9 "));
+  ClearCapturedText();
+}
+
+TEST_F(GameSavesTest, AKillAtAnyStepOfANamedLoadLeavesTheSlotOrTheLoadedSave) {
+  CGame game;
+  SaveAlphaThenMoveOn(game);
+  const Tree slot = ReadTree("save/Default1");
+  ASSERT_NE(slot, ReadTree("save/alpha"));
+  CGame loaded;
+  KillAtEveryStep("save/Default1", slot, [&] { WriteTree("save/Default1", slot); },
+                  [&] { loaded.LoadNamedGame("save\\alpha"); });
+  EXPECT_EQ(ReadTree("save/Default1"), ReadTree("save/alpha"));
+  ClearCapturedText();
+}
+
+TEST_F(GameSavesTest, AKillAtAnyStepOfANewGameLeavesTheOldSlotOrTheNewOne) {
+  CGame game;
+  NewGame(game);
+  ASSERT_EQ(game.SaveGame(), 1);
+  const Tree slot = ReadTree("save/Default1");
+  game.saveVersion.reset(AllocString("3"));
+  KillAtEveryStep("save/Default1", slot, [&] { WriteTree("save/Default1", slot); },
+                  [&] { game.PrepNewGame(); });
+  EXPECT_EQ(ReadTree("save/Default1"), (Tree{{"version.dat", "QUILLBARROW977 DATA V1\n\nMAIN: 3\n"}}));
+  ClearCapturedText();
 }
 
 TEST_F(GameSavesTest, LoadingAChosenGameRestartsFromIt) {

@@ -11,6 +11,7 @@
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "framework/sized_array.h"
+#include "platform/platform.h"
 #include "rules/pc_morale.h"
 #include "tests/support/temp_dir.h"
 #include "world/creature.h"
@@ -335,15 +336,16 @@ TEST(PcFile, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(dir.Read("slot/pc.dat"), "old contents\n");
 }
 
-TEST(PcFile, SaveOfAFullDeviceFails) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  // Written through a link into the full device: every write fails at flush.
+TEST(PcFile, ASaveThatCannotBePutInPlaceFails) {
   TempDir dir;
   CPC pc;
   ASSERT_EQ(pc.Init(), 1);
-  std::filesystem::create_symlink("/dev/full", "pc.dat.tmp");
+  // The temporary file is made; renaming it into place fails.
+  plat::SetFileFault(1, false);
   EXPECT_EQ(SavePC(&pc, "pc.dat"), 0);
+  plat::SetFileFault(-1, false);
   EXPECT_FALSE(dir.Exists("pc.dat"));
+  EXPECT_FALSE(dir.Exists("pc.dat.tmp"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// CSafeFileWriter: a save file written to a temporary file in the same folder
-// and renamed over the target only when every write and the close succeeded,
-// so a failed save never destroys the previous good file.
+// CSafeFileWriter: every file the engine writes goes to a temporary file
+// beside its target, made new (never through a link) and renamed over the
+// target only when every write and the close succeeded, so a failed write
+// never destroys the previous good file and a link planted in the folder
+// never sends the bytes elsewhere.
 #pragma once
 
 #include <cstdio>
@@ -16,15 +18,17 @@ class CSafeFileWriter {
   CSafeFileWriter(const CSafeFileWriter&) = delete;
   CSafeFileWriter& operator=(const CSafeFileWriter&) = delete;
 
-  // Opens the temporary file in binary mode (line ends are single line
-  // feeds). With append, the target's current contents are copied in first,
+  // Creates "<path>.tmp" afresh in binary mode (line ends are single line
+  // feeds); one left by an interrupted write is removed first, a link as a
+  // link. With append, the target's current contents are copied in first,
   // so what is written goes after them. Null on failure.
   std::FILE* Open(const char* path, bool append = false);
   std::FILE* File() const { return file_; }
   // Bytes in the temporary file so far (copied contents included).
   long Size() const;
-  // Flushes, closes and renames into place. 0 when any step failed; the
-  // target is then unchanged.
+  // Flushes, closes and renames into place (a link in the target's place is
+  // replaced, not followed). 0 when any step failed; the target is then
+  // unchanged.
   int Commit();
   // Closes and removes the temporary file; the target is left unchanged.
   void Abandon();

@@ -1,7 +1,8 @@
-#include "world/safe_file_writer.h"
+#include "framework/safe_file_writer.h"
 
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "platform/platform.h"
 
 namespace orvel {
 
@@ -11,9 +12,13 @@ std::FILE* CSafeFileWriter::Open(const char* path, bool append) {
   Abandon();
   if (!path || !*path) return nullptr;
   path_ = path;
-  tempPath_ = path_ + ".tmp";
-  file_ = FOpenChecked(tempPath_.c_str(), "wb");
+  const std::string temp = path_ + ".tmp";
+  file_ = plat::CreateFileExclusive(temp.c_str());
+  if (!file_ && plat::PathExists(temp.c_str()) && RemoveFile(temp.c_str()))
+    file_ = plat::CreateFileExclusive(temp.c_str());
+  // Only a file made here is ever removed again.
   if (!file_) return nullptr;
+  tempPath_ = temp;
   if (append) {
     if (std::FILE* old = FOpenChecked(path, "rb")) {
       char block[4096];

@@ -1,0 +1,115 @@
+#include "framework/folder_swap.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <string>
+#include <vector>
+
+#include "framework/dir_ops.h"
+#include "framework/file_utils.h"
+#include "framework/last_error.h"
+#include "platform/platform.h"
+
+namespace orvel {
+namespace {
+
+constexpr const char* kStagedSuffix = ".new.tmp";
+constexpr const char* kAsideSuffix = ".old.tmp";
+constexpr std::size_t kPathSize = 512;
+
+int WithSuffix(char* out, std::size_t size, const char* target, const char* suffix) {
+  if (!out || !target || !*target) return 0;
+  const int n = std::snprintf(out, size, "%s%s", target, suffix);
+  return n >= 0 && static_cast<std::size_t>(n) < size;
+}
+
+// The stem of a name that ends in suffix (ignoring case, as folder lookups
+// do), or empty.
+std::string StemOf(const std::string& name, const char* suffix) {
+  const std::size_t m = std::strlen(suffix);
+  if (name.size() <= m || strcasecmp(name.c_str() + name.size() - m, suffix) != 0) return {};
+  return name.substr(0, name.size() - m);
+}
+
+}  // namespace
+
+int ReplaceFolder(const char* target, const std::function<bool(const char* folder)>& fill) {
+  char staged[kPathSize], aside[kPathSize];
+  if (!MakeStagedFolderPath(staged, sizeof staged, target) || !MakeAsideFolderPath(aside, sizeof aside, target)) {
+    SetLastError("ERROR (ReplaceFolder): Path too long");
+    return 0;
+  }
+  if (!RecoverFolderSwap(target)) return 0;
+  if (!MakeDir(staged) || (fill && !fill(staged))) {
+    ADeleteDir(staged);
+    return 0;
+  }
+  const bool hadTarget = plat::PathExists(target);
+  if (hadTarget && !RenameFile(target, aside)) {
+    ADeleteDir(staged);
+    return 0;
+  }
+  if (!RenameFile(staged, target)) {
+    // With the old copy still aside the whole new one must stay for the
+    // recovery; it goes only once the old one is back.
+    if (hadTarget && !RenameFile(aside, target)) return 0;
+    ADeleteDir(staged);
+    return 0;
+  }
+  // The new copy is in place; an old one left by a failed delete goes at
+  // the next recovery.
+  if (hadTarget) ADeleteDir(aside);
+  return 1;
+}
+
+int MakeStagedFolderPath(char* out, std::size_t size, const char* target) {
+  return WithSuffix(out, size, target, kStagedSuffix);
+}
+
+int MakeAsideFolderPath(char* out, std::size_t size, const char* target) {
+  return WithSuffix(out, size, target, kAsideSuffix);
+}
+
+int ReplaceFolderWithCopy(const char* source, const char* target) {
+  if (!source || !plat::IsDirectory(source)) {
+    SetLastError("ERROR (ReplaceFolderWithCopy): %s is no folder", source ? source : "");
+    return 0;
+  }
+  return ReplaceFolder(target, [source](const char* staged) { return ACopyDir(source, staged) != 0; });
+}
+
+int RecoverFolderSwap(const char* target) {
+  char staged[kPathSize], aside[kPathSize];
+  if (!MakeStagedFolderPath(staged, sizeof staged, target) || !MakeAsideFolderPath(aside, sizeof aside, target)) {
+    SetLastError("ERROR (RecoverFolderSwap): Path too long");
+    return 0;
+  }
+  if (plat::PathExists(aside) && !plat::PathExists(target)) {
+    // Cut short between the two renames.
+    const bool forward = plat::PathExists(staged) && RenameFile(staged, target);
+    if (!forward && !RenameFile(aside, target)) {
+      SetLastError("ERROR (RecoverFolderSwap): Could not put %s back", target);
+      return 0;
+    }
+  }
+  if (plat::PathExists(aside) && !ADeleteDir(aside)) return 0;
+  if (plat::PathExists(staged) && !ADeleteDir(staged)) return 0;
+  return 1;
+}
+
+int RecoverFolderSwaps(const char* parent) {
+  std::vector<plat::DirEntry> entries;
+  if (!parent || !plat::ListDir(parent, entries)) return 1;  // nothing there to recover
+  int ok = 1;
+  for (const plat::DirEntry& e : entries) {
+    std::string stem = StemOf(e.name, kAsideSuffix);
+    if (stem.empty()) stem = StemOf(e.name, kStagedSuffix);
+    if (stem.empty()) continue;
+    char target[kPathSize];
+    if (!JoinFolderPath(target, sizeof target, parent, stem.c_str()) || !RecoverFolderSwap(target)) ok = 0;
+  }
+  return ok;
+}
+
+}  // namespace orvel
