@@ -13,7 +13,7 @@
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/game.h"
-#include "world/safe_file_writer.h"
+#include "framework/safe_file_writer.h"
 #include "world/save_paths.h"
 
 namespace orvel {

@@ -95,7 +95,9 @@ TEST_F(SaveConversionTest, BrokenListsAndLinesFail) {
     ClearCapturedText();
     CVPList* list = LoadSaveConvList("v1", 1);
     EXPECT_EQ(list != nullptr, c.list) << c.file;
-    if (list) EXPECT_EQ(list->GetCount(), 1);
+    if (list) {
+      EXPECT_EQ(list->GetCount(), 1);
+    }
     EXPECT_EQ(Printed(TakeCapturedLines(), "ERROR (LoadSaveConvList): Failed"), c.error) << c.file;
     FreeSaveConvList(list);
   }
