@@ -37,6 +37,18 @@ constexpr CommandEntry kCommands[] = {
     {68, CmdCreatureDamage},
     {69, CmdAbilCheck},
     {70, CmdCreatureAbilCheck},
+    // Items, payment and stored values.
+    {110, CmdGiveItem},
+    {111, CmdTakeItem},
+    {112, CmdTakeItemEx},
+    {113, CmdPay},
+    {114, CmdPMessage},
+    {115, CmdCheckItem},
+    {116, CmdCCheckItem},
+    {117, CmdAccumOfferItem},
+    {118, CmdCheckStoredValue},
+    {119, CmdAdjustStoredValue},
+    {120, CmdTreasure},
 };
 
 }  // namespace

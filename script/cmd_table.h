@@ -35,4 +35,17 @@ int CmdCreatureDamage(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreatureAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_items.cpp
+int CmdGiveItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTakeItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTakeItemEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPay(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPMessage(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCCheckItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAccumOfferItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAdjustStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTreasure(CGame&, CScriptEngine&, const CScriptLine&);
+
 }  // namespace orvel
