@@ -108,11 +108,18 @@ int CmdCMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       const char* word = line.GetArg(++i);
       if (!word || std::strcmp(word, "NEUSE") != 0) return 1;
       PrintF("%s", GetSHMSGText(1));
-    } else if (std::strcmp(arg, "-PRICE") == 0 || std::strcmp(arg, "-SELLPRICE") == 0 ||
-               std::strcmp(arg, "-SPELLNAME") == 0 || std::strcmp(arg, "-SPCOST") == 0) {
-      // Prices and complex spells come with their rules.
-      PrintLineF("SCRIPT ERROR (CMessage %s): Option not available", arg);
-      return engine.CommandFailed();
+    } else if (std::strcmp(arg, "-PRICE") == 0 || std::strcmp(arg, "-SELLPRICE") == 0) {
+      if (i + 1 >= n) return ArgUnderrun(engine, "CMessage", arg);
+      const std::int32_t cost = ScriptNumber(line.GetArg(++i));
+      if (cost <= 0) return ScriptFail(engine, "SCRIPT ERROR (CMessage %s): Invalid cost %d", arg, cost);
+      const float factor = game.GetPriceFactor(0);
+      const float price = arg[1] == 'P' ? static_cast<float>(cost) * factor : static_cast<float>(cost) / factor;
+      PrintF("%d", static_cast<int>(price + 0.5));
+    } else if (std::strcmp(arg, "-SPELLNAME") == 0 || std::strcmp(arg, "-SPCOST") == 0) {
+      // The complex spell list holds no spells yet: no name, and a cost of 0.
+      if (i + 1 >= n) return ArgUnderrun(engine, "CMessage", arg[3] == 'E' ? "-SPNAME" : "-SPCOST");
+      ++i;
+      if (arg[3] == 'C') PrintF("%d", 0);
     } else {
       PrintF("%s", arg);
     }

@@ -1,4 +1,4 @@
-// Seams: operations of save conversion, the cheat menu and the developer
+// Seams: operations of the cheat menu and the developer
 // tools that game set-up and
 // the menus call. Each does the least its caller needs until its owner
 // builds it; the owner deletes the entry here (and its declaration in
@@ -8,12 +8,6 @@
 #include "world/game.h"
 
 namespace orvel {
-
-// --- Save conversion ----------------------------------------------------------
-
-// No old save can be converted yet: nothing is loaded.
-int CGame::ConvertAndLoadGame(const char*) { return 0; }
-int CGame::BugFixOption(int) { return 0; }
 
 // --- Cheat menu ----------------------------------------------------------------
 

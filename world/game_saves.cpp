@@ -15,6 +15,7 @@
 #include "world/map_buffer.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
+#include "world/save_conversion.h"
 #include "world/save_paths.h"
 #include "world/save_seams.h"
 #include "world/vehicle.h"

@@ -6,9 +6,6 @@
 
 namespace orvel {
 
-// Save conversion: no warning yet, so every save is taken as it is.
-int WarnSaveVersion(const char*, const char*) { return 1; }
-
 // No enemy groups can exist yet, so there is no state to keep.
 int SaveZMEncList(int, std::uint16_t, CVPILinkedList*) { return 1; }
 

@@ -9,8 +9,6 @@ namespace orvel {
 
 class CVPILinkedList;
 
-// The save's version against the data set's: 1 go on, 2 the player cancels.
-int WarnSaveVersion(const char* saveFolder, const char* currentVersion);
 // "egsave<map>.dat" of the slot: the saved enemy groups; a missing list
 // writes nothing and succeeds.
 int SaveZMEncList(int dataSet, std::uint16_t mapId, CVPILinkedList* list);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/b_list.h"
+#include "world/treasure_ex_table.h"
 #include "platform/platform.h"
 #include "tests/framework/key_fixture.h"
 #include "tests/rules/things_world.h"
@@ -138,6 +139,11 @@ const Case kCases[] = {
      {"SCRIPT ERROR (AdjustStoredValue): Could not get flag", "SCRIPT ERROR: Line 0", kRunFailed}, 40, 5, 0, 0},
     {"stored value bad condition", nullptr, {}, "10 CheckStoredValue 1 ~ 0 0\n",
      {"SCRIPT ERROR (CheckStoredValue): Unknown condition: ~", "SCRIPT ERROR: Line 0", kRunFailed}, 40, 5, 0, 0},
+    {"treasure gives its table", [](ItemWorld& w) {
+       w.dir.Write("treasureex.dat", "LIST: 2\nTABLE: 1 1\nA: 1 5\nEND\n");
+       w.game.treasureExTables.reset(LoadTreasureExDefs("treasureex.dat"));
+     },
+     {}, "10 Treasure 1\n20 Treasure 2\n30 M b\n", {"You gain: Gold: 5", "ERROR (ApplyTreasureTableEx): Missing treasure table 2", "b"}, 45, 5, 0, 0},
     {"treasure underrun", nullptr, {}, "10 Treasure\n",
      {"SCRIPT ERROR (Treasure): Argument underrun", "SCRIPT ERROR: Line 0", kRunFailed}, 40, 5, 0, 0},
 };

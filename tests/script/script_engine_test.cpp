@@ -135,8 +135,8 @@ TEST_F(ScriptRunTest, AFailedCommandStopsTheScriptWithTheProtocolLines) {
   EXPECT_EQ(Run("SCRIPT: 2\n5 CMessage\n", 0),
             (Lines{"SCRIPT ERROR (CMessage): Argument underrun", "SCRIPT ERROR: Line 0",
                    "ERROR (RunScript): Could not run script"}));
-  EXPECT_EQ(Run("SCRIPT: 2\n5 CM \"cost \" -PRICE 5\n", 0),
-            (Lines{"cost SCRIPT ERROR (CMessage -PRICE): Option not available", "SCRIPT ERROR: Line 0",
+  EXPECT_EQ(Run("SCRIPT: 2\n5 CM \"cost \" -PRICE -5\n", 0),
+            (Lines{"cost SCRIPT ERROR (CMessage -PRICE): Invalid cost -5", "SCRIPT ERROR: Line 0",
                    "ERROR (RunScript): Could not run script"}));
 }
 
