@@ -16,6 +16,13 @@ constexpr CommandEntry kCommands[] = {
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
     {42, CmdCheckPCTerrain},
+    // Triggers.
+    {148, CmdCheckTriggerDone},
+    {149, CmdRemoveTrigger},
+    {150, CmdSetTrigger},
+    {151, CmdCheckTriggers},
+    {152, CmdPlaceTriggers},
+    {153, CmdTrigger},
     // Flags, light, wind and images.
     {71, CmdSetFlag},
     {72, CmdSetSFlag},
