@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "script/script_commands.h"
-#include "tests/rules/things_world.h"
+#include "tests/script/script_case.h"
 #include "world/vehicle.h"
 
 namespace orvel {
@@ -40,17 +40,7 @@ struct TrapWorld : ThingsWorld {
     ClearCapturedText();
   }
   CCreature* Orc() { return game.creatures ? static_cast<CCreature*>(game.creatures->GetByIndex(0)) : nullptr; }
-  Lines Run(const std::string& body) {
-    int count = 1;
-    for (char ch : body) count += ch == '\n';
-    dir.Write("DATA1/s.dat", "SCRIPT: " + std::to_string(count) + "\n" + body);
-    game.RunScript("s.dat", 0);
-    Lines lines = TakeCapturedLines();
-    std::string rest = CapturedPartialLine();
-    if (!rest.empty()) lines.push_back(rest);
-    ClearCapturedText();
-    return lines;
-  }
+  Lines Run(const std::string& body) { return RunScriptCase(*this, body); }
 };
 
 // A kill gives experience, and the fixture's player has no class to check.
