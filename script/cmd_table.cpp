@@ -31,6 +31,11 @@ constexpr CommandEntry kCommands[] = {
     {82, CmdSetWind},
     {83, CmdSetWindCount},
     {84, CmdImage},
+    // Frames and tiles.
+    {160, CmdCreateFrame},
+    {161, CmdCreateTile},
+    {163, CmdDeleteFrame},
+    {164, CmdDeleteTile},
     // Traps, damage and ability checks.
     {66, CmdTrap},
     {67, CmdDamage},

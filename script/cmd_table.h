@@ -21,6 +21,12 @@ int CmdSetWind(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSetWindCount(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdImage(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_frames.cpp
+int CmdCreateFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteTile(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);

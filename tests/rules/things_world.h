@@ -83,6 +83,20 @@ struct ThingsWorld {
     TakeCapturedLines();
   }
 
+  // Runs a script of the given lines as "s.dat" of the data set; the lines
+  // it printed, an unfinished last one included.
+  std::vector<std::string> RunLines(const std::string& body) {
+    int count = 1;
+    for (char ch : body) count += ch == '\n';
+    dir.Write("DATA1/s.dat", "SCRIPT: " + std::to_string(count) + "\n" + body);
+    game.RunScript("s.dat", 0);
+    std::vector<std::string> lines = TakeCapturedLines();
+    std::string rest = CapturedPartialLine();
+    if (!rest.empty()) lines.push_back(rest);
+    ClearCapturedText();
+    return lines;
+  }
+
   void AddTile(std::uint16_t id, std::uint16_t terrain) {
     auto* tile = new CTile;
     tile->terrainClass = terrain;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/script/script_case.h"
+#include "tests/rules/things_world.h"
 
 namespace orvel {
 namespace {
@@ -50,7 +50,7 @@ TEST(ScriptCreatureCommands, Table) {
     ASSERT_NE(orc, nullptr);
     orc->aiMode = kAIRetreat;
     TakeCapturedLines();
-    const Lines got = RunScriptCase(w, c.script);
+    const Lines got = w.RunLines(c.script);
     EXPECT_EQ(got, c.expected);
   }
 }

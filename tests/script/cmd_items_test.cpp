@@ -13,7 +13,7 @@
 #include "world/treasure_ex_table.h"
 #include "platform/platform.h"
 #include "tests/framework/key_fixture.h"
-#include "tests/script/script_case.h"
+#include "tests/rules/things_world.h"
 
 namespace orvel {
 namespace {
@@ -164,7 +164,7 @@ TEST_F(ScriptItemCommands, Table) {
       Type(typed);
       Key(plat::kVkReturn);
     }
-    const Lines got = RunScriptCase(w, c.script);
+    const Lines got = w.RunLines(c.script);
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(w.Count(kGold), c.gold);
     EXPECT_EQ(w.Count(kArrows), c.arrows);

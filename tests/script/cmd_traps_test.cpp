@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "script/script_commands.h"
-#include "tests/script/script_case.h"
+#include "tests/rules/things_world.h"
 #include "world/vehicle.h"
 
 namespace orvel {
@@ -40,7 +40,7 @@ struct TrapWorld : ThingsWorld {
     ClearCapturedText();
   }
   CCreature* Orc() { return game.creatures ? static_cast<CCreature*>(game.creatures->GetByIndex(0)) : nullptr; }
-  Lines Run(const std::string& body) { return RunScriptCase(*this, body); }
+  Lines Run(const std::string& body) { return RunLines(body); }
 };
 
 // A kill gives experience, and the fixture's player has no class to check.

@@ -1,0 +1,240 @@
+// Frames and tiles: overhead frames and tiles made, edited and deleted by
+// scripts. Making or replacing one is undone when the map is left unless the
+// script asks for "-NOREV".
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "framework/file_utils.h"
+#include "graphics/b_array.h"
+#include "graphics/b_array_set.h"
+#include "graphics/m_display.h"
+#include "graphics/tile.h"
+#include "graphics/tile_set.h"
+#include "script/cmd_table.h"
+#include "script/rev_record.h"
+#include "script/script_engine.h"
+#include "script/script_line.h"
+#include "world/game.h"
+
+namespace orvel {
+namespace {
+
+CBArraySet* FrameSet(CGame& game) { return game.ohDisplay ? game.ohDisplay->GetFrameSet() : nullptr; }
+
+// A frame id word: "PC" is the player's display tile.
+std::uint16_t FrameIdWord(const CGame& game, const char* word) {
+  return IsWord(word, "PC") ? game.pcTile : ScriptWord(word);
+}
+
+// Loads a cell-array file of the data set folder; a name that leaves the
+// folder counts as one that cannot be opened.
+bool LoadDataArray(const CGame& game, const char* name, CBArray* out) {
+  if (!IsFolderRelativeName(name)) return false;
+  char path[512];
+  std::snprintf(path, sizeof path, "DATA%d\\%s", game.dataSet, name);
+  return out->Load(path) != 0;
+}
+
+int RecordFailure(CScriptEngine& engine, const char* command, RevRecordResult result) {
+  return ScriptFail(engine, "SCRIPT ERROR (%s): %s", command, RevRecordFailureText(result));
+}
+
+// The slot of a tile id that holds a tile, or -1.
+int TileSlot(const CTileSet& set, std::uint16_t id) {
+  for (int p = 0; p < set.GetCapacity(); ++p)
+    if (set.GetAt(p) && set.GetIDAt(p) == id) return p;
+  return -1;
+}
+
+}  // namespace
+
+int CmdCreateFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  constexpr const char* kCmd = "CreateFrame";
+  if (line.GetArgCount() < 1) return ArgUnderrun(engine, kCmd);
+  const std::uint16_t id = ScriptWord(line.GetArg(0));
+  const auto sid = static_cast<std::int16_t>(id);
+  std::uint16_t copyId = 0;
+  const char* load = nullptr;
+  bool replace = false, noRev = false;
+  ScriptOptions options(line, 1);
+  while (options.Next()) {
+    if (options.Is("-COPY")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-COPY");
+      copyId = FrameIdWord(game, options.Value(0));
+    } else if (options.Is("-LOAD")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-LOAD");
+      load = options.Value(0);
+    } else if (options.Is("-REPLACE")) {
+      replace = true;
+    } else if (options.Is("-NOREV")) {
+      noRev = true;
+    } else {
+      return InvalidOption(engine, kCmd, options.Word());
+    }
+  }
+  CBArraySet* set = FrameSet(game);
+  if (!set) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not get frameset");
+  int width = 0, height = 0, bytes = 0;
+  set->GetFrameSize(&width, &height, &bytes);
+  CBArray frame;
+  if (!frame.Init(width, height, bytes)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not init frame");
+  if (copyId != 0) {
+    const unsigned char* source = set->Get(static_cast<std::int16_t>(copyId));
+    if (!source) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not get copy frame %d", copyId);
+    if (!frame.SetData(source)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not copy frame %d", copyId);
+  } else if (load) {
+    CBArray file;
+    if (!LoadDataArray(game, load, &file)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not load %s", load);
+    if (file.Width() != width || file.Height() != height || file.CellBytes() != bytes)
+      return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Load dims %d %d %d do not match %d %d %d", file.Height(),
+                        file.Width(), file.CellBytes(), height, width, bytes);
+    if (!frame.SetData(file.GetBuffer())) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not load %s", load);
+  }
+  // A second frame under an id in use would be hidden behind the first, and
+  // its undo would free the first: an id in use is replaced.
+  int index = 0;
+  if (set->FindPos(sid, &index) && set->GetAt(index)) replace = true;
+  if (replace) {
+    if (!set->FindPos(sid, &index))
+      return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not find replace frame %d", id);
+    unsigned char* old = set->GetAt(index);
+    if (!old) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not get replace frame %d", id);
+    if (!set->ClearAt(index, 0)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not remove replace frame %d", id);
+    if (!set->AddAt(index, sid, frame)) {
+      set->SetAt(index, sid, old);  // the old frame stays where it was
+      return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not add frame %d to frameset", id);
+    }
+    if (noRev) {
+      delete[] old;
+      return 1;
+    }
+    const RevRecordResult r = RecordReplaced(game, id, old);
+    return r == RevRecordResult::kRecorded ? 1 : RecordFailure(engine, kCmd, r);
+  }
+  if (!set->Add(sid, frame, 0))
+    return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not add frame %d to frameset", id);
+  if (noRev) return 1;
+  const RevRecordResult r = RecordCreated(game, kRevFrame, id);
+  return r == RevRecordResult::kRecorded ? 1 : RecordFailure(engine, kCmd, r);
+}
+
+int CmdDeleteFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  if (line.GetArgCount() < 1) return ArgUnderrun(engine, "DeleteFrame");
+  const std::uint16_t id = ScriptWord(line.GetArg(0));
+  CBArraySet* set = FrameSet(game);
+  if (!set) return ScriptFail(engine, "SCRIPT ERROR (DeleteFrame): Could not get frameset");
+  if (!set->Remove(static_cast<std::int16_t>(id), 1))
+    return ScriptFail(engine, "SCRIPT ERROR (DeleteFrame): Could not delete ID %d", id);
+  return 1;
+}
+
+int CmdCreateTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  constexpr const char* kCmd = "CreateTile";
+  if (line.GetArgCount() < 1) return ArgUnderrun(engine, kCmd);
+  const std::uint16_t id = ScriptWord(line.GetArg(0));
+  std::uint16_t copyId = 0;
+  int frameCount = 1;
+  bool replace = false, noRev = false;
+  {
+    ScriptOptions options(line, 1);
+    while (options.Next()) {
+      if (options.Is("-COPY")) {
+        if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-COPY");
+        copyId = ScriptWord(options.Value(0));
+      } else if (options.Is("-FCOUNT")) {
+        if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-FCOUNT");
+        frameCount = ScriptShort(options.Value(0));
+      } else if (options.Is("-REPLACE")) {
+        replace = true;
+      } else if (options.Is("-NOREV")) {
+        noRev = true;
+      } else if (options.Is("-FRAME")) {
+        if (!options.Take(2)) break;  // reported by the second pass
+      } else if (options.Is("-NAME") || options.Is("-VIEW") || options.Is("-TERRAIN") || options.Is("-GID")) {
+        if (!options.Take(1)) break;
+      } else {
+        return InvalidOption(engine, kCmd, options.Word());
+      }
+    }
+  }
+  CTileSet* set = game.ohTileSet;
+  std::unique_ptr<CTile> made(new (std::nothrow) CTile);
+  if (!made) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not create tile object");
+  if (copyId != 0) {
+    const CTile* source = set ? set->GetByID(copyId) : nullptr;
+    if (!source) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not get copy tile %d", copyId);
+    if (!made->CopyFrom(*source)) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not init tile by copy");
+  } else {
+    if (!made->AllocFrames(frameCount)) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not init tile");
+    made->viewClass = 1;
+    made->terrainClass = 0;
+    made->value = 0;
+  }
+  if (!set) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not add tile %d to tileset", id);
+  CTile* tile = made.get();
+  // As with frames, an id in use is replaced so that its undo restores it.
+  if (TileSlot(*set, id) >= 0) replace = true;
+  if (replace) {
+    const int slot = TileSlot(*set, id);
+    if (slot < 0) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not find replace tile %d", id);
+    CTile* old = set->GetAt(slot);
+    if (!old) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not get replace tile %d", id);
+    if (!set->RemoveAt(slot, 0)) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not remove replace tile %d", id);
+    if (!set->SetAt(slot, id, made.get())) {
+      set->SetAt(slot, id, old);
+      return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not add tile %d to tileset", id);
+    }
+    (void)made.release();
+    if (noRev) {
+      delete old;
+    } else {
+      const RevRecordResult r = RecordReplaced(game, id, old);
+      if (r != RevRecordResult::kRecorded) return RecordFailure(engine, kCmd, r);
+    }
+  } else {
+    if (!set->Add(id, made.get())) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not add tile %d to tileset", id);
+    (void)made.release();
+    if (!noRev) {
+      const RevRecordResult r = RecordCreated(game, kRevTile, id);
+      if (r != RevRecordResult::kRecorded) return RecordFailure(engine, kCmd, r);
+    }
+  }
+  // The settings apply to the tile now in the set.
+  ScriptOptions options(line, 1);
+  while (options.Next()) {
+    if (options.Is("-FRAME")) {
+      if (!options.Take(2)) return ArgUnderrun(engine, kCmd, "-FRAME");
+      const int index = ScriptShort(options.Value(0));
+      const std::uint16_t frame = ScriptWord(options.Value(1));
+      if (!tile->SetFrame(index, frame))
+        return ScriptFail(engine, "SCRIPT ERROR (CreateTile -FRAME): Could not add frame %d to tile %d", frame, id);
+    } else if (options.Is("-NAME")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-NAME");
+      if (!tile->SetName(options.Value(0)))
+        return ScriptFail(engine, "SCRIPT ERROR (CreateTile -NAME): Could not set name \"%s\"", options.Value(0));
+    } else if (options.Is("-VIEW")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-VIEW");
+      tile->viewClass = ParseViewClass(options.Value(0));
+    } else if (options.Is("-TERRAIN")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-TERRAIN");
+      tile->terrainClass = ParseTerrainClass(options.Value(0));
+    } else if (options.Is("-GID")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-GID");
+      tile->value = ScriptWord(options.Value(0));
+    } else if (options.Is("-COPY") || options.Is("-FCOUNT")) {
+      options.Take(1);
+    }
+  }
+  return 1;
+}
+
+int CmdDeleteTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  if (line.GetArgCount() < 1) return ArgUnderrun(engine, "DeleteTile");
+  const std::uint16_t id = ScriptWord(line.GetArg(0));
+  if (!game.ohTileSet || !game.ohTileSet->RemoveByID(id, 1))
+    return ScriptFail(engine, "SCRIPT ERROR (DeleteTile): Could not delete ID %d", id);
+  return 1;
+}
+
+}  // namespace orvel

@@ -1,0 +1,165 @@
+// Frames and tiles made, replaced and deleted by scripts over a small map
+// with a 2 x 2 frame set holding frames 7 (all 7s) and 8 (all 8s). Each case
+// is one script with markers, the lines it prints and a check of the sets
+// afterwards; leaving the map must then give back the sets as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/b_array.h"
+#include "graphics/b_array_set.h"
+#include "graphics/tile.h"
+#include "script/script_commands.h"
+#include "tests/rules/things_world.h"
+
+namespace orvel {
+namespace {
+
+using namespace test;
+using Lines = std::vector<std::string>;
+
+struct OverheadFrames {
+  CBArraySet frames;
+};
+
+struct FrameWorld : OverheadFrames, ThingsWorld {
+  FrameWorld() {
+    frames.Init(2, 2, 4, 8, 0);
+    AddFrame(7, 7);
+    AddFrame(8, 8);
+    display.SetTileSet(&tiles, &frames);
+    tiles.GetByID(kWater)->AllocFrames(1);
+    EXPECT_EQ(game.LoadMap(1), 1);
+    game.displayOn = 0;
+    // A cell array of the member size and one of another size.
+    CBArray a;
+    a.Init(2, 2, 4);
+    a.Fill(9);
+    a.Save("DATA1/nine.bar");
+    CBArray b;
+    b.Init(3, 2, 4);
+    b.Save("DATA1/wide.bar");
+    TakeCapturedLines();
+    ClearCapturedText();
+  }
+  void AddFrame(std::int16_t id, unsigned char byte) {
+    CBArray f;
+    f.Init(2, 2, 4);
+    f.Fill(byte);
+    frames.Add(id, f, 0);
+  }
+  // The first byte of a frame, -1 when the id is absent.
+  int FrameByte(std::int16_t id) const {
+    const unsigned char* b = frames.Get(id);
+    return b ? b[0] : -1;
+  }
+  Lines Run(const std::string& body) { return RunLines(body); }
+};
+
+struct Case {
+  const char* name;
+  const char* script;
+  Lines expected;
+  std::function<void(FrameWorld&)> check;
+};
+
+Lines Fail(const char* text, int line) {
+  return {text, "SCRIPT ERROR: Line " + std::to_string(line), "ERROR (RunScript): Could not run script"};
+}
+Lines With(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const Case kCases[] = {
+    {"new black frame", "10 CreateFrame 500\n20 M a\n", {"a"},
+     [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(500), 0); }},
+    {"replace by a copy", "10 CreateFrame 7 -REPLACE -COPY 8\n20 M a\n", {"a"},
+     [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(7), 8); }},
+    {"an id in use is replaced, not hidden", "10 CreateFrame 7 -COPY 8\n20 M a\n", {"a"},
+     [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(7), 8); }},
+    {"copy of the player's frame", "10 CreateFrame 501 -COPY PC\n20 M a\n", {"a"},
+     [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(501), 8); }},
+    {"load", "10 CreateFrame 502 -LOAD nine.bar\n20 M a\n", {"a"},
+     [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(502), 9); }},
+    {"load of another size", "10 M a\n20 CreateFrame 502 -LOAD wide.bar\n30 M never\n",
+     With({"a"}, Fail("SCRIPT ERROR (CreateFrame): Load dims 2 3 4 do not match 2 2 4", 1)),
+     [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(502), -1); }},
+    {"load outside the folder", "10 CreateFrame 502 -LOAD ../DATA1/nine.bar\n",
+     Fail("SCRIPT ERROR (CreateFrame): Could not load ../DATA1/nine.bar", 0), nullptr},
+    {"missing copy frame", "10 CreateFrame 502 -COPY 99\n", Fail("SCRIPT ERROR (CreateFrame): Could not get copy frame 99", 0),
+     nullptr},
+    {"frame argument underruns", "10 CreateFrame\n", Fail("SCRIPT ERROR (CreateFrame): Argument underrun", 0), nullptr},
+    {"frame option underrun", "10 CreateFrame 3 -COPY\n", Fail("SCRIPT ERROR (CreateFrame -COPY): Argument underrun", 0),
+     nullptr},
+    {"frame invalid option", "10 CreateFrame 3 -copy 8\n", Fail("SCRIPT ERROR (CreateFrame): Invalid option: -copy", 0),
+     nullptr},
+    {"permanent frame", "10 CreateFrame 503 -NOREV\n20 CreateFrame 8 -REPLACE -NOREV -COPY 7\n", {},
+     nullptr},
+    {"delete frame, absent id too", "10 DeleteFrame 8\n20 DeleteFrame 99\n30 M a\n", {"a"},
+     [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(8), -1); }},
+    {"two-frame blocking tile",
+     "10 CreateTile 90 -FCOUNT 2 -FRAME 0 500 -FRAME 1 501 -VIEW BLOCKED -NAME Wall -GID 12 -TERRAIN WATER\n20 M a\n",
+     {"a"},
+     [](FrameWorld& w) {
+       CTile* t = w.tiles.GetByID(90);
+       ASSERT_TRUE(t);
+       std::uint16_t f = 0;
+       EXPECT_EQ(t->GetFrameCount(), 2);
+       t->GetFrame(1, &f);
+       EXPECT_EQ(f, 501);
+       EXPECT_EQ(t->viewClass, kViewBlocked);
+       EXPECT_EQ(t->terrainClass, kTerrainWater);
+       EXPECT_EQ(t->value, 12);
+       EXPECT_STREQ(t->GetName(), "Wall");
+     }},
+    {"frame slot past the end fails after the add", "10 CreateTile 91 -FRAME 2 500\n20 M never\n",
+     Fail("SCRIPT ERROR (CreateTile -FRAME): Could not add frame 500 to tile 91", 0),
+     [](FrameWorld& w) { EXPECT_EQ(w.tiles.GetByID(91)->GetFrameCount(), 1); }},
+    {"tile replaced by a copy", "10 CreateTile 1 -REPLACE -COPY 2\n20 M a\n", {"a"},
+     [](FrameWorld& w) { EXPECT_EQ(w.tiles.GetByID(1)->terrainClass, kTerrainWater); }},
+    {"tile option underruns", "10 CreateTile 92 -NAME\n", Fail("SCRIPT ERROR (CreateTile -NAME): Argument underrun", 0),
+     nullptr},
+    {"tile frame underrun", "10 CreateTile 92 -FRAME 0\n", Fail("SCRIPT ERROR (CreateTile -FRAME): Argument underrun", 0),
+     nullptr},
+    {"tile invalid option", "10 CreateTile 92 -SIZE 2\n", Fail("SCRIPT ERROR (CreateTile): Invalid option: -SIZE", 0),
+     nullptr},
+    {"tile with no frames", "10 CreateTile 92 -FCOUNT 0\n", Fail("SCRIPT ERROR (CreateTile): Could not init tile", 0),
+     nullptr},
+    {"delete tile, absent id too", "10 DeleteTile 2\n20 DeleteTile 999\n30 M a\n", {"a"},
+     [](FrameWorld& w) { EXPECT_EQ(w.tiles.GetByID(2), nullptr); }},
+};
+
+TEST(FrameCommands, Table) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FrameWorld w;
+    w.game.pcTile = 8;
+    EXPECT_EQ(w.Run(c.script), c.expected);
+    if (c.check) c.check(w);
+  }
+}
+
+// Temporary frames and tiles go when the map is left; the replaced ones come
+// back.
+TEST(FrameCommands, LeavingTheMapGivesTheOriginalsBack) {
+  FrameWorld w;
+  EXPECT_EQ(w.Run("10 CreateFrame 500 -COPY 8\n20 CreateFrame 7 -REPLACE -COPY 8\n30 CreateFrame 8 -LOAD nine.bar\n"
+                  "40 CreateTile 90\n50 CreateTile 1 -COPY 2\n60 CreateFrame 504 -NOREV\n70 M done\n"),
+            Lines{"done"});
+  EXPECT_EQ(w.FrameByte(7), 8);
+  EXPECT_EQ(w.FrameByte(8), 9);
+  EXPECT_EQ(w.tiles.GetByID(1)->terrainClass, kTerrainWater);
+  EXPECT_EQ(w.game.LoadMap(2), 1);
+  EXPECT_EQ(w.FrameByte(500), -1);
+  EXPECT_EQ(w.FrameByte(7), 7);
+  EXPECT_EQ(w.FrameByte(8), 8);
+  EXPECT_EQ(w.FrameByte(504), 0);  // permanent
+  EXPECT_EQ(w.tiles.GetByID(90), nullptr);
+  EXPECT_EQ(w.tiles.GetByID(1)->terrainClass, kTerrainLand);
+}
+
+}  // namespace
+}  // namespace orvel
