@@ -49,6 +49,9 @@ constexpr CommandEntry kCommands[] = {
     {68, CmdCreatureDamage},
     {69, CmdAbilCheck},
     {70, CmdCreatureAbilCheck},
+    // Creature tests.
+    {48, CmdCheckCreature},
+    {49, CmdCheckCreatureEx},
     // Items, payment and stored values.
     {110, CmdGiveItem},
     {111, CmdTakeItem},

@@ -49,6 +49,10 @@ int CmdCreatureDamage(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreatureAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_creatures.cpp
+int CmdCheckCreature(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckCreatureEx(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_items.cpp
 int CmdGiveItem(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTakeItem(CGame&, CScriptEngine&, const CScriptLine&);
