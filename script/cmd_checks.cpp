@@ -10,6 +10,7 @@
 #include "script/trigger.h"
 #include "world/creature.h"
 #include "world/game.h"
+#include "world/map_game_data.h"
 #include "world/object_seams.h"
 #include "world/q_map.h"
 
@@ -87,6 +88,56 @@ int CmdTrigger(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   CMapObject* pc = game.PCCreature();
   if (!pc) return 1;
   game.CheckPosTriggers(pc, ScriptWord(line.GetArg(0)));
+  return 1;
+}
+
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+// A reload frees every trigger with its script; the one running would be
+// walked after it was freed.
+bool TriggerRunning(const CGame& game) {
+  if (!game.triggers) return false;
+  const CVPIList& list = *game.triggers;
+  for (int i = list.GetBase(); i < list.GetBase() + list.GetCount(); ++i) {
+    const auto* trigger = static_cast<const CTrigger*>(list.GetAt(i));
+    if (trigger && (trigger->flags & CTrigger::kRunning)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int CmdUtil(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  if (line.GetArgCount() < 1) return ArgUnderrun(engine, "Util");
+  ScriptOptions options(line, 0);
+  while (options.Next()) {
+    if (options.Is("-TRIGGERLIST")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, "Util", "-TRIGGERLIST");
+      const std::uint16_t number = ScriptWord(options.Value(0));
+      if (!game.mapGameData || number == game.mapGameData->triggerList) continue;
+      if (number != 0 && TriggerRunning(game))
+        return ScriptFail(engine, "SCRIPT ERROR (Util): Trigger list in use by a running trigger");
+      game.mapGameData->triggerList = number;
+      if (number != 0) game.LoadMapTriggers();
+    } else if (options.Is("-ENCTABLE")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, "Util", "-ENCTABLE");
+      const std::uint16_t id = ScriptWord(options.Value(0));
+      if (!game.mapGameData || id == game.mapGameData->encTable) continue;
+      game.mapGameData->encTable = id;
+      if (id == 0) continue;
+      const std::uint8_t flags = game.mapGameData->flags;
+      game.mapGameData->flags = static_cast<std::uint8_t>(flags & ~kMapInitDone);
+      game.InitRandomEncTable();
+      if (game.mapGameData) game.mapGameData->flags = flags;
+    } else if (options.Is("-SETGROUPRETREAT")) {
+      game.SetMoraleThreshold();
+    } else {
+      return InvalidOption(engine, "Util", options.Word());
+    }
+  }
   return 1;
 }
 

@@ -23,6 +23,7 @@ constexpr CommandEntry kCommands[] = {
     {151, CmdCheckTriggers},
     {152, CmdPlaceTriggers},
     {153, CmdTrigger},
+    {159, CmdUtil},
     // Flags, light, wind and images.
     {71, CmdSetFlag},
     {72, CmdSetSFlag},

@@ -12,6 +12,7 @@ int CmdSetTrigger(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckTriggers(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPlaceTriggers(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdUtil(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_flags.cpp
 int CmdSetFlag(CGame&, CScriptEngine&, const CScriptLine&);

@@ -1,6 +1,6 @@
 // Trigger commands over map 1 (6 x 4) with trigger list 1: trigger 2 sits on
 // the player's cell 1 1 and prints "fired"; trigger 3 is in the list on no
-// cell. Each case is one script with markers, the lines it prints and the
+// cell; trigger 4 tries to swap in list 2 (trigger 5). Each case is one script with markers, the lines it prints and the
 // cell triggers afterwards.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "framework/vpi_list.h"
 #include "script/trigger.h"
 #include "tests/rules/things_world.h"
+#include "world/map_game_data.h"
 #include "world/q_map.h"
 
 namespace orvel {
@@ -23,7 +24,9 @@ struct CheckWorld : ThingsWorld {
   CheckWorld() : ThingsWorld("TRIGGERLIST: 1\n") {
     dir.Write("DATA1/triglist1.dat",
               "LIST: 4\nT: 2\nSCRIPT: 1\n1 Message \"fired\"\nEND\nP: 1 1\n"
-              "T: 3\nSCRIPT: 1\n1 Message \"three\"\nEND\n");
+              "T: 3\nSCRIPT: 1\n1 Message \"three\"\nEND\n"
+              "T: 4\nSCRIPT: 2\n1 Util -TRIGGERLIST 2\n2 Message \"after\"\nEND\n");
+    dir.Write("DATA1/triglist2.dat", "LIST: 4\nT: 5\nSCRIPT: 1\n1 Message \"five\"\nEND\n");
     dir.Write("save/Default1/.keep", "");
     EXPECT_EQ(game.LoadMap(1), 1);
     TakeCapturedLines();
@@ -86,6 +89,13 @@ const Case kCases[] = {
     {"check done without a tag", "10 CheckTriggerDone 2\n",
      Fail("SCRIPT ERROR (CheckTriggerDone): Argument underrun", 0), nullptr},
     {"run a trigger without an id", "10 Trigger\n", Fail("SCRIPT ERROR (Trigger): Argument underrun", 0), nullptr},
+    {"trigger list swapped from a plain script", "10 Util -TRIGGERLIST 2\n20 Trigger 5\n30 Trigger 2\n40 M end\n",
+     {"five", "end"}, [](CheckWorld& w) { EXPECT_EQ(w.Trigger(2), nullptr); }},
+    {"a trigger cannot swap out its own list", "10 Trigger 4\n20 Trigger 2\n30 M end\n",
+     {"SCRIPT ERROR (Util): Trigger list in use by a running trigger", "SCRIPT ERROR: Line 0", "fired", "end"},
+     [](CheckWorld& w) { EXPECT_EQ(w.game.mapGameData->triggerList, 1); }},
+    {"util without a value", "10 Util -TRIGGERLIST\n",
+     Fail("SCRIPT ERROR (Util -TRIGGERLIST): Argument underrun", 0), nullptr},
     {"cell checks run on demand", "10 CheckTriggers\n20 M end\n", {"fired", "end"}, nullptr},
 };
 
