@@ -16,6 +16,13 @@ constexpr CommandEntry kCommands[] = {
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
     {42, CmdCheckPCTerrain},
+    // Triggers.
+    {148, CmdCheckTriggerDone},
+    {149, CmdRemoveTrigger},
+    {150, CmdSetTrigger},
+    {151, CmdCheckTriggers},
+    {152, CmdPlaceTriggers},
+    {153, CmdTrigger},
     // Flags, light, wind and images.
     {71, CmdSetFlag},
     {72, CmdSetSFlag},
@@ -44,6 +51,9 @@ constexpr CommandEntry kCommands[] = {
     {68, CmdCreatureDamage},
     {69, CmdAbilCheck},
     {70, CmdCreatureAbilCheck},
+    // Creature tests.
+    {48, CmdCheckCreature},
+    {49, CmdCheckCreatureEx},
     // Items, payment and stored values.
     {110, CmdGiveItem},
     {111, CmdTakeItem},

@@ -5,6 +5,14 @@
 
 namespace orvel {
 
+// script/cmd_checks.cpp
+int CmdCheckTriggerDone(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRemoveTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTriggers(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPlaceTriggers(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_flags.cpp
 int CmdSetFlag(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSetSFlag(CGame&, CScriptEngine&, const CScriptLine&);
@@ -42,6 +50,10 @@ int CmdDamage(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreatureDamage(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreatureAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_creatures.cpp
+int CmdCheckCreature(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckCreatureEx(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_items.cpp
 int CmdGiveItem(CGame&, CScriptEngine&, const CScriptLine&);

@@ -164,14 +164,7 @@ TEST_F(ScriptItemCommands, Table) {
       Type(typed);
       Key(plat::kVkReturn);
     }
-    int count = 1;
-    for (const char* p = c.script; *p; ++p) count += *p == '\n';
-    w.dir.Write("DATA1/s.dat", "SCRIPT: " + std::to_string(count) + "\n" + c.script);
-    w.game.RunScript("s.dat", 0);
-    Lines got = TakeCapturedLines();
-    const std::string rest = CapturedPartialLine();
-    if (!rest.empty()) got.push_back(rest);
-    ClearCapturedText();
+    const Lines got = w.RunLines(c.script);
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(w.Count(kGold), c.gold);
     EXPECT_EQ(w.Count(kArrows), c.arrows);
