@@ -16,6 +16,13 @@ constexpr CommandEntry kCommands[] = {
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
     {42, CmdCheckPCTerrain},
+    // Triggers.
+    {148, CmdCheckTriggerDone},
+    {149, CmdRemoveTrigger},
+    {150, CmdSetTrigger},
+    {151, CmdCheckTriggers},
+    {152, CmdPlaceTriggers},
+    {153, CmdTrigger},
     // Flags, light, wind and images.
     {71, CmdSetFlag},
     {72, CmdSetSFlag},
@@ -31,11 +38,13 @@ constexpr CommandEntry kCommands[] = {
     {82, CmdSetWind},
     {83, CmdSetWindCount},
     {84, CmdImage},
-    // Frames and tiles.
+    // Frames, tiles and sounds.
     {160, CmdCreateFrame},
     {161, CmdCreateTile},
     {163, CmdDeleteFrame},
     {164, CmdDeleteTile},
+    {165, CmdCreateSound},
+    {166, CmdDeleteSound},
     // Traps, damage and ability checks.
     {66, CmdTrap},
     {67, CmdDamage},

@@ -5,6 +5,14 @@
 
 namespace orvel {
 
+// script/cmd_checks.cpp
+int CmdCheckTriggerDone(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRemoveTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTriggers(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPlaceTriggers(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_flags.cpp
 int CmdSetFlag(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSetSFlag(CGame&, CScriptEngine&, const CScriptLine&);
@@ -24,6 +32,8 @@ int CmdImage(CGame&, CScriptEngine&, const CScriptLine&);
 // script/cmd_frames.cpp
 int CmdCreateFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateSound(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteTile(CGame&, CScriptEngine&, const CScriptLine&);
 
