@@ -1,11 +1,14 @@
-// Frames and tiles: overhead frames and tiles made, edited and deleted by
-// scripts. Making or replacing one is undone when the map is left unless the
+// Frames, tiles and sounds: overhead frames and tiles and the sounds of the
+// sound set made, edited and deleted by scripts. Making or replacing one is undone when the map is left unless the
 // script asks for "-NOREV".
 #include <cstdio>
 #include <memory>
 #include <new>
 
 #include "framework/file_utils.h"
+#include "framework/sound_set.h"
+#include "framework/vpi_list.h"
+#include "framework/wave_sound.h"
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
@@ -27,17 +30,42 @@ std::uint16_t FrameIdWord(const CGame& game, const char* word) {
   return IsWord(word, "PC") ? game.pcTile : ScriptWord(word);
 }
 
-// Loads a cell-array file of the data set folder; a name that leaves the
-// folder counts as one that cannot be opened.
-bool LoadDataArray(const CGame& game, const char* name, CBArray* out) {
+// The path of a file of the data set folder; a name that leaves the folder
+// counts as one that cannot be opened.
+constexpr int kPathSize = 512;
+bool DataPath(const CGame& game, const char* name, char (&path)[kPathSize]) {
   if (!IsFolderRelativeName(name)) return false;
-  char path[512];
   std::snprintf(path, sizeof path, "DATA%d\\%s", game.dataSet, name);
-  return out->Load(path) != 0;
+  return true;
+}
+
+bool LoadDataArray(const CGame& game, const char* name, CBArray* out) {
+  char path[kPathSize];
+  return DataPath(game, name, path) && out->Load(path) != 0;
 }
 
 int RecordFailure(CScriptEngine& engine, const char* command, RevRecordResult result) {
   return ScriptFail(engine, "SCRIPT ERROR (%s): %s", command, RevRecordFailureText(result));
+}
+
+// The end of a replace: the old object is freed for good, or kept by the
+// reversal record. 1, or 0 after the failure line.
+template <class T, class Free>
+int KeepReplaced(CGame& game, CScriptEngine& engine, const char* command, std::uint16_t id, T* old, bool noRev,
+                 Free free) {
+  if (noRev) {
+    free(old);
+    return 1;
+  }
+  const RevRecordResult r = RecordReplaced(game, id, old);
+  return r == RevRecordResult::kRecorded ? 1 : RecordFailure(engine, command, r);
+}
+
+int KeepCreated(CGame& game, CScriptEngine& engine, const char* command, std::uint8_t kind, std::uint16_t id,
+                bool noRev) {
+  if (noRev) return 1;
+  const RevRecordResult r = RecordCreated(game, kind, id);
+  return r == RevRecordResult::kRecorded ? 1 : RecordFailure(engine, command, r);
 }
 
 // The slot of a tile id that holds a tile, or -1.
@@ -47,6 +75,43 @@ int TileSlot(const CTileSet& set, std::uint16_t id) {
   return -1;
 }
 
+// Takes a sound out of every slot that names it and stops it, so that no
+// alias is left on it and no play still reads its samples.
+void ForgetSound(CVPIList& set, CWaveSound* sound) {
+  for (int i = 0; i < set.GetCount(); ++i)
+    if (set.GetAt(i) == sound) set.RemoveAt(i);
+  sound->Stop();
+}
+
+// The options of CreateFrame and CreateSound; "-COPY" only where asked.
+struct MakeOptions {
+  std::uint16_t copyId = 0;
+  const char* load = nullptr;
+  bool replace = false;
+  bool noRev = false;
+};
+
+bool ReadMakeOptions(const CGame& game, CScriptEngine& engine, const char* command, const CScriptLine& line,
+                     bool withCopy, MakeOptions* out) {
+  ScriptOptions options(line, 1);
+  while (options.Next()) {
+    if (withCopy && options.Is("-COPY")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, command, "-COPY"), false;
+      out->copyId = FrameIdWord(game, options.Value(0));
+    } else if (options.Is("-LOAD")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, command, "-LOAD"), false;
+      out->load = options.Value(0);
+    } else if (options.Is("-REPLACE")) {
+      out->replace = true;
+    } else if (options.Is("-NOREV")) {
+      out->noRev = true;
+    } else {
+      return InvalidOption(engine, command, options.Word()), false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int CmdCreateFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
@@ -54,25 +119,12 @@ int CmdCreateFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   if (line.GetArgCount() < 1) return ArgUnderrun(engine, kCmd);
   const std::uint16_t id = ScriptWord(line.GetArg(0));
   const auto sid = static_cast<std::int16_t>(id);
-  std::uint16_t copyId = 0;
-  const char* load = nullptr;
-  bool replace = false, noRev = false;
-  ScriptOptions options(line, 1);
-  while (options.Next()) {
-    if (options.Is("-COPY")) {
-      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-COPY");
-      copyId = FrameIdWord(game, options.Value(0));
-    } else if (options.Is("-LOAD")) {
-      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-LOAD");
-      load = options.Value(0);
-    } else if (options.Is("-REPLACE")) {
-      replace = true;
-    } else if (options.Is("-NOREV")) {
-      noRev = true;
-    } else {
-      return InvalidOption(engine, kCmd, options.Word());
-    }
-  }
+  MakeOptions made;
+  if (!ReadMakeOptions(game, engine, kCmd, line, true, &made)) return 0;
+  const std::uint16_t copyId = made.copyId;
+  const char* load = made.load;
+  bool replace = made.replace;
+  const bool noRev = made.noRev;
   CBArraySet* set = FrameSet(game);
   if (!set) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not get frameset");
   int width = 0, height = 0, bytes = 0;
@@ -105,18 +157,11 @@ int CmdCreateFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       set->SetAt(index, sid, old);  // the old frame stays where it was
       return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not add frame %d to frameset", id);
     }
-    if (noRev) {
-      delete[] old;
-      return 1;
-    }
-    const RevRecordResult r = RecordReplaced(game, id, old);
-    return r == RevRecordResult::kRecorded ? 1 : RecordFailure(engine, kCmd, r);
+    return KeepReplaced(game, engine, kCmd, id, old, noRev, [](unsigned char* b) { delete[] b; });
   }
   if (!set->Add(sid, frame, 0))
     return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not add frame %d to frameset", id);
-  if (noRev) return 1;
-  const RevRecordResult r = RecordCreated(game, kRevFrame, id);
-  return r == RevRecordResult::kRecorded ? 1 : RecordFailure(engine, kCmd, r);
+  return KeepCreated(game, engine, kCmd, kRevFrame, id, noRev);
 }
 
 int CmdDeleteFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
@@ -186,19 +231,11 @@ int CmdCreateTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not add tile %d to tileset", id);
     }
     (void)made.release();
-    if (noRev) {
-      delete old;
-    } else {
-      const RevRecordResult r = RecordReplaced(game, id, old);
-      if (r != RevRecordResult::kRecorded) return RecordFailure(engine, kCmd, r);
-    }
+    if (!KeepReplaced(game, engine, kCmd, id, old, noRev, [](CTile* t) { delete t; })) return 0;
   } else {
     if (!set->Add(id, made.get())) return ScriptFail(engine, "SCRIPT ERROR (CreateTile): Could not add tile %d to tileset", id);
     (void)made.release();
-    if (!noRev) {
-      const RevRecordResult r = RecordCreated(game, kRevTile, id);
-      if (r != RevRecordResult::kRecorded) return RecordFailure(engine, kCmd, r);
-    }
+    if (!KeepCreated(game, engine, kCmd, kRevTile, id, noRev)) return 0;
   }
   // The settings apply to the tile now in the set.
   ScriptOptions options(line, 1);
@@ -234,6 +271,60 @@ int CmdDeleteTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   const std::uint16_t id = ScriptWord(line.GetArg(0));
   if (!game.ohTileSet || !game.ohTileSet->RemoveByID(id, 1))
     return ScriptFail(engine, "SCRIPT ERROR (DeleteTile): Could not delete ID %d", id);
+  return 1;
+}
+
+int CmdCreateSound(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  constexpr const char* kCmd = "CreateSound";
+  if (line.GetArgCount() < 1) return ArgUnderrun(engine, kCmd);
+  const std::uint16_t id = ScriptWord(line.GetArg(0));
+  MakeOptions options;
+  if (!ReadMakeOptions(game, engine, kCmd, line, false, &options)) return 0;
+  const char* load = options.load;
+  bool replace = options.replace;
+  const bool noRev = options.noRev;
+  CVPIList* set = game.soundSet.get();
+  CWaveSound* made = nullptr;
+  if (load) {
+    char path[kPathSize];
+    made = DataPath(game, load, path) ? LoadCreateSound(path) : nullptr;
+    if (!made) return ScriptFail(engine, "SCRIPT ERROR (CreateSound): Could not load %s", load);
+  }
+  int index = 0;
+  // As with frames, an id that names a sound is replaced.
+  if (set && set->FindPos(id, &index) && set->GetAt(index)) replace = true;
+  if (replace) {
+    CWaveSound* old = nullptr;
+    if (!set || !set->FindPos(id, &index)) {
+      CWaveSound::Delete(made);
+      return ScriptFail(engine, "SCRIPT ERROR (CreateSound): Could not find replace sound %d", id);
+    }
+    old = static_cast<CWaveSound*>(set->GetAt(index));
+    if (!old) {
+      CWaveSound::Delete(made);
+      return ScriptFail(engine, "SCRIPT ERROR (CreateSound): Could not get replace sound %d", id);
+    }
+    ForgetSound(*set, old);
+    if (!set->SetAt(index, id, made)) {
+      CWaveSound::Delete(made);
+      CWaveSound::Delete(old);
+      return ScriptFail(engine, "SCRIPT ERROR (CreateSound): Could not add sound %d to soundset", id);
+    }
+    return KeepReplaced(game, engine, kCmd, id, old, noRev, CWaveSound::Delete);
+  }
+  if (!set || !set->AddFree(id, made)) {
+    CWaveSound::Delete(made);
+    return ScriptFail(engine, "SCRIPT ERROR (CreateSound): Could not add sound %d to soundset", id);
+  }
+  return KeepCreated(game, engine, kCmd, kRevSound, id, noRev);
+}
+
+int CmdDeleteSound(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  if (line.GetArgCount() < 1) return ArgUnderrun(engine, "DeleteSound");
+  const std::uint16_t id = ScriptWord(line.GetArg(0));
+  // Deleting stops the sound and empties every alias slot naming it.
+  if (!DeleteSoundByID(game.soundSet.get(), id))
+    return ScriptFail(engine, "SCRIPT ERROR (DeleteSound): Could not delete ID %d", id);
   return 1;
 }
 

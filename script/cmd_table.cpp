@@ -39,11 +39,13 @@ constexpr CommandEntry kCommands[] = {
     {82, CmdSetWind},
     {83, CmdSetWindCount},
     {84, CmdImage},
-    // Frames and tiles.
+    // Frames, tiles and sounds.
     {160, CmdCreateFrame},
     {161, CmdCreateTile},
     {163, CmdDeleteFrame},
     {164, CmdDeleteTile},
+    {165, CmdCreateSound},
+    {166, CmdDeleteSound},
     // Traps, damage and ability checks.
     {66, CmdTrap},
     {67, CmdDamage},

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/sound_set.h"
+#include "framework/vpi_list.h"
+#include "framework/wave_sound.h"
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
 #include "graphics/tile.h"
 #include "script/script_commands.h"
+#include "tests/framework/sound_fixture.h"
 #include "tests/rules/things_world.h"
 
 namespace orvel {
@@ -159,6 +163,84 @@ TEST(FrameCommands, LeavingTheMapGivesTheOriginalsBack) {
   EXPECT_EQ(w.FrameByte(504), 0);  // permanent
   EXPECT_EQ(w.tiles.GetByID(90), nullptr);
   EXPECT_EQ(w.tiles.GetByID(1)->terrainClass, kTerrainLand);
+}
+
+// Sounds: the set holds sound 7 under ids 7 and 8 (an alias).
+struct SoundWorld : FrameWorld {
+  SoundWorld() {
+    dir.Write("DATA1/7.wav", WavBytes({}));
+    dir.Write("DATA1/new.wav", WavBytes({}));
+    game.soundSet = std::make_unique<CVPIList>();
+    EXPECT_EQ(game.soundSet->Init(8, 0), 1);
+    EXPECT_EQ(LoadSoundIntoSet(game.soundSet.get(), 7, "DATA1"), 1);
+    original = GetSoundByID(game.soundSet.get(), 7);
+    game.soundSet->AddRing(8, original);
+  }
+  ~SoundWorld() { DeleteSoundSet(game.soundSet.release()); }
+  CWaveSound* Sound(std::uint16_t id) { return GetSoundByID(game.soundSet.get(), id); }
+  CWaveSound* original = nullptr;
+};
+
+TEST(SoundCommands, Table) {
+  struct SoundCase {
+    const char* name;
+    const char* script;
+    Lines expected;
+    std::function<void(SoundWorld&)> check;
+  };
+  const SoundCase cases[] = {
+      {"new sound", "10 CreateSound 30 -LOAD new.wav\n20 M a\n", {"a"},
+       [](SoundWorld& w) { EXPECT_TRUE(w.Sound(30)); }},
+      {"an id with no sound plays nothing", "10 CreateSound 31\n20 M a\n", {"a"},
+       [](SoundWorld& w) {
+         int index = 0;
+         EXPECT_EQ(w.game.soundSet->FindPos(31, &index), 1);
+         EXPECT_EQ(w.Sound(31), nullptr);
+       }},
+      {"an id in use is replaced", "10 CreateSound 7 -LOAD new.wav\n20 M a\n", {"a"},
+       [](SoundWorld& w) { EXPECT_NE(w.Sound(7), w.original); }},
+      {"load fails", "10 CreateSound 30 -LOAD none.wav\n", Fail("SCRIPT ERROR (CreateSound): Could not load none.wav", 0),
+       nullptr},
+      {"load outside the folder", "10 CreateSound 30 -LOAD /DATA1/new.wav\n",
+       Fail("SCRIPT ERROR (CreateSound): Could not load /DATA1/new.wav", 0), nullptr},
+      {"replace of an absent id", "10 CreateSound 40 -REPLACE -LOAD new.wav\n",
+       Fail("SCRIPT ERROR (CreateSound): Could not find replace sound 40", 0), nullptr},
+      {"sound underruns", "10 CreateSound 30 -LOAD\n", Fail("SCRIPT ERROR (CreateSound -LOAD): Argument underrun", 0),
+       nullptr},
+      {"sound invalid option", "10 CreateSound 30 -KEEP\n", Fail("SCRIPT ERROR (CreateSound): Invalid option: -KEEP", 0),
+       nullptr},
+      {"delete clears the alias", "10 DeleteSound 7\n20 M a\n", {"a"},
+       [](SoundWorld& w) {
+         EXPECT_EQ(w.Sound(7), nullptr);
+         EXPECT_EQ(w.Sound(8), nullptr);
+       }},
+      {"delete of an absent sound", "10 DeleteSound 99\n", Fail("SCRIPT ERROR (DeleteSound): Could not delete ID 99", 0),
+       nullptr},
+      {"delete underrun", "10 DeleteSound\n", Fail("SCRIPT ERROR (DeleteSound): Argument underrun", 0), nullptr},
+  };
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundWorld w;
+    EXPECT_EQ(w.Run(c.script), c.expected);
+    if (c.check) c.check(w);
+  }
+}
+
+// A sound replaced while it plays is stopped and kept for the undo; no slot
+// names it meanwhile, and leaving the map puts it back under its id.
+TEST(SoundCommands, ReplacedWhilePlayingAndPutBack) {
+  SoundWorld w;
+  ASSERT_EQ(PlaySoundByID(w.game.soundSet.get(), 7, 0), 1);
+  EXPECT_EQ(w.Run("10 CreateSound 7 -REPLACE -LOAD new.wav\n20 M a\n"), Lines{"a"});
+  EXPECT_NE(w.Sound(7), w.original);
+  EXPECT_EQ(w.Sound(8), nullptr);  // the alias no longer names the kept sound
+  EXPECT_EQ(w.game.LoadMap(2), 1);
+  EXPECT_EQ(w.Sound(7), w.original);
+  // A permanent replace while playing frees the old sound at once.
+  ASSERT_EQ(PlaySoundByID(w.game.soundSet.get(), 7, 0), 1);
+  EXPECT_EQ(w.Run("10 CreateSound 7 -REPLACE -NOREV -LOAD new.wav\n20 M b\n"), Lines{"b"});
+  EXPECT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_NE(w.Sound(7), nullptr);
 }
 
 }  // namespace

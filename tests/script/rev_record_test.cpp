@@ -24,6 +24,12 @@
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
+#include "framework/vp_linked_list.h"
+#include "graphics/b_array.h"
+#include "graphics/tile_map.h"
+#include "rules/random_enc_table.h"
+#include "world/map_buffer.h"
+#include "world/map_game_data.h"
 #include "world/q_map.h"
 
 namespace orvel {
@@ -299,6 +305,33 @@ TEST(Reversal, CreaturesOfAnUndoneDefinitionKeepNoFreedOne) {
   EXPECT_EQ(tile, test::kOrcTile);
   EXPECT_STREQ(orc->GetName(), "Orc");
   EXPECT_EQ(w.game.GetObjectDisplayTile(&tile, kObjCreature, 2), 0);
+}
+
+TEST(Reversal, CreaturesOfAMapHeldInMemoryKeepNoFreedDefinition) {
+  RevWorld w;
+  // A temporary definition, one creature of it, and then the map goes into
+  // a memory buffer with its creatures and quality map.
+  auto* temp = Def<CCreatureDef>("Shade");
+  temp->tile = test::kOrcTile;
+  w.game.creatureDefs->Set(3, temp);
+  RecordCreated(w.game, kRevCreatureDef, 3);
+  CCreature* shade = w.Creature(2);
+  shade->defId = 3;
+  shade->def = temp;
+  auto buffer = std::make_unique<CMapBuffer>();
+  buffer->creatures = std::move(w.game.creatures);
+  buffer->qmap = std::move(w.game.qmap);
+  CMapBuffer* held = buffer.get();
+  ASSERT_TRUE(w.game.mapBuffers || w.game.CreateMapBufferList());
+  ASSERT_NE(w.game.mapBuffers->AddRing(7, buffer.release()), 0);
+  // Undoing the definition unbinds the buffered creature too (under ASan a
+  // dangling pointer would be read by the save of the buffered map).
+  EXPECT_EQ(w.game.CGProcessTCRevList(), 1);
+  EXPECT_EQ(shade->def, nullptr);
+  EXPECT_TRUE(shade->hidden);
+  EXPECT_TRUE(shade->stateFlags & CCreature::kStateTempDef);
+  EXPECT_EQ(held->qmap->GetTop(2, 2, 0), nullptr);
+  EXPECT_NE(static_cast<CCreature*>(held->creatures->Get(1))->def, nullptr);
 }
 
 }  // namespace
