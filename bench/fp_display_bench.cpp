@@ -24,6 +24,7 @@
 #include "graphics/v_tile_loader.h"
 #include "platform/host_options.h"
 #include "platform/platform.h"
+#include "bench/frame_copy_anchor.h"
 
 namespace {
 
@@ -130,16 +131,7 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
 BENCHMARK(BM_FirstPersonRedraw)->Unit(benchmark::kMillisecond);
 
 // The anchor: one copy of a frame of render pixels.
-void BM_MemcpyFrame(benchmark::State& state) {
-  std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight, 0x00102030u);
-  std::vector<std::uint32_t> to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * 4);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
-}
+void BM_MemcpyFrame(benchmark::State& state) { bench::CopyFrame(state, kWidth, kHeight); }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

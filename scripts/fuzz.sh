@@ -105,10 +105,10 @@ rm -f "$out"/crash-*
 names=()
 running=0
 for name in "${chosen[@]}"; do
-  spec=""
-  for t in "${targets[@]}"; do [ "${t%%|*}" = "$name" ] && spec=$t; done
-  [ -n "$spec" ] || { echo "fuzz.sh: unknown target $name"; exit 2; }
-  IFS='|' read -r _ globs sources <<<"$spec"
+  entry=""
+  for t in "${targets[@]}"; do [ "${t%%|*}" = "$name" ] && entry=$t; done
+  [ -n "$entry" ] || { echo "fuzz.sh: unknown target $name"; exit 2; }
+  IFS='|' read -r _ globs sources <<<"$entry"
   run_target "$name" "$globs" "$sources" &
   names+=("$name")
   running=$((running + 1))
