@@ -46,6 +46,12 @@ constexpr CommandEntry kCommands[] = {
     {164, CmdDeleteTile},
     {165, CmdCreateSound},
     {166, CmdDeleteSound},
+    // Map objects.
+    {43, CmdPlaceMapObj},
+    {44, CmdPlaceMapItem},
+    {45, CmdRemoveMapObj},
+    {46, CmdMakeMapObj},
+    {47, CmdMoveMapObj},
     // Traps, damage and ability checks.
     {66, CmdTrap},
     {67, CmdDamage},
