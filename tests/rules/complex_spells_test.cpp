@@ -16,13 +16,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines Printed() {
-  Lines lines = TakeCapturedLines();
-  std::string partial = CapturedPartialLine();
-  if (!partial.empty()) lines.push_back(partial);
-  ClearCapturedText();
-  return lines;
-}
+Lines Printed() { return test::TakePrintedLines(); }
 
 std::unique_ptr<CComplexSpellList> Load(const test::TempDir& dir, const std::string& text) {
   dir.Write("DATA1/cspells.dat", text);
