@@ -11,7 +11,7 @@
 #include "world/creature.h"
 #include "world/game.h"
 #include "world/map_game_data.h"
-#include "world/object_seams.h"
+#include "rules/random_enc_table.h"
 #include "world/q_map.h"
 
 namespace orvel {
@@ -41,7 +41,7 @@ int CmdRemoveTrigger(CGame& game, CScriptEngine& engine, const CScriptLine& line
   // A cell off the map holds no trigger; GetTrigger tests the bounds.
   if (!game.qmap || game.qmap->GetTrigger(x, y) == 0) return 1;
   game.qmap->SetTrigger(0, x, y, -1, -1);
-  if (game.encTable) DecEncCount(game.encTable.get());
+  if (game.encTable) game.encTable->DecEncCount();
   return 1;
 }
 
