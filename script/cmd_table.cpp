@@ -16,13 +16,22 @@ constexpr CommandEntry kCommands[] = {
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
     {42, CmdCheckPCTerrain},
-    // Triggers.
+    // Checks, triggers and settings.
+    {144, CmdCheck},
+    {145, CmdCheckVehicle},
+    {146, CmdCheckScriptType},
+    {147, CmdCheckMapLoadType},
     {148, CmdCheckTriggerDone},
     {149, CmdRemoveTrigger},
     {150, CmdSetTrigger},
     {151, CmdCheckTriggers},
     {152, CmdPlaceTriggers},
     {153, CmdTrigger},
+    {154, CmdSet},
+    {155, CmdSetRedraw},
+    {156, CmdNeedRedraw},
+    {157, CmdSetView},
+    {158, CmdTurnResults},
     {159, CmdUtil},
     // Flags, light, wind and images.
     {71, CmdSetFlag},

@@ -6,12 +6,21 @@
 namespace orvel {
 
 // script/cmd_checks.cpp
+int CmdCheck(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckVehicle(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckScriptType(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMapLoadType(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckTriggerDone(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdRemoveTrigger(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSetTrigger(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckTriggers(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPlaceTriggers(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSet(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetRedraw(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdNeedRedraw(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetView(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTurnResults(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdUtil(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_flags.cpp
