@@ -51,6 +51,7 @@ constexpr CommandEntry kCommands[] = {
     // Frames, tiles and sounds.
     {160, CmdCreateFrame},
     {161, CmdCreateTile},
+    {162, CmdEditFrame},
     {163, CmdDeleteFrame},
     {164, CmdDeleteTile},
     {165, CmdCreateSound},

@@ -42,6 +42,7 @@ int CmdImage(CGame&, CScriptEngine&, const CScriptLine&);
 // script/cmd_frames.cpp
 int CmdCreateFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEditFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
