@@ -284,14 +284,7 @@ TEST_F(ScriptActionCommands, Table) {
     SCOPED_TRACE(c.name);
     ActionWorld w;
     if (c.setup) c.setup(w);
-    for (const std::string& typed : c.typed) {
-      if (typed.size() == 1 && typed[0] >= 'A' && typed[0] <= 'Z') {
-        Key(static_cast<std::uint32_t>(typed[0]));
-        continue;
-      }
-      Type(typed);
-      Key(plat::kVkReturn);
-    }
+    Replies(c.typed);
     EXPECT_EQ(w.RunLines(c.script), c.expected);
     if (c.check) c.check(w);
   }
