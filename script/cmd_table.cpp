@@ -66,10 +66,17 @@ constexpr CommandEntry kCommands[] = {
     // Frames, tiles and sounds.
     {160, CmdCreateFrame},
     {161, CmdCreateTile},
+    {162, CmdEditFrame},
     {163, CmdDeleteFrame},
     {164, CmdDeleteTile},
     {165, CmdCreateSound},
     {166, CmdDeleteSound},
+    // Map objects.
+    {43, CmdPlaceMapObj},
+    {44, CmdPlaceMapItem},
+    {45, CmdRemoveMapObj},
+    {46, CmdMakeMapObj},
+    {47, CmdMoveMapObj},
     // Traps, damage and ability checks.
     {66, CmdTrap},
     {67, CmdDamage},

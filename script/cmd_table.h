@@ -58,6 +58,7 @@ int CmdImage(CGame&, CScriptEngine&, const CScriptLine&);
 // script/cmd_frames.cpp
 int CmdCreateFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEditFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
@@ -69,6 +70,13 @@ int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_map_objects.cpp
+int CmdPlaceMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPlaceMapItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRemoveMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdMakeMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdMoveMapObj(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_traps.cpp
 int CmdTrap(CGame&, CScriptEngine&, const CScriptLine&);
