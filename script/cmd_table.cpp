@@ -26,6 +26,21 @@ constexpr CommandEntry kCommands[] = {
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
     {42, CmdCheckPCTerrain},
+    // Actions, stores and cargo.
+    {121, CmdMove},
+    {122, CmdPass},
+    {123, CmdWin},
+    {124, CmdLook},
+    {125, CmdView},
+    {126, CmdReady},
+    {127, CmdWear},
+    {128, CmdBuy},
+    {129, CmdGet},
+    {130, CmdSelectAmount},
+    {131, CmdUseContainer},
+    {132, CmdGiveCargo},
+    {133, CmdSelectCargo},
+    {134, CmdSellSelectedCargo},
     // Checks, triggers and settings.
     {144, CmdCheck},
     {145, CmdCheckVehicle},
@@ -78,9 +93,15 @@ constexpr CommandEntry kCommands[] = {
     {68, CmdCreatureDamage},
     {69, CmdAbilCheck},
     {70, CmdCreatureAbilCheck},
-    // Creature tests.
+    // Creatures and map items.
     {48, CmdCheckCreature},
     {49, CmdCheckCreatureEx},
+    {50, CmdCheckCreatures},
+    {51, CmdCheckMapItemEx},
+    {52, CmdSetCreature},
+    {53, CmdSetMapCreatures},
+    {54, CmdSetItem},
+    {55, CmdAnger},
     // Items, payment and stored values.
     {110, CmdGiveItem},
     {111, CmdTakeItem},
