@@ -159,6 +159,29 @@ int CGame::EnterZoomRecord(std::unique_ptr<CTileMap> record) {
   return ok;
 }
 
+int CGame::EnterZoomBattle(std::unique_ptr<CTileMap> record, ZoomEnemyPlan& plan, int edge) {
+  int total = 0;
+  std::unique_ptr<ZMEncInfo> survivors(TakeZMEncInfo(&total));
+  PushExitMap(CurrentMapId(), pcX, pcY);
+  groupSwitchPending = 1;
+  if (!LeaveMap(0)) {
+    // Still on the world map: nothing to undo but the return point.
+    groupSwitchPending = 0;
+    PopExitMap();
+    if (survivors) StoreZMEncInfo(survivors.release());
+    return 0;
+  }
+  const bool entered = EnterZoomRecord(std::move(record)) &&
+                       (!(optionBits & kOptZMScreenLock) || SetScreenLockingByMap()) &&
+                       PlacePlannedEnemies(plan, edge, survivors.get(), nullptr, 0);
+  plan.Reset();
+  if (!entered) {
+    AbandonZoomEntry(survivors.release());
+    return 0;
+  }
+  return 1;
+}
+
 int CGame::AbandonZoomEntry(ZMEncInfo* survivors) {
   // The player goes back where the fight began, and a pursuing group keeps
   // its survivors.
@@ -250,26 +273,8 @@ int CGame::DoStaticZoomMap(int x, int y, std::uint16_t enemyDefId, std::uint8_t 
   subject.eTerrain = keys.eTerrain;
   subject.tTile = keys.tTile;
 
-  int total = 0;
-  std::unique_ptr<ZMEncInfo> survivors(TakeZMEncInfo(&total));
   FlagGuard guard(mapChanging);
-  PushExitMap(CurrentMapId(), pcX, pcY);
-  groupSwitchPending = 1;
-  if (!LeaveMap(0)) {
-    groupSwitchPending = 0;
-    PopExitMap();
-    if (survivors) StoreZMEncInfo(survivors.release());
-    return fail();
-  }
-  const bool entered = EnterZoomRecord(std::move(record)) &&
-                       (!(optionBits & kOptZMScreenLock) || SetScreenLockingByMap()) &&
-                       PlacePlannedEnemies(plan, 0, survivors.get(), nullptr, 0);
-  if (!entered) {
-    AbandonZoomEntry(survivors.release());
-    return fail();
-  }
-  survivors.reset();
-  plan.Reset();
+  if (!EnterZoomBattle(std::move(record), plan, 0)) return fail();
   if (pc && pc->vehicle) {
     std::unique_ptr<CVehicle> left;
     const int exited = ExitVehicle(&left);
@@ -358,28 +363,11 @@ int CGame::DoDynamicZoomMap(int cx, int cy, std::uint16_t defId, int pcEdge, int
   const std::uint8_t savedFacing = zoomSavedFacing;
   if (displayMode == kMapModeFirstPerson) zoomSavedFacing = facing;
 
-  int total = 0;
-  std::unique_ptr<ZMEncInfo> survivors(TakeZMEncInfo(&total));
   FlagGuard guard(mapChanging);
-  PushExitMap(CurrentMapId(), pcX, pcY);
-  groupSwitchPending = 1;
-  if (!LeaveMap(0)) {
-    groupSwitchPending = 0;
-    PopExitMap();
+  if (!EnterZoomBattle(std::move(record), plan, enemyEdge)) {
     zoomSavedFacing = savedFacing;
-    if (survivors) StoreZMEncInfo(survivors.release());
     return fail();
   }
-  const bool entered = EnterZoomRecord(std::move(record)) &&
-                       (!(optionBits & kOptZMScreenLock) || SetScreenLockingByMap()) &&
-                       PlacePlannedEnemies(plan, enemyEdge, survivors.get(), nullptr, 0);
-  if (!entered) {
-    zoomSavedFacing = savedFacing;
-    AbandonZoomEntry(survivors.release());
-    return fail();
-  }
-  survivors.reset();
-  plan.Reset();
   RunZoomStartScripts(&subject, zmStartScript);
   return RedrawAll() ? 1 : fail();
 }

@@ -1043,6 +1043,9 @@ class CGame {
  private:
   // Steps of the zoom-map entry and retreat.
   int EnterZoomRecord(std::unique_ptr<CTileMap> record);
+  // Takes the survivors, leaves the world map and enters the zoom map with
+  // its enemies; on failure the player is back where the fight began.
+  int EnterZoomBattle(std::unique_ptr<CTileMap> record, ZoomEnemyPlan& plan, int edge);
   int AbandonZoomEntry(ZMEncInfo* survivors);
   void RunZoomStartScripts(ZMScriptSubject* subject, std::uint16_t zmStartScript);
   int EscapeRoll();
