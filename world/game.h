@@ -334,6 +334,7 @@ class CGame {
   // Rules of later pieces that a world turn calls (rules/turn_seams.cpp).
   int CheckRandomEnc();
   int ZoomRetreat(int forced);
+  int GetRandomFreePos(int* x, int* y, int moveClass);
   CPower* GetEffectPower(std::uint16_t effectId);
   int GetPowerSave(CPower* power, int saveType, CCreature* creature, bool isPC);
   void DoPCFX(CPower* power);
@@ -404,6 +405,10 @@ class CGame {
   int ShowGObjectState(int kind);
   // The player's own creature on the map (null without one).
   CCreature* PCCreature() const;
+
+  // Casting a simple or a complex spell (rules/spell_casting.cpp).
+  int CastSSpell();
+  int CastCSpell();
 
   // The attack, unlock and look commands (ui/commands_combat.cpp).
   int AttackOH();
