@@ -5,6 +5,22 @@
 
 namespace orvel {
 
+// script/cmd_actions.cpp
+int CmdMove(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPass(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdWin(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdLook(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdView(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdReady(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdWear(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdBuy(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGet(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectAmount(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdUseContainer(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCargo(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectCargo(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSellSelectedCargo(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_checks.cpp
 int CmdCheck(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckVehicle(CGame&, CScriptEngine&, const CScriptLine&);
@@ -42,6 +58,7 @@ int CmdImage(CGame&, CScriptEngine&, const CScriptLine&);
 // script/cmd_frames.cpp
 int CmdCreateFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEditFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
@@ -53,6 +70,13 @@ int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_map_objects.cpp
+int CmdPlaceMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPlaceMapItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRemoveMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdMakeMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdMoveMapObj(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_traps.cpp
 int CmdTrap(CGame&, CScriptEngine&, const CScriptLine&);
