@@ -56,6 +56,12 @@ constexpr CommandEntry kCommands[] = {
     {164, CmdDeleteTile},
     {165, CmdCreateSound},
     {166, CmdDeleteSound},
+    // Creature and NPC definitions.
+    {167, CmdCreateCreatureDef},
+    {168, CmdDeleteCreatureDef},
+    {169, CmdApplyCreatureTempDefs},
+    {170, CmdCreateNPCDef},
+    {171, CmdDeleteNPCDef},
     // Traps, damage and ability checks.
     {66, CmdTrap},
     {67, CmdDamage},
