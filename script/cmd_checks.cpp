@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "framework/dice.h"
+#include "rules/random_enc_table.h"
 #include "framework/vpi_list.h"
 #include "graphics/tile_set.h"
 #include "script/cmd_table.h"
@@ -19,7 +20,6 @@
 #include "world/game.h"
 #include "world/keyword_tables.h"
 #include "world/map_game_data.h"
-#include "world/object_seams.h"
 #include "world/pc.h"
 #include "world/q_map.h"
 #include "world/vehicle.h"
@@ -57,7 +57,7 @@ int CmdRemoveTrigger(CGame& game, CScriptEngine& engine, const CScriptLine& line
   // A cell off the map holds no trigger; GetTrigger tests the bounds.
   if (!game.qmap || game.qmap->GetTrigger(x, y) == 0) return 1;
   game.qmap->SetTrigger(0, x, y, -1, -1);
-  if (game.encTable) DecEncCount(game.encTable.get());
+  if (game.encTable) game.encTable->DecEncCount();
   return 1;
 }
 

@@ -62,6 +62,12 @@ constexpr CommandEntry kCommands[] = {
     {169, CmdApplyCreatureTempDefs},
     {170, CmdCreateNPCDef},
     {171, CmdDeleteNPCDef},
+    // Map objects.
+    {43, CmdPlaceMapObj},
+    {44, CmdPlaceMapItem},
+    {45, CmdRemoveMapObj},
+    {46, CmdMakeMapObj},
+    {47, CmdMoveMapObj},
     // Traps, damage and ability checks.
     {66, CmdTrap},
     {67, CmdDamage},

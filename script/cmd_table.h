@@ -62,6 +62,13 @@ int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_map_objects.cpp
+int CmdPlaceMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPlaceMapItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRemoveMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdMakeMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdMoveMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_traps.cpp
 int CmdTrap(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDamage(CGame&, CScriptEngine&, const CScriptLine&);
