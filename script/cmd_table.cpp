@@ -89,9 +89,15 @@ constexpr CommandEntry kCommands[] = {
     {68, CmdCreatureDamage},
     {69, CmdAbilCheck},
     {70, CmdCreatureAbilCheck},
-    // Creature tests.
+    // Creatures and map items.
     {48, CmdCheckCreature},
     {49, CmdCheckCreatureEx},
+    {50, CmdCheckCreatures},
+    {51, CmdCheckMapItemEx},
+    {52, CmdSetCreature},
+    {53, CmdSetMapCreatures},
+    {54, CmdSetItem},
+    {55, CmdAnger},
     // Items, payment and stored values.
     {110, CmdGiveItem},
     {111, CmdTakeItem},

@@ -95,6 +95,12 @@ int CmdCreatureAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
 // script/cmd_creatures.cpp
 int CmdCheckCreature(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCreatureEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckCreatures(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMapItemEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetCreature(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetMapCreatures(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAnger(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_items.cpp
 int CmdGiveItem(CGame&, CScriptEngine&, const CScriptLine&);
