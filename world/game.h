@@ -449,6 +449,10 @@ class CGame {
   // The player's own creature on the map (null without one).
   CCreature* PCCreature() const;
 
+  // Casting a simple or a complex spell (rules/spell_casting.cpp).
+  int CastSSpell();
+  int CastCSpell();
+
   // The attack, unlock and look commands (ui/commands_combat.cpp).
   int AttackOH();
   int AttackFP();
