@@ -81,6 +81,12 @@ constexpr CommandEntry kCommands[] = {
     {164, CmdDeleteTile},
     {165, CmdCreateSound},
     {166, CmdDeleteSound},
+    // Creature and NPC definitions.
+    {167, CmdCreateCreatureDef},
+    {168, CmdDeleteCreatureDef},
+    {169, CmdApplyCreatureTempDefs},
+    {170, CmdCreateNPCDef},
+    {171, CmdDeleteNPCDef},
     // Map objects.
     {43, CmdPlaceMapObj},
     {44, CmdPlaceMapItem},

@@ -64,6 +64,13 @@ int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteTile(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_definitions.cpp
+int CmdCreateCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdApplyCreatureTempDefs(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
