@@ -31,6 +31,13 @@ constexpr CommandEntry kCommands[] = {
     {132, CmdGiveCargo},
     {133, CmdSelectCargo},
     {134, CmdSellSelectedCargo},
+    // Player advancement.
+    {135, CmdGivePCMB},
+    {136, CmdGivePointCM},
+    {137, CmdRemovePointCM},
+    {141, CmdGivePCRes},
+    {142, CmdPCRes},
+    {143, CmdGive},
     // Checks, triggers and settings.
     {144, CmdCheck},
     {145, CmdCheckVehicle},
