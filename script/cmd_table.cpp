@@ -10,6 +10,16 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Teleport, positions and tiles.
+    {28, CmdTeleport},
+    {29, CmdAutoSave},
+    {30, CmdCheckPos},
+    {31, CmdCCheckPos},
+    {32, CmdCheckMoveAction},
+    {33, CmdAlterTiles},
+    {34, CmdCAlterTiles},
+    {35, CmdReplaceTile},
+    {36, CmdCheckTile},
     // Position and player tests.
     {37, CmdPos},
     {39, CmdAlterPCTile},
@@ -71,6 +81,12 @@ constexpr CommandEntry kCommands[] = {
     {164, CmdDeleteTile},
     {165, CmdCreateSound},
     {166, CmdDeleteSound},
+    // Creature and NPC definitions.
+    {167, CmdCreateCreatureDef},
+    {168, CmdDeleteCreatureDef},
+    {169, CmdApplyCreatureTempDefs},
+    {170, CmdCreateNPCDef},
+    {171, CmdDeleteNPCDef},
     // Map objects.
     {43, CmdPlaceMapObj},
     {44, CmdPlaceMapItem},

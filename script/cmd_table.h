@@ -64,12 +64,30 @@ int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteTile(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_definitions.cpp
+int CmdCreateCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdApplyCreatureTempDefs(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_teleport.cpp
+int CmdTeleport(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAutoSave(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCCheckPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMoveAction(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAlterTiles(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCAlterTiles(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdReplaceTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTile(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_map_objects.cpp
 int CmdPlaceMapObj(CGame&, CScriptEngine&, const CScriptLine&);
