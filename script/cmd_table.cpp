@@ -10,12 +10,37 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Teleport, positions and tiles.
+    {28, CmdTeleport},
+    {29, CmdAutoSave},
+    {30, CmdCheckPos},
+    {31, CmdCCheckPos},
+    {32, CmdCheckMoveAction},
+    {33, CmdAlterTiles},
+    {34, CmdCAlterTiles},
+    {35, CmdReplaceTile},
+    {36, CmdCheckTile},
     // Position and player tests.
     {37, CmdPos},
     {39, CmdAlterPCTile},
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
     {42, CmdCheckPCTerrain},
+    // Actions, stores and cargo.
+    {121, CmdMove},
+    {122, CmdPass},
+    {123, CmdWin},
+    {124, CmdLook},
+    {125, CmdView},
+    {126, CmdReady},
+    {127, CmdWear},
+    {128, CmdBuy},
+    {129, CmdGet},
+    {130, CmdSelectAmount},
+    {131, CmdUseContainer},
+    {132, CmdGiveCargo},
+    {133, CmdSelectCargo},
+    {134, CmdSellSelectedCargo},
     // Checks, triggers and settings.
     {144, CmdCheck},
     {145, CmdCheckVehicle},
@@ -56,6 +81,12 @@ constexpr CommandEntry kCommands[] = {
     {164, CmdDeleteTile},
     {165, CmdCreateSound},
     {166, CmdDeleteSound},
+    // Creature and NPC definitions.
+    {167, CmdCreateCreatureDef},
+    {168, CmdDeleteCreatureDef},
+    {169, CmdApplyCreatureTempDefs},
+    {170, CmdCreateNPCDef},
+    {171, CmdDeleteNPCDef},
     // Map objects.
     {43, CmdPlaceMapObj},
     {44, CmdPlaceMapItem},
@@ -68,9 +99,15 @@ constexpr CommandEntry kCommands[] = {
     {68, CmdCreatureDamage},
     {69, CmdAbilCheck},
     {70, CmdCreatureAbilCheck},
-    // Creature tests.
+    // Creatures and map items.
     {48, CmdCheckCreature},
     {49, CmdCheckCreatureEx},
+    {50, CmdCheckCreatures},
+    {51, CmdCheckMapItemEx},
+    {52, CmdSetCreature},
+    {53, CmdSetMapCreatures},
+    {54, CmdSetItem},
+    {55, CmdAnger},
     // Items, payment and stored values.
     {110, CmdGiveItem},
     {111, CmdTakeItem},

@@ -5,6 +5,22 @@
 
 namespace orvel {
 
+// script/cmd_actions.cpp
+int CmdMove(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPass(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdWin(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdLook(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdView(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdReady(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdWear(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdBuy(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGet(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectAmount(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdUseContainer(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCargo(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectCargo(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSellSelectedCargo(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_checks.cpp
 int CmdCheck(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckVehicle(CGame&, CScriptEngine&, const CScriptLine&);
@@ -48,12 +64,30 @@ int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteTile(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_definitions.cpp
+int CmdCreateCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdApplyCreatureTempDefs(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_teleport.cpp
+int CmdTeleport(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAutoSave(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCCheckPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMoveAction(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAlterTiles(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCAlterTiles(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdReplaceTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTile(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_map_objects.cpp
 int CmdPlaceMapObj(CGame&, CScriptEngine&, const CScriptLine&);
@@ -72,6 +106,12 @@ int CmdCreatureAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
 // script/cmd_creatures.cpp
 int CmdCheckCreature(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCreatureEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckCreatures(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMapItemEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetCreature(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetMapCreatures(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAnger(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_items.cpp
 int CmdGiveItem(CGame&, CScriptEngine&, const CScriptLine&);

@@ -68,7 +68,24 @@ CVehicle* ScriptCargoVehicle(CGame& game) {
   return nullptr;
 }
 
+std::int32_t SellingPrice(const CGame& game, std::int32_t price, std::uint8_t rate) {
+  const float factor = game.GetPriceFactor(rate);
+  if (factor <= 0.0f) return price;
+  const double v = static_cast<double>(price) / factor + 0.5;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(v);
+}
+
 bool IsWord(const char* arg, const char* word) { return arg && std::strcmp(arg, word) == 0; }
+
+void ScriptIdRange(const char* text, int* first, int* last) {
+  unsigned short low = 0, high = 0;
+  if (!text || std::sscanf(text, "%hu-%hu", &low, &high) < 1) low = 0;
+  if (high < low) high = low;
+  *first = low;
+  *last = high;
+}
 
 std::uint8_t ScriptByte(const char* text) { return static_cast<std::uint8_t>(ScriptNumber(text) & 0xFF); }
 std::uint16_t ScriptWord(const char* text) { return static_cast<std::uint16_t>(ScriptNumber(text) & 0xFFFF); }
@@ -105,5 +122,9 @@ int ScriptOptions::TakeUntilOption() {
 }
 
 const char* ScriptOptions::Value(int j) const { return line_.GetArg(static_cast<std::int16_t>(word_ + 1 + j)); }
+
+const char* ScriptOptions::Peek(int j) const {
+  return next_ + j < count_ ? line_.GetArg(static_cast<std::int16_t>(next_ + j)) : nullptr;
+}
 
 }  // namespace orvel

@@ -40,8 +40,15 @@ int CompareByCondition(const char* cond, std::int32_t value, std::int32_t number
 // register and gives null. Any other kind held gives null.
 CVehicle* ScriptCargoVehicle(CGame& game);
 
+// A price modified for selling: price / GetPriceFactor(rate) + 0.5,
+// truncated and held within 32 bits.
+std::int32_t SellingPrice(const CGame& game, std::int32_t price, std::uint8_t rate);
+
 // Exact-case comparison that treats a missing argument as no match.
 bool IsWord(const char* arg, const char* word);
+// An id range "first-last" or one id (unsigned 16-bit); a last id below the
+// first is the first.
+void ScriptIdRange(const char* text, int* first, int* last);
 // Decimal numbers narrowed to a command's width.
 std::uint8_t ScriptByte(const char* text);
 std::uint16_t ScriptWord(const char* text);
@@ -60,6 +67,10 @@ class ScriptOptions {
   int TakeUntilOption();
   // The j-th value taken for the current option.
   const char* Value(int j) const;
+  // The j-th argument not yet taken, null past the end.
+  const char* Peek(int j) const;
+  // Its position among the line's arguments.
+  int ValueIndex(int j) const { return word_ + 1 + j; }
 
  private:
   const CScriptLine& line_;
