@@ -455,6 +455,16 @@ int CheatSetInventory(CGame& game) {
   return 1;
 }
 
+int CheatZoomEnter(CGame& game) {
+  PrintF("Def file ID (return for 0)? ");
+  unsigned short id = 0;
+  if (!InputUShort(&id)) id = 0;
+  game.encGroup = 0;
+  // The enemies come from ahead, the player enters from behind.
+  if (game.displayMode == kMapModeFirstPerson) return game.DoDynamicZoomMap(game.pcX, game.pcY, id, 2, 0) ? 1 : 0;
+  return game.DoStaticZoomMap(game.pcX, game.pcY, 0, 0, 0, id, nullptr) ? 1 : 0;
+}
+
 int CheatJump(CGame& game) {
   PrintF("JUMP-");
   const int key = InputKey();

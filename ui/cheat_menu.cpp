@@ -9,6 +9,7 @@
 #include "graphics/mv_display.h"
 #include "graphics/tile_map.h"
 #include "rules/complex_spell_list.h"
+#include "rules/enemy_groups.h"
 #include "rules/game_utilities.h"
 #include "ui/cheat_menu.h"
 #include "shell/game_ui_control.h"
@@ -16,7 +17,6 @@
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
-#include "world/game_seams.h"
 #include "world/inventory.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
@@ -98,6 +98,10 @@ int ListPCRes(CGame& g) {
     PrintPCResList(g.pc->resistances.get());
   else
     PrintLine("None");
+  return 1;
+}
+int ListZMEncs(CGame& g) {
+  PrintZMEncListDebug(g.zmEncList.get());
   return 1;
 }
 int MapInfo(CGame& g) {
@@ -207,6 +211,7 @@ const CheatKey kL[] = {{'C', "IST CREATURES", true, CheatListCreatures, nullptr,
                        {'V', "IST VEHICLES", true, CheatListVehicles, nullptr, false},
                        {'P', "IST POINT COUNTER MODIFIERS", true, ListPointMods, nullptr, false},
                        {'R', "IST PC RESISTANCE", true, ListPCRes, nullptr, false},
+                       {'Z', "IST ZM ENC LIST", true, ListZMEncs, nullptr, false},
                        kEnd};
 const CheatKey kMA[] = {{'C', "CREATURE", true, CheatMakeCreature, nullptr, false},
                         {'I', "ITEM", true, CheatMakeItem, nullptr, false},
@@ -247,7 +252,9 @@ const CheatKey kV[] = {{'A', "ARIABLES", true, CheatListVariables, nullptr, fals
                        {'I', "ISIBILITY", true, ToggleVisibility, nullptr, false},
                        {'M', "IEW MAP", true, ViewMap, nullptr, true},
                        kEnd};
-const CheatKey kZ[] = {{'W', "OOM WIN", true, ZoomWin, nullptr, true}, kEnd};
+const CheatKey kZ[] = {{'E', "OOM ENTER", true, CheatZoomEnter, nullptr, false},
+                       {'W', "OOM WIN", true, ZoomWin, nullptr, true},
+                       kEnd};
 
 const CheatKey kTop[] = {{plat::kVkReturn, "", true, Leave, nullptr, false},
                          {'A', "A", false, nullptr, kA, false},
