@@ -42,6 +42,13 @@ constexpr CommandEntry kCommands[] = {
     {132, CmdGiveCargo},
     {133, CmdSelectCargo},
     {134, CmdSellSelectedCargo},
+    // Player advancement.
+    {135, CmdGivePCMB},
+    {136, CmdGivePointCM},
+    {137, CmdRemovePointCM},
+    {141, CmdGivePCRes},
+    {142, CmdPCRes},
+    {143, CmdGive},
     // Checks, triggers and settings.
     {144, CmdCheck},
     {145, CmdCheckVehicle},
@@ -88,6 +95,12 @@ constexpr CommandEntry kCommands[] = {
     {169, CmdApplyCreatureTempDefs},
     {170, CmdCreateNPCDef},
     {171, CmdDeleteNPCDef},
+    // Vector frames and vector tiles.
+    {172, CmdCreateVFrame},
+    {173, CmdEditVFrame},
+    {174, CmdDeleteVFrame},
+    {175, CmdCreateVTile},
+    {176, CmdDeleteVTile},
     // Map objects.
     {43, CmdPlaceMapObj},
     {44, CmdPlaceMapItem},

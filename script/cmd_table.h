@@ -21,6 +21,14 @@ int CmdGiveCargo(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSelectCargo(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSellSelectedCargo(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_advancement.cpp
+int CmdGivePCMB(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGivePointCM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRemovePointCM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGivePCRes(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPCRes(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGive(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_checks.cpp
 int CmdCheck(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckVehicle(CGame&, CScriptEngine&, const CScriptLine&);
@@ -70,6 +78,13 @@ int CmdDeleteCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdApplyCreatureTempDefs(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_vector_frames.cpp
+int CmdCreateVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEditVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateVTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteVTile(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
