@@ -765,6 +765,7 @@ class CGame {
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id
   std::unique_ptr<CScriptEngine> turnScriptEngine;
+  std::uint8_t turnScriptRunning = 0;
   std::uint8_t lastScriptResult = 0;
   std::uint8_t scriptType = 0;
   CCreature* scriptCreature = nullptr;
@@ -879,6 +880,9 @@ class CGame {
   int LoadMapGameData();
   int StartMap();
   int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
+  // The size of a map (0: the current one), from memory, a buffer or its
+  // file; 0 when it cannot be read.
+  int GetMapSize(std::uint16_t map, int* width, int* height);
   int LeaveMap(int force);
   int SaveMapFile();
   int SaveMapToGroupBuffer(std::uint16_t group);
