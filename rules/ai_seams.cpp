@@ -5,9 +5,6 @@
 
 namespace orvel {
 
-// Zoom-map battles: none can begin, so none is running to end.
-int CGame::StartZoomMap(int, int, CCreature*, int) { return 0; }
-int CGame::ZoomAttackResult(int) { return 2; }
 // Line of sight: without the sight rules nothing blocks the view; missiles
 // are not drawn.
 int CGame::CheckLineOfSight(int* result, int, int, int, int) {

@@ -10,6 +10,16 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Teleport, positions and tiles.
+    {28, CmdTeleport},
+    {29, CmdAutoSave},
+    {30, CmdCheckPos},
+    {31, CmdCCheckPos},
+    {32, CmdCheckMoveAction},
+    {33, CmdAlterTiles},
+    {34, CmdCAlterTiles},
+    {35, CmdReplaceTile},
+    {36, CmdCheckTile},
     // Position and player tests.
     {37, CmdPos},
     {39, CmdAlterPCTile},
@@ -77,6 +87,12 @@ constexpr CommandEntry kCommands[] = {
     {169, CmdApplyCreatureTempDefs},
     {170, CmdCreateNPCDef},
     {171, CmdDeleteNPCDef},
+    // Vector frames and vector tiles.
+    {172, CmdCreateVFrame},
+    {173, CmdEditVFrame},
+    {174, CmdDeleteVFrame},
+    {175, CmdCreateVTile},
+    {176, CmdDeleteVTile},
     // Map objects.
     {43, CmdPlaceMapObj},
     {44, CmdPlaceMapItem},

@@ -71,12 +71,30 @@ int CmdApplyCreatureTempDefs(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_vector_frames.cpp
+int CmdCreateVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEditVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateVTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteVTile(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_teleport.cpp
+int CmdTeleport(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAutoSave(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCCheckPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMoveAction(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAlterTiles(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCAlterTiles(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdReplaceTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTile(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_map_objects.cpp
 int CmdPlaceMapObj(CGame&, CScriptEngine&, const CScriptLine&);
