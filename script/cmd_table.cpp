@@ -22,6 +22,7 @@ constexpr CommandEntry kCommands[] = {
     {36, CmdCheckTile},
     // Position and player tests.
     {37, CmdPos},
+    {38, CmdPosItem},
     {39, CmdAlterPCTile},
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
