@@ -22,6 +22,7 @@ constexpr CommandEntry kCommands[] = {
     {36, CmdCheckTile},
     // Position and player tests.
     {37, CmdPos},
+    {38, CmdPosItem},
     {39, CmdAlterPCTile},
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
@@ -45,6 +46,9 @@ constexpr CommandEntry kCommands[] = {
     {135, CmdGivePCMB},
     {136, CmdGivePointCM},
     {137, CmdRemovePointCM},
+    {138, CmdGiveCSpells},
+    {139, CmdGiveCSpellsEx},
+    {140, CmdCheckSPCost},
     {141, CmdGivePCRes},
     {142, CmdPCRes},
     {143, CmdGive},

@@ -25,6 +25,9 @@ int CmdSellSelectedCargo(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePCMB(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePointCM(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdRemovePointCM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCSpells(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCSpellsEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckSPCost(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePCRes(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPCRes(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGive(CGame&, CScriptEngine&, const CScriptLine&);
@@ -88,6 +91,7 @@ int CmdDeleteVTile(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPosItem(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
