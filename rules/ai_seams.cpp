@@ -12,5 +12,10 @@ int CGame::CheckLineOfSight(int* result, int, int, int, int) {
   return 1;
 }
 int CGame::MissileFX(int, int, int, int, int) { return 1; }
+// The target cursor: without it every ranged choice is cancelled.
+int CGame::SelectTargetPos(int*, int*, int* cancelled, int) {
+  if (cancelled) *cancelled = 1;
+  return 1;
+}
 
 }  // namespace orvel

@@ -20,10 +20,14 @@
 namespace orvel {
 
 int CGame::DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int options) {
+  return DoEffectNPC(effectId, target, user, options, options);
+}
+
+int CGame::DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int saveMod, int durationMod) {
   CGEffect* effect = GetEffect(effectId);
   if (!effect) return 0;
   if (effect->type != kEffectPower) return 1;
-  return DoPowerNPC(effect->GetPower(), target, user, options);
+  return DoPowerNPC(effect->GetPower(), target, user, saveMod, durationMod);
 }
 
 int CGame::DoPowerTheft(CPower* power, CCreature* thief) {
@@ -105,6 +109,10 @@ int CGame::DoPowerTheft(CPower* power, CCreature* thief) {
 }
 
 int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int options) {
+  return DoPowerNPC(power, target, user, options, options);
+}
+
+int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int saveMod, int durationMod) {
   DbgLog("Power: %s", PowerName(power));
   if (!power) {
     PrintLine("ERROR (DoPowerNPC): No power defined");
@@ -118,8 +126,8 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int opt
     PrintLineF("%s resisted by %s", name, targetName);
     return 1;
   }
-  const int saveTarget = power->save + options;
-  const int duration = (power->duration & 0xFF) + options;
+  const int saveTarget = power->save + saveMod;
+  const int duration = (power->duration & 0xFF) + durationMod;
   int roll = 0;
   auto save = [&](int type, const char* debugFormat) {
     roll = GetPowerSave(power, type, target, false);

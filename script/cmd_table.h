@@ -156,6 +156,23 @@ int CmdStartSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSetTargetSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckIncap(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_targets.cpp
+int CmdCheckCondition(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdHeal(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdHealVehicle(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCure(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveSP(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectTarget(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectTargetEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRangeFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetAttackTargetCreature(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDamageSelectedTarget(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDoEffectSelectedTarget(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectCreateAlly(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateAlly(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEffect(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdScriptVal(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_flow.cpp
 int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
 

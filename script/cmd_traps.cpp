@@ -62,21 +62,6 @@ void KillPlayer(CGame& game) {
   game.UpdateSBField(kSBFieldHP, 0);
 }
 
-// The amount of Damage and CreatureDamage: a number, a percentage of the
-// maximum hit points, or dice.
-int ReadAmount(const char* text, std::uint16_t maxHP) {
-  int number = 0;
-  char unit = 0;
-  const int read = std::sscanf(text ? text : "", "%d%c", &number, &unit);
-  if (read < 1) return 0;
-  if (read == 2 && unit == '%') return PercentOf(maxHP, number);
-  if (read == 2 && unit == 'd') {
-    int count = 0, sides = 0, bonus = 0;
-    if (std::sscanf(text, "%dd%d+%d", &count, &sides, &bonus) >= 2) return DiceRoll(count, sides, bonus);
-  }
-  return number;
-}
-
 enum class HitFX { kFull, kSound, kNone };
 
 // A definition's save of kind F, R or W and the modifier type it takes;
@@ -193,7 +178,7 @@ int CmdDamage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     KillPlayer(game);
   } else {
     const CCreatureDef* def = game.pc ? game.pc->creatureDef.get() : nullptr;
-    const int damage = ReadAmount(amount, def ? def->maxHP : 0);
+    const int damage = ScriptAmount(amount, def ? def->maxHP : 0);
     if (damage < 1) return 1;
     if (HurtPlayer(game, damage, messages) && !deathCont) engine.End();
   }
@@ -215,7 +200,7 @@ int CmdCreatureDamage(CGame& game, CScriptEngine& engine, const CScriptLine& lin
     c->hp = 0;
     PlayHit(game, c, fx);
   } else {
-    const int damage = ReadAmount(amount, c->def ? c->def->maxHP : 0);
+    const int damage = ScriptAmount(amount, c->def ? c->def->maxHP : 0);
     if (damage >= 1) {
       AdjustHitPoints(c->hp, -damage);
       if (messages) PrintLineF("%s takes %d point(s) of damage!", c->GetName() ? c->GetName() : "", damage);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/dice.h"
 #include "framework/text_facade.h"
 #include "script/script_engine.h"
 #include "script/script_line.h"
@@ -85,6 +86,19 @@ void ScriptIdRange(const char* text, int* first, int* last) {
   if (high < low) high = low;
   *first = low;
   *last = high;
+}
+
+int ScriptAmount(const char* text, std::uint16_t max) {
+  int number = 0;
+  char unit = 0;
+  const int read = std::sscanf(text ? text : "", "%d%c", &number, &unit);
+  if (read < 1) return 0;
+  if (read == 2 && unit == '%') return PercentOf(max, number);
+  if (read == 2 && unit == 'd') {
+    int count = 0, sides = 0, bonus = 0;
+    if (std::sscanf(text, "%dd%d+%d", &count, &sides, &bonus) >= 2) return DiceRoll(count, sides, bonus);
+  }
+  return number;
 }
 
 std::uint8_t ScriptByte(const char* text) { return static_cast<std::uint8_t>(ScriptNumber(text) & 0xFF); }

@@ -49,6 +49,10 @@ bool IsWord(const char* arg, const char* word);
 // An id range "first-last" or one id (unsigned 16-bit); a last id below the
 // first is the first.
 void ScriptIdRange(const char* text, int* first, int* last);
+// An amount of hit or spell points: a number, a percentage ("n%") of max
+// (at least 1), or dice ("2d6+1"); a count alone before the d is the count,
+// text that is no number 0.
+int ScriptAmount(const char* text, std::uint16_t max);
 // Decimal numbers narrowed to a command's width.
 std::uint8_t ScriptByte(const char* text);
 std::uint16_t ScriptWord(const char* text);

@@ -414,6 +414,7 @@ class CGame {
   // Operations of later pieces that the creature AI calls
   // (rules/ai_seams.cpp).
   int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
+  int SelectTargetPos(int* x, int* y, int* cancelled, int range);
   int MissileFX(int x1, int y1, int x2, int y2, int type);
 
   // Player commands of movement, passing time and places; the toggles, help
@@ -570,11 +571,15 @@ class CGame {
   CGEffect* GetTileEffect(int tileId);
   CPower* GetEffectRecPower(CGEffect* effect);
   int DoEffect(CGEffect* effect, CCreature* source);
+  // Options add to the save target and the duration alike; the pair form
+  // adds to each its own.
   int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int options);
+  int DoEffectNPC(std::uint16_t effectId, CCreature* target, CCreature* user, int saveMod, int durationMod);
   int DoTerrainEffect(std::uint16_t effectId, CCreature* creature);
   int DoPower(CPower* power, CCreature* source);
   int DoPowerTheft(CPower* power, CCreature* thief);
   int DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int options = 0);
+  int DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int saveMod, int durationMod);
   int CheckPCResistance(std::uint16_t resId, const char* powerName);
   int SleepPC(CPower* power);
 

@@ -1,7 +1,7 @@
 // The script target object register (CGame::scriptObject). Unrelated commands
 // put different kinds of object there, so the slot remembers which kind it
 // holds and each reader gives back only its own kind (null otherwise). The
-// item, power context, cargo vehicle, menu line and zoom-map subject are
+// item, power context, cargo vehicle, menu line, zoom-map subject and creature are
 // borrowed; an area iterator belongs to the slot and is freed when it is
 // replaced or cleared.
 #pragma once
@@ -11,6 +11,7 @@
 namespace orvel {
 
 class CItem;
+class CCreature;
 class CVehicle;
 class CScriptLine;
 class CCircleIterator;
@@ -28,7 +29,8 @@ class ScriptObjectSlot {
     kCircleIterator,
     kLineIterator,
     kMenuLine,
-    kZoomMapSubject
+    kZoomMapSubject,
+    kCreature
   };
   // Frees an owned iterator; set by whoever made it, where its type is known.
   using Deleter = void (*)(void* object);
@@ -54,6 +56,17 @@ class ScriptObjectSlot {
   }
   void SetMenuLine(CScriptLine* line) { Store(Kind::kMenuLine, line, nullptr); }
   void SetZoomMapSubject(ZMScriptSubject* subject) { Store(Kind::kZoomMapSubject, subject, nullptr); }
+  void SetCreature(CCreature* creature) { Store(Kind::kCreature, creature, nullptr); }
+  // A borrowed object of a kind read back from a reference; the iterator
+  // kinds, which the slot would have to own, are refused (false).
+  bool SetBorrowed(Kind kind, void* object) {
+    if (kind == Kind::kCircleIterator || kind == Kind::kLineIterator) return false;
+    Store(object ? kind : Kind::kNone, object, nullptr);
+    return true;
+  }
+  // The object held, whatever its kind: only for comparing and handing back
+  // under the same kind.
+  void* GetObject() const { return object_; }
 
   CItem* GetItem() const { return static_cast<CItem*>(As(Kind::kItem)); }
   CPowerContext* GetPowerContext() const { return static_cast<CPowerContext*>(As(Kind::kPowerContext)); }
@@ -66,6 +79,7 @@ class ScriptObjectSlot {
   ZMScriptSubject* GetZoomMapSubject() const {
     return static_cast<ZMScriptSubject*>(As(Kind::kZoomMapSubject));
   }
+  CCreature* GetCreature() const { return static_cast<CCreature*>(As(Kind::kCreature)); }
 
   // Empties the slot, freeing an owned iterator.
   void Clear();
