@@ -137,6 +137,17 @@ constexpr CommandEntry kCommands[] = {
     {118, CmdCheckStoredValue},
     {119, CmdAdjustStoredValue},
     {120, CmdTreasure},
+    // Combat, zoom map and encounters.
+    {56, CmdCheckCombat},
+    {57, CmdCheckZoom},
+    {58, CmdCheckZM},
+    {59, CmdInitZMEnemies},
+    {60, CmdExitZM},
+    {61, CmdCreateZMEnemies},
+    {62, CmdVerifyRE},
+    {63, CmdCheckExitMapBuffer},
+    {64, CmdEnterZM},
+    {65, CmdSetZMRetreat},
     // Healing, targets, effects and values.
     {85, CmdCheckCondition},
     {86, CmdHeal},

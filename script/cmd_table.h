@@ -173,6 +173,18 @@ int CmdCreateAlly(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdEffect(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdScriptVal(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_zoom.cpp
+int CmdCheckCombat(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckZoom(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckZM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdInitZMEnemies(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdExitZM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateZMEnemies(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdVerifyRE(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckExitMapBuffer(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEnterZM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetZMRetreat(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_flow.cpp
 int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
 

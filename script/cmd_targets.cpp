@@ -423,10 +423,7 @@ int CmdSelectCreateAlly(CGame& game, CScriptEngine& engine, const CScriptLine& l
   int moveClass = 0;
   if (cls && cls[0] == 'C') {
     const std::uint16_t id = ScriptWord(cls + 1);
-    const CVPList* defs = game.creatureDefs.get();
-    const auto* def = defs && id != 0 && id <= defs->GetCount()
-                          ? static_cast<const CCreatureDef*>(defs->GetByIndex(id - 1))
-                          : nullptr;
+    const CCreatureDef* def = ScriptCreatureDef(game, id);
     if (!def) return ScriptFail(engine, "SCRIPT ERROR (SelectCreateAlly): Could not get creature %d", id);
     moveClass = def->moveClass;
   } else {

@@ -88,6 +88,12 @@ void ScriptIdRange(const char* text, int* first, int* last) {
   *last = high;
 }
 
+const CCreatureDef* ScriptCreatureDef(const CGame& game, std::uint16_t id) {
+  const CVPList* defs = game.creatureDefs.get();
+  if (!defs || id == 0 || id > defs->GetCount()) return nullptr;
+  return static_cast<const CCreatureDef*>(defs->GetByIndex(id - 1));
+}
+
 int ScriptAmount(const char* text, std::uint16_t max) {
   int number = 0;
   char unit = 0;

@@ -11,6 +11,7 @@ class CGame;
 class CScriptEngine;
 class CScriptLine;
 class CVehicle;
+class CCreatureDef;
 
 // An executor command: 1 when the script may go on, 0 after a failure.
 using ScriptCommandFn = int (*)(CGame&, CScriptEngine&, const CScriptLine&);
@@ -49,6 +50,10 @@ bool IsWord(const char* arg, const char* word);
 // An id range "first-last" or one id (unsigned 16-bit); a last id below the
 // first is the first.
 void ScriptIdRange(const char* text, int* first, int* last);
+// The creature definition of an id, none (without a message) when the list
+// has no such slot.
+const CCreatureDef* ScriptCreatureDef(const CGame& game, std::uint16_t id);
+
 // An amount of hit or spell points: a number, a percentage ("n%") of max
 // (at least 1), or dice ("2d6+1"); a count alone before the d is the count,
 // text that is no number 0.
