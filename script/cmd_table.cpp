@@ -138,6 +138,11 @@ constexpr CommandEntry kCommands[] = {
     {119, CmdAdjustStoredValue},
     {120, CmdTreasure},
     // Flow, templates, menus and plugins.
+    {177, CmdSwapCreatureID},
+    {178, CmdScript},
+    {179, CmdRunCommands},
+    {180, CmdRunTemplateCommands},
+    {181, CmdInventorySelect},
     {182, CmdPICMD},
 };
 

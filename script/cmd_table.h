@@ -146,6 +146,11 @@ int CmdAdjustStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTreasure(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_flow.cpp
+int CmdSwapCreatureID(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdScript(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRunCommands(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRunTemplateCommands(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdInventorySelect(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
 
 }  // namespace orvel
