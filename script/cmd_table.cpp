@@ -10,6 +10,11 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Sounds and effects.
+    {24, CmdSound},
+    {25, CmdFX},
+    {26, CmdTileFX},
+    {27, CmdDrawTiles},
     // Teleport, positions and tiles.
     {28, CmdTeleport},
     {29, CmdAutoSave},

@@ -94,6 +94,12 @@ int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_effects.cpp
+int CmdSound(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTileFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDrawTiles(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_teleport.cpp
 int CmdTeleport(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAutoSave(CGame&, CScriptEngine&, const CScriptLine&);
