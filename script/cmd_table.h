@@ -151,6 +151,17 @@ int CmdCheckStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAdjustStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTreasure(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_iterators.cpp
+int CmdStartCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetTargetCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEndCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTarget(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFXCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFXCircleIteratorEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdStartSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetTargetSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckIncap(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_flow.cpp
 int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
 
