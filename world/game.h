@@ -448,7 +448,10 @@ class CGame {
   // The player's own creature on the map (null without one).
   CCreature* PCCreature() const;
 
-  // Casting a simple or a complex spell (rules/spell_casting.cpp).
+  // The spell commands (ui/commands_magic.cpp) and casting a simple or a
+  // complex spell (rules/spell_casting.cpp).
+  int Cast();
+  int Magic();
   int CastSSpell();
   int CastCSpell();
 
@@ -464,14 +467,12 @@ class CGame {
   // owners build them each prints its word and the prompt
   // (ui/command_seams.cpp).
   int Board();
-  int Cast();
   int Drop();
   int Fire();
   int GetItem();
   int Ignite();
   int DisplayInventory();
   int Launch();
-  int Magic();
   int OfferGold();
   int Ready();
   int Steal();
