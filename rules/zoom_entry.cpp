@@ -369,7 +369,8 @@ int CGame::DoDynamicZoomMap(int cx, int cy, std::uint16_t defId, int pcEdge, int
     return fail();
   }
   RunZoomStartScripts(&subject, zmStartScript);
-  return RedrawAll() ? 1 : fail();
+  RedrawAll();
+  return 1;
 }
 
 }  // namespace orvel
