@@ -17,6 +17,9 @@
 #include "script/script_line.h"
 #include "tests/rules/ai_world.h"
 #include "world/creature.h"
+#include "world/def_records.h"
+#include "world/item.h"
+#include "world/map_object.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
 #include "world/vehicle.h"
@@ -179,6 +182,35 @@ TEST(ZoomBattle, ADynamicMapPutsAnEnemyFromBehindOnTheBottomEdge) {
   EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{1, 2}));
   EXPECT_EQ(w.game.zoomEnemyCount, 0);
   EXPECT_EQ(w.game.GetCreatureAt(1, 3, 0), nullptr);
+}
+
+TEST(ZoomBattle, ItemsLeftOnTheZoomMapComeBackUnlessTheCellRefusesThem) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "carried");
+    ZoomWorld w(5);
+    w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");
+    w.game.mapGameData->save = 1;
+    auto* coin = new CItemDef;
+    coin->SetName("Coin");
+    coin->tile = kWalkerTile;
+    w.game.itemDefs = std::make_unique<CVPList>();
+    w.game.itemDefs->Init(1);
+    w.game.itemDefs->Set(1, coin);
+    ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+    ASSERT_NE(w.game.CreateApplyItem(1, 0, 0), nullptr);
+    ASSERT_NE(w.game.CreateApplyItem(1, 4, 4), nullptr);
+    // Items lie where the player can walk; a water-only rule refuses land.
+    w.game.itemTerrainCap = refused ? kTerrainWater : kTerrainLand;
+    w.game.killCount = w.game.zoomEnemyCount;
+    ASSERT_EQ(w.game.ZoomAttackResult(0), 1);
+    EXPECT_EQ(w.game.CurrentMapId(), 1);
+    int onCell = 0;
+    for (int i = 0; i < w.game.items->GetCount(); ++i)
+      if (auto* item = static_cast<CItem*>(w.game.items->GetByIndex(i)))
+        onCell += item->x == w.game.pcX && item->y == w.game.pcY;
+    EXPECT_EQ(onCell, refused ? 0 : 2);
+    EXPECT_EQ(w.game.GetItemAt(w.game.pcX, w.game.pcY, 0) != nullptr, !refused);
+  }
 }
 
 TEST(ZoomBattle, GroupSizeFromTheScenarioDiceAndTheMoraleThreshold) {
