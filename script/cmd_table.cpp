@@ -137,6 +137,8 @@ constexpr CommandEntry kCommands[] = {
     {118, CmdCheckStoredValue},
     {119, CmdAdjustStoredValue},
     {120, CmdTreasure},
+    // Flow, templates, menus and plugins.
+    {182, CmdPICMD},
 };
 
 }  // namespace

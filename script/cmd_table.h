@@ -145,4 +145,7 @@ int CmdCheckStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAdjustStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTreasure(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_flow.cpp
+int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
+
 }  // namespace orvel
