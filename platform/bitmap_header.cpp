@@ -1,6 +1,7 @@
 // The size a Windows bitmap file's header declares, read before any reader
 // of the system sees the file, so a forged header never makes it allocate a
 // huge picture.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -38,6 +39,22 @@ bool BitmapHeaderSize(std::FILE* file, int* width, int* height) {
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);
   return true;
+}
+
+bool CheckBitmapFile(const char* path, int* width, int* height) {
+  if (!path || !*path) {
+    NoteSystemError(EINVAL);
+    return false;
+  }
+  std::FILE* file = OpenFile(path, "rb");
+  if (!file) {
+    NoteSystemError(errno);
+    return false;
+  }
+  const bool sane = BitmapHeaderSize(file, width, height);
+  std::fclose(file);
+  if (!sane) NoteSystemError(EINVAL);
+  return sane;
 }
 
 }  // namespace orvel::plat

@@ -33,6 +33,9 @@ struct FontFace {
 // false when it is not a bitmap header or a side is outside 1 to
 // kMaxBitmapSide.
 bool BitmapHeaderSize(std::FILE* file, int* width, int* height);
+// Opens the file and reads that size; false (the reason noted) when the file
+// cannot be read or its header is not a sane one.
+bool CheckBitmapFile(const char* path, int* width, int* height);
 
 // The caret as the engine last set it; backends with a screen draw it.
 struct CaretState {
@@ -41,6 +44,9 @@ struct CaretState {
   int x = 0, y = 0, width = 0, height = 0;
 };
 const CaretState& Caret();
+// Inverts the visible caret's pixels in the surface: a backend with a
+// screen does it on the way there, and again after, to take it away.
+void InvertCaret(Surface& surface);
 
 // Fixed metrics per face and height (headless, and SDL without a font file).
 FontMetrics FixedFontMetrics(const FontFace& face);

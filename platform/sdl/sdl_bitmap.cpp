@@ -13,23 +13,9 @@ namespace orvel::plat {
 
 bool LoadBitmapFile(const char* path, Bitmap& out) {
   out = Bitmap();
-  if (!path || !*path) {
-    NoteSystemError(EINVAL);
-    return false;
-  }
-  const std::string real = MapPath(path);
-  std::FILE* file = OpenFile(path, "rb");
-  if (!file) {
-    NoteSystemError(errno);
-    return false;
-  }
   int width = 0, height = 0;
-  const bool sane = BitmapHeaderSize(file, &width, &height);
-  std::fclose(file);
-  if (!sane) {
-    NoteSystemError(EINVAL);
-    return false;
-  }
+  if (!CheckBitmapFile(path, &width, &height)) return false;
+  const std::string real = MapPath(path);
   SDL_Surface* loaded = SDL_LoadBMP(real.c_str());
   if (!loaded) {
     NoteSystemError(EINVAL);

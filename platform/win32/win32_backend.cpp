@@ -283,19 +283,11 @@ class Win32Backend final : public Backend {
   // Copies the pixels to the window, the caret inverted over them.
   void Show(HDC dc) {
     if (surface_.width <= 0 || surface_.height <= 0) return;
-    InvertCaret();
+    InvertCaret(surface_);
     BITMAPINFO info = TopDownInfo(surface_.pitch, surface_.height);
     ::StretchDIBits(dc, 0, 0, surface_.width, surface_.height, 0, 0, surface_.width, surface_.height,
                     pixels_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-    InvertCaret();
-  }
-
-  void InvertCaret() {
-    const CaretState& c = Caret();
-    if (!c.exists || !c.visible) return;
-    for (int y = std::max(c.y, 0); y < std::min(c.y + c.height, surface_.height); ++y)
-      for (int x = std::max(c.x, 0); x < std::min(c.x + c.width, surface_.width); ++x)
-        surface_.pixels[static_cast<size_t>(y) * surface_.pitch + x] ^= 0x00FFFFFFu;
+    InvertCaret(surface_);
   }
 
   // The GDI font of a face, made on first use. Stock ids are the system's

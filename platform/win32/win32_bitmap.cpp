@@ -10,19 +10,8 @@ namespace orvel::plat {
 
 bool LoadBitmapFile(const char* path, Bitmap& out) {
   out = Bitmap();
-  if (!path || !*path) {
-    NoteSystemError(EINVAL);
-    return false;
-  }
-  std::FILE* file = OpenFile(path, "rb");
-  if (!file) return false;
   int width = 0, height = 0;
-  const bool sane = BitmapHeaderSize(file, &width, &height);
-  std::fclose(file);
-  if (!sane) {
-    NoteSystemError(EINVAL);
-    return false;
-  }
+  if (!CheckBitmapFile(path, &width, &height)) return false;
   HBITMAP loaded = static_cast<HBITMAP>(
       ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   if (!loaded) {
