@@ -67,7 +67,7 @@ std::string StartFolder() {
 
 bool IsAbsolute(const std::string& path) { return path[0] == '/'; }
 bool EnterFolder(const std::string& dir) { return chdir(dir.c_str()) == 0; }
-void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL); }
 void* LibrarySymbol(void* library, const char* name) { return dlsym(library, name); }
 std::string LibraryError() { return dlerror(); }
 #endif
@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvel: cannot enter folder %s\n", parsed.dir.c_str());
     return 2;
   }
+  // Global, so that the plugin libraries the engine loads find the functions
+  // it exports for them; the library exports nothing else.
   void* handle = OpenLibrary(library);
   if (!handle) {
     std::fprintf(stderr, "orvel: %s\n", LibraryError().c_str());

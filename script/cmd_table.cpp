@@ -46,6 +46,9 @@ constexpr CommandEntry kCommands[] = {
     {135, CmdGivePCMB},
     {136, CmdGivePointCM},
     {137, CmdRemovePointCM},
+    {138, CmdGiveCSpells},
+    {139, CmdGiveCSpellsEx},
+    {140, CmdCheckSPCost},
     {141, CmdGivePCRes},
     {142, CmdPCRes},
     {143, CmdGive},
@@ -134,6 +137,8 @@ constexpr CommandEntry kCommands[] = {
     {118, CmdCheckStoredValue},
     {119, CmdAdjustStoredValue},
     {120, CmdTreasure},
+    // Flow, templates, menus and plugins.
+    {182, CmdPICMD},
 };
 
 }  // namespace

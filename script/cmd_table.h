@@ -25,6 +25,9 @@ int CmdSellSelectedCargo(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePCMB(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePointCM(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdRemovePointCM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCSpells(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCSpellsEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckSPCost(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePCRes(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPCRes(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGive(CGame&, CScriptEngine&, const CScriptLine&);
@@ -141,5 +144,8 @@ int CmdAccumOfferItem(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAdjustStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTreasure(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_flow.cpp
+int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
 
 }  // namespace orvel

@@ -41,6 +41,15 @@ class CScriptLine {
   std::unique_ptr<OwnedText[]> args;
   std::uint16_t code = 0;
 
+  // The jump the first argument names ("P20", "N5", "7"), read once: a loop
+  // jumps on every pass. Any change to the arguments forgets it.
+  struct Jump {
+    bool known = false;
+    char direction = 0;  // 'N', 'P' or 0
+    std::uint16_t tag = 0;
+  };
+  mutable Jump jump;
+
  private:
   bool InRange(std::int16_t i) const { return i >= 0 && i < count; }
 };
