@@ -10,6 +10,11 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Sounds and effects.
+    {24, CmdSound},
+    {25, CmdFX},
+    {26, CmdTileFX},
+    {27, CmdDrawTiles},
     // Teleport, positions and tiles.
     {28, CmdTeleport},
     {29, CmdAutoSave},
@@ -137,6 +142,16 @@ constexpr CommandEntry kCommands[] = {
     {118, CmdCheckStoredValue},
     {119, CmdAdjustStoredValue},
     {120, CmdTreasure},
+    // Iterators.
+    {99, CmdStartCircleIterator},
+    {100, CmdSetTargetCircleIterator},
+    {101, CmdEndCircleIterator},
+    {102, CmdCheckTarget},
+    {103, CmdFXCircleIterator},
+    {104, CmdFXCircleIteratorEx},
+    {105, CmdStartSLineIterator},
+    {106, CmdSetTargetSLineIterator},
+    {107, CmdCheckIncap},
     // Flow, templates, menus and plugins.
     {182, CmdPICMD},
 };

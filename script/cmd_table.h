@@ -97,6 +97,12 @@ int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_effects.cpp
+int CmdSound(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTileFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDrawTiles(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_teleport.cpp
 int CmdTeleport(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAutoSave(CGame&, CScriptEngine&, const CScriptLine&);
@@ -144,6 +150,17 @@ int CmdAccumOfferItem(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAdjustStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTreasure(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_iterators.cpp
+int CmdStartCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetTargetCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEndCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTarget(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFXCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFXCircleIteratorEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdStartSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetTargetSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckIncap(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_flow.cpp
 int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
