@@ -4,6 +4,7 @@
 // of the system.
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@ constexpr UINT_PTR kWakeTimer = 1;
 constexpr DWORD kWindowedStyle = WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
                                  WS_MAXIMIZEBOX | WS_CAPTION;
 constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE;
+// The characters the text displays print.
+constexpr UINT kFirstPrintable = 32, kLastPrintable = 126;
 
 COLORREF ColourOf(std::uint32_t pixel) {
   return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
@@ -311,7 +314,9 @@ class Win32Backend final : public Backend {
     HGDIOBJ old = ::SelectObject(memoryDc_, font.handle);
     TEXTMETRICA tm{};
     SIZE blank{};
-    bool ok = ::GetTextMetricsA(memoryDc_, &tm) && ::GetTextExtentPoint32A(memoryDc_, " ", 1, &blank);
+    INT widths[kLastPrintable - kFirstPrintable + 1] = {};
+    bool ok = ::GetTextMetricsA(memoryDc_, &tm) && ::GetTextExtentPoint32A(memoryDc_, " ", 1, &blank) &&
+              ::GetCharWidth32A(memoryDc_, kFirstPrintable, kLastPrintable, widths);
     ::SelectObject(memoryDc_, old);
     if (!ok || tm.tmHeight <= 0 || tm.tmAveCharWidth <= 0) {
       if (font.owned) ::DeleteObject(font.handle);
@@ -320,7 +325,10 @@ class Win32Backend final : public Backend {
     }
     font.metrics.height = tm.tmHeight;
     font.metrics.averageWidth = tm.tmAveCharWidth;
-    font.metrics.maxCharWidth = tm.tmMaxCharWidth;
+    // The widest character the engine prints: a font that stands in for a
+    // missing face may hold far wider glyphs of other scripts, which would
+    // spread every line out.
+    font.metrics.maxCharWidth = *std::max_element(std::begin(widths), std::end(widths));
     font.metrics.blankWidth = blank.cx;
     // The bit is set for a variable pitch, despite its name.
     font.metrics.fixedPitch = (tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0;
