@@ -10,6 +10,11 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Sounds and effects.
+    {24, CmdSound},
+    {25, CmdFX},
+    {26, CmdTileFX},
+    {27, CmdDrawTiles},
     // Teleport, positions and tiles.
     {28, CmdTeleport},
     {29, CmdAutoSave},
@@ -175,6 +180,11 @@ constexpr CommandEntry kCommands[] = {
     {106, CmdSetTargetSLineIterator},
     {107, CmdCheckIncap},
     // Flow, templates, menus and plugins.
+    {177, CmdSwapCreatureID},
+    {178, CmdScript},
+    {179, CmdRunCommands},
+    {180, CmdRunTemplateCommands},
+    {181, CmdInventorySelect},
     {182, CmdPICMD},
 };
 

@@ -97,6 +97,12 @@ int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_effects.cpp
+int CmdSound(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTileFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDrawTiles(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_teleport.cpp
 int CmdTeleport(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAutoSave(CGame&, CScriptEngine&, const CScriptLine&);
@@ -186,6 +192,11 @@ int CmdEnterZM(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSetZMRetreat(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_flow.cpp
+int CmdSwapCreatureID(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdScript(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRunCommands(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRunTemplateCommands(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdInventorySelect(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
 
 }  // namespace orvel
