@@ -153,6 +153,11 @@ constexpr CommandEntry kCommands[] = {
     {106, CmdSetTargetSLineIterator},
     {107, CmdCheckIncap},
     // Flow, templates, menus and plugins.
+    {177, CmdSwapCreatureID},
+    {178, CmdScript},
+    {179, CmdRunCommands},
+    {180, CmdRunTemplateCommands},
+    {181, CmdInventorySelect},
     {182, CmdPICMD},
 };
 

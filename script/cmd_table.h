@@ -163,6 +163,11 @@ int CmdSetTargetSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckIncap(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_flow.cpp
+int CmdSwapCreatureID(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdScript(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRunCommands(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRunTemplateCommands(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdInventorySelect(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
 
 }  // namespace orvel

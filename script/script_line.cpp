@@ -3,8 +3,11 @@
 #include <cctype>
 
 #include "framework/text_facade.h"
+#include "world/script_object_slot.h"
 
 namespace orvel {
+
+CScriptLine::~CScriptLine() { ScriptObjectSlot::ForgetDestroyedLine(this); }
 
 std::int32_t ScriptNumber(const char* text) {
   if (!text) return 0;

@@ -18,7 +18,8 @@ std::int32_t ScriptNumber(const char* text);
 class CScriptLine {
  public:
   CScriptLine() = default;
-  ~CScriptLine() = default;
+  // A register that still names the line lets go of it.
+  ~CScriptLine();
   CScriptLine(const CScriptLine&) = delete;
   CScriptLine& operator=(const CScriptLine&) = delete;
 

@@ -1,0 +1,20 @@
+// Plugin libraries on Windows: DLLs, loaded once and never unloaded. The
+// altered search path lets a plugin find the DLLs beside it.
+#include "platform/win32/win32_include.h"
+
+namespace orvel::plat {
+
+void* LoadLibrary(const char* path) {
+  if (!path || !*path) return nullptr;
+  HMODULE module = ::LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!module) win32::NoteLastError();
+  return reinterpret_cast<void*>(module);
+}
+
+void* GetLibrarySymbol(void* library, const char* name) {
+  if (!library || !name) return nullptr;
+  FARPROC proc = ::GetProcAddress(static_cast<HMODULE>(library), name);
+  return reinterpret_cast<void*>(proc);
+}
+
+}  // namespace orvel::plat
