@@ -24,7 +24,5 @@ int CGame::Board() { return PendingCommand(*this, "BOARD"); }
 int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
-// The script console comes later: nothing changes.
-int CGame::console() { return 1; }
 
 }  // namespace orvel

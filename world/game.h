@@ -487,7 +487,14 @@ class CGame {
   int ShowObjectState(int mode, int kind);
   int ToggleScreenLocking();
   int ScreenLockingOptions();
+  // The script console and the plugin console (ui/consoles.cpp); 1.
   int console();
+  int PluginConsole();
+  // A typed command line into the console's line object: 1, or 0 (with
+  // its line) when the command word is missing or unknown.
+  int BuildConsoleLine(CScriptLine* line, const char* text);
+  // Runs a console line on the built-in engine and shows its state and tag.
+  int RunConsoleLine(CScriptLine* line);
 
   // Operations of the turn loop, movement, display dispatch, locations,
   // inventory rules and scripts that the commands call; until their owners
@@ -872,6 +879,8 @@ class CGame {
   // Memory-buffered and group-buffered maps (world/game_map_buffer.cpp).
   // SwapMapState exchanges every per-map layer with a buffered record.
   int MemoryBufferMap();
+  // The map left moves into memory now, when a move is pending.
+  void FlushPendingMemoryBuffer();
   int RestoreMapBuffer(CMapBuffer* record);
   int SwitchGroupBuffer();
   int GroupBufferMap();
