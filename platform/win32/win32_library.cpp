@@ -6,7 +6,15 @@ namespace orvel::plat {
 
 void* LoadLibrary(const char* path) {
   if (!path || !*path) return nullptr;
-  HMODULE module = ::LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  // The altered search path is defined for a full path only, and a plugin
+  // is the file the data set names, never one found on the system's path.
+  char full[MAX_PATH];
+  DWORD n = ::GetFullPathNameA(path, sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full) {
+    win32::NoteLastError();
+    return nullptr;
+  }
+  HMODULE module = ::LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) win32::NoteLastError();
   return reinterpret_cast<void*>(module);
 }

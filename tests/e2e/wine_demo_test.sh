@@ -53,6 +53,27 @@ for f in save/demo/pc.dat save/demo/save.dat save/demo/version.dat save/game.dat
 done
 echo "headless: $(cat "$work"/linux/transcript*.txt | wc -l) transcript lines and the saves equal"
 
+# --- the test plugins as DLLs: the plugin case's transcript, as on Linux --------
+plugins=$win/tests/plugin
+if [ -f "$plugins/testplugin_one.dll" ]; then
+  mkdir -p "$work/plugin"
+  cp -r "$root/tests/data/plugin_game/." "$work/plugin/"
+  # The data set names its plugins as on Linux; Windows loads any file name.
+  for p in one two badmain nocommand; do cp "$plugins/testplugin_$p.dll" "$work/plugin/DATA1/testplugin_$p.so"; done
+  (unset DISPLAY; wine "$win/orvel.exe" --headless --dir "$(winpath "$work/plugin")" \
+    --keys "$(winpath "$cases/plugin_commands.keys")" --transcript "$(winpath "$work/plugin/transcript.txt")" \
+    >"$work/plugin/stdout.txt" 2>"$work/plugin/stderr.txt") ||
+    fail "the plugin run under Wine failed: $(tail -5 "$work/plugin/stderr.txt")"
+  if ! diff -u "$cases/plugin_commands.expected" "$work/plugin/transcript.txt" >"$work/plugin.diff"; then
+    echo "FAIL: the plugin transcript under Wine differs (expected ---, Wine +++):"
+    head -40 "$work/plugin.diff"
+    exit 1
+  fi
+  echo "plugins: the DLL plugins give the Linux transcript"
+else
+  fail "no test plugin DLLs in $plugins"
+fi
+
 # --- a window under Xvfb ----------------------------------------------------------
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIP: Xvfb is not installed: the window run under Wine is left out"

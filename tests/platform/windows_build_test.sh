@@ -26,8 +26,11 @@ for f in orvel.dll orvel.exe; do
 done
 [ $fail = 0 ] || exit 1
 # The export table's names, as objdump lists them.
-dll=$("$objdump" -p "$out/orvel.dll" |
-  awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^[ \t]*\[/ { print $NF; next } on { on = 0 }' | sort -u)
+exports() {
+  "$objdump" -p "$1" |
+    awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^[ \t]*\[/ { print $NF; next } on { on = 0 }' | sort -u
+}
+dll=$(exports "$out/orvel.dll")
 linux=$(nm -D --defined-only "$lib" | awk 'NF >= 3 { print $3 }' | sed 's/@.*//' | sort -u)
 if [ -z "$dll" ] || [ "$dll" != "$linux" ]; then
   echo "FAIL: orvel.dll exports:"
@@ -44,5 +47,16 @@ for f in orvel.dll orvel.exe; do
     fail=1
   fi
 done
+# The test plugins: DLLs showing their two routines (the one without a
+# command routine only the first), needing orvel.dll and the system only.
+for p in one two badmain nocommand; do
+  f=$out/tests/plugin/testplugin_$p.dll
+  want="APIPlugInCommand APIPlugInMain"
+  [ $p = nocommand ] && want="APIPlugInMain"
+  got=$(exports "$f" | tr '\n' ' ' | sed 's/ $//')
+  [ "$got" = "$want" ] || { echo "FAIL: $f exports '$got', expected '$want'"; fail=1; }
+  other=$("$objdump" -p "$f" | awk '/DLL Name:/ { print $3 }' | grep -viE "$system" | grep -vx orvel.dll)
+  [ -z "$other" ] || { echo "FAIL: $f needs $(echo $other)"; fail=1; }
+done
 [ $fail = 0 ] || exit 1
-echo "orvel.dll exports: $(echo $dll)"
+echo "orvel.dll exports: $(echo $dll); the test plugins build as DLLs"
