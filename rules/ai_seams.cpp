@@ -8,12 +8,5 @@ namespace orvel {
 // Zoom-map battles: none can begin, so none is running to end.
 int CGame::StartZoomMap(int, int, CCreature*, int) { return 0; }
 int CGame::ZoomAttackResult(int) { return 2; }
-// Line of sight: without the sight rules nothing blocks the view; missiles
-// are not drawn.
-int CGame::CheckLineOfSight(int* result, int, int, int, int) {
-  if (result) *result = 1;
-  return 1;
-}
-int CGame::MissileFX(int, int, int, int, int) { return 1; }
 
 }  // namespace orvel

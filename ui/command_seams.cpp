@@ -20,12 +20,9 @@ int PendingCommand(CGame& game, const char* word) {
 
 // --- Commands of later pieces -------------------------------------------------
 
-int CGame::Board() { return PendingCommand(*this, "BOARD"); }
 int CGame::Cast() { return PendingCommand(*this, "CAST"); }
-int CGame::Fire() { return PendingCommand(*this, "FIRE"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
 int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
-int CGame::Xit() { return PendingCommand(*this, "EXIT"); }
 // The script console comes later: nothing changes.
 int CGame::console() { return 1; }
 

@@ -370,7 +370,15 @@ class CGame {
   // (rules/ai_seams.cpp).
   int StartZoomMap(int x, int y, CCreature* creature, int attacker);
   int ZoomAttackResult(int pcKill);
+  // Line of sight, the target cursor and missiles (rules/line_of_sight.cpp).
+  // The sight tests give 1 and write 1 clear or 2 blocked; the map's takes
+  // the short way across wrapping borders. Offsets of the cursor are from
+  // the player's screen cell.
   int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
+  int CheckScreenLineOfSight(int* result, int col1, int row1, int col2, int row2);
+  int SelectRangedTarget(int* dx, int* dy, int* cancelled, int range);
+  int SelectTargetPos(int* x, int* y, int* cancelled, int range);
+  int AttackTarget(const char* label);
   int MissileFX(int x1, int y1, int x2, int y2, int type);
 
   // Player commands of movement, passing time and places; the toggles, help
@@ -412,14 +420,16 @@ class CGame {
   int UnlockFP();
   int LookOH();
   int LookFP();
+  // The vehicle commands (ui/commands_vehicles.cpp).
+  int Board();
+  int Fire();
+  int Xit();
 
   // Player commands of later pieces that the key tables reach; until their
   // owners build them each prints its word and the prompt
   // (ui/command_seams.cpp).
-  int Board();
   int Cast();
   int Drop();
-  int Fire();
   int GetItem();
   int Ignite();
   int DisplayInventory();
@@ -432,7 +442,6 @@ class CGame {
   int Use(int mode);
   int ViewWithItem();
   int WearArmor();
-  int Xit();
   int Yell();
   int Stats();
   int StatsList();
@@ -476,9 +485,6 @@ class CGame {
   int PosHitFX(int x, int y);
   int ApplyKillXP(CCreature* creature);
   int ApplyXP(std::int32_t amount);
-  // Operations of later pieces that the combat rules call
-  // (rules/combat_seams.cpp).
-  int AttackTarget(const char* label);
 
   // Map visual effects (world/game_fx.cpp). Kind 0 of DoFX only plays the
   // sound; the flashes draw over the display and wait for the sound to end

@@ -51,6 +51,15 @@ inline unsigned SeedForRoll(int roll) {
   }
 }
 
+// The lines printed since the last take, the unfinished last one included.
+inline std::vector<std::string> TakePrinted() {
+  std::vector<std::string> lines = TakeCapturedLines();
+  std::string rest = CapturedPartialLine();
+  if (!rest.empty()) lines.push_back(rest);
+  ClearCapturedText();
+  return lines;
+}
+
 struct ThingsWorld {
   TempDir dir;
   CTileSet tiles;
@@ -90,11 +99,7 @@ struct ThingsWorld {
     for (char ch : body) count += ch == '\n';
     dir.Write("DATA1/s.dat", "SCRIPT: " + std::to_string(count) + "\n" + body);
     game.RunScript("s.dat", 0);
-    std::vector<std::string> lines = TakeCapturedLines();
-    std::string rest = CapturedPartialLine();
-    if (!rest.empty()) lines.push_back(rest);
-    ClearCapturedText();
-    return lines;
+    return TakePrinted();
   }
 
   void AddTile(std::uint16_t id, std::uint16_t terrain) {
