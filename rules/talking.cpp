@@ -103,10 +103,13 @@ int CGame::TalkToNPC(CCreature* creature) {
     char name[32];
     std::snprintf(name, sizeof name, "script%u.dat", static_cast<unsigned>(npc->cConv));
     const int ran = RunScript(name, 0);
+    // Removing a creature clears the register that names it: a script that
+    // took the creature off the map leaves nothing to mark as met.
+    const bool kept = scriptCreature == creature;
     scriptCreature = nullptr;
     if (!ran) return 0;
     // A script that moved the player took the creature's map with it.
-    if (serial != mapSerial) return 1;
+    if (serial != mapSerial || !kept) return 1;
   } else {
     if (npc->conversation) PrintLine(npc->conversation.get());
     if (npc->store && !DoStore(npc->store, creature, 0)) return 0;

@@ -1,6 +1,8 @@
 // Frames, tiles and sounds: overhead frames and tiles and the sounds of the
-// sound set made, edited and deleted by scripts. Making or replacing one is undone when the map is left unless the
-// script asks for "-NOREV".
+// sound set made, edited and deleted by scripts. Making or replacing one is
+// undone when the map is left unless the script asks for "-NOREV"; an edit
+// is for good.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -112,6 +114,68 @@ bool ReadMakeOptions(const CGame& game, CScriptEngine& engine, const char* comma
   return true;
 }
 
+// A frame of the set viewed in place by an array; 1, or 0 after the failure
+// line: "<what>: Could not find frame %d" when the id has no slot,
+// "Could not get frame %d" when the slot holds no frame.
+int WrapFrame(CScriptEngine& engine, CBArraySet& set, const char* what, std::uint16_t id, CBArray* out,
+              int* slot = nullptr) {
+  int index = 0;
+  if (!set.FindPos(static_cast<std::int16_t>(id), &index))
+    return ScriptFail(engine, "SCRIPT ERROR (%s): Could not find frame %d", what, id);
+  if (!set.WrapAt(index, *out)) return ScriptFail(engine, "SCRIPT ERROR (%s): Could not get frame %d", what, id);
+  if (slot) *slot = index;
+  return 1;
+}
+
+// A pixel of a 32-bit frame: blue, green, red, 0.
+struct Pixel {
+  unsigned char bytes[4] = {0, 0, 0, 0};
+};
+Pixel PixelOf(const char* r, const char* g, const char* b) {
+  Pixel p;
+  p.bytes[0] = ScriptByte(b);
+  p.bytes[1] = ScriptByte(g);
+  p.bytes[2] = ScriptByte(r);
+  return p;
+}
+
+// A row counted from the top of the picture, as the stored row.
+int StoredRow(const CBArray& frame, int y) { return frame.Height() - 1 - y; }
+
+// "F" turns the picture round, "H" mirrors it top to bottom, "L" and "R"
+// turn it a quarter, "V" mirrors it left to right; other words are a type.
+int MirrorType(const char* word) {
+  switch (word[0]) {
+    case 'F': return 6;
+    case 'H': return 4;
+    case 'L': return 5;
+    case 'R': return 3;
+    case 'V': return 2;
+    default: return ScriptNumber(word);
+  }
+}
+
+// Copies the rectangle between (sx1, sy1) and (sx2, sy2) of source (rows
+// from the top, corners in any order) with its top-left corner at (dx, dy)
+// of target. Only the cells that lie inside both frames are copied, each to
+// its own place, whichever side the rectangle leaves a frame by.
+int CopySection(CBArray& target, const CBArray& source, int dx, int dy, int sx1, int sy1, int sx2, int sy2) {
+  const std::int64_t lx = std::min(sx1, sx2), ly = std::min(sy1, sy2);
+  std::int64_t x1 = std::max<std::int64_t>(lx, 0), x2 = std::min<std::int64_t>(std::max(sx1, sx2), source.Width() - 1);
+  std::int64_t y1 = std::max<std::int64_t>(ly, 0), y2 = std::min<std::int64_t>(std::max(sy1, sy2), source.Height() - 1);
+  // A source cell x lands on dx + x - lx.
+  x1 = std::max<std::int64_t>(x1, lx - dx);
+  x2 = std::min<std::int64_t>(x2, target.Width() - 1 - dx + lx);
+  y1 = std::max<std::int64_t>(y1, ly - dy);
+  y2 = std::min<std::int64_t>(y2, target.Height() - 1 - dy + ly);
+  if (x1 > x2 || y1 > y2) return 1;  // nothing of it falls inside both
+  // Stored rows run upwards: the rectangle's bottom row is its lowest stored row.
+  const auto tx = static_cast<int>(dx + x1 - lx);
+  const auto tyBottom = static_cast<int>(target.Height() - 1 - (dy + y2 - ly));
+  return target.CopyRect(source, tx, tyBottom, static_cast<int>(x1), static_cast<int>(source.Height() - 1 - y2),
+                         static_cast<int>(x2), static_cast<int>(source.Height() - 1 - y1));
+}
+
 }  // namespace
 
 int CmdCreateFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
@@ -171,6 +235,96 @@ int CmdDeleteFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   if (!set) return ScriptFail(engine, "SCRIPT ERROR (DeleteFrame): Could not get frameset");
   if (!set->Remove(static_cast<std::int16_t>(id), 1))
     return ScriptFail(engine, "SCRIPT ERROR (DeleteFrame): Could not delete ID %d", id);
+  return 1;
+}
+
+int CmdEditFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  constexpr const char* kCmd = "EditFrame";
+  if (line.GetArgCount() < 1) return ArgUnderrun(engine, kCmd);
+  const std::uint16_t id = ScriptWord(line.GetArg(0));
+  CBArraySet* set = FrameSet(game);
+  int width = 0, height = 0, bytes = 0;
+  if (set) set->GetFrameSize(&width, &height, &bytes);
+  // Colours are 32-bit pixels; a set of other cells cannot take them.
+  if (!set || bytes != 4) return ScriptFail(engine, "SCRIPT ERROR (EditFrame): Could not get frameset");
+  CBArray frame;
+  int slot = 0;
+  if (!WrapFrame(engine, *set, kCmd, id, &frame, &slot)) return 0;
+  Pixel transparent, colour;
+  ScriptOptions options(line, 1);
+  while (options.Next()) {
+    if (options.Is("-MIRROR")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-MIRROR");
+      if (!frame.Mirror(MirrorType(options.Value(0))))
+        return ScriptFail(engine, "SCRIPT ERROR (EditFrame -MIRROR): Could not rescan for frame %d", id);
+    } else if (options.Is("-COPYSEC")) {
+      if (!options.Take(7)) return ArgUnderrun(engine, kCmd, "-COPYSEC");
+      const std::uint16_t from = ScriptWord(options.Value(0));
+      int v[6];
+      for (int j = 0; j < 6; ++j) v[j] = ScriptShort(options.Value(j + 1));
+      CBArray other;
+      int otherSlot = 0;
+      if (!WrapFrame(engine, *set, "EditFrame -COPYSEC", from, &other, &otherSlot)) return 0;
+      // The frame itself as the source is copied from a snapshot.
+      const CBArray& source = otherSlot == slot ? frame : other;
+      if (!CopySection(frame, source, v[0], v[1], v[2], v[3], v[4], v[5]))
+        return ScriptFail(engine, "SCRIPT ERROR (EditFrame -COPYSEC): Could not copy into frame %d", id);
+    } else if (options.Is("-TCOLOR") || options.Is("-COLOR") || options.Is("-REPCOLOR")) {
+      if (!options.Take(3)) return ArgUnderrun(engine, kCmd, options.Word());
+      const Pixel p = PixelOf(options.Value(0), options.Value(1), options.Value(2));
+      if (options.Is("-TCOLOR")) {
+        transparent = p;
+      } else if (options.Is("-COLOR")) {
+        colour = p;
+      } else if (!frame.ReplaceCell(p.bytes, colour.bytes)) {
+        return ScriptFail(engine, "SCRIPT ERROR (EditFrame -REPCOLOR): Could not replace color %d %d %d for frame %d",
+                          p.bytes[2], p.bytes[1], p.bytes[0], id);
+      }
+    } else if (options.Is("-TCOPY") || options.Is("-COPY")) {
+      const char* what = options.Is("-TCOPY") ? "EditFrame -TCOPY" : "EditFrame -COPY";
+      const bool overlay = options.Is("-TCOPY");
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, options.Word());
+      const std::uint16_t from = overlay ? FrameIdWord(game, options.Value(0)) : ScriptWord(options.Value(0));
+      const unsigned char* source = set->Get(static_cast<std::int16_t>(from));
+      if (!source) return ScriptFail(engine, "SCRIPT ERROR (%s): Could not find frame %d", what, from);
+      if (source == frame.GetBuffer()) continue;  // onto itself: nothing changes
+      if (!(overlay ? frame.OverlayRaw(source, transparent.bytes) : frame.SetData(source)))
+        return ScriptFail(engine, "SCRIPT ERROR (%s): Could not copy into frame %d", what, id);
+    } else if (options.Is("-COPYCOLOR")) {
+      if (!options.Take(3)) return ArgUnderrun(engine, kCmd, "-COPYCOLOR");
+      const std::uint16_t from = ScriptWord(options.Value(0));
+      const int x = ScriptShort(options.Value(1));
+      CBArray other;
+      if (!WrapFrame(engine, *set, "EditFrame -COPYCOLOR", from, &other)) return 0;
+      const int y = StoredRow(other, ScriptShort(options.Value(2)));
+      if (!other.GetCell(colour.bytes, x, y))
+        return ScriptFail(engine, "SCRIPT ERROR (EditFrame -COPYCOLOR): Could not get pixel %d %d from frame %d", x, y,
+                          from);
+    } else if (options.Is("-PIXELS")) {
+      const int count = options.TakeUntilOption();
+      if (count == 0) return ArgUnderrun(engine, kCmd, "-PIXELS");
+      for (int j = 0; j < count; j += 2) {
+        if (j + 1 >= count) return ScriptFail(engine, "SCRIPT ERROR (EditFrame -PIXELS): Uneven number of args");
+        const int x = ScriptShort(options.Value(j));
+        const int y = StoredRow(frame, ScriptShort(options.Value(j + 1)));
+        if (!frame.SetCell(colour.bytes, x, y))
+          return ScriptFail(engine, "SCRIPT ERROR (EditFrame -PIXELS): Could not set pixel for frame %d at %d %d", id, x,
+                            y);
+      }
+    } else if (options.Is("-LOAD")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-LOAD");
+      const char* name = options.Value(0);
+      CBArray file;
+      if (!LoadDataArray(game, name, &file))
+        return ScriptFail(engine, "SCRIPT ERROR (EditFrame -LOAD): Could not load %s", name);
+      if (file.Width() != width || file.Height() != height || file.CellBytes() != bytes)
+        return ScriptFail(engine, "SCRIPT ERROR (EditFrame -LOAD): Dims %d %d %d do not match %d %d %d", file.Height(),
+                          file.Width(), file.CellBytes(), height, width, bytes);
+      frame.SetData(file.GetBuffer());
+    } else {
+      return InvalidOption(engine, kCmd, options.Word());
+    }
+  }
   return 1;
 }
 

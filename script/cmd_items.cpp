@@ -65,17 +65,6 @@ int JumpIfTag(CScriptEngine& engine, const char* command, std::uint16_t tag) {
   return tag ? JumpTag(engine, command, tag) : 1;
 }
 
-// -1 for a condition word that is none of the six.
-int Compare(const char* cond, std::int32_t value, std::int32_t number) {
-  if (IsWord(cond, "==")) return value == number;
-  if (IsWord(cond, "!=")) return value != number;
-  if (IsWord(cond, ">")) return value > number;
-  if (IsWord(cond, "<")) return value < number;
-  if (IsWord(cond, ">=")) return value >= number;
-  if (IsWord(cond, "<=")) return value <= number;
-  return -1;
-}
-
 // The player's typed number; 0 for an empty reply.
 std::int32_t ReadOffer() {
   const char* text = InputLine(kOfferLength);
@@ -374,7 +363,7 @@ int CmdCCheckItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   const std::int32_t number = ScriptNumber(line.GetArg(static_cast<std::int16_t>(at + 1)));
   const std::uint16_t tag = ScriptWord(line.GetArg(static_cast<std::int16_t>(at + 2)));
   const std::int32_t value = !item ? 0 : charges ? static_cast<std::int32_t>(item->charges) : item->count;
-  const int result = cond ? Compare(cond, value, number) : value >= number;
+  const int result = cond ? CompareByCondition(cond, value, number) : value >= number;
   if (result < 0) return ScriptFail(engine, "SCRIPT ERROR (CCheckItem): Unknown condition: %s", cond);
   return result ? JumpTag(engine, "CCheckItem", tag) : 1;
 }
@@ -400,7 +389,7 @@ int CmdCheckStoredValue(CGame& game, CScriptEngine& engine, const CScriptLine& l
   if (!GetStored(game, ScriptNumber(line.GetArg(0)), stored))
     return ScriptFail(engine, "SCRIPT ERROR (CheckStoredValue): Could not get flag");
   const char* cond = line.GetArg(1);
-  const int result = Compare(cond, stored, ScriptNumber(line.GetArg(2)));
+  const int result = CompareByCondition(cond, stored, ScriptNumber(line.GetArg(2)));
   if (result < 0) return ScriptFail(engine, "SCRIPT ERROR (CheckStoredValue): Unknown condition: %s", cond ? cond : "");
   return result ? JumpTag(engine, "CheckStoredValue", ScriptWord(line.GetArg(3))) : 1;
 }

@@ -16,13 +16,22 @@ constexpr CommandEntry kCommands[] = {
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
     {42, CmdCheckPCTerrain},
-    // Triggers.
+    // Checks, triggers and settings.
+    {144, CmdCheck},
+    {145, CmdCheckVehicle},
+    {146, CmdCheckScriptType},
+    {147, CmdCheckMapLoadType},
     {148, CmdCheckTriggerDone},
     {149, CmdRemoveTrigger},
     {150, CmdSetTrigger},
     {151, CmdCheckTriggers},
     {152, CmdPlaceTriggers},
     {153, CmdTrigger},
+    {154, CmdSet},
+    {155, CmdSetRedraw},
+    {156, CmdNeedRedraw},
+    {157, CmdSetView},
+    {158, CmdTurnResults},
     {159, CmdUtil},
     // Flags, light, wind and images.
     {71, CmdSetFlag},
@@ -42,10 +51,17 @@ constexpr CommandEntry kCommands[] = {
     // Frames, tiles and sounds.
     {160, CmdCreateFrame},
     {161, CmdCreateTile},
+    {162, CmdEditFrame},
     {163, CmdDeleteFrame},
     {164, CmdDeleteTile},
     {165, CmdCreateSound},
     {166, CmdDeleteSound},
+    // Map objects.
+    {43, CmdPlaceMapObj},
+    {44, CmdPlaceMapItem},
+    {45, CmdRemoveMapObj},
+    {46, CmdMakeMapObj},
+    {47, CmdMoveMapObj},
     // Traps, damage and ability checks.
     {66, CmdTrap},
     {67, CmdDamage},

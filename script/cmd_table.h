@@ -6,12 +6,21 @@
 namespace orvel {
 
 // script/cmd_checks.cpp
+int CmdCheck(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckVehicle(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckScriptType(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMapLoadType(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckTriggerDone(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdRemoveTrigger(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSetTrigger(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckTriggers(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPlaceTriggers(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTrigger(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSet(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetRedraw(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdNeedRedraw(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetView(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTurnResults(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdUtil(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_flags.cpp
@@ -33,6 +42,7 @@ int CmdImage(CGame&, CScriptEngine&, const CScriptLine&);
 // script/cmd_frames.cpp
 int CmdCreateFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEditFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
@@ -44,6 +54,13 @@ int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_map_objects.cpp
+int CmdPlaceMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPlaceMapItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRemoveMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdMakeMapObj(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdMoveMapObj(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_traps.cpp
 int CmdTrap(CGame&, CScriptEngine&, const CScriptLine&);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/text_facade.h"
+#include "rules/complex_spell_list.h"
 #include "rules/game_utilities.h"
 #include "script/script_commands.h"
 #include "script/script_protocol.h"
@@ -116,10 +117,13 @@ int CmdCMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       const float price = arg[1] == 'P' ? static_cast<float>(cost) * factor : static_cast<float>(cost) / factor;
       PrintF("%d", static_cast<int>(price + 0.5));
     } else if (std::strcmp(arg, "-SPELLNAME") == 0 || std::strcmp(arg, "-SPCOST") == 0) {
-      // The complex spell list holds no spells yet: no name, and a cost of 0.
       if (i + 1 >= n) return ArgUnderrun(engine, "CMessage", arg[3] == 'E' ? "-SPNAME" : "-SPCOST");
-      ++i;
-      if (arg[3] == 'C') PrintF("%d", 0);
+      const std::int32_t id = ScriptNumber(line.GetArg(++i));
+      const CComplexSpell* spell = game.cspells ? game.cspells->GetSpell(id) : nullptr;
+      if (arg[3] == 'C')
+        PrintF("%d", spell ? spell->spCost : 0);
+      else if (spell && spell->name)
+        PrintF("%s", spell->name.get());
     } else {
       PrintF("%s", arg);
     }

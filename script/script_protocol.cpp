@@ -7,6 +7,10 @@
 #include "framework/text_facade.h"
 #include "script/script_engine.h"
 #include "script/script_line.h"
+#include "framework/vp_list.h"
+#include "world/game.h"
+#include "world/pc.h"
+#include "world/vehicle.h"
 
 namespace orvel {
 
@@ -37,6 +41,31 @@ int JumpTag(CScriptEngine& engine, const char* command, std::uint16_t tag) {
 int JumpTextTag(CScriptEngine& engine, const char* command, const char* text) {
   if (engine.GotoTextTag(text)) return 1;
   return ScriptFail(engine, "SCRIPT ERROR (%s): Invalid tag %s", command, text ? text : "");
+}
+
+int CompareByCondition(const char* cond, std::int32_t value, std::int32_t number) {
+  if (IsWord(cond, "==")) return value == number;
+  if (IsWord(cond, "!=")) return value != number;
+  if (IsWord(cond, ">")) return value > number;
+  if (IsWord(cond, "<")) return value < number;
+  if (IsWord(cond, ">=")) return value >= number;
+  if (IsWord(cond, "<=")) return value <= number;
+  return -1;
+}
+
+CVehicle* ScriptCargoVehicle(CGame& game) {
+  CVehicle* held = game.scriptObject.GetCargoVehicle();
+  if (!held) return nullptr;
+  // Compared by address only: the object may be freed already.
+  if (game.pc && game.pc->vehicle.get() == held) return held;
+  if (game.zoomLeftVehicle.get() == held) return held;
+  if (game.vehicles) {
+    const CVPList& list = *game.vehicles;
+    for (int i = 0; i < list.GetCount(); ++i)
+      if (list.GetByIndex(i) == held) return held;
+  }
+  game.scriptObject.Clear();
+  return nullptr;
 }
 
 bool IsWord(const char* arg, const char* word) { return arg && std::strcmp(arg, word) == 0; }

@@ -10,6 +10,7 @@ namespace orvel {
 class CGame;
 class CScriptEngine;
 class CScriptLine;
+class CVehicle;
 
 // An executor command: 1 when the script may go on, 0 after a failure.
 using ScriptCommandFn = int (*)(CGame&, CScriptEngine&, const CScriptLine&);
@@ -29,6 +30,15 @@ int JumpTag(CScriptEngine& engine, const char* command, std::uint16_t tag);
 // Jumps to a text tag ("N"/"P" prefixes); a missing line gives
 // "Invalid tag %s" with the text as written, and the failure.
 int JumpTextTag(CScriptEngine& engine, const char* command, const char* text);
+
+// value <cond> number for "==", "!=", ">", "<", ">=", "<=" (value on the
+// left); -1 for any other condition word.
+int CompareByCondition(const char* cond, std::int32_t value, std::int32_t number);
+
+// The cargo vehicle scriptObject holds, while it is still in the game (on
+// the map's vehicle list or boarded); a vehicle gone since clears the
+// register and gives null. Any other kind held gives null.
+CVehicle* ScriptCargoVehicle(CGame& game);
 
 // Exact-case comparison that treats a missing argument as no match.
 bool IsWord(const char* arg, const char* word);

@@ -20,7 +20,6 @@
 #include "world/location.h"
 #include "world/map_game_data.h"
 #include "world/map_buffer.h"
-#include "world/object_seams.h"
 #include "world/pc.h"
 #include "world/q_map.h"
 
@@ -164,7 +163,7 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
         haveCell = true;
       }
       if (haveCell && cells) cells->SetTrigger(0, x, y, -1, -1);
-      if (table) DecEncCount(table);
+      if (table) table->DecEncCount();
     }
   }
   if (g.triggerRecheck) {

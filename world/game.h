@@ -36,6 +36,7 @@ class CVPTList;
 class CVPILinkedList;
 class CTerrainGroupTable;
 class CRandomEncTable;
+class CRandomEncEntry;
 class CComplexSpellList;
 class CMapGameData;
 class CPC;
@@ -331,8 +332,20 @@ class CGame {
   void RescaleTerrainTimer(std::uint8_t oldRate);
   void ClearTerrainRate();
   void FlushTerrainDelay();
-  // Rules of later pieces that a world turn calls (rules/turn_seams.cpp).
+  // Random encounters on the map (rules/random_encounters.cpp): the table's
+  // set-up, the check of a turn, a drawn entry made real, a free cell, and
+  // the draw of a creature for a terrain from a table or a table number.
+  int InitRandomEncTable();
+  // The table's alive count, else the map's saved one.
+  std::int32_t CurrentEncCount() const;
   int CheckRandomEnc();
+  int GenerateRandomEnc(CRandomEncEntry* entry);
+  int GetRandomFreePos(int* x, int* y, int moveClass);
+  std::uint16_t GetRandomEncCreature(CRandomEncTable* table, int terrain);
+  std::uint16_t GetRandomEncCreatureFrom(int tableNumber, int terrain);
+  const CRandomEncEntry* GetRandomEncMatch(const CRandomEncTable* table, int kind, std::uint16_t creatureId,
+                                           int terrain);
+  // Zoom-map battles (rules/zoom_*.cpp).
   int ZoomRetreat(int forced);
   CPower* GetEffectPower(std::uint16_t effectId);
   int GetPowerSave(CPower* power, int saveType, CCreature* creature, bool isPC);
@@ -977,7 +990,6 @@ class CGame {
   int LoadVehicleList();
   int LoadItemList();
   int LoadQMapStackOrderSave();
-  int InitRandomEncTable();
   int LoadMapTriggers();
   int ReloadZMEncList();
   int SetTurnScript(std::uint16_t scriptId);
@@ -985,7 +997,6 @@ class CGame {
   int SetScreenLockingByMap();
   // Locks the screen with the player at screen cell (column, row).
   void LockScreenAt(int column, int row, int columns, int rows);
-  std::int32_t CurrentEncCount() const;
 
 
   // Talking to NPCs and what they give (rules/talking.cpp).

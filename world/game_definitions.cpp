@@ -66,6 +66,7 @@ int CGame::LoadDefinitions() {
   classes.reset(LoadCreateClassListDataFile(dataSet, nullptr));
   races.reset(LoadCreateClassListDataFile(dataSet, "RACES"));
   genders.reset(LoadCreateClassListDataFile(dataSet, "GENDER"));
+  cspells.reset(LoadCSpellList(dataSet));
   soundSet.reset(LoadDataSoundSet(dataSet));
   return 1;
 }

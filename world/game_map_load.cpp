@@ -141,8 +141,9 @@ int CGame::InitMap() {
       {&CGame::ApplyCreatureList, "ERROR: Could not apply creature list", true},
       {&CGame::LoadQMapStackOrderSave, "WARNING: Could not load stack order", false},
       {&CGame::ItemListCheckSecurity, "ERROR: Could not apply item list", false},
-      {&CGame::InitRandomEncTable, "WARNING: Could not create random encounter table", false},
+      // Triggers first: a table's start encounters may place them.
       {&CGame::LoadMapTriggers, "WARNING: Could not create trigger list", false},
+      {&CGame::InitRandomEncTable, "WARNING: Could not create random encounter table", false},
       {&CGame::ReloadZMEncList, nullptr, false},
   };
   for (const Step& step : kSteps) {

@@ -25,7 +25,6 @@
 #include "world/location.h"
 #include "world/map_game_data.h"
 #include "world/object_list_file.h"
-#include "world/object_seams.h"
 #include "world/q_map.h"
 #include "world/vehicle.h"
 
@@ -315,7 +314,7 @@ bool CGame::RemoveCreature(CCreature* c) {
   if (scriptCreature == c) scriptCreature = nullptr;
   scriptObject.Forget(c);
   delete c;
-  if (encTable) DecEncCount(encTable.get());
+  if (encTable) encTable->DecEncCount();
   return cellOk && listOk;
 }
 

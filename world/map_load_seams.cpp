@@ -4,9 +4,7 @@
 
 namespace orvel {
 
-// Encounters and enemy groups.
-int CGame::InitRandomEncTable() { return 1; }
+// Enemy groups.
 int CGame::ReloadZMEncList() { return 1; }
-std::int32_t CGame::CurrentEncCount() const { return mapGameData ? mapGameData->encCount : 0; }
 
 }  // namespace orvel

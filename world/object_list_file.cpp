@@ -20,7 +20,6 @@
 #include "world/item.h"
 #include "world/keyword_tables.h"
 #include "world/location.h"
-#include "world/object_seams.h"
 #include "world/treasure_ex_table.h"
 #include "graphics/map_set_loader.h"
 #include "platform/platform.h"

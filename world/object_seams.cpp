@@ -1,14 +1,7 @@
-// Seams of the map-object code: see object_seams.h and the CGame operations
-// below, each owned by a later piece.
-#include "world/object_seams.h"
-
+// Seams of the map-object code: CGame operations owned by a later piece.
 #include "world/game.h"
 
 namespace orvel {
-
-void DecEncCount(CRandomEncTable*) {}
-
-// --- CGame operations of later pieces -----------------------------------------
 
 // No encounter groups are recorded yet.
 int CGame::RemoveZMEncInfo(std::uint16_t) { return 1; }

@@ -51,8 +51,9 @@ inline unsigned SeedForRoll(int roll) {
   }
 }
 
-// The lines printed since the last take, the unfinished last one included.
-inline std::vector<std::string> TakePrinted() {
+// The lines printed since the last call, the unfinished last one included
+// (a prompt); the captured text starts afresh.
+inline std::vector<std::string> TakePrintedLines() {
   std::vector<std::string> lines = TakeCapturedLines();
   std::string rest = CapturedPartialLine();
   if (!rest.empty()) lines.push_back(rest);
@@ -99,7 +100,7 @@ struct ThingsWorld {
     for (char ch : body) count += ch == '\n';
     dir.Write("DATA1/s.dat", "SCRIPT: " + std::to_string(count) + "\n" + body);
     game.RunScript("s.dat", 0);
-    return TakePrinted();
+    return TakePrintedLines();
   }
 
   void AddTile(std::uint16_t id, std::uint16_t terrain) {

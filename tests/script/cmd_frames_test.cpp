@@ -28,25 +28,37 @@ struct OverheadFrames {
   CBArraySet frames;
 };
 
-struct FrameWorld : OverheadFrames, ThingsWorld {
-  FrameWorld() {
-    frames.Init(2, 2, 4, 8, 0);
-    AddFrame(7, 7);
-    AddFrame(8, 8);
+// The map entered over an overhead frame set of width x height frames; the
+// data folder gets a cell array "black.bar" of the member size and "odd.bar"
+// of one more row and one column less.
+struct FrameSetWorld : OverheadFrames, ThingsWorld {
+  FrameSetWorld(int width, int height) {
+    frames.Init(width, height, 4, 8, 0);
     display.SetTileSet(&tiles, &frames);
     tiles.GetByID(kWater)->AllocFrames(1);
     EXPECT_EQ(game.LoadMap(1), 1);
     game.displayOn = 0;
-    // A cell array of the member size and one of another size.
+    SaveArray("DATA1/black.bar", width, height, 0);
+    SaveArray("DATA1/odd.bar", width - 1, height + 1, 0);
+  }
+  static void SaveArray(const char* path, int width, int height, unsigned char byte) {
     CBArray a;
-    a.Init(2, 2, 4);
-    a.Fill(9);
-    a.Save("DATA1/nine.bar");
-    CBArray b;
-    b.Init(3, 2, 4);
-    b.Save("DATA1/wide.bar");
+    a.Init(width, height, 4);
+    a.Fill(byte);
+    a.Save(path);
+  }
+  void Settle() {
     TakeCapturedLines();
     ClearCapturedText();
+  }
+};
+
+struct FrameWorld : FrameSetWorld {
+  FrameWorld() : FrameSetWorld(2, 2) {
+    AddFrame(7, 7);
+    AddFrame(8, 8);
+    SaveArray("DATA1/nine.bar", 2, 2, 9);
+    Settle();
   }
   void AddFrame(std::int16_t id, unsigned char byte) {
     CBArray f;
@@ -88,8 +100,8 @@ const Case kCases[] = {
      [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(501), 8); }},
     {"load", "10 CreateFrame 502 -LOAD nine.bar\n20 M a\n", {"a"},
      [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(502), 9); }},
-    {"load of another size", "10 M a\n20 CreateFrame 502 -LOAD wide.bar\n30 M never\n",
-     With({"a"}, Fail("SCRIPT ERROR (CreateFrame): Load dims 2 3 4 do not match 2 2 4", 1)),
+    {"load of another size", "10 M a\n20 CreateFrame 502 -LOAD odd.bar\n30 M never\n",
+     With({"a"}, Fail("SCRIPT ERROR (CreateFrame): Load dims 3 1 4 do not match 2 2 4", 1)),
      [](FrameWorld& w) { EXPECT_EQ(w.FrameByte(502), -1); }},
     {"load outside the folder", "10 CreateFrame 502 -LOAD ../DATA1/nine.bar\n",
      Fail("SCRIPT ERROR (CreateFrame): Could not load ../DATA1/nine.bar", 0), nullptr},
@@ -163,6 +175,118 @@ TEST(FrameCommands, LeavingTheMapGivesTheOriginalsBack) {
   EXPECT_EQ(w.FrameByte(504), 0);  // permanent
   EXPECT_EQ(w.tiles.GetByID(90), nullptr);
   EXPECT_EQ(w.tiles.GetByID(1)->terrainClass, kTerrainLand);
+}
+
+// EditFrame over a 4 x 3 frame set. Each pixel is a letter in its blue byte
+// (red and green 0), so a picture reads as its rows from the top: frame 5 is
+// "abcd/efgh/ijkl", frame 6 (the player's) "mnop/qrst/uvwx".
+struct EditWorld : FrameSetWorld {
+  EditWorld() : FrameSetWorld(4, 3) {
+    AddPicture(5, "abcd/efgh/ijkl");
+    AddPicture(6, "mnop/qrst/uvwx");
+    game.pcTile = 6;
+    Settle();
+  }
+  void AddPicture(std::int16_t id, const std::string& rows) {
+    CBArray f;
+    f.Init(4, 3, 4);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const unsigned char pixel[4] = {static_cast<unsigned char>(rows[static_cast<std::size_t>(y * 5 + x)]), 0, 0, 0};
+        f.SetCell(pixel, x, 2 - y);
+      }
+    frames.Add(id, f, 0);
+  }
+  // The picture, rows from the top; a pixel that is no letter shows as '#'.
+  std::string Picture(std::int16_t id) const {
+    const unsigned char* b = frames.Get(id);
+    if (!b) return "absent";
+    std::string out;
+    for (int y = 2; y >= 0; --y) {
+      if (y != 2) out += '/';
+      for (int x = 0; x < 4; ++x) {
+        const unsigned char* p = b + 4 * (x + 4 * y);
+        out += (p[1] | p[2] | p[3]) == 0 && p[0] >= 'A' ? static_cast<char>(p[0]) : '#';
+      }
+    }
+    return out;
+  }
+};
+
+TEST(FrameCommands, EditFrame) {
+  const char* kSame = "abcd/efgh/ijkl";
+  struct EditCase {
+    const char* name;
+    const char* script;
+    Lines expected;
+    std::string picture;  // frame 5 afterwards
+  };
+  const EditCase cases[] = {
+      {"no operation", "10 EditFrame 5\n20 M a\n", {"a"}, kSame},
+      {"pixels from the top", "10 EditFrame 5 -COLOR 0 0 90 -PIXELS 0 0 3 2\n", {}, "Zbcd/efgh/ijkZ"},
+      {"pixel outside", "10 EditFrame 5 -COLOR 0 0 90 -PIXELS 0 0 4 0\n",
+       Fail("SCRIPT ERROR (EditFrame -PIXELS): Could not set pixel for frame 5 at 4 2", 0), "Zbcd/efgh/ijkl"},
+      {"pixel below the picture", "10 EditFrame 5 -PIXELS 0 3\n",
+       Fail("SCRIPT ERROR (EditFrame -PIXELS): Could not set pixel for frame 5 at 0 -1", 0), kSame},
+      {"a pixel without its row", "10 EditFrame 5 -PIXELS 3 -COLOR 0 0 90\n",
+       Fail("SCRIPT ERROR (EditFrame -PIXELS): Uneven number of args", 0), kSame},
+      {"pixels without any", "10 EditFrame 5 -PIXELS\n", Fail("SCRIPT ERROR (EditFrame -PIXELS): Argument underrun", 0),
+       kSame},
+      {"colour taken from a frame", "10 EditFrame 5 -COPYCOLOR 6 1 2 -PIXELS 0 0\n", {}, "vbcd/efgh/ijkl"},
+      {"colour from outside a frame", "10 EditFrame 5 -COPYCOLOR 6 4 0\n",
+       Fail("SCRIPT ERROR (EditFrame -COPYCOLOR): Could not get pixel 4 2 from frame 6", 0), kSame},
+      {"colour from a missing frame", "10 EditFrame 5 -COPYCOLOR 99 0 0\n",
+       Fail("SCRIPT ERROR (EditFrame -COPYCOLOR): Could not find frame 99", 0), kSame},
+      {"replace a colour", "10 EditFrame 5 -COLOR 0 0 90 -REPCOLOR 0 0 102\n", {}, "abcd/eZgh/ijkl"},
+      {"overlay with a transparent colour", "10 EditFrame 5 -TCOLOR 0 0 109 -TCOPY 6\n", {}, "anop/qrst/uvwx"},
+      {"overlay of the player's frame", "10 EditFrame 5 -TCOLOR 0 0 120 -TCOPY PC\n", {}, "mnop/qrst/uvwl"},
+      {"overlay of a missing frame", "10 EditFrame 5 -TCOPY 99\n",
+       Fail("SCRIPT ERROR (EditFrame -TCOPY): Could not find frame 99", 0), kSame},
+      {"copy", "10 EditFrame 5 -COPY 6\n", {}, "mnop/qrst/uvwx"},
+      {"copy of a missing frame", "10 EditFrame 5 -COPY 99\n",
+       Fail("SCRIPT ERROR (EditFrame -COPY): Could not find frame 99", 0), kSame},
+      {"turned round", "10 EditFrame 5 -MIRROR FLIP\n", {}, "lkji/hgfe/dcba"},
+      {"left to right", "10 EditFrame 5 -MIRROR V\n", {}, "dcba/hgfe/lkji"},
+      {"top to bottom", "10 EditFrame 5 -MIRROR 4\n", {}, "ijkl/efgh/abcd"},
+      {"a quarter turn needs a square", "10 EditFrame 5 -MIRROR R\n",
+       Fail("SCRIPT ERROR (EditFrame -MIRROR): Could not rescan for frame 5", 0), kSame},
+      {"an unknown mirror type", "10 EditFrame 5 -MIRROR 9\n",
+       With({"ERROR (CBArray::Load): Invalid type 9"},
+            Fail("SCRIPT ERROR (EditFrame -MIRROR): Could not rescan for frame 5", 0)),
+       kSame},
+      // Sections: rows count from the top, and only the cells inside both
+      // frames are copied, each to its own place.
+      {"section", "10 EditFrame 5 -COPYSEC 6 1 1 0 0 1 1\n", {}, "abcd/emnh/iqrl"},
+      {"section with reversed corners", "10 EditFrame 5 -COPYSEC 6 1 1 1 1 0 0\n", {}, "abcd/emnh/iqrl"},
+      {"section placed above and left of the frame", "10 EditFrame 5 -COPYSEC 6 -1 -1 0 0 2 2\n", {}, "rscd/vwgh/ijkl"},
+      {"section starting outside the source", "10 EditFrame 5 -COPYSEC 6 0 0 -1 -1 1 1\n", {}, "abcd/emnh/iqrl"},
+      {"section past the far edges", "10 EditFrame 5 -COPYSEC 6 2 1 2 1 5 9\n", {}, "abcd/efst/ijwx"},
+      {"section wholly outside", "10 EditFrame 5 -COPYSEC 6 10 10 0 0 1 1\n20 EditFrame 5 -COPYSEC 6 0 0 4 3 9 9\n", {},
+       kSame},
+      {"section of the frame itself", "10 EditFrame 5 -COPYSEC 5 1 0 0 0 2 0\n", {}, "aabc/efgh/ijkl"},
+      {"section of a missing frame", "10 EditFrame 5 -COPYSEC 99 0 0 0 0 1 1\n",
+       Fail("SCRIPT ERROR (EditFrame -COPYSEC): Could not find frame 99", 0), kSame},
+      {"section underrun", "10 EditFrame 5 -COPYSEC 6 0 0 0 0 1\n",
+       Fail("SCRIPT ERROR (EditFrame -COPYSEC): Argument underrun", 0), kSame},
+      {"load", "10 EditFrame 5 -LOAD black.bar\n", {}, "####/####/####"},
+      {"load of another size", "10 EditFrame 5 -LOAD odd.bar\n",
+       Fail("SCRIPT ERROR (EditFrame -LOAD): Dims 4 3 4 do not match 3 4 4", 0), kSame},
+      {"load outside the folder", "10 EditFrame 5 -LOAD ../DATA1/black.bar\n",
+       Fail("SCRIPT ERROR (EditFrame -LOAD): Could not load ../DATA1/black.bar", 0), kSame},
+      {"colour underrun", "10 EditFrame 5 -TCOLOR 1 2\n", Fail("SCRIPT ERROR (EditFrame -TCOLOR): Argument underrun", 0),
+       kSame},
+      {"earlier operations stay done", "10 EditFrame 5 -COLOR 0 0 90 -PIXELS 1 0 -SHADE\n",
+       Fail("SCRIPT ERROR (EditFrame): Invalid option: -SHADE", 0), "aZcd/efgh/ijkl"},
+      {"missing frame", "10 EditFrame 99 -COPY 6\n", Fail("SCRIPT ERROR (EditFrame): Could not find frame 99", 0), kSame},
+      {"an empty slot's id", "10 EditFrame 0\n", Fail("SCRIPT ERROR (EditFrame): Could not get frame 0", 0), kSame},
+      {"no frame id", "10 EditFrame\n", Fail("SCRIPT ERROR (EditFrame): Argument underrun", 0), kSame},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditWorld w;
+    EXPECT_EQ(w.RunLines(c.script), c.expected);
+    EXPECT_EQ(w.Picture(5), c.picture);
+  }
 }
 
 // Sounds: the set holds sound 7 under ids 7 and 8 (an alias).

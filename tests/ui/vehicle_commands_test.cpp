@@ -22,7 +22,7 @@ constexpr std::uint16_t kCannon = 7;
 
 class VehicleCommands : public KeyFixture {
  protected:
-  static Lines Printed() { return TakePrinted(); }
+  static Lines Printed() { return TakePrintedLines(); }
 };
 
 struct ShipWorld : ThingsWorld {
