@@ -33,6 +33,7 @@
 #include "graphics/tile_set.h"
 #include "graphics/tile_set_loader.h"
 #include "shell/game_ui.h"
+#include "ui/dev_tools.h"
 #include "ui/key_map.h"
 #include "framework/vpt_list.h"
 #include "graphics/mv_display.h"
@@ -260,6 +261,30 @@ void VectorConfig(const Input& in) {
   LoadCVMDisplayConfig(&display, 1);
 }
 
+void Bitmap(const Input& in) {
+  WriteMain("pic.bmp", in);
+  plat::Bitmap bitmap;
+  plat::LoadBitmapFile("pic.bmp", bitmap);
+}
+
+void VFDisplayConfig(const Input& in) {
+  WriteMain("DATA1/VFDisplay.cfg", in);
+  WriteSecond("DATA1/VFSET.dat", in);
+  LoadVFDisplayConfig(1, 1);
+}
+
+void Strip(const Input& in) {
+  WriteMain("DATA1/in.dat", in);
+  StripTextFile("DATA1/in.dat", "DATA1/out.dat");
+}
+
+void ConvCountFile(const Input& in) {
+  WriteMain("DATA1/map1.txt", in);
+  CGConvCountResultList totals;
+  int smallest = 0, largest = 0;
+  TotalAccumConvCountFile(&totals, "DATA1/map1.txt", &smallest, &largest);
+}
+
 // A list with cell triggers and zones, under which a saved state is read.
 constexpr const char* kTriggerList =
     "LIST: 4\nT: 1\nP: 2 2\nT: 0\nSCRIPT: 1\n1 Message \"x\"\nEND\nZLIST: 2\nZONE: 0 0 3 3\nEND\nT: 9\nP: 4 1\n";
@@ -304,7 +329,8 @@ constexpr Reader kReaders[] = {
     {"gamedat", GameState},    {"keymap", KeyMap},       {"resistance", Resistances},
     {"vectorsets", VectorSets}, {"triglist", TriggerList}, {"trigsave", TriggerSave},
     {"stores", Stores},        {"treasure", Treasure},   {"treasureex", TreasureEx},
-    {"vconfig", VectorConfig},
+    {"vconfig", VectorConfig}, {"bitmap", Bitmap},        {"vfdisplay", VFDisplayConfig},
+    {"strip", Strip},          {"convcount", ConvCountFile},
 };
 constexpr int kReaderCount = static_cast<int>(sizeof kReaders / sizeof kReaders[0]);
 

@@ -5,6 +5,7 @@
 #include "graphics/mv_display.h"
 #include "graphics/tile_map.h"
 #include "graphics/v_frame.h"
+#include "graphics/v_frame_renderer.h"
 #include "graphics/v_tile.h"
 
 namespace orvel {
@@ -116,34 +117,14 @@ int CMVDisplay::RenderBackground() {
       if (!tile->GetFrameForView(&frame, animStep_, 0, 0, facing_)) return 0;
       return frame == 0 || renderer_->DrawVFrameByID(frame, 0, 0, 1.0f, 1.0f);
     }
-    default: {
-      const int w = renderWidth_, h = renderHeight_;
-      std::uint32_t white = 0, left = 0, right = 0;
-      PackRGB(&white, 255, 255, 255);
-      PackRGB(&left, 31, 191, 0);
-      PackRGB(&right, 159, 0, 255);
-      int ok = renderBuffer_->DrawHLine(&white, 0, w - 1, 0) &&
-               renderBuffer_->DrawHLine(&white, 0, w - 1, h - 1);
-      if (ok && h > 2)
-        ok = renderBuffer_->DrawVLine(&left, 0, 1, h - 2) && renderBuffer_->DrawVLine(&right, w - 1, 1, h - 2);
-      return ok;
-    }
+    default: return DrawBufferEdges(renderBuffer_.get());
   }
 }
 
 int CMVDisplay::DrawAtDistance(std::uint16_t frameId, int distance) {
   if (!renderer_) return 0;
-  int x = renderOffsetX_, y = renderOffsetY_;
-  int stepX = stepOffsetX_, stepY = stepOffsetY_;
-  float scale = 1.0f;
-  for (int i = 0; i < distance; ++i) {
-    scale /= 2.0f;
-    x += stepX;
-    y += stepY;
-    stepX /= 2;
-    stepY /= 2;
-  }
-  return renderer_->DrawVFrameByID(frameId, x, y, scale, scale);
+  const VFPlacement at = PlaceAtDistance(renderOffsetX_, renderOffsetY_, stepOffsetX_, stepOffsetY_, distance);
+  return renderer_->DrawVFrameByID(frameId, at.x, at.y, at.scale, at.scale);
 }
 
 bool CMVDisplay::FrameFor(std::uint16_t tileId, int key, int distance, std::uint16_t* frame,

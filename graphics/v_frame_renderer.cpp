@@ -328,4 +328,28 @@ void CVFrameRenderer::PrintStateDebug(int position) const {
   }
 }
 
+VFPlacement PlaceAtDistance(int offsetX, int offsetY, int stepX, int stepY, int n) {
+  VFPlacement at{offsetX, offsetY, 1.0f};
+  for (int i = 0; i < n; ++i) {
+    at.scale /= 2.0f;
+    at.x += stepX;
+    at.y += stepY;
+    stepX /= 2;
+    stepY /= 2;
+  }
+  return at;
+}
+
+int DrawBufferEdges(CBArray* buffer) {
+  if (!buffer || buffer->Width() < 1 || buffer->Height() < 1) return 0;
+  const int w = buffer->Width(), h = buffer->Height();
+  std::uint32_t white = 0, left = 0, right = 0;
+  PackRGB(&white, 255, 255, 255);
+  PackRGB(&left, 31, 191, 0);
+  PackRGB(&right, 159, 0, 255);
+  int ok = buffer->DrawHLine(&white, 0, w - 1, 0) && buffer->DrawHLine(&white, 0, w - 1, h - 1);
+  if (ok && h > 2) ok = buffer->DrawVLine(&left, 0, 1, h - 2) && buffer->DrawVLine(&right, w - 1, 1, h - 2);
+  return ok;
+}
+
 }  // namespace orvel

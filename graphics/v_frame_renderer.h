@@ -65,4 +65,17 @@ class CVFrameRenderer {
   CVFrameSet* frameSet_ = nullptr;
 };
 
+// Where a frame stands at distance step n of a first-person picture: from
+// the render offset, each step halves the scale and moves by the step
+// offsets, which halve in turn.
+struct VFPlacement {
+  int x = 0, y = 0;
+  float scale = 1.0f;
+};
+VFPlacement PlaceAtDistance(int offsetX, int offsetY, int stepX, int stepY, int n);
+
+// The frame of an empty first-person buffer: white top and bottom rows, a
+// green left and a purple right edge.
+int DrawBufferEdges(CBArray* buffer);
+
 }  // namespace orvel

@@ -319,6 +319,19 @@ bool ResetWaveOut(WaveOut handle);
 bool CloseWaveOut(WaveOut handle);
 
 // ---------------------------------------------------------------------------
+// Windows bitmap files (".bmp", any depth the format has). The pixels come
+// out as 32-bit pixels (bytes blue, green, red, 0), bottom row first. False
+// for a file that cannot be read, is not a bitmap or is larger than
+// kMaxBitmapSide on a side; the reason is in the system error text.
+constexpr int kMaxBitmapSide = 8192;
+struct Bitmap {
+  int width = 0, height = 0;
+  int bitsPerPixel = 0;
+  std::vector<std::uint32_t> pixels;
+};
+bool LoadBitmapFile(const char* path, Bitmap& out);
+
+// ---------------------------------------------------------------------------
 // Library loading (plugins). Null on failure; libraries are never unloaded.
 void* LoadLibrary(const char* path);
 void* GetLibrarySymbol(void* library, const char* name);

@@ -37,11 +37,6 @@ std::int32_t Clamp32(std::int64_t v) {
 std::int32_t ForBuying(const CGame& game, std::int32_t n, std::uint8_t rate) {
   return Clamp32(static_cast<std::int64_t>(static_cast<double>(n) * game.GetPriceFactor(rate) + 0.5));
 }
-std::int32_t ForSelling(const CGame& game, std::int32_t n, std::uint8_t rate) {
-  const float factor = game.GetPriceFactor(rate);
-  if (factor <= 0.0f) return n;
-  return Clamp32(static_cast<std::int64_t>(static_cast<double>(n) / factor + 0.5));
-}
 std::int32_t TimesSelected(const CGame& game, std::int32_t n) {
   return Clamp32(static_cast<std::int64_t>(n) * game.selectedAmount);
 }
@@ -116,7 +111,7 @@ int CmdGiveItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   ScriptOptions options(line, 2);
   while (options.Next()) {
     if (options.Is("MODPRICE"))
-      quantity = ForSelling(game, quantity, 0);
+      quantity = SellingPrice(game, quantity, 0);
     else if (options.Is("-QMULT"))
       quantity = TimesSelected(game, quantity);
     else if (options.Is("-TOTAL"))
@@ -322,7 +317,7 @@ int CmdPMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (i + 1 >= n) return ArgUnderrun(engine, "PMessage", "-PRICE");
       std::int32_t price = ScriptNumber(line.GetArg(static_cast<std::int16_t>(++i)));
       if (price <= 0) return ScriptFail(engine, "SCRIPT ERROR (PMessage -PRICE): Invalid cost %d", price);
-      if (modify) price = sell ? ForSelling(game, price, rate) : ForBuying(game, price, rate);
+      if (modify) price = sell ? SellingPrice(game, price, rate) : ForBuying(game, price, rate);
       if (qmult) price = TimesSelected(game, price);
       PrintF("%d", price);
     } else {

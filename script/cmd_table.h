@@ -5,6 +5,22 @@
 
 namespace orvel {
 
+// script/cmd_actions.cpp
+int CmdMove(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPass(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdWin(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdLook(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdView(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdReady(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdWear(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdBuy(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGet(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectAmount(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdUseContainer(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCargo(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSelectCargo(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSellSelectedCargo(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_checks.cpp
 int CmdCheck(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckVehicle(CGame&, CScriptEngine&, const CScriptLine&);

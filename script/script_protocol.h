@@ -40,6 +40,10 @@ int CompareByCondition(const char* cond, std::int32_t value, std::int32_t number
 // register and gives null. Any other kind held gives null.
 CVehicle* ScriptCargoVehicle(CGame& game);
 
+// A price modified for selling: price / GetPriceFactor(rate) + 0.5,
+// truncated and held within 32 bits.
+std::int32_t SellingPrice(const CGame& game, std::int32_t price, std::uint8_t rate);
+
 // Exact-case comparison that treats a missing argument as no match.
 bool IsWord(const char* arg, const char* word);
 // Decimal numbers narrowed to a command's width.
@@ -60,6 +64,8 @@ class ScriptOptions {
   int TakeUntilOption();
   // The j-th value taken for the current option.
   const char* Value(int j) const;
+  // Its position among the line's arguments.
+  int ValueIndex(int j) const { return word_ + 1 + j; }
 
  private:
   const CScriptLine& line_;

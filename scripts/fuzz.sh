@@ -51,6 +51,10 @@ targets=(
   "treasure|*/treasure.dat|rules/treasure_table.cpp"
   "treasureex|*/treasureex.dat|world/treasure_ex_table.cpp"
   "vconfig|*/VConfig.dat|graphics/mv_display_config.cpp graphics/mv_display.cpp"
+  "bitmap|*/*.bmp|platform/sdl/sdl_bitmap.cpp"
+  "vfdisplay|*/VFDisplay.cfg */*/VFDisplay.cfg|ui/vframe_display_tool.cpp"
+  "strip|*/objdefs.dat */*/objdefs.dat|ui/strip_tool.cpp"
+  "convcount|*/*.txt|ui/conv_count_tool.cpp"
 )
 
 if [ $# -gt 0 ]; then

@@ -5,7 +5,6 @@
 #include "framework/text_facade.h"
 #include "platform/platform.h"
 #include "shell/game_ui.h"
-#include "ui/pending_ops.h"
 #include "world/save_paths.h"
 #include "world/game.h"
 

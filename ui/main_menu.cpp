@@ -10,7 +10,7 @@
 #include "framework/text_facade.h"
 #include "platform/platform.h"
 #include "shell/game_ui.h"
-#include "ui/pending_ops.h"
+#include "ui/dev_tools.h"
 #include "world/save_paths.h"
 #include "world/game.h"
 

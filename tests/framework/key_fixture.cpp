@@ -87,6 +87,17 @@ void KeyFixture::Key(std::uint32_t vk) {
   KeyUp(vk);
 }
 
+void KeyFixture::Replies(const std::vector<std::string>& replies) {
+  for (const std::string& reply : replies) {
+    if (reply.size() == 1 && reply[0] >= 'A' && reply[0] <= 'Z') {
+      Key(static_cast<std::uint32_t>(reply[0]));
+      continue;
+    }
+    Type(reply);
+    Key(plat::kVkReturn);
+  }
+}
+
 void KeyFixture::Type(const std::string& text) {
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);

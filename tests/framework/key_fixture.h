@@ -35,7 +35,9 @@ class KeyFixture : public ::testing::Test {
   static std::string CurrentLineText(const CTextDisplay* display);
   // Types printable text: letters and digits, blanks; upper case with Shift.
   void Type(const std::string& text);
-
+  // Replies posted before a run: one capital letter is a key (a yes-or-no
+  // answer); anything else is typed and ended with Return.
+  void Replies(const std::vector<std::string>& replies);
 
  public:
   // Key-downs that were not consumed and went on to the "UI mode".

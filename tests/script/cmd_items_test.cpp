@@ -155,15 +155,7 @@ TEST_F(ScriptItemCommands, Table) {
     SCOPED_TRACE(c.name);
     ItemWorld w;
     if (c.setup) c.setup(w);
-    // A reply of one capital letter answers a yes-or-no question (no Return).
-    for (const std::string& typed : c.typed) {
-      if (typed.size() == 1 && typed[0] >= 'A' && typed[0] <= 'Z') {
-        Key(static_cast<std::uint32_t>(typed[0]));
-        continue;
-      }
-      Type(typed);
-      Key(plat::kVkReturn);
-    }
+    Replies(c.typed);
     const Lines got = w.RunLines(c.script);
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(w.Count(kGold), c.gold);

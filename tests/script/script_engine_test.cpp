@@ -263,10 +263,10 @@ TEST_F(ScriptRunTest, TheTurnScriptWaitsAndEnds) {
 }
 
 TEST_F(ScriptRunTest, AFailingTurnScriptIsReportedAndKeepsItsPlace) {
-  dir.Write("DATA1/script9.dat", "SCRIPT: 3\n1 Pass\n2 M next\n");
+  dir.Write("DATA1/script9.dat", "SCRIPT: 3\n1 Pass 32\n2 M next\n");
   ASSERT_EQ(game.SetTurnScript(9), 1);
   EXPECT_EQ(game.CheckRunTurnScript(), 0);
-  EXPECT_EQ(Printed(), (Lines{"SCRIPT ERROR (Pass): Command not available", "SCRIPT ERROR: Line 0",
+  EXPECT_EQ(Printed(), (Lines{"SCRIPT ERROR (Pass): Argument out of range (32)", "SCRIPT ERROR: Line 0",
                               "ERROR (CheckRunTurnScript): RunTurnScript failed"}));
   EXPECT_EQ(game.CheckRunTurnScript(), 1);
   EXPECT_EQ(Printed(), Lines{"next"});

@@ -1,0 +1,158 @@
+// The developer tools of the Special Options Menu end to end: the real host,
+// headless, on a copy of tests/data/dev_tools in the build folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/b_array.h"
+#include "tests/support/host_process.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHost = std::string(ORVEL_BINARY_DIR) + "/orvel";
+
+class DevTools : public testing::Test {
+ protected:
+  void Play(std::string keys) {
+    work_ = fs::path(ORVEL_BINARY_DIR) / "tests" / "e2e" / "work" /
+            (std::string("dev_tools_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    fs::copy(fs::path(ORVEL_TEST_DATA) / "dev_tools", work_, fs::copy_options::recursive);
+    for (std::size_t at = keys.find("snap:"); at != std::string::npos; at = keys.find("snap:", at + 1))
+      keys.insert(at + 5, work_.string() + "/");
+    std::ofstream(work_ / "keys.txt") << keys;
+    pid_t host = test::Spawn({kHost, "--headless", "--dir", work_.string(), "--keys", (work_ / "keys.txt").string(),
+                              "--transcript", (work_ / "transcript.txt").string(), "--sound-log",
+                              (work_ / "sound.log").string()},
+                             {});
+    ASSERT_NE(host, 0);
+    ASSERT_EQ(test::WaitFor(host, std::chrono::seconds(30)), 0);
+  }
+  std::string Read(const std::string& name) const { return test::ReadFile((work_ / name).string()); }
+  test::Bitmap Shot(const std::string& name) {
+    test::Bitmap shot;
+    EXPECT_TRUE(test::ParseBmp(Read(name), shot)) << name << "; transcript:\n" << Read("transcript.txt");
+    return shot;
+  }
+  // The text display's lines joined without blanks, as the display wraps
+  // them; each expected line must follow the one before.
+  void ExpectLines(const std::vector<std::string>& lines) {
+    std::string text;
+    std::istringstream in(Read("transcript.txt"));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("T", 0) == 0)
+        for (char ch : line.substr(2))
+          if (ch != ' ') text += ch;
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+      std::string want;
+      for (char ch : line)
+        if (ch != ' ') want += ch;
+      const std::size_t found = text.find(want, at);
+      ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << line << "\n" << Read("transcript.txt");
+      at = found + want.size();
+    }
+  }
+
+  fs::path work_;
+};
+
+TEST_F(DevTools, StripToolStripsTheFolderAndRefusesTheSameFolderUnderAnotherName) {
+  // DFStrip.cfg names src and dst; then the destination becomes "./src".
+  Play("F2\nE\nV\nEnter\nY\nSpace\nD\nBack\nBack\nBack\ntext:./src\nEnter\nEnter\nSpace\nEsc\n");
+  EXPECT_EQ(Read("dst/one.dat"), "QUILLBARROW977 DATA V1\nA: 1\nC: 3\n");
+  EXPECT_EQ(Read("dst/two.dat"), "X: 1\nY: 2");
+  EXPECT_FALSE(fs::exists(work_ / "dst/readme.txt"));
+  EXPECT_EQ(Read("src/one.dat").find("\r\n# The author notes this.\r\n") != std::string::npos, true);
+  ExpectLines({"*** Data File Strip Tool ***", "Values:", "SDir: src", "DDir: dst", "Source: src",
+               "Destination: dst", "Proceed? YES", "Done (2 processed)", "DDir: ./src", "Source: src",
+               "Destination: ./src", "ERROR (UIDataFileStripTool): Source and destination may not be the same"});
+}
+
+TEST_F(DevTools, VectorFrameDisplayDrawsTheWallsAtHalvingScalesAndSteps) {
+  // The 160 x 80 buffer is shown at scale 3 from (30, 90); buffer rows are
+  // stored bottom-up. The red wall (16 x 16) stands at distances 0 to 3 from
+  // the render offset (1, 1): at (1, 1), (65, 33), (97, 49), (113, 57), at
+  // scales 1, 1/2, 1/4, 1/8; the blue end covers distance 3. Up adds a step.
+  Play("F2\nA\nEnter\nsnap:four.bmp\nUp\nsnap:five.bmp\nD\ntext:2\nEnter\nEnter\nEsc\n");
+  auto at = [](const test::Bitmap& shot, int bx, int by) {
+    return shot.At(30 + 3 * bx + 1, 90 + 3 * (79 - by) + 1) & 0xFFFFFF;
+  };
+  const std::uint32_t red = 0xFF0000, blue = 0x0000FF;
+  const test::Bitmap four = Shot("four.bmp");
+  ASSERT_GE(four.width, 30 + 3 * 160);
+  struct Step {
+    int x, y, size;
+  } const steps[] = {{1, 1, 16}, {65, 33, 8}, {97, 49, 4}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.x);
+    EXPECT_EQ(at(four, s.x + s.size / 2, s.y + s.size / 2), red);
+    EXPECT_EQ(at(four, s.x + 2 * s.size, s.y + s.size / 2), 0u);
+  }
+  EXPECT_EQ(at(four, 113, 57), blue);  // the end covers the last wall
+  EXPECT_EQ(at(four, 121, 61), 0u);    // nothing at distance 4 yet
+  EXPECT_EQ(at(four, 0, 40), 0x1FBF00u);
+  EXPECT_EQ(at(four, 159, 40), 0x9F00FFu);
+  EXPECT_EQ(at(four, 80, 0), 0xFFFFFFu);
+  EXPECT_EQ(at(four, 80, 79), 0xFFFFFFu);
+  const test::Bitmap five = Shot("five.bmp");
+  EXPECT_EQ(at(five, 113, 57), red);
+  EXPECT_EQ(at(five, 121, 61), blue);
+  ExpectLines({"*** Vector Frame Display ***", "RETURN: Display", "ESCAPE: Exit", "Displaying", "POS: +1",
+               "Data ID?", "Displaying", "ERROR: Invalid X offset of 300, resetting to 0"});
+}
+
+TEST_F(DevTools, SoundTestPlaysInEveryModeAndEndsOnAMissingSet) {
+  Play("F2\nB\nEnter\nI\ntext:2\nEnter\nS\nA\nC\nX\nI\ntext:9\nEnter\nEnter\nL\ntext:7\nEnter\n");
+  ExpectLines({"*** Sound Test ***", "RETURN: Play", "L: Load data ID", "Playing...", "Done", "ID?",
+               "Playing synchronous...", "Done", "Playing asynchronous...", "Done", "Playing continual...", "Done",
+               "Stopping continual...", "Done", "ID?", "Playing...", "Could not play sound object", "Data ID?",
+               "Loading ...", "Could not create sound set"});
+  // Sound 1 played and waited for; sound 2 waited for, then in the
+  // background and looped, and stopped; sound 9 is not in the set.
+  EXPECT_EQ(Read("sound.log"),
+            "open DATA1\\1.wav\nopen DATA1\\2.wav\nplay DATA1\\1.wav\ndone DATA1\\1.wav\n"
+            "play DATA1\\2.wav\ndone DATA1\\2.wav\nplay DATA1\\2.wav\nplay DATA1\\2.wav\n"
+            "stop DATA1\\2.wav\nclose DATA1\\1.wav\nclose DATA1\\2.wav\n");
+}
+
+TEST_F(DevTools, BitmapConversionKeepsThePixelsAndTheViewerShowsTheImage) {
+  // pic.bmp is 3 x 2: bottom row red, green, blue; top row white, black, grey.
+  Play("F2\nC\ntext:missing\nEnter\ntext:huge\nEnter\ntext:../pic\nEnter\ntext:pic\nEnter\nsnap:preview.bmp\n"
+       "Space\nEnter\nF2\nD\ntext:nothing.til\nEnter\ntext:pic.til\nEnter\nsnap:viewer.bmp\nEnter\n");
+  ExpectLines({"*** Bitmap Conversion ***", "Enter filename (no extension)", "ERROR: Could not convert missing.bmp",
+               "ERROR: Could not convert huge.bmp", "ERROR: Could not convert ../pic.bmp", "Converting bitmap ... DONE",
+               "Displaying converted image ... DONE", "*** Image Viewer ***", "ERROR: Could not load nothing.til"});
+  CBArray image;
+  const fs::path til = work_ / "pic.til";
+  ASSERT_EQ(image.Load(til.string().c_str()), 1) << Read("transcript.txt");
+  ASSERT_EQ(image.Width(), 3);
+  ASSERT_EQ(image.Height(), 2);
+  const std::uint32_t want[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x808080}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      std::uint32_t cell = 0;
+      image.GetCell(&cell, x, y);
+      EXPECT_EQ(cell, want[y][x]) << x << "," << y;
+    }
+  // Both the preview and the viewer show it at scale 4 from (0, 0), the
+  // bottom row lowest.
+  for (const char* name : {"preview.bmp", "viewer.bmp"}) {
+    const test::Bitmap shot = Shot(name);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(shot.At(4 * x + 2, 4 * (1 - y) + 2) & 0xFFFFFF, want[y][x]) << name << " " << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace orvel
