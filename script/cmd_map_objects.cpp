@@ -1,7 +1,6 @@
 // Script commands that put the current map's objects on the map, take them
 // off, make them from definitions and move them: PlaceMapObj, PlaceMapItem,
 // RemoveMapObj, MakeMapObj and MoveMapObj.
-#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -48,15 +47,6 @@ CVPList* KindList(const CGame& game, int kind) {
 CMapObject* ObjectInSlot(const CGame& game, int kind, int id) {
   CVPList* list = KindList(game, kind);
   return list ? static_cast<CMapObject*>(list->GetByIndex(id - 1)) : nullptr;
-}
-
-// "first-last" or one id; a last id below the first is the first.
-void ReadIdRange(const char* text, int* first, int* last) {
-  unsigned short low = 0, high = 0;
-  if (!text || std::sscanf(text, "%hu-%hu", &low, &high) < 1) low = 0;
-  if (high < low) high = low;
-  *first = low;
-  *last = high;
 }
 
 bool OnMap(const CGame& game, int x, int y) { return x >= 0 && y >= 0 && x < game.mapWidth && y < game.mapHeight; }
@@ -253,7 +243,7 @@ int MoveMapObjectEntry(CGame& game, CScriptEngine& engine, const char* command, 
 int CmdPlaceMapObj(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 2) return ArgUnderrun(engine, "PlaceMapObj");
   int first = 0, last = 0;
-  ReadIdRange(line.GetArg(1), &first, &last);
+  ScriptIdRange(line.GetArg(1), &first, &last);
   const int kind = KindOfWord(line.GetArg(0));
   if (kind == 0) return ScriptFail(engine, "SCRIPT ERROR (PlaceMapObj): Invalid type \"%s\"", line.GetArg(0));
   for (int id = first; id <= last; ++id) {
@@ -274,7 +264,7 @@ int CmdPlaceMapObj(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
 int CmdPlaceMapItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 1) return ArgUnderrun(engine, "PlaceMapItem");
   int first = 0, last = 0;
-  ReadIdRange(line.GetArg(0), &first, &last);
+  ScriptIdRange(line.GetArg(0), &first, &last);
   for (int id = first; id <= last; ++id) {
     CItem* item = game.items ? static_cast<CItem*>(game.items->Get(id)) : nullptr;
     if (!item) return ScriptFail(engine, "SCRIPT ERROR (PlaceMapItem): Could not get item object %d", id);
@@ -314,7 +304,7 @@ int CmdRemoveMapObj(CGame& game, CScriptEngine& engine, const CScriptLine& line)
                         kindWord);
     first = last = static_cast<std::uint16_t>(top->id);
   } else {
-    ReadIdRange(line.GetArg(1), &first, &last);
+    ScriptIdRange(line.GetArg(1), &first, &last);
   }
   bool destroy = false, failOk = false;
   for (ScriptOptions opt(line, 2); opt.Next();) {

@@ -71,6 +71,12 @@ constexpr CommandEntry kCommands[] = {
     {164, CmdDeleteTile},
     {165, CmdCreateSound},
     {166, CmdDeleteSound},
+    // Creature and NPC definitions.
+    {167, CmdCreateCreatureDef},
+    {168, CmdDeleteCreatureDef},
+    {169, CmdApplyCreatureTempDefs},
+    {170, CmdCreateNPCDef},
+    {171, CmdDeleteNPCDef},
     // Map objects.
     {43, CmdPlaceMapObj},
     {44, CmdPlaceMapItem},
@@ -83,9 +89,15 @@ constexpr CommandEntry kCommands[] = {
     {68, CmdCreatureDamage},
     {69, CmdAbilCheck},
     {70, CmdCreatureAbilCheck},
-    // Creature tests.
+    // Creatures and map items.
     {48, CmdCheckCreature},
     {49, CmdCheckCreatureEx},
+    {50, CmdCheckCreatures},
+    {51, CmdCheckMapItemEx},
+    {52, CmdSetCreature},
+    {53, CmdSetMapCreatures},
+    {54, CmdSetItem},
+    {55, CmdAnger},
     // Items, payment and stored values.
     {110, CmdGiveItem},
     {111, CmdTakeItem},

@@ -64,6 +64,13 @@ int CmdDeleteSound(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteFrame(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteTile(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_definitions.cpp
+int CmdCreateCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteCreatureDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdApplyCreatureTempDefs(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
@@ -88,6 +95,12 @@ int CmdCreatureAbilCheck(CGame&, CScriptEngine&, const CScriptLine&);
 // script/cmd_creatures.cpp
 int CmdCheckCreature(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCreatureEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckCreatures(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMapItemEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetCreature(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetMapCreatures(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetItem(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAnger(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_items.cpp
 int CmdGiveItem(CGame&, CScriptEngine&, const CScriptLine&);

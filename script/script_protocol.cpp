@@ -79,6 +79,14 @@ std::int32_t SellingPrice(const CGame& game, std::int32_t price, std::uint8_t ra
 
 bool IsWord(const char* arg, const char* word) { return arg && std::strcmp(arg, word) == 0; }
 
+void ScriptIdRange(const char* text, int* first, int* last) {
+  unsigned short low = 0, high = 0;
+  if (!text || std::sscanf(text, "%hu-%hu", &low, &high) < 1) low = 0;
+  if (high < low) high = low;
+  *first = low;
+  *last = high;
+}
+
 std::uint8_t ScriptByte(const char* text) { return static_cast<std::uint8_t>(ScriptNumber(text) & 0xFF); }
 std::uint16_t ScriptWord(const char* text) { return static_cast<std::uint16_t>(ScriptNumber(text) & 0xFFFF); }
 std::int16_t ScriptShort(const char* text) { return static_cast<std::int16_t>(ScriptWord(text)); }

@@ -46,6 +46,9 @@ std::int32_t SellingPrice(const CGame& game, std::int32_t price, std::uint8_t ra
 
 // Exact-case comparison that treats a missing argument as no match.
 bool IsWord(const char* arg, const char* word);
+// An id range "first-last" or one id (unsigned 16-bit); a last id below the
+// first is the first.
+void ScriptIdRange(const char* text, int* first, int* last);
 // Decimal numbers narrowed to a command's width.
 std::uint8_t ScriptByte(const char* text);
 std::uint16_t ScriptWord(const char* text);

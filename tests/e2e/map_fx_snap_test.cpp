@@ -151,19 +151,22 @@ TEST_F(MapFxSnap, ALockedScreenStaysWhileThePlayerWalksAcrossIt) {
 namespace orvel {
 namespace {
 
-TEST_F(MapFxSnap, AScriptsFrameAndTileShowUntilTheMapIsLeft) {
+TEST_F(MapFxSnap, AScriptsFrameTileAndCreatureShowUntilTheMapIsLeft) {
   // Map 1's start script makes frame 500, a copy of the grass (302010) with
   // a red top-left and a blue bottom-right pixel, and replaces the grass
-  // tile by one showing it; the hero (908070) stands in the middle. Over
-  // the east border, map 2 shows the grass tile as it was.
-  Play("script_frames_snap", "1\nsnap:painted.bmp\nRight\nRight\nY\nsnap:left.bmp\n");
-  const std::uint32_t G = 0x302010, H = 0x908070, R = 0xFF0000, B = 0x0000FF;
+  // tile by one showing it; it makes the temporary definition of the wisp
+  // (c0c0c0) west of the hero (908070), which stands in the middle, and
+  // brings the wisp in. Over the east border, map 2 shows the grass tile as
+  // it was.
+  Play("script_frames_snap", "1\nsnap:painted.bmp\nCtrl+L\nLeft\nRight\nRight\nY\nsnap:left.bmp\n");
+  const std::uint32_t G = 0x302010, H = 0x908070, W = 0xC0C0C0, R = 0xFF0000, B = 0x0000FF;
   struct Case {
     const char* shot;
     std::uint32_t grass[2][2];  // a grass cell's pixels, top row first
+    std::uint32_t west;         // the cell west of the hero
   } cases[] = {
-      {"painted.bmp", {{R, G}, {G, B}}},
-      {"left.bmp", {{G, G}, {G, G}}},
+      {"painted.bmp", {{R, G}, {G, B}}, W},
+      {"left.bmp", {{G, G}, {G, G}}, G},
   };
   for (const Case& c : cases) {
     const test::Bitmap shot = Shot(c.shot);
@@ -171,13 +174,17 @@ TEST_F(MapFxSnap, AScriptsFrameAndTileShowUntilTheMapIsLeft) {
     for (int r = 0; r < 3; ++r)
       for (int col = 0; col < 3; ++col)
         for (int py = 0; py < 2; ++py)
-          for (int px = 0; px < 2; ++px)
-            EXPECT_EQ(shot.At(5 + 8 * col + 4 * px, 5 + 8 * r + 4 * py) & 0xFFFFFF,
-                      r == 1 && col == 1 ? H : c.grass[py][px])
+          for (int px = 0; px < 2; ++px) {
+            std::uint32_t expected = c.grass[py][px];
+            if (r == 1 && col == 1) expected = H;
+            if (r == 1 && col == 0) expected = c.west;
+            EXPECT_EQ(shot.At(5 + 8 * col + 4 * px, 5 + 8 * r + 4 * py) & 0xFFFFFF, expected)
                 << c.shot << " cell " << col << "," << r << " pixel " << px << "," << py;
+          }
   }
   const std::string text = MainText();
-  EXPECT_NE(text.find("Painted.CMD:EASTCMD:EAST"), std::string::npos) << text;
+  EXPECT_NE(text.find("Painted.CMD:LOOK--WEST--Wisp"), std::string::npos) << text;
+  EXPECT_NE(text.find("CMD:EASTCMD:EAST"), std::string::npos) << text;
   EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
 }
 

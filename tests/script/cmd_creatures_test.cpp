@@ -2,6 +2,7 @@
 // two: each case is one script with markers and the lines it prints.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,104 @@ TEST(ScriptCreatureCommands, Table) {
     TakeCapturedLines();
     const Lines got = w.RunLines(c.script);
     EXPECT_EQ(got, c.expected);
+  }
+}
+
+// Effects the scripts cannot see for themselves: attack-target flags and the
+// battle's enemy count, hit points that wrap, the script's target item, a
+// target cell outside the map, and a long range past the end of the list.
+TEST(ScriptCreatureCommands, Changes) {
+  struct Case {
+    const char* name;
+    std::function<void(ThingsWorld&, CCreature&)> setup;
+    const char* script;
+    Lines expected;
+    std::function<void(ThingsWorld&, CCreature&)> check;
+  } cases[] = {
+      {"target flags keep the given mark",
+       [](ThingsWorld& w, CCreature& c) {
+         c.attitude = CCreature::kAttGiven;
+         w.game.zoomEnemyCount = 3;
+       },
+       "10 SetCreature 1 -TARGET PC -TARGET PCENEMIES -TARGET SETALLY\n"
+       "20 SetCreature 1 -TARGET NOTPCENEMIES -TARGET SETENEMY\n",
+       {},
+       [](ThingsWorld& w, CCreature& c) {
+         EXPECT_EQ(c.attitude, CCreature::kAttGiven | CCreature::kAttPlayer);
+         EXPECT_EQ(w.game.zoomEnemyCount, 4);
+       }},
+      {"an ally outside a battle", nullptr, "10 SetCreature 1 -TARGET SETENEMY -TARGET SETALLY -TARGET NOTPC\n", {},
+       [](ThingsWorld& w, CCreature& c) {
+         EXPECT_EQ(c.attitude, CCreature::kAttPlayerEnemies);
+         EXPECT_EQ(w.game.zoomEnemyCount, 0);
+       }},
+      {"hit points wrap at 16 bits", [](ThingsWorld&, CCreature& c) { c.hp = 32767; },
+       "10 SetCreature 1 -HP +1 -GROUP 300 -BEHAVIOR MERCHANT\n", {},
+       [](ThingsWorld&, CCreature& c) {
+         EXPECT_EQ(c.hp, -32768);
+         EXPECT_EQ(c.groupId, 44);
+         EXPECT_EQ(c.aiMode, kAIMerchant);
+       }},
+      {"options before a failing one stay", [](ThingsWorld&, CCreature& c) { c.hp = 4; },
+       "10 SetCreature 1 -HP +-6 -TGROUP 9 -HP\n",
+       {"SCRIPT ERROR (SetCreature -HP): Argument underrun", "SCRIPT ERROR: Line 0", kRunFailed},
+       [](ThingsWorld&, CCreature& c) {
+         EXPECT_EQ(c.hp, -2);
+         EXPECT_EQ(c.targetGroup, 9);
+       }},
+      {"the target item",
+       [](ThingsWorld& w, CCreature&) {
+         w.game.pc->inventory->items->Set(kKey, w.NewItem(kKey, 1));
+         w.game.scriptObject.SetItem(w.game.pc->inventory->GetItem(kKey));
+         w.IDef(kKey).charges = 6;
+       },
+       "10 SetItem TARGET -CHARGES 4 -QUANTITY 2\n20 CCheckItem -CHARGES 0 == 4 40\n30 M no\n40 SetItem TARGET "
+       "-CHARGES MAX\n50 M b\n",
+       {"b"},
+       [](ThingsWorld& w, CCreature&) {
+         const CItem* key = w.game.pc->inventory->GetItem(kKey);
+         EXPECT_EQ(key->charges, 6);
+         EXPECT_EQ(key->count, 2);
+       }},
+      // The target cell lies outside the map: the rectangle keeps to the map,
+      // so the creature in the last column is still met.
+      {"target start outside the map",
+       [](ThingsWorld& w, CCreature& c) {
+         w.game.scriptObjX = 40;
+         w.game.scriptObjY = -7;
+         c.homeX = 0;
+         c.homeY = 3;
+       },
+       "10 MoveMapObj Creature 1 5 2\n20 SetMapCreatures RESETPOS TARGET\n", {},
+       [](ThingsWorld&, CCreature& c) {
+         EXPECT_EQ(c.x, 0);
+         EXPECT_EQ(c.y, 3);
+       }},
+      {"target end outside the map",
+       [](ThingsWorld& w, CCreature&) {
+         w.game.scriptObjX = 900;
+         w.game.scriptObjY = 900;
+       },
+       "10 SetMapCreatures SHIFTPOS 0 1 0 0 TARGET\n", {},
+       [](ThingsWorld&, CCreature& c) {
+         // Met again on each row below it, it walks to the last row.
+         EXPECT_EQ(c.x, 2);
+         EXPECT_EQ(c.y, 3);
+       }},
+      {"a long range past the list", nullptr, "10 CheckCreatures 1-60000 SKIPGONE ENEMY N99\n20 M b\n",
+       {"ERROR (CVPList::Get): Position out of range: 2", "b"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThingsWorld w("CLIST: 2\nC: 1 2 2 1\nEND\n");
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    w.game.displayOn = 0;
+    CCreature* orc = w.At<CCreature>(w.game.creatures, 1);
+    ASSERT_NE(orc, nullptr);
+    if (c.setup) c.setup(w, *orc);
+    TakeCapturedLines();
+    EXPECT_EQ(w.RunLines(c.script), c.expected);
+    if (c.check) c.check(w, *orc);
   }
 }
 
