@@ -134,6 +134,15 @@ int CGame::ApplyTreasureTableEx(int depth, std::uint16_t id, CTreasureExTable* i
       return 0;
     }
     if (n < 0) return 1;
+    // A won battle's spoils may go into the cargo of the vehicle left.
+    if (treasureCargo) {
+      const int given = GiveCargo(treasureCargo, e.id, n);
+      if (given == 1) {
+        *nothing = 0;
+        ReportGain(*this, item, n, kind, gold, false);
+      }
+      return given ? 1 : 0;
+    }
     const std::int32_t over = OverMaxInvItem(item, n);
     if (over > 0) {
       if (!PlaceOverflowItem(item->def, over)) {
@@ -197,6 +206,15 @@ int CGame::ApplyTreasure(std::uint16_t id, int kind) {
       ErrorLineEnd(*this);
       PrintLineF("ERROR (ApplyTreasure): Could not get item %d", e.itemId);
       result = 0;
+      continue;
+    }
+    if (treasureCargo) {
+      const int cargo = GiveCargo(treasureCargo, item->defId, n);
+      if (cargo == 1) {
+        given = true;
+        ReportGain(*this, item, n, kind, &gold, true);
+      }
+      if (!cargo) result = 0;
       continue;
     }
     const std::int32_t over = OverMaxInvItem(item, n);

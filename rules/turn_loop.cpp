@@ -221,15 +221,16 @@ void CGame::CheckPCVehicle() {
       PrintLine("ERROR (CheckPCVehicle): ZM exit failed");
       return;
     }
-  } else {
-    UpdateSBField(kSBFieldVHP, 0);
-    PrintLine("Checking for escape craft...");
-    int result;
-    do {
-      result = BoardSecondaryCraft(1);
-    } while (result == 2);
-    if (result == 3 && pc && pc->creature) pc->creature->hp = 0;
   }
+  // Back on the world map after a forced retreat the wreck is boarded
+  // again, so the escape craft is looked for there too.
+  UpdateSBField(kSBFieldVHP, 0);
+  PrintLine("Checking for escape craft...");
+  int result;
+  do {
+    result = BoardSecondaryCraft(1);
+  } while (result == 2);
+  if (result == 3 && pc && pc->creature) pc->creature->hp = 0;
   ++extraTurns;
 }
 

@@ -10,6 +10,16 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Teleport, positions and tiles.
+    {28, CmdTeleport},
+    {29, CmdAutoSave},
+    {30, CmdCheckPos},
+    {31, CmdCCheckPos},
+    {32, CmdCheckMoveAction},
+    {33, CmdAlterTiles},
+    {34, CmdCAlterTiles},
+    {35, CmdReplaceTile},
+    {36, CmdCheckTile},
     // Position and player tests.
     {37, CmdPos},
     {39, CmdAlterPCTile},

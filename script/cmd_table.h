@@ -78,6 +78,17 @@ int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_teleport.cpp
+int CmdTeleport(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAutoSave(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCCheckPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckMoveAction(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdAlterTiles(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCAlterTiles(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdReplaceTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTile(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_map_objects.cpp
 int CmdPlaceMapObj(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPlaceMapItem(CGame&, CScriptEngine&, const CScriptLine&);

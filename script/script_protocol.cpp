@@ -123,4 +123,8 @@ int ScriptOptions::TakeUntilOption() {
 
 const char* ScriptOptions::Value(int j) const { return line_.GetArg(static_cast<std::int16_t>(word_ + 1 + j)); }
 
+const char* ScriptOptions::Peek(int j) const {
+  return next_ + j < count_ ? line_.GetArg(static_cast<std::int16_t>(next_ + j)) : nullptr;
+}
+
 }  // namespace orvel

@@ -67,6 +67,8 @@ class ScriptOptions {
   int TakeUntilOption();
   // The j-th value taken for the current option.
   const char* Value(int j) const;
+  // The j-th argument not yet taken, null past the end.
+  const char* Peek(int j) const;
   // Its position among the line's arguments.
   int ValueIndex(int j) const { return word_ + 1 + j; }
 

@@ -11,6 +11,7 @@
 #include "script/script_engine.h"
 #include "script/script_line.h"
 #include "script/script_loader.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 
 namespace orvel {
@@ -160,7 +161,9 @@ int CGame::RunNamedScript(const char* name, std::uint8_t type, int silent) {
 int CGame::SetTurnScript(std::uint16_t scriptId) {
   if (scriptId == 0) {
     if (turnScriptEngine) {
-      if (optionBits & kOptTurnScriptDelete) {
+      // A running turn script that left its map keeps its engine until it
+      // returns; it is emptied all the same.
+      if ((optionBits & kOptTurnScriptDelete) && !turnScriptRunning) {
         turnScriptEngine.reset();
       } else {
         turnScriptEngine->Reset();
@@ -188,6 +191,8 @@ int CGame::SetTurnScript(std::uint16_t scriptId) {
 int CGame::RunTurnScript() {
   CScriptEngine* engine = turnScriptEngine.get();
   if (!engine || engine->IsDone()) return 1;
+  FlagGuard running(turnScriptRunning);
+  const std::uint32_t serial = mapSerial;
   engine->ResetSteps();
   while (!engine->IsDone() && !IsQuitting()) {
     CScriptLine* line = engine->Step();
@@ -198,6 +203,9 @@ int CGame::RunTurnScript() {
       return 0;
     }
     if (autoRedraw && needRedraw && !RedrawAll()) PrintLine("SCRIPT ERROR (Redraw): failed");
+    // A map change freed this script and set up the new map's, which runs
+    // from the next turn.
+    if (mapSerial != serial) break;
   }
   autoRedraw = 1;
   return 1;

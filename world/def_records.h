@@ -201,7 +201,7 @@ struct CItemResistance {
 // The use record of an item (SPELL:).
 struct CItemSpell {
   std::uint16_t spellType = 0;
-  std::uint16_t unused = 0;
+  std::uint16_t lightPower = 0;  // the file never sets it
   std::int16_t value1 = 0;
   std::uint16_t value2 = 0, value3 = 0;
   std::uint16_t dmgBonus = 0, dmgCount = 0, dmgSides = 0;

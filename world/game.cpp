@@ -18,7 +18,7 @@
 #include "script/rev_record.h"
 #include "script/trigger_list.h"
 #include "shell/game_ui.h"
-#include "world/game_seams.h"
+#include "rules/enemy_groups.h"
 #include "world/map_buffer.h"
 #include "world/map_game_data.h"
 #include "world/map_object.h"

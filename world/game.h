@@ -37,6 +37,11 @@ class CVPILinkedList;
 class CTerrainGroupTable;
 class CRandomEncTable;
 class CRandomEncEntry;
+struct ZMEncInfo;
+struct ZoomEnemyPlan;
+struct ZMScriptSubject;
+struct CZMEnterOptions;
+class CDynMapBuilder;
 class CComplexSpellList;
 class CMapGameData;
 class CPC;
@@ -204,7 +209,7 @@ class CGame {
   int SaveQMapStackOrder(const char* folder, std::uint16_t mapId);
   int LoadQMapStackOrder(const char* folder, std::uint16_t mapId);
 
-  // Operations of later pieces that the object lists call (world/object_seams.cpp).
+  // The stored survivors of that encounter group go (rules/zoom_return.cpp).
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
   // Save slots, new game, save and load (world/game_saves.cpp,
@@ -345,8 +350,36 @@ class CGame {
   std::uint16_t GetRandomEncCreatureFrom(int tableNumber, int terrain);
   const CRandomEncEntry* GetRandomEncMatch(const CRandomEncTable* table, int kind, std::uint16_t creatureId,
                                            int terrain);
-  // Zoom-map battles (rules/zoom_*.cpp).
+  // Zoom-map battles: entry (rules/zoom_entry.cpp), victory, retreat and
+  // return (rules/zoom_return.cpp). Results 1 done, 0 failed; the attack
+  // result 2 when the battle goes on.
+  int StartZoomMap(int x, int y, CCreature* creature, int attacker);
+  int DoStaticZoomMap(int x, int y, std::uint16_t enemyDefId, std::uint8_t enemyType, int attacker, int fileNumber,
+                      const CZMEnterOptions* options);
+  int StartDynamicZoomMap(int x, int y, std::uint16_t defId, int attacker);
+  int DoDynamicZoomMap(int cx, int cy, std::uint16_t defId, int pcEdge, int enemyEdge);
+  int DynamicZMAdjustPos(int& edge, const CDynMapBuilder* builder, int other, bool enemy);
+  // The enemies worked out, then placed on the current map from an edge (or
+  // at offsets, dx dy pairs, from its corner) with the battle's counters.
+  int PlanZoomEnemies(std::uint16_t defId, std::uint8_t table, ZMEncInfo* survivors, ZoomEnemyPlan* plan);
+  int PlacePlannedEnemies(const ZoomEnemyPlan& plan, int edge, ZMEncInfo* survivors, const std::uint16_t* offsets,
+                          int offsetPairs);
+  int PlaceZoomMapEnemies(std::uint16_t defId, std::uint8_t table, int edge, ZMEncInfo* survivors,
+                          const std::uint16_t* offsets = nullptr, int offsetPairs = 0);
+  int SetZoomMapCombat(int n, CVPList* specs, ZMEncInfo* survivors, const CCreatureDef* def);
+  // The battle group's stored survivors, out of the list (the caller's), with
+  // the sum of their amounts.
+  ZMEncInfo* TakeZMEncInfo(int* total);
+  int ZoomAttackResult(int pcKill);
   int ZoomRetreat(int forced);
+  int ReturnFromZoomMap();
+  int TransferItemList(CVPList* list);
+  ZMEncInfo* GetZMEncInfo();
+  int StoreZMEncInfo(ZMEncInfo* info);
+  // The current map's stored survivors read again (map set-up).
+  int ReloadZMEncList();
+  // The group's treasure goes into this vehicle's cargo while set.
+  CVehicle* treasureCargo = nullptr;
   CPower* GetEffectPower(std::uint16_t effectId);
   int GetPowerSave(CPower* power, int saveType, CCreature* creature, bool isPC);
   void DoPCFX(CPower* power);
@@ -379,10 +412,6 @@ class CGame {
   void SetMoraleThreshold();
   void CountHostileNPCs(int* count, bool* allFearless);
   int CalcMoraleThreshold(int count) const;
-  // Operations of later pieces that the creature AI calls
-  // (rules/ai_seams.cpp).
-  int StartZoomMap(int x, int y, CCreature* creature, int attacker);
-  int ZoomAttackResult(int pcKill);
   // Line of sight, the target cursor and missiles (rules/line_of_sight.cpp).
   // The sight tests give 1 and write 1 clear or 2 blocked; the map's takes
   // the short way across wrapping borders. Offsets of the cursor are from
@@ -425,6 +454,10 @@ class CGame {
   int ShowGObjectState(int kind);
   // The player's own creature on the map (null without one).
   CCreature* PCCreature() const;
+
+  // Casting a simple or a complex spell (rules/spell_casting.cpp).
+  int CastSSpell();
+  int CastCSpell();
 
   // The attack, unlock and look commands (ui/commands_combat.cpp).
   int AttackOH();
@@ -736,6 +769,7 @@ class CGame {
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id
   std::unique_ptr<CScriptEngine> turnScriptEngine;
+  std::uint8_t turnScriptRunning = 0;
   std::uint8_t lastScriptResult = 0;
   std::uint8_t scriptType = 0;
   CCreature* scriptCreature = nullptr;
@@ -850,6 +884,9 @@ class CGame {
   int LoadMapGameData();
   int StartMap();
   int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
+  // The size of a map (0: the current one), from memory, a buffer or its
+  // file; 0 when it cannot be read.
+  int GetMapSize(std::uint16_t map, int* width, int* height);
   int LeaveMap(int force);
   int SaveMapFile();
   int SaveMapToGroupBuffer(std::uint16_t group);
@@ -982,8 +1019,8 @@ class CGame {
   int UseItemItself(CItem* item, bool fromInventory, int x, int y);
   int EndUse(int how);
 
-  // Operations of later pieces that the map code calls
-  // (world/map_load_seams.cpp).
+  // Operations of other pieces that the map set-up calls (triggers, the
+  // reversal list, object lists, the turn script, screen locking).
   int GetTriggerNPCTerrain(std::uint16_t triggerId);
   int SetTriggerDone(std::uint16_t triggerId);
   int CheckTCRevList();
@@ -991,7 +1028,6 @@ class CGame {
   int LoadItemList();
   int LoadQMapStackOrderSave();
   int LoadMapTriggers();
-  int ReloadZMEncList();
   int SetTurnScript(std::uint16_t scriptId);
   void ClearScreenLocking();
   int SetScreenLockingByMap();
@@ -1017,6 +1053,14 @@ class CGame {
   std::uint32_t mapSerial = 0;
 
  private:
+  // Steps of the zoom-map entry and retreat.
+  int EnterZoomRecord(std::unique_ptr<CTileMap> record);
+  // Takes the survivors, leaves the world map and enters the zoom map with
+  // its enemies; on failure the player is back where the fight began.
+  int EnterZoomBattle(std::unique_ptr<CTileMap> record, ZoomEnemyPlan& plan, int edge);
+  int AbandonZoomEntry(ZMEncInfo* survivors);
+  void RunZoomStartScripts(ZMScriptSubject* subject, std::uint16_t zmStartScript);
+  int EscapeRoll();
   // Steps of NPCTurn: 3 when the creature moves on instead.
   int NPCUsePower(CCreature* creature, CCreature* target, bool targetIsPC, int tx, int ty, int adx, int ady);
   int NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, int tx, int ty, int adx, int ady);

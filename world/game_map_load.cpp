@@ -232,19 +232,17 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
     // The target is read before the current map is left, so a missing map
     // or cell leaves the player where they were.
     std::unique_ptr<CTileMap> record;
-    int width = 0, height = 0;
-    bool buffered = mapBuffers && mapBuffers->GetByID(map);
-    if (!buffered) {
-      if (!LoadCreateMap(record, dataSet, map) || !IsShowableMap(record.get())) {
-        PrintLineF("ERROR (ChangeMapPos): Could not load map %d", map);
-        return 0;
-      }
-      width = record->Width();
-      height = record->Height();
-      if (x >= width || y >= height) {
-        PrintLineF("ERROR (ChangeMapPos): Position %d,%d is outside map %d", x, y, map);
-        return 0;
-      }
+    const bool buffered = mapBuffers && mapBuffers->GetByID(map);
+    if (!buffered && (!LoadCreateMap(record, dataSet, map) || !IsShowableMap(record.get()))) {
+      PrintLineF("ERROR (ChangeMapPos): Could not load map %d", map);
+      return 0;
+    }
+    // A buffered map is refused a cell outside it too, so the player never
+    // stands off the map it enters.
+    int width = record ? record->Width() : 0, height = record ? record->Height() : 0;
+    if ((!record && !GetMapSize(map, &width, &height)) || x >= width || y >= height) {
+      PrintLineF("ERROR (ChangeMapPos): Position %d,%d is outside map %d", x, y, map);
+      return 0;
     }
     FlagGuard guard(mapChanging);
     if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
@@ -274,6 +272,22 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
   needRedraw = 1;
   FlushTerrainDelay();
   PlacePCCreature();
+  return 1;
+}
+
+int CGame::GetMapSize(std::uint16_t map, int* width, int* height) {
+  const CTileMap* record = nullptr;
+  std::unique_ptr<CTileMap> loaded;
+  if (map == 0 || map == CurrentMapId()) {
+    record = tileMap.get();
+  } else if (auto* buffered = static_cast<CMapBuffer*>(mapBuffers ? mapBuffers->GetByID(map) : nullptr)) {
+    record = buffered->tileMap.get();
+  } else if (LoadCreateMap(loaded, dataSet, map)) {
+    record = loaded.get();
+  }
+  if (!record || !record->GetArray()) return 0;
+  *width = record->Width();
+  *height = record->Height();
   return 1;
 }
 

@@ -11,13 +11,12 @@
 #include "script/trigger_list.h"
 #include "world/creature.h"
 #include "world/game.h"
-#include "world/game_seams.h"
 #include "world/map_buffer.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
 #include "world/save_conversion.h"
 #include "world/save_paths.h"
-#include "world/save_seams.h"
+#include "rules/enemy_groups.h"
 #include "world/vehicle.h"
 
 namespace orvel {

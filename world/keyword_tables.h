@@ -47,6 +47,10 @@ enum EItemType : std::uint16_t {
   kItemShield, kItemAmmo, kItemSpell, kItemLight, kItemContainer, kItemNegate, kItemView,
   kItemVehicle, kItemIContainer, kItemScript
 };
+enum EItemSpellType : std::uint16_t {
+  kSpellLight = 1, kSpellTeleportUp, kSpellTeleportDown, kSpellTeleportRandom, kSpellExit, kSpellRemoveMapObj,
+  kSpellDamage, kSpellKill, kSpellScript
+};
 enum EPowerType : std::uint16_t {
   kPowerLParalyze = 1, kPowerAParalyze, kPowerTheft, kPowerDarkness, kPowerDamage, kPowerPoison, kPowerSleep,
   kPowerStun, kPowerHealSelf, kPowerTransferHP, kPowerSleepEx, kPowerPenalty, kPowerScript = 13

@@ -7,7 +7,7 @@
 #include "graphics/tile_map.h"
 #include "rules/random_enc_table.h"
 #include "script/trigger_list.h"
-#include "world/game_seams.h"
+#include "rules/enemy_groups.h"
 #include "world/map_game_data.h"
 #include "world/map_object.h"
 #include "world/q_map.h"

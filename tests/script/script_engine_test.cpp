@@ -124,8 +124,8 @@ TEST(ScriptKeyWords, Matching) {
 
 TEST_F(ScriptRunTest, AFailedCommandStopsTheScriptWithTheProtocolLines) {
   game.lastScriptResult = kStateInc;
-  EXPECT_EQ(Run("SCRIPT: 9\n1 NOOP\n2 NOOP\n3 NOOP\n4 NOOP\n77 Teleport 1 2\n78 M never\n", 0),
-            (Lines{"SCRIPT ERROR (Teleport): Command not available", "SCRIPT ERROR: Line 4",
+  EXPECT_EQ(Run("SCRIPT: 9\n1 NOOP\n2 NOOP\n3 NOOP\n4 NOOP\n77 Teleport\n78 M never\n", 0),
+            (Lines{"SCRIPT ERROR (Teleport): Argument underrun", "SCRIPT ERROR: Line 4",
                    "ERROR (RunScript): Could not run script"}));
   EXPECT_EQ(game.lastScriptResult, kStateInc);
   EXPECT_EQ(game.scriptDepth, 0);
@@ -208,12 +208,12 @@ TEST_F(ScriptRunTest, ScriptNamesThatLeaveTheDataSetAreNotLoaded) {
 
 TEST_F(ScriptRunTest, ScriptsByNumberSetAndClearTheType) {
   dir.Write("DATA1/script4.dat", "SCRIPT: 1\n1 M four\n");
-  dir.Write("DATA1/script5.dat", "SCRIPT: 1\n1 AutoSave\n");
+  dir.Write("DATA1/script5.dat", "SCRIPT: 1\n1 Teleport\n");
   EXPECT_EQ(game.RunScript(std::uint16_t{4}, kScriptStart), 1);
   EXPECT_EQ(game.scriptType, kScriptNone);
   EXPECT_EQ(game.RunScript(std::uint16_t{5}, kScriptExit), 0);
   EXPECT_EQ(game.scriptType, kScriptExit);
-  EXPECT_EQ(Printed(), (Lines{"four", "SCRIPT ERROR (AutoSave): Command not available", "SCRIPT ERROR: Line 0",
+  EXPECT_EQ(Printed(), (Lines{"four", "SCRIPT ERROR (Teleport): Argument underrun", "SCRIPT ERROR: Line 0",
                               "ERROR (RunScript): Could not run script"}));
   game.scriptType = 2;
   EXPECT_EQ(game.RunNamedScript("4", 6, 0), 1);

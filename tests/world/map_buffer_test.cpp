@@ -86,6 +86,29 @@ TEST(MapBuffer, ReturningRestoresTheMapFromMemory) {
   EXPECT_FALSE(w.Buffered(2));
 }
 
+TEST(MapBuffer, AMoveToACellOutsideABufferedMapIsRefused) {
+  BufferWorld w({kGroup3, kGroup3, "", ""});
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  ASSERT_EQ(w.Go(2, true), 1);
+  ASSERT_TRUE(w.Buffered(1));
+  TakeCapturedLines();
+  const struct {
+    int x, y;
+    const char* line;
+  } cases[] = {{4, 0, "ERROR (ChangeMapPos): Position 4,0 is outside map 1"},
+               {0, 4, "ERROR (ChangeMapPos): Position 0,4 is outside map 1"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(w.game.ChangeMapPos(1, c.x, c.y, 0), 0);
+    EXPECT_EQ(TakeCapturedLines().back(), c.line);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_TRUE(w.Buffered(1));
+  }
+  ASSERT_EQ(w.game.ChangeMapPos(1, 3, 3, 0), 1);
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ(w.game.pcX, 3);
+  EXPECT_EQ(w.game.pcY, 3);
+}
+
 TEST(MapBuffer, OnlyAGroupedMapWithMBufferIsKept) {
   const struct {
     std::string head;
