@@ -10,6 +10,7 @@
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/tile.h"
+#include "script/cmd_set_changes.h"
 #include "script/cmd_table.h"
 #include "script/rev_record.h"
 #include "script/script_engine.h"
@@ -193,7 +194,7 @@ Def* MakeAndStore(CGame& game, CScriptEngine& engine, const char* command, std::
       old ? RecordReplaced(game, id, old) : RecordCreated(game, RevKindOf(static_cast<const Def*>(nullptr)), id);
   if (r == RevRecordResult::kRecorded) return def;
   if (old) game.RebindCreatureDefs();  // the record could not keep it: it is gone
-  return ScriptFail(engine, "SCRIPT ERROR (%s): %s", command, RevRecordFailureText(r)), nullptr;
+  return RecordFailure(engine, command, r), nullptr;
 }
 
 // The start of both create commands: the id, the first scan and the

@@ -7,7 +7,6 @@
 #include <memory>
 #include <new>
 
-#include "framework/file_utils.h"
 #include "framework/sound_set.h"
 #include "framework/vpi_list.h"
 #include "framework/wave_sound.h"
@@ -16,6 +15,7 @@
 #include "graphics/m_display.h"
 #include "graphics/tile.h"
 #include "graphics/tile_set.h"
+#include "script/cmd_set_changes.h"
 #include "script/cmd_table.h"
 #include "script/rev_record.h"
 #include "script/script_engine.h"
@@ -30,44 +30,6 @@ CBArraySet* FrameSet(CGame& game) { return game.ohDisplay ? game.ohDisplay->GetF
 // A frame id word: "PC" is the player's display tile.
 std::uint16_t FrameIdWord(const CGame& game, const char* word) {
   return IsWord(word, "PC") ? game.pcTile : ScriptWord(word);
-}
-
-// The path of a file of the data set folder; a name that leaves the folder
-// counts as one that cannot be opened.
-constexpr int kPathSize = 512;
-bool DataPath(const CGame& game, const char* name, char (&path)[kPathSize]) {
-  if (!IsFolderRelativeName(name)) return false;
-  std::snprintf(path, sizeof path, "DATA%d\\%s", game.dataSet, name);
-  return true;
-}
-
-bool LoadDataArray(const CGame& game, const char* name, CBArray* out) {
-  char path[kPathSize];
-  return DataPath(game, name, path) && out->Load(path) != 0;
-}
-
-int RecordFailure(CScriptEngine& engine, const char* command, RevRecordResult result) {
-  return ScriptFail(engine, "SCRIPT ERROR (%s): %s", command, RevRecordFailureText(result));
-}
-
-// The end of a replace: the old object is freed for good, or kept by the
-// reversal record. 1, or 0 after the failure line.
-template <class T, class Free>
-int KeepReplaced(CGame& game, CScriptEngine& engine, const char* command, std::uint16_t id, T* old, bool noRev,
-                 Free free) {
-  if (noRev) {
-    free(old);
-    return 1;
-  }
-  const RevRecordResult r = RecordReplaced(game, id, old);
-  return r == RevRecordResult::kRecorded ? 1 : RecordFailure(engine, command, r);
-}
-
-int KeepCreated(CGame& game, CScriptEngine& engine, const char* command, std::uint8_t kind, std::uint16_t id,
-                bool noRev) {
-  if (noRev) return 1;
-  const RevRecordResult r = RecordCreated(game, kind, id);
-  return r == RevRecordResult::kRecorded ? 1 : RecordFailure(engine, command, r);
 }
 
 // The slot of a tile id that holds a tile, or -1.
@@ -201,7 +163,7 @@ int CmdCreateFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
     if (!frame.SetData(source)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not copy frame %d", copyId);
   } else if (load) {
     CBArray file;
-    if (!LoadDataArray(game, load, &file)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not load %s", load);
+    if (!LoadDataSetArray(game, load, &file)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not load %s", load);
     if (file.Width() != width || file.Height() != height || file.CellBytes() != bytes)
       return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Load dims %d %d %d do not match %d %d %d", file.Height(),
                         file.Width(), file.CellBytes(), height, width, bytes);
@@ -315,7 +277,7 @@ int CmdEditFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-LOAD");
       const char* name = options.Value(0);
       CBArray file;
-      if (!LoadDataArray(game, name, &file))
+      if (!LoadDataSetArray(game, name, &file))
         return ScriptFail(engine, "SCRIPT ERROR (EditFrame -LOAD): Could not load %s", name);
       if (file.Width() != width || file.Height() != height || file.CellBytes() != bytes)
         return ScriptFail(engine, "SCRIPT ERROR (EditFrame -LOAD): Dims %d %d %d do not match %d %d %d", file.Height(),
@@ -440,8 +402,8 @@ int CmdCreateSound(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   CVPIList* set = game.soundSet.get();
   CWaveSound* made = nullptr;
   if (load) {
-    char path[kPathSize];
-    made = DataPath(game, load, path) ? LoadCreateSound(path) : nullptr;
+    char path[kDataSetPathSize];
+    made = DataSetPath(game, load, path) ? LoadCreateSound(path) : nullptr;
     if (!made) return ScriptFail(engine, "SCRIPT ERROR (CreateSound): Could not load %s", load);
   }
   int index = 0;

@@ -87,6 +87,12 @@ constexpr CommandEntry kCommands[] = {
     {169, CmdApplyCreatureTempDefs},
     {170, CmdCreateNPCDef},
     {171, CmdDeleteNPCDef},
+    // Vector frames and vector tiles.
+    {172, CmdCreateVFrame},
+    {173, CmdEditVFrame},
+    {174, CmdDeleteVFrame},
+    {175, CmdCreateVTile},
+    {176, CmdDeleteVTile},
     // Map objects.
     {43, CmdPlaceMapObj},
     {44, CmdPlaceMapItem},

@@ -71,6 +71,13 @@ int CmdApplyCreatureTempDefs(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCreateNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdDeleteNPCDef(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_vector_frames.cpp
+int CmdCreateVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEditVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteVFrame(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCreateVTile(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDeleteVTile(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);

@@ -17,6 +17,7 @@ class CGameUIControl {
   unsigned char uiMode = kModeNone;   // 0 only before the main menu is first shown
   unsigned char endMenuPending = 0;   // a win, death or quit asks for the End Menu
   unsigned char saveAllowed = 1;      // the End Menu offers "S: Save game"
+  unsigned char mainMenuPending = 0;  // the game cannot go on: back to the main menu
 };
 
 }  // namespace orvel

@@ -15,6 +15,13 @@ namespace {
 }  // namespace
 
 void CGameUI::CheckEndMenu() {
+  if (uiControl && uiControl->mainMenuPending) {
+    uiControl->mainMenuPending = 0;
+    uiControl->endMenuPending = 0;
+    PressAnyKey();
+    LeaveToMainMenu();
+    return;
+  }
   if (!uiControl || !uiControl->endMenuPending) return;
   EndMenu();
   if (uiControl) uiControl->endMenuPending = 0;

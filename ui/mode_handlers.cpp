@@ -39,8 +39,10 @@ int CGameUI::ImageHandler(std::uint32_t message, std::uint64_t wParam) {
   } else if (message == plat::kMsgKeyDown) {
     if (wParam == 'Q' && keyInput && keyInput->IsCtrlDown())
       PostQuit();
-    else if (wParam == plat::kVkF12 && game)
+    else if (wParam == plat::kVkF12 && game) {
       game->CheatMenu();
+      CheckEndMenu();
+    }
   }
   return 1;
 }

@@ -275,9 +275,8 @@ class CGame {
   int SwitchToFSText();
   void SwitchFromFSText(int mode);
 
-  // Operations of save conversion and the player interface that game set-up
-  // and the menus call; until their owners build them they live in
-  // ui/pending_ops.cpp, each doing the least its caller needs.
+  // Save conversion, the toggles and help, the view map and the cheat menu
+  // (ui/cheat_menu.cpp), which game set-up and the menus call.
   int ConvertAndLoadGame(const char* folder);
   int BugFixOption(int option);
   int CheatAllowed() const;

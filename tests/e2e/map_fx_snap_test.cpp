@@ -1,6 +1,7 @@
-// The object-state display and screen locking end to end: the real host, headless, on a copy
-// of tests/data/object_state in the build folder; key-script snapshots are
-// read at the dotted pixels of the marked cells.
+// The object-state display, screen locking and the graphics that scripts
+// make end to end: the real host, headless, on a copy of a tests/data folder
+// in the build folder; key-script snapshots are read at chosen pixels (for
+// the object states, the dotted pixels of the marked cells).
 //
 // The map is 3 x 3 cells of 2 x 2 frames drawn at scale 4 from (4, 4): the
 // dotted pixel of screen cell (c, r) (stored pixel (1, 1), the top right of
@@ -96,7 +97,9 @@ TEST_F(MapFxSnap, TheObjectStateDisplayDotsTheCreaturesByTheirState) {
       for (int col = 0; col < 3; ++col) {
         EXPECT_EQ(Dot(shot, col, r), c.dots[r][col]) << c.shot << " cell " << col << "," << r;
         // The rest of a marked cell keeps the tile's own pixels.
-        if (r != 1 || col != 1) EXPECT_EQ(Plain(shot, col, r), R) << c.shot << " cell " << col << "," << r;
+        if (r != 1 || col != 1) {
+          EXPECT_EQ(Plain(shot, col, r), R) << c.shot << " cell " << col << "," << r;
+        }
       }
   }
 }
@@ -185,6 +188,39 @@ TEST_F(MapFxSnap, AScriptsFrameTileAndCreatureShowUntilTheMapIsLeft) {
   const std::string text = MainText();
   EXPECT_NE(text.find("Painted.CMD:LOOK--WEST--Wisp"), std::string::npos) << text;
   EXPECT_NE(text.find("CMD:EASTCMD:EAST"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+TEST_F(MapFxSnap, AScriptsVectorFrameAndTileShowInTheFirstPersonView) {
+  // The cellar of tests/data/fp_view, whose start script makes vector frame
+  // 900, a copy of the red wall turned yellow, and replaces the wall tile by
+  // one showing it ahead; the right wall's blue frame turns magenta. The
+  // 64 x 32 render buffer is shown unscaled at (8, 8), stored row 0 at the
+  // bottom; after a turn east the south wall stands on the right.
+  Play("script_vframes_snap", "1\nsnap:ahead.bmp\nRight\nsnap:turned.bmp\n");
+  struct Check {
+    const char* shot;
+    const char* what;
+    int x, y;  // in the render buffer
+    std::uint32_t colour;
+  } checks[] = {
+      {"ahead.bmp", "wall ahead", 31, 15, 0xFFFF00}, {"ahead.bmp", "left wall", 5, 16, 0x00FF00},
+      {"ahead.bmp", "floor", 31, 3, 0x808080},       {"turned.bmp", "wall ahead", 31, 15, 0xFFFF00},
+      {"turned.bmp", "right wall", 56, 16, 0xFF00FF}, {"turned.bmp", "open left", 5, 16, 0},
+  };
+  for (const Check& c : checks) {
+    const test::Bitmap shot = Shot(c.shot);
+    ASSERT_GE(shot.width, 72) << c.shot;
+    EXPECT_EQ(shot.At(8 + c.x, 8 + 31 - c.y) & 0xFFFFFF, c.colour) << c.shot << ": " << c.what;
+  }
+  const std::string text = MainText();
+  EXPECT_NE(text.find("Painted.CMD:RIGHT"), std::string::npos) << text;
   EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
 }
 

@@ -11,16 +11,12 @@
 
 #include "graphics/b_array_set.h"
 #include "tests/rules/things_world.h"
+#include "tests/script/script_cases.h"
 
 namespace orvel {
 namespace {
 
 using namespace test;
-using Lines = std::vector<std::string>;
-
-Lines Fail(const std::string& text) {
-  return {text, "SCRIPT ERROR: Line 0", "ERROR (RunScript): Could not run script"};
-}
 
 constexpr const char* kMap1 =
     "CLIST: 5\nC: 1 2 1 1\nC: 2 2 2 1\nC: 3 2 3 1 ; 0 3\nC: 4 3 1 2 ; 0 2\nTEMPDEF\nEND\n";
@@ -69,13 +65,7 @@ struct DefWorld : WithFrameSet, ThingsWorld {
   CNPCDef* mira = nullptr;
 };
 
-struct Case {
-  const char* name;
-  const char* script;
-  Lines expected;
-  std::function<void(DefWorld&)> check;
-  std::function<void(DefWorld&)> before = nullptr;
-};
+using Case = ScriptCase<DefWorld>;
 
 const Case kCreatureCases[] = {
     // Making.
@@ -271,18 +261,8 @@ const Case kNPCCases[] = {
     {"NPC delete underrun", "10 DeleteNPCDef\n", Fail("SCRIPT ERROR (DeleteNPCDef): Argument underrun"), nullptr},
 };
 
-void RunCases(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->name);
-    DefWorld w;
-    if (c->before) c->before(w);
-    EXPECT_EQ(w.RunLines(c->script), c->expected);
-    if (c->check) c->check(w);
-  }
-}
-
-TEST(DefinitionCommands, CreatureTable) { RunCases(std::begin(kCreatureCases), std::end(kCreatureCases)); }
-TEST(DefinitionCommands, NPCTable) { RunCases(std::begin(kNPCCases), std::end(kNPCCases)); }
+TEST(DefinitionCommands, CreatureTable) { RunScriptCases(kCreatureCases); }
+TEST(DefinitionCommands, NPCTable) { RunScriptCases(kNPCCases); }
 
 // Definitions made or replaced go when the map is left; the replaced ones
 // come back, and the creatures kept in memory are bound to them.
@@ -301,6 +281,30 @@ TEST(DefinitionCommands, LeavingTheMapGivesTheOriginalsBack) {
   EXPECT_EQ(w.NPCDef(3), w.mira);
   ASSERT_TRUE(w.Def(4));  // made for good
   EXPECT_STREQ(w.Def(4)->name.get(), "Troll");
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+// A creature made from a temporary definition stands while the player
+// stays; after the map is left the definition is gone, and entering the map
+// again shows no such creature and reports nothing.
+TEST(DefinitionCommands, ATemporaryDefinitionMakesCreaturesUntilTheMapIsLeft) {
+  DefWorld w;
+  EXPECT_EQ(w.RunLines("10 CreateCreatureDef 3 -TEMPDEF -COPY 2 -NAME Wisp\n20 MakeMapObj Creature 3 0 3\n30 M a\n"),
+            Lines{"a"});
+  const CCreature* wisp = w.game.GetCreatureAt(0, 3, 0);
+  ASSERT_TRUE(wisp);
+  EXPECT_STREQ(wisp->GetName(), "Wisp");
+  EXPECT_NE(wisp->stateFlags & CCreature::kStateTempDef, 0);
+  EXPECT_EQ(w.game.LoadMap(2), 1);
+  EXPECT_FALSE(w.Def(3));
+  EXPECT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_EQ(TakeCapturedLines(), Lines{});
+  EXPECT_EQ(w.game.GetCreatureAt(0, 3, 0), nullptr);
 }
 
 }  // namespace

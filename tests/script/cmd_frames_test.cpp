@@ -17,12 +17,12 @@
 #include "script/script_commands.h"
 #include "tests/framework/sound_fixture.h"
 #include "tests/rules/things_world.h"
+#include "tests/script/script_cases.h"
 
 namespace orvel {
 namespace {
 
 using namespace test;
-using Lines = std::vector<std::string>;
 
 struct OverheadFrames {
   CBArraySet frames;
@@ -80,14 +80,6 @@ struct Case {
   Lines expected;
   std::function<void(FrameWorld&)> check;
 };
-
-Lines Fail(const char* text, int line) {
-  return {text, "SCRIPT ERROR: Line " + std::to_string(line), "ERROR (RunScript): Could not run script"};
-}
-Lines With(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 const Case kCases[] = {
     {"new black frame", "10 CreateFrame 500\n20 M a\n", {"a"},
