@@ -43,6 +43,26 @@ int ReadCell(CGame& game, const CScriptLine& line, int* x, int* y) {
   return 2;
 }
 
+// The cell arguments of Pos and PosItem; the index of the first option, 0
+// after the underrun line.
+int ReadCellArgs(CGame& game, CScriptEngine& engine, const CScriptLine& line, const char* command, int* x, int* y) {
+  const int first = line.GetArgCount() < 1 ? 0 : ReadCell(game, line, x, y);
+  return first ? first : ArgUnderrun(engine, command);
+}
+
+// The settings Pos and PosItem share: 1 taken, 0 another option, -1 after
+// the underrun line.
+int CellSetting(CScriptEngine& engine, const char* command, ScriptOptions& opt, std::uint16_t* tag, int* dx, int* dy) {
+  if (!opt.Is("-TAG") && !opt.Is("-XOS") && !opt.Is("-YOS")) return 0;
+  if (!opt.Take(1)) return ArgUnderrun(engine, command, opt.Word()) - 1;
+  if (opt.Is("-TAG")) {
+    *tag = ScriptWord(opt.Value(0));
+  } else {
+    (opt.Is("-XOS") ? *dx : *dy) = ScriptShort(opt.Value(0));
+  }
+  return 1;
+}
+
 // An action's cell must lie on the map.
 int OffMap(CGame& game, CScriptEngine& engine, const char* option, int x, int y) {
   if (x < 0 || x >= game.mapWidth)
@@ -85,24 +105,19 @@ int ObjectDefId(CGame& game, const CQMapEntry& entry) {
 }  // namespace
 
 int CmdPos(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
-  if (line.GetArgCount() < 1) return ArgUnderrun(engine, "Pos");
   int x = 0, y = 0;
-  const int first = ReadCell(game, line, &x, &y);
-  if (!first) return ArgUnderrun(engine, "Pos");
+  const int first = ReadCellArgs(game, engine, line, "Pos", &x, &y);
+  if (!first) return 0;
   bool result = false, negate = false;
   std::uint16_t tag = 0;
   int dx = 0, dy = 0;
   for (ScriptOptions opt(line, first); opt.Next();) {
     const int cx = x + dx, cy = y + dy;
     bool test = false, held = false;
-    if (opt.Is("-TAG")) {
-      if (!opt.Take(1)) return ArgUnderrun(engine, "Pos", "-TAG");
-      tag = ScriptWord(opt.Value(0));
+    if (const int setting = CellSetting(engine, "Pos", opt, &tag, &dx, &dy)) {
+      if (setting < 0) return 0;
     } else if (opt.Is("-NOT")) {
       negate = true;
-    } else if (opt.Is("-XOS") || opt.Is("-YOS")) {
-      if (!opt.Take(1)) return ArgUnderrun(engine, "Pos", opt.Word());
-      (opt.Is("-XOS") ? dx : dy) = ScriptShort(opt.Value(0));
     } else if (opt.Is("-CHECKTILE")) {
       if (!opt.Take(1)) return ArgUnderrun(engine, "Pos", "-CHECKTILE");
       test = true;
@@ -171,6 +186,100 @@ int CmdPos(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   }
   if (negate) result = !result;
   return result ? JumpTag(engine, "Pos", tag) : 1;
+}
+
+namespace {
+
+// The topmost item of the cell's stack that has a script of its own or of
+// its definition.
+CItem* TopScriptedItem(CGame& game, int x, int y) {
+  if (!game.qmap) return nullptr;
+  for (const CQMapEntry* e = game.qmap->GetTop(x, y, kObjItem); e; e = game.qmap->GetBelow(e)) {
+    CItem* item = game.GetQMapItem(e);
+    if (item && (item->refId || (item->def && item->def->refId))) return item;
+  }
+  return nullptr;
+}
+
+// Whether the item is still the one in its slot of the same map's list.
+bool ItemStillThere(CGame& game, std::uintptr_t item, std::uint16_t listId, std::uint32_t serial) {
+  if (game.mapSerial != serial || !game.items) return false;
+  return reinterpret_cast<std::uintptr_t>(game.items->Get(listId)) == item;
+}
+
+}  // namespace
+
+int CmdPosItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  int x = 0, y = 0;
+  const int first = ReadCellArgs(game, engine, line, "PosItem", &x, &y);
+  if (!first) return 0;
+  CItem* item = nullptr;
+  bool result = false, stopTrue = false, stopFalse = true;
+  std::uint16_t tag = 0;
+  int dx = 0, dy = 0;
+  for (ScriptOptions opt(line, first); opt.Next();) {
+    const int cx = x + dx, cy = y + dy;
+    bool test = false, held = false;
+    if (const int setting = CellSetting(engine, "PosItem", opt, &tag, &dx, &dy)) {
+      if (setting < 0) return 0;
+    } else if (opt.Is("-GET")) {
+      item = OnMap(game, cx, cy) ? game.GetItemAt(cx, cy, 0) : nullptr;
+    } else if (opt.Is("-GETGI")) {
+      item = OnMap(game, cx, cy) ? TopScriptedItem(game, cx, cy) : nullptr;
+    } else if (opt.Is("-VERIFY")) {
+      test = true;
+      held = item != nullptr;
+    } else if (opt.Is("-CHECKDEF")) {
+      if (!opt.Take(1)) return ArgUnderrun(engine, "PosItem", "-CHECKDEF");
+      test = true;
+      held = item && item->defId == ScriptWord(opt.Value(0));
+    } else if (opt.Is("-CHECKUSED")) {
+      if (!opt.Take(1)) return ArgUnderrun(engine, "PosItem", "-CHECKUSED");
+      test = true;
+      held = item && ((item->itemFlags & CItem::kUsed) != 0) == (ScriptNumber(opt.Value(0)) != 0);
+    } else if (opt.Is("-CHECKMATCH")) {
+      if (!opt.Take(1)) return ArgUnderrun(engine, "PosItem", "-CHECKMATCH");
+      if ((result ? 1 : 0) == ScriptNumber(opt.Value(0))) break;
+    } else if (opt.Is("-GSCRIPT")) {
+      const CItemDef* def = item ? item->def : nullptr;
+      const std::uint16_t script = !item ? 0 : item->refId ? item->refId : def ? def->refId : 0;
+      if (script) {
+        const std::uint8_t savedFlag = game.sFlag, savedRedraw = game.autoRedraw;
+        game.sFlag = item->bParam ? item->bParam : def ? def->bParam : 0;
+        const auto address = reinterpret_cast<std::uintptr_t>(item);
+        const std::uint16_t listId = item->listId;
+        const std::uint32_t serial = game.mapSerial;
+        const int ran = game.RunScript(script, kScriptNone);
+        game.sFlag = savedFlag;
+        game.autoRedraw = savedRedraw;
+        if (!ran) return engine.CommandFailed();
+        // The script may have taken the item away, or moved the player and
+        // the script this line belongs to with its map: then nothing more.
+        if (game.mapSerial != serial) return 1;
+        if (!ItemStillThere(game, address, listId, serial)) {
+          item = nullptr;
+        } else if (game.lastScriptResult == kStateNorm) {
+          item->itemFlags |= CItem::kUsed;
+        }
+      }
+    } else if (opt.Is("-STOPTRUE") || opt.Is("-STOPTRUEONLY")) {
+      stopTrue = true;
+      if (opt.Is("-STOPTRUEONLY")) stopFalse = false;
+    } else if (opt.Is("-NOSTOPFALSE")) {
+      stopFalse = false;
+    } else {
+      return InvalidOption(engine, "PosItem", opt.Word());
+    }
+    if (test) {
+      if (held) {
+        result = true;
+        if (stopTrue) return JumpTag(engine, "PosItem", tag);
+      } else if (stopFalse) {
+        break;
+      }
+    }
+  }
+  return result ? JumpTag(engine, "PosItem", tag) : 1;
 }
 
 int CmdAlterPCTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {

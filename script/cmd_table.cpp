@@ -22,6 +22,7 @@ constexpr CommandEntry kCommands[] = {
     {36, CmdCheckTile},
     // Position and player tests.
     {37, CmdPos},
+    {38, CmdPosItem},
     {39, CmdAlterPCTile},
     {40, CmdCheckCollision},
     {41, CmdCheckPCTerrainCollision},
@@ -41,6 +42,13 @@ constexpr CommandEntry kCommands[] = {
     {132, CmdGiveCargo},
     {133, CmdSelectCargo},
     {134, CmdSellSelectedCargo},
+    // Player advancement.
+    {135, CmdGivePCMB},
+    {136, CmdGivePointCM},
+    {137, CmdRemovePointCM},
+    {141, CmdGivePCRes},
+    {142, CmdPCRes},
+    {143, CmdGive},
     // Checks, triggers and settings.
     {144, CmdCheck},
     {145, CmdCheckVehicle},

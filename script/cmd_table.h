@@ -21,6 +21,14 @@ int CmdGiveCargo(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSelectCargo(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdSellSelectedCargo(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_advancement.cpp
+int CmdGivePCMB(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGivePointCM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRemovePointCM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGivePCRes(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPCRes(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGive(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_checks.cpp
 int CmdCheck(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckVehicle(CGame&, CScriptEngine&, const CScriptLine&);
@@ -80,6 +88,7 @@ int CmdDeleteVTile(CGame&, CScriptEngine&, const CScriptLine&);
 
 // script/cmd_positions.cpp
 int CmdPos(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPosItem(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAlterPCTile(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);

@@ -20,9 +20,7 @@ int PendingCommand(CGame& game, const char* word) {
 
 // --- Commands of later pieces -------------------------------------------------
 
-int CGame::Cast() { return PendingCommand(*this, "CAST"); }
 int CGame::Launch() { return PendingCommand(*this, "LAUNCH"); }
-int CGame::Magic() { return PendingCommand(*this, "MAGIC"); }
 // The script console comes later: nothing changes.
 int CGame::console() { return 1; }
 

@@ -454,7 +454,10 @@ class CGame {
   // The player's own creature on the map (null without one).
   CCreature* PCCreature() const;
 
-  // Casting a simple or a complex spell (rules/spell_casting.cpp).
+  // The spell commands (ui/commands_magic.cpp) and casting a simple or a
+  // complex spell (rules/spell_casting.cpp).
+  int Cast();
+  int Magic();
   int CastSSpell();
   int CastCSpell();
 
@@ -473,13 +476,11 @@ class CGame {
   // Player commands of later pieces that the key tables reach; until their
   // owners build them each prints its word and the prompt
   // (ui/command_seams.cpp).
-  int Cast();
   int Drop();
   int GetItem();
   int Ignite();
   int DisplayInventory();
   int Launch();
-  int Magic();
   int OfferGold();
   int Ready();
   int Steal();

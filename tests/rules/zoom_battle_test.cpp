@@ -1,0 +1,178 @@
+// Zoom-map battles entered and left in a tiny world: entry refused before
+// the world map is left, a failed entry that brings the player back with the
+// group's survivors, the survivors a retreat stores, and the escape-craft
+// search after a forced retreat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/text_facade.h"
+#include "framework/vp_linked_list.h"
+#include "framework/vp_list.h"
+#include "rules/enemy_groups.h"
+#include "script/script_line.h"
+#include "tests/rules/ai_world.h"
+#include "world/creature.h"
+#include "world/map_game_data.h"
+#include "world/pc.h"
+#include "world/vehicle.h"
+
+namespace orvel::test {
+namespace {
+
+// The AI world (map 1) with zoom map 2 of the given size, one definition
+// file choosing it, and the orc's pack of two.
+struct ZoomWorld : AIWorld {
+  explicit ZoomWorld(int zoomSide) {
+    std::vector<std::uint16_t> cells(static_cast<std::size_t>(zoomSide * zoomSide), kGround);
+    dir.Write("DATA1/2.map", MapFileBytes(zoomSide, zoomSide, cells));
+    dir.Write("DATA1/map2.dat", "AIATTACKTYPE: 1\n");
+    dir.Write("DATA1/zoommapdef0.dat", "DEFS: 1\nE:\nMAP: 2\n");
+    dir.Write("DATA1/egroup0.dat", "GROUP: 1 1\nP: 2\n");
+    orc->eGroup = 1;
+    orc->aiMode = kAIHostile;
+    PC(1, 2);
+    wolf = Add(2, 2, 3);
+    ClearCapturedText();
+  }
+  // A stored record of one survivor for the orc's group.
+  void StoreSurvivor() {
+    auto* info = new ZMEncInfo;
+    info->total = 2;
+    info->specs = new CVPList;
+    info->specs->Init(1);
+    int pos = 0;
+    info->specs->AddFree(&pos, new ZMEncSpec{kOrc, 1});
+    game.encGroup = wolf->listId;
+    game.StoreZMEncInfo(info);
+  }
+  // As the attack starts it, without the redraw this world cannot do.
+  int Enter(CCreature* c, int attacker) {
+    game.encGroup = c->listId;
+    CZMEnterOptions quiet;
+    quiet.fromScript = 1;
+    return game.DoStaticZoomMap(c->x, c->y, c->defId, 0, attacker, 0, &quiet);
+  }
+  int StoredFor(std::uint16_t group) const {
+    if (!game.zmEncList) return -1;
+    for (CVPILinkedListNode* n = game.zmEncList->GetHead(); n; n = n->next)
+      if (n->id == group) return SumSpecs(static_cast<ZMEncInfo*>(n->pointer)->specs);
+    return -1;
+  }
+  CCreature* wolf = nullptr;
+};
+
+TEST(ZoomBattle, ATooSmallZoomMapIsRefusedBeforeTheWorldMapIsLeft) {
+  ZoomWorld w(3);
+  w.StoreSurvivor();
+  const std::uint32_t serial = w.game.mapSerial;
+  EXPECT_EQ(w.game.StartZoomMap(w.wolf->x, w.wolf->y, w.wolf, 1), 0);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (DoStaticZoomMap): Zoom map 2 is too small for its enemies",
+                                        "ERROR (DoStaticZoomMap): Failed to create map"}));
+  EXPECT_EQ(w.game.mapSerial, serial);
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{1, 2}));
+  EXPECT_EQ(w.game.zoomEnemyCount, 0);
+  EXPECT_EQ(w.StoredFor(w.wolf->listId), 1);
+  int map = 0, x = 0, y = 0;
+  w.game.GetExitMap(&map, &x, &y);
+  EXPECT_EQ(map, 0);
+}
+
+TEST(ZoomBattle, AnEntryThatFailsAfterLeavingBringsThePlayerBack) {
+  ZoomWorld w(5);
+  w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");
+  w.game.mapGameData->save = 1;
+  w.StoreSurvivor();
+  // A display too small to lock fails the entry once the zoom map is in.
+  CMDisplay tiny;
+  tiny.Init(0, 0, 2, 2, 1);
+  tiny.SetTileSet(&w.tiles, nullptr);
+  w.game.optionBits |= kOptZMScreenLock;
+  w.game.ohDisplay = &tiny;
+  EXPECT_EQ(w.game.StartZoomMap(w.wolf->x, w.wolf->y, w.wolf, 1), 0);
+  const Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "ERROR (DoStaticZoomMap): Failed to create map");
+  w.game.ohDisplay = &w.display;
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{1, 2}));
+  EXPECT_EQ(w.game.zoomEnemyCount, 0);
+  // The group's creature and its survivors are still there.
+  CCreature* again = w.game.GetCreatureAt(2, 2, 0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(w.StoredFor(again->listId), 1);
+}
+
+TEST(ZoomBattle, EntryPlacesThePackAndARetreatStoresTheSurvivors) {
+  ZoomWorld w(5);
+  w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");
+  w.game.mapGameData->save = 1;
+  const std::uint16_t group = w.wolf->listId;
+  ClearCapturedText();
+  ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+  EXPECT_EQ(TakeCapturedLines(), Lines{});
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
+  // The player at the bottom edge's start, the pack in a row from the top's.
+  EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{2, 3}));
+  ASSERT_NE(w.game.GetCreatureAt(2, 1, 0), nullptr);
+  ASSERT_NE(w.game.GetCreatureAt(1, 1, 0), nullptr);
+  EXPECT_EQ(w.game.zoomEnemyCount, 2);
+  EXPECT_EQ(w.game.zoomCounterA, 1);
+  EXPECT_EQ(w.game.zoomCounterB, 2);
+  EXPECT_EQ(w.game.encGroup, group);
+  // One falls; the player leaves over the edge: no threat can reach the
+  // cell once the other is gone too, so take it off as well and retreat
+  // forced, keeping one in the record.
+  CCreature* first = w.game.GetCreatureAt(2, 1, 0);
+  ASSERT_TRUE(w.game.RemoveCreature(first));
+  ++w.game.killCount;
+  ClearCapturedText();
+  ASSERT_EQ(w.game.ZoomRetreat(1), 1);
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{1, 2}));
+  EXPECT_EQ(w.game.zoomEnemyCount, 0);
+  // (This world cannot redraw, which the return only reports.)
+  EXPECT_EQ(TakeCapturedLines().front(), "The orc group chases you!");
+  EXPECT_EQ(w.StoredFor(group), 1);
+  // The next battle with the group has exactly the one survivor.
+  CCreature* orc = w.game.GetCreatureAt(2, 2, 0);
+  ASSERT_NE(orc, nullptr);
+  ASSERT_EQ(w.Enter(orc, 2), 1);
+  EXPECT_EQ(w.game.zoomEnemyCount, 1);
+  EXPECT_EQ(w.game.zoomCounterB, 2);
+  EXPECT_EQ(w.StoredFor(group), -1);
+}
+
+TEST(ZoomBattle, AForcedRetreatStillLooksForAnEscapeCraft) {
+  CVehicleDef boat;  // outlives the world, whose player ends up aboard
+  ZoomWorld w(5);
+  boat.SetName("Boat");
+  boat.hp = 20;
+  boat.moveClass = kTerrainLand;
+  w.game.PushExitMap(1, 3, 3);
+  w.game.zoomEnemyCount = 2;
+  w.game.encGroup = 0;
+  w.game.zoomLeftVehicle = std::make_unique<CVehicle>();
+  w.game.zoomLeftVehicle->def = &boat;
+  w.game.zoomLeftVehicle->hp = 0;
+  w.game.extraTurns = 0;
+  ClearCapturedText();
+  w.game.CheckPCVehicle();
+  const Lines lines = TakeCapturedLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), "Your Boat has been destroyed!");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Checking for escape craft..."), lines.end());
+  EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{3, 3}));
+  EXPECT_EQ(w.game.zoomEnemyCount, 0);
+  EXPECT_EQ(w.game.zoomLeftVehicle, nullptr);
+  // No craft to board: the player goes down with the wreck, one turn on.
+  EXPECT_EQ(w.game.PCCreature()->hp, 0);
+  EXPECT_EQ(w.game.extraTurns, 1);
+}
+
+}  // namespace
+}  // namespace orvel::test
