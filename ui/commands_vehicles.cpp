@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::uint16_t kDefaultMissSound = 4, kDefaultHitSound = 5;
 constexpr std::uint8_t kBoardRide = 1, kBoardTile = 4;
+constexpr std::uint16_t kVehicleAircraft = 3, kVehicleSpacecraft = 4;
 constexpr int kKeyCargo = 'C', kKeyInventory = 'I';
 
 template <class T>
@@ -317,6 +318,19 @@ int CGame::Xit() {
   if (!exited) return 0;
   needRedraw = 1;
   return DoTurn();
+}
+
+int CGame::Launch() {
+  if (!acceptCommands) return 1;
+  PrintF("LAUNCH--");
+  CVehicle* vehicle = pc ? pc->vehicle.get() : nullptr;
+  const std::uint16_t kind = vehicle && vehicle->def ? vehicle->def->kind : 0;
+  if (kind != kVehicleAircraft && kind != kVehicleSpacecraft) return Refuse(*this, "WHAT?");
+  const char* name = vehicle->GetName();
+  PrintLine(name ? name : "");
+  const int flown = kind == kVehicleAircraft ? FlyAircraft(vehicle) : FlySpacecraft(vehicle);
+  if (!flown) return 0;
+  return acceptCommands ? DoTurn() : 1;
 }
 
 }  // namespace orvel

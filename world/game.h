@@ -471,6 +471,7 @@ class CGame {
   // The vehicle commands (ui/commands_vehicles.cpp).
   int Board();
   int Fire();
+  int Launch();
   int Xit();
 
   // Player commands of later pieces that the key tables reach; until their
@@ -480,7 +481,6 @@ class CGame {
   int GetItem();
   int Ignite();
   int DisplayInventory();
-  int Launch();
   int OfferGold();
   int Ready();
   int Steal();
@@ -619,6 +619,7 @@ class CGame {
 
   // --- Sound and effects -----------------------------------------------------
   std::unique_ptr<CBArray> scriptImage;
+  std::unique_ptr<CBArray> spaceImage;  // shown while a spacecraft is in space
   std::uint8_t soundOn = 1;
   std::unique_ptr<CVPIList> soundSet;  // of CWaveSound
   std::uint16_t stepSound = 2;
@@ -949,6 +950,16 @@ class CGame {
   int ForceBoard();
   int ReadyVehicleAmmo();
   void RescaleVehicleTimers();
+
+  // Flight and space travel (rules/flight.cpp): the aircraft's real-time
+  // flight, the spacecraft's orbit and hyperwarp, the landing scan, and the
+  // space picture and status.
+  int FlyAircraft(CVehicle* vehicle);
+  int FlySpacecraft(CVehicle* vehicle);
+  int ScanLandingSite(CVehicle* vehicle);
+  int ShowSpaceImage(CBArray* image);
+  int BlankSpaceImage(CBArray* image);
+  int PrintSpaceStatus(std::int32_t fuel, std::int32_t xeno, std::int32_t yako, std::int32_t zabo);
 
   // Containers: a container item's contents and a vehicle's cargo, and
   // their menu (rules/containers.cpp).
