@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvel: cannot enter folder %s\n", parsed.dir.c_str());
     return 2;
   }
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Global, so that the plugin libraries the engine loads find the functions
+  // it exports for them; the library exports nothing else.
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!handle) {
     std::fprintf(stderr, "orvel: %s\n", dlerror());
     return 2;

@@ -10,6 +10,8 @@ namespace orvel::plat {
 void* LoadLibrary(const char* path) {
   if (!path || !*path) return nullptr;
   std::string real = MapPath(path);
+  // A bare name would make the loader search the system's folders.
+  if (real.find('/') == std::string::npos) real = "./" + real;
   return dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 

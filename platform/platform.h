@@ -333,6 +333,9 @@ bool LoadBitmapFile(const char* path, Bitmap& out);
 
 // ---------------------------------------------------------------------------
 // Library loading (plugins). Null on failure; libraries are never unloaded.
+// The path is a file (relative to the working folder or absolute), never a
+// name for the system's library search; loading the same file again gives the
+// same handle.
 void* LoadLibrary(const char* path);
 void* GetLibrarySymbol(void* library, const char* name);
 

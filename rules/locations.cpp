@@ -314,7 +314,7 @@ int CGame::UseLocation(CLocation* location) {
       PrintLineF("ERROR (UseLocation): Location script failed (%d)", use.script);
       return 0;
     }
-    const int state = GetScriptResultState();
+    const int state = lastScriptResult;
     if (state == kStateError || state == kStateAbort || state == kStateInc) return 1;
   }
 

@@ -372,7 +372,7 @@ int CGame::PreprocessGetContainer(CItem* item) {
       PrintLineF("ERROR (PreprocessGetContainer): Item script failed (%d)", item->refId2);
       return 0;
     }
-    switch (GetScriptResultState()) {
+    switch (lastScriptResult) {
       case kStateError:
       case kStateAbort: return 1;
       case kStateInc: return 2;

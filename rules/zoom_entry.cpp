@@ -115,6 +115,8 @@ int CGame::PlaceZoomMapEnemies(std::uint16_t defId, std::uint8_t table, int edge
 int CGame::SetZoomMapCombat(int n, CVPList* specs, ZMEncInfo* survivors, const CCreatureDef* def) {
   zoomEnemyCount = static_cast<std::uint16_t>(n);
   attackClosestNow = 1;
+  // The battle is fought here: an attack on this map starts no other.
+  zoomBattleNow = 0;
   findEnemyDistNow = static_cast<std::uint16_t>((mapWidth > mapHeight ? mapWidth : mapHeight) - 1);
   zoomCounterA = static_cast<std::uint16_t>(specs ? CountSpecs(specs) : 1);
   zoomCounterB = static_cast<std::uint16_t>(survivors ? survivors->total : n);
@@ -132,7 +134,8 @@ ZMEncInfo* CGame::TakeZMEncInfo(int* total) {
 }
 
 int CGame::StartZoomMap(int x, int y, CCreature* creature, int attacker) {
-  if (!creature) return 0;
+  // One battle at a time: the return point of a second would bury the first's.
+  if (!creature || zoomEnemyCount) return 0;
   encGroup = creature->listId;
   const CCreatureDef* def = creature->def;
   const std::uint16_t defId = def ? creature->defId : 0;
@@ -199,10 +202,7 @@ int CGame::DoStaticZoomMap(int x, int y, std::uint16_t enemyDefId, std::uint8_t 
     PrintLine("ERROR (DoStaticZoomMap): Failed to create map");
     return 0;
   };
-  if (mapChanging) {
-    PrintLine("ERROR (ChangeMapPos): A map change is already in progress");
-    return fail();
-  }
+  if (mapChanging) return fail();
   const std::uint8_t egTable = mapGameData ? mapGameData->egTable : 0;
   const std::uint16_t zmStartScript = mapGameData ? mapGameData->zmStartScript : 0;
   const std::uint32_t serial = mapSerial;
@@ -369,7 +369,8 @@ int CGame::DoDynamicZoomMap(int cx, int cy, std::uint16_t defId, int pcEdge, int
     return fail();
   }
   RunZoomStartScripts(&subject, zmStartScript);
-  return RedrawAll() ? 1 : fail();
+  RedrawAll();
+  return 1;
 }
 
 }  // namespace orvel

@@ -470,8 +470,16 @@ int CmdSellSelectedCargo(CGame& game, CScriptEngine& engine, const CScriptLine& 
                                       StoreTextArg::Number(total)})
                    .c_str());
   if (!GetYesNo()) return JumpTag(engine, "SellSelectedCargo", tag);
+  // Read once more after the waits for the player's replies.
+  vehicle = ScriptCargoVehicle(game);
+  cargo = vehicle ? vehicle->cargo.get() : nullptr;
+  entry = cargo ? cargo->GetNth(&position, 0, game.scriptValueA) : nullptr;
+  if (!entry || entry->count < quantity) {
+    PrintLineF("SCRIPT ERROR (SellSelectedCargo): Could not decrement quantity of item %d", game.scriptValueA);
+    return 1;
+  }
   const bool weigh = vehicle->def && vehicle->def->cargoCap != 0;
-  if (quantity < count) {
+  if (quantity < entry->count) {
     if (!cargo->DecItem(entry, quantity, weigh))
       PrintLineF("SCRIPT ERROR (SellSelectedCargo): Could not decrement quantity of item %d", game.scriptValueA);
   } else {

@@ -1,11 +1,15 @@
 // Script commands that reward and change the player character: morale
-// points, point-counter modifiers, charge-based resistances, experience,
-// reputation and attributes (GivePCMB, GivePointCM, RemovePointCM,
-// GivePCRes, PCRes, Give).
+// points, point-counter modifiers, complex spells, charge-based resistances,
+// experience, reputation and attributes (GivePCMB, GivePointCM,
+// RemovePointCM, GiveCSpells, GiveCSpellsEx, CheckSPCost, GivePCRes, PCRes,
+// Give).
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/text_facade.h"
 #include "rules/class_def.h"
+#include "rules/complex_spell_list.h"
 #include "rules/pc_morale.h"
 #include "script/cmd_table.h"
 #include "script/script_engine.h"
@@ -120,6 +124,140 @@ int CmdRemovePointCM(CGame& game, CScriptEngine& engine, const CScriptLine& line
   CPointCounterModList* list = game.pc ? game.pc->pointMods.get() : nullptr;
   const int removed = sign ? RemoveAllPointCMsOfSign(list, bound) : RemovePointCMWithin(list, bound);
   return removed == 2 ? JumpIfTextTag(engine, "RemovePointCM", tag) : 1;
+}
+
+namespace {
+
+constexpr std::size_t kMaxKnownSpells = 65535;
+
+// The tests of a spell to learn: 0 when all hold, else the result of the one
+// that failed (2 the class may not learn it, 3 already known, 4 too costly),
+// -1 for a spell the list lacks (the result is then left as it was).
+int VerifySpell(const CGame& game, const CPC& pc, std::uint16_t id) {
+  if (!pc.classDef || !pc.classDef->HasSpell(id)) return 2;
+  if (std::find(pc.spells.begin(), pc.spells.end(), id) != pc.spells.end()) return 3;
+  const CComplexSpell* spell = game.cspells ? game.cspells->GetSpell(id) : nullptr;
+  if (!spell) return -1;
+  return spell->spCost > pc.maxSP ? 4 : 0;
+}
+
+// The known-spell list is 16-bit counted in the player file.
+bool AppendSpell(CPC& pc, std::uint16_t id) {
+  if (pc.spells.size() >= kMaxKnownSpells) return false;
+  pc.spells.push_back(id);
+  return true;
+}
+
+// The outcome's tag jump (a leading "!" inverts the outcome), then sFlag.
+int FinishSpellGive(CGame& game, CScriptEngine& engine, const char* command, bool outcome, const char* tag,
+                    bool store, int result) {
+  bool invert = false;
+  if (tag && tag[0] == '!') {
+    invert = true;
+    ++tag;
+  }
+  if (tag && outcome != invert && !JumpTextTag(engine, command, tag)) return 0;
+  if (store) game.sFlag = static_cast<std::uint8_t>(result);
+  return 1;
+}
+
+}  // namespace
+
+int CmdGiveCSpells(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  if (line.GetArgCount() < 1) return 1;
+  CPC* pc = game.pc.get();
+  if (!pc) return engine.CommandFailed();
+  std::uint16_t id = 0;
+  bool outcome = true, store = false;
+  const char* tag = nullptr;
+  int result = 0;
+  ScriptOptions options(line, 0);
+  while (options.Next()) {
+    if (options.Is("-ID")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, "GiveCSpells", "-ID");
+      id = ScriptWord(options.Value(0));
+    } else if (options.Is("-VERIFY")) {
+      if (id == 0) return ScriptFail(engine, "SCRIPT ERROR (GiveCSpells -VERIFY): ID undefined");
+      const int failed = VerifySpell(game, *pc, id);
+      if (failed != 0) {
+        if (failed > 0) result = failed;
+        outcome = false;
+        break;  // the options after a failed test are not read
+      }
+    } else if (options.Is("-TAG")) {
+      if (!options.Take(1)) return ArgUnderrun(engine, "GiveCSpells", "-TAG");
+      tag = options.Value(0);
+    } else if (options.Is("-GIVE")) {
+      if (id == 0) return ScriptFail(engine, "SCRIPT ERROR (GiveCSpells -GIVE): ID undefined");
+      if (!AppendSpell(*pc, id))
+        return ScriptFail(engine, "SCRIPT ERROR (GiveCSpells -GIVE): Could not append new spell to list");
+      result = 1;
+    } else if (options.Is("-RESULTFLAG")) {
+      store = true;
+    } else {
+      return InvalidOption(engine, "GiveCSpells", options.Word());
+    }
+  }
+  return FinishSpellGive(game, engine, "GiveCSpells", outcome, tag, store, result);
+}
+
+int CmdGiveCSpellsEx(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  const int count = line.GetArgCount();
+  if (count < 1) return 1;
+  CPC* pc = game.pc.get();
+  if (!pc) return engine.CommandFailed();
+  bool verify = true, give = true, outcome = true, store = false;
+  const char* tag = nullptr;
+  int result = 0;
+  for (int i = 0; i < count && outcome; ++i) {
+    const char* arg = line.GetArg(static_cast<std::int16_t>(i));
+    if (IsWord(arg, "-VERIFY")) {
+      give = false;
+    } else if (IsWord(arg, "-GIVE")) {
+      verify = false;
+    } else if (IsWord(arg, "-TAG")) {
+      if (i + 1 >= count) return ArgUnderrun(engine, "GiveCSpellsEx", "-TAG");
+      tag = line.GetArg(static_cast<std::int16_t>(++i));
+    } else if (IsWord(arg, "-RESULTFLAG")) {
+      store = true;
+    } else if (arg && arg[0] == '-') {
+      return InvalidOption(engine, "GiveCSpellsEx", arg);
+    } else {
+      const std::uint16_t id = ScriptWord(arg);
+      if (id == 0) return ScriptFail(engine, "SCRIPT ERROR (GiveCSpellsEx): ID undefined");
+      const int failed = verify ? VerifySpell(game, *pc, id) : 0;
+      if (failed != 0) {
+        if (failed > 0) result = failed;
+        outcome = false;  // the arguments after it are not read
+      } else if (give) {
+        // The line names the other command; scenarios may match on it.
+        if (!AppendSpell(*pc, id))
+          return ScriptFail(engine, "SCRIPT ERROR (GiveCSpells): Could not append new spell to list");
+        result = 1;
+      }
+    }
+  }
+  return FinishSpellGive(game, engine, "GiveCSpellsEx", outcome, tag, store, result);
+}
+
+int CmdCheckSPCost(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
+  if (line.GetArgCount() < 4) return ArgUnderrun(engine, "CheckSPCost");
+  const CComplexSpell* spell = game.cspells ? game.cspells->GetSpell(ScriptWord(line.GetArg(0))) : nullptr;
+  if (!spell) return 1;
+  // Held in 16 bits however often it is multiplied: it is compared as such.
+  std::uint16_t cost = spell->spCost;
+  ScriptOptions options(line, 4);
+  while (options.Next()) {
+    if (!options.Is("-MULT")) return InvalidOption(engine, "CheckSPCost", options.Word());
+    if (!options.Take(1)) return ArgUnderrun(engine, "CheckSPCost", "-MULT");
+    cost = static_cast<std::uint16_t>(cost * ScriptByte(options.Value(0)));
+  }
+  const char* valueText = line.GetArg(2);
+  const std::int16_t value =
+      IsWord(valueText, "SPM") ? static_cast<std::int16_t>(game.pc ? game.pc->maxSP : 0) : ScriptShort(valueText);
+  const int holds = CompareByCondition(line.GetArg(1), static_cast<std::int16_t>(cost), value);
+  if (holds < 0) return ScriptFail(engine, "SCRIPT ERROR (CheckSPCost): Unknown condition: %s", line.GetArg(1));
+  return holds ? JumpTag(engine, "CheckSPCost", ScriptWord(line.GetArg(3))) : 1;
 }
 
 namespace {

@@ -10,6 +10,11 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
+    // Sounds and effects.
+    {24, CmdSound},
+    {25, CmdFX},
+    {26, CmdTileFX},
+    {27, CmdDrawTiles},
     // Teleport, positions and tiles.
     {28, CmdTeleport},
     {29, CmdAutoSave},
@@ -46,6 +51,9 @@ constexpr CommandEntry kCommands[] = {
     {135, CmdGivePCMB},
     {136, CmdGivePointCM},
     {137, CmdRemovePointCM},
+    {138, CmdGiveCSpells},
+    {139, CmdGiveCSpellsEx},
+    {140, CmdCheckSPCost},
     {141, CmdGivePCRes},
     {142, CmdPCRes},
     {143, CmdGive},
@@ -134,6 +142,23 @@ constexpr CommandEntry kCommands[] = {
     {118, CmdCheckStoredValue},
     {119, CmdAdjustStoredValue},
     {120, CmdTreasure},
+    // Iterators.
+    {99, CmdStartCircleIterator},
+    {100, CmdSetTargetCircleIterator},
+    {101, CmdEndCircleIterator},
+    {102, CmdCheckTarget},
+    {103, CmdFXCircleIterator},
+    {104, CmdFXCircleIteratorEx},
+    {105, CmdStartSLineIterator},
+    {106, CmdSetTargetSLineIterator},
+    {107, CmdCheckIncap},
+    // Flow, templates, menus and plugins.
+    {177, CmdSwapCreatureID},
+    {178, CmdScript},
+    {179, CmdRunCommands},
+    {180, CmdRunTemplateCommands},
+    {181, CmdInventorySelect},
+    {182, CmdPICMD},
 };
 
 }  // namespace

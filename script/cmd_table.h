@@ -25,6 +25,9 @@ int CmdSellSelectedCargo(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePCMB(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePointCM(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdRemovePointCM(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCSpells(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdGiveCSpellsEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckSPCost(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGivePCRes(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdPCRes(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdGive(CGame&, CScriptEngine&, const CScriptLine&);
@@ -94,6 +97,12 @@ int CmdCheckCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrainCollision(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckPCTerrain(CGame&, CScriptEngine&, const CScriptLine&);
 
+// script/cmd_effects.cpp
+int CmdSound(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdTileFX(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdDrawTiles(CGame&, CScriptEngine&, const CScriptLine&);
+
 // script/cmd_teleport.cpp
 int CmdTeleport(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAutoSave(CGame&, CScriptEngine&, const CScriptLine&);
@@ -141,5 +150,24 @@ int CmdAccumOfferItem(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdCheckStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdAdjustStoredValue(CGame&, CScriptEngine&, const CScriptLine&);
 int CmdTreasure(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_iterators.cpp
+int CmdStartCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetTargetCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdEndCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckTarget(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFXCircleIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdFXCircleIteratorEx(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdStartSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdSetTargetSLineIterator(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdCheckIncap(CGame&, CScriptEngine&, const CScriptLine&);
+
+// script/cmd_flow.cpp
+int CmdSwapCreatureID(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdScript(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRunCommands(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdRunTemplateCommands(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdInventorySelect(CGame&, CScriptEngine&, const CScriptLine&);
+int CmdPICMD(CGame&, CScriptEngine&, const CScriptLine&);
 
 }  // namespace orvel

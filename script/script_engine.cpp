@@ -122,7 +122,20 @@ int CScriptEngine::GotoTag(std::uint16_t tag) {
 int CScriptEngine::GotoTextTag(const char* text) {
   if (!text) return 0;
   const char direction = (*text == 'N' || *text == 'P') ? *text : 0;
-  const std::uint16_t tag = Tag(direction ? text + 1 : text);
+  return GotoDirected(direction, Tag(direction ? text + 1 : text));
+}
+
+int CScriptEngine::GotoLineTag(const CScriptLine& line) {
+  const char* text = line.GetArg(0);
+  if (!text) return 0;
+  if (!line.jump.known) {
+    const char direction = (*text == 'N' || *text == 'P') ? *text : 0;
+    line.jump = CScriptLine::Jump{true, direction, Tag(direction ? text + 1 : text)};
+  }
+  return GotoDirected(line.jump.direction, line.jump.tag);
+}
+
+int CScriptEngine::GotoDirected(char direction, std::uint16_t tag) {
   if (tag == 0 || !script || !direction) return GotoTag(tag);
   int pos = 0;
   const int found = direction == 'N' ? script->GetPosLSForward(tag, &pos, curPos)
@@ -239,7 +252,7 @@ CScriptLine* CScriptEngine::ExecCoreCommand(CScriptLine* line) {
       if (n < 1) {
         PrintLine("SCRIPT ERROR (GOTO): Argument underrun");
         Fail();
-      } else if (!GotoTextTag(a1)) {
+      } else if (!GotoLineTag(*line)) {
         PrintLineF("SCRIPT ERROR (GOTO): Invalid tag %s", a1 ? a1 : "");
         Fail();
       }

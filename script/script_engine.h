@@ -42,6 +42,10 @@ class CScriptEngine {
   CScriptLine* GetLine(std::uint16_t id) const;
   int GotoTag(std::uint16_t tag);
   int GotoTextTag(const char* text);
+  // GotoTextTag of the line's first argument, read once per line.
+  int GotoLineTag(const CScriptLine& line);
+  // A jump to the tag, searched forward (N), backward (P) or by id (0).
+  int GotoDirected(char direction, std::uint16_t tag);
   void End() { done = 1; }
   bool IsDone() const { return done != 0; }
   bool IsWaiting() const { return waitCount != 0; }

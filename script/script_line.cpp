@@ -3,8 +3,11 @@
 #include <cctype>
 
 #include "framework/text_facade.h"
+#include "world/script_object_slot.h"
 
 namespace orvel {
+
+CScriptLine::~CScriptLine() { ScriptObjectSlot::ForgetDestroyedLine(this); }
 
 std::int32_t ScriptNumber(const char* text) {
   if (!text) return 0;
@@ -19,6 +22,7 @@ std::int32_t ScriptNumber(const char* text) {
 }
 
 int CScriptLine::SetArgCount(std::int16_t n) {
+  jump = Jump{};
   args.reset();
   count = 0;
   if (n < 0) return 0;
@@ -28,6 +32,7 @@ int CScriptLine::SetArgCount(std::int16_t n) {
 }
 
 void CScriptLine::Clear() {
+  jump = Jump{};
   args.reset();
   count = 0;
   code = 0;
@@ -35,19 +40,25 @@ void CScriptLine::Clear() {
 
 int CScriptLine::SetArg(std::int16_t i, char* text) {
   if (!InRange(i)) return 0;
+  jump = Jump{};
   args[i].reset(text);
   return 1;
 }
 
 int CScriptLine::SetArgCopy(std::int16_t i, const char* text) {
   if (!InRange(i)) return 0;
+  jump = Jump{};
   args[i].reset(text ? AllocString(text) : nullptr);
   return 1;
 }
 
 const char* CScriptLine::GetArg(std::int16_t i) const { return InRange(i) ? args[i].get() : nullptr; }
 
-char* CScriptLine::DetachArg(std::int16_t i) { return InRange(i) ? args[i].release() : nullptr; }
+char* CScriptLine::DetachArg(std::int16_t i) {
+  if (!InRange(i)) return nullptr;
+  jump = Jump{};
+  return args[i].release();
+}
 
 int CScriptArgCursor::Init(const char* commandName, std::int16_t argCount, const CScriptLine* scriptLine,
                            std::int32_t* indexVar) {

@@ -18,7 +18,8 @@ std::int32_t ScriptNumber(const char* text);
 class CScriptLine {
  public:
   CScriptLine() = default;
-  ~CScriptLine() = default;
+  // A register that still names the line lets go of it.
+  ~CScriptLine();
   CScriptLine(const CScriptLine&) = delete;
   CScriptLine& operator=(const CScriptLine&) = delete;
 
@@ -40,6 +41,15 @@ class CScriptLine {
   std::int16_t count = 0;
   std::unique_ptr<OwnedText[]> args;
   std::uint16_t code = 0;
+
+  // The jump the first argument names ("P20", "N5", "7"), read once: a loop
+  // jumps on every pass. Any change to the arguments forgets it.
+  struct Jump {
+    bool known = false;
+    char direction = 0;  // 'N', 'P' or 0
+    std::uint16_t tag = 0;
+  };
+  mutable Jump jump;
 
  private:
   bool InRange(std::int16_t i) const { return i >= 0 && i < count; }

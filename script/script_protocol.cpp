@@ -68,6 +68,13 @@ CVehicle* ScriptCargoVehicle(CGame& game) {
   return nullptr;
 }
 
+std::int32_t BuyingPrice(const CGame& game, std::int32_t price, std::uint8_t rate) {
+  const double v = static_cast<double>(price) * game.GetPriceFactor(rate) + 0.5;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(v);
+}
+
 std::int32_t SellingPrice(const CGame& game, std::int32_t price, std::uint8_t rate) {
   const float factor = game.GetPriceFactor(rate);
   if (factor <= 0.0f) return price;

@@ -43,6 +43,9 @@ CVehicle* ScriptCargoVehicle(CGame& game);
 // A price modified for selling: price / GetPriceFactor(rate) + 0.5,
 // truncated and held within 32 bits.
 std::int32_t SellingPrice(const CGame& game, std::int32_t price, std::uint8_t rate);
+// A price modified for buying: price * GetPriceFactor(rate) + 0.5, truncated
+// and held within 32 bits.
+std::int32_t BuyingPrice(const CGame& game, std::int32_t price, std::uint8_t rate);
 
 // Exact-case comparison that treats a missing argument as no match.
 bool IsWord(const char* arg, const char* word);

@@ -129,8 +129,6 @@ int CGame::RunScript(const char* fileName, int silent) {
 
 int CGame::RunScriptFile(const char* name) { return RunScript(name, 1); }
 
-int CGame::GetScriptResultState() const { return lastScriptResult; }
-
 int CGame::RunScriptFP(const char* path, std::uint8_t type, int silent) {
   const std::uint8_t previous = scriptType;
   CVPIList* script = LoadScriptFile(path, dataSet);

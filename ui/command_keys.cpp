@@ -11,14 +11,13 @@
 #include "graphics/mv_display.h"
 #include "platform/platform.h"
 #include "shell/game_ui.h"
+#include "ui/command_keys.h"
 #include "ui/key_map.h"
 #include "world/game.h"
 
 namespace orvel {
 namespace {
 
-constexpr int kViewOverhead = 2;
-constexpr int kViewFirstPerson = 3;
 constexpr int kKeyEquals = 187;
 constexpr int kKeyMinus = 189;
 // Not a command of this view: the caller treats the key as unknown.
@@ -80,80 +79,129 @@ int RunActionCode(CGameUI& ui, CGame& game, int code, int view) {
   }
 }
 
+constexpr std::uint8_t kOH = 1, kFP = 2, kBoth = kOH | kFP;
+
+using KeyCommand = int (*)(CGameUI& ui, CGame& game, int view);
+
+// One built-in key: the modifier it needs (a plain entry also takes the key
+// when no entry of the held modifier exists), the views that build it in,
+// and its command.
+struct BuiltinKey {
+  int key;
+  KeyModifier modifier;
+  std::uint8_t views;
+  KeyCommand run;
+};
+
+int Action(CGameUI& ui, CGame& game, int view, int code) { return RunActionCode(ui, game, code, view); }
+
+const BuiltinKey kBuiltinKeys[] = {
+    {plat::kVkLeft, KeyModifier::kNone, kBoth, [](CGameUI& u, CGame& g, int v) { return Action(u, g, v, 1); }},
+    {plat::kVkRight, KeyModifier::kNone, kBoth, [](CGameUI& u, CGame& g, int v) { return Action(u, g, v, 2); }},
+    {plat::kVkUp, KeyModifier::kNone, kBoth, [](CGameUI& u, CGame& g, int v) { return Action(u, g, v, 3); }},
+    {plat::kVkDown, KeyModifier::kNone, kBoth, [](CGameUI& u, CGame& g, int v) { return Action(u, g, v, 4); }},
+    {plat::kVkTab, KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { g.ToggleCheatMode(); return 1; }},
+    {plat::kVkReturn, KeyModifier::kNone, kOH, [](CGameUI&, CGame& g, int) { return g.ShowObjectState(0, 0); }},
+    {plat::kVkReturn, KeyModifier::kCtrl, kOH, [](CGameUI&, CGame& g, int) { return g.ShowObjectState(1, 0); }},
+    {plat::kVkSpace, KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.PassTurn(); }},
+    {'P', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.PassTurn(); }},
+    {'A', KeyModifier::kNone, kBoth, [](CGameUI& u, CGame& g, int v) { return Action(u, g, v, 5); }},
+    {'B', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Board(); }},
+    {'C', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Cast(); }},
+    {'D', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Descend(); }},
+    {'D', KeyModifier::kCtrl, kBoth, [](CGameUI&, CGame& g, int) { return g.Drop(); }},
+    {'E', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Enter(); }},
+    {'F', KeyModifier::kNone, kOH, [](CGameUI&, CGame& g, int) { return g.Fire(); }},
+    {'G', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.GetItem(); }},
+    {'I', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Ignite(); }},
+    {'I', KeyModifier::kCtrl, kBoth, [](CGameUI&, CGame& g, int) { return g.DisplayInventory(); }},
+    {'J', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Jump(); }},
+    {'K', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Klimb(); }},
+    {'L', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Launch(); }},
+    {'L', KeyModifier::kCtrl, kBoth, [](CGameUI& u, CGame& g, int v) { return Action(u, g, v, 19); }},
+    {'M', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Magic(); }},
+    {'N', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.NegateTime(); }},
+    {'O', KeyModifier::kNone, kOH, [](CGameUI&, CGame& g, int) { return g.OfferGold(); }},
+    {'Q', KeyModifier::kNone, kBoth, [](CGameUI& u, CGame&, int) { return u.QuitGame(0); }},
+    {'Q', KeyModifier::kCtrl, kBoth, [](CGameUI& u, CGame&, int) { return u.QuitGame(1); }},
+    {'R', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Ready(); }},
+    {'R', KeyModifier::kCtrl, kBoth, [](CGameUI&, CGame& g, int) { return g.Rest(); }},
+    {'S', KeyModifier::kNone, kOH, [](CGameUI&, CGame& g, int) { return g.Steal(); }},
+    {'T', KeyModifier::kNone, kOH, [](CGameUI&, CGame& g, int) { return g.Talk(); }},
+    {'U', KeyModifier::kNone, kBoth, [](CGameUI& u, CGame& g, int v) { return Action(u, g, v, 30); }},
+    {'U', KeyModifier::kCtrl, kBoth, [](CGameUI&, CGame& g, int) { return g.Use(0); }},
+    {'V', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.ViewWithItem(); }},
+    {'W', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.WearArmor(); }},
+    {'X', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Xit(); }},
+    {'Y', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Yell(); }},
+    {'Z', KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { return g.Stats(); }},
+    {'Z', KeyModifier::kCtrl, kBoth, [](CGameUI&, CGame& g, int) { return g.StatsList(); }},
+    {plat::kVkF1, KeyModifier::kNone, kBoth, [](CGameUI& u, CGame&, int) { return u.QuickHelp(); }},
+    {plat::kVkF1, KeyModifier::kCtrl, kBoth, [](CGameUI&, CGame& g, int) { return g.QuickHelp(); }},
+    {plat::kVkF2, KeyModifier::kNone, kBoth, [](CGameUI& u, CGame&, int) { u.OptionsMenu(); return 1; }},
+    {plat::kVkF3, KeyModifier::kNone, kBoth,
+     [](CGameUI& u, CGame&, int) {
+       PrintLine("Save Game");
+       u.SaveNamed();
+       return 1;
+     }},
+    {plat::kVkF4, KeyModifier::kNone, kBoth,
+     [](CGameUI&, CGame& g, int) {
+       PrintLine("Load Game");
+       g.LoadChosenGame();
+       return 1;
+     }},
+    {plat::kVkF8, KeyModifier::kNone, kOH, [](CGameUI&, CGame& g, int) { return g.ToggleScreenLocking(); }},
+    {plat::kVkF8, KeyModifier::kCtrl, kOH, [](CGameUI&, CGame& g, int) { return g.ScreenLockingOptions(); }},
+    {plat::kVkF11, KeyModifier::kNone, kBoth,
+     [](CGameUI&, CGame& g, int) {
+       PrintLine("F11: Test key");
+       g.TestKey();
+       return 1;
+     }},
+    {plat::kVkF12, KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { g.CheatMenu(); return 1; }},
+    {plat::kVkF12, KeyModifier::kShift, kBoth, [](CGameUI&, CGame& g, int) { g.OpenScriptConsole(); return 1; }},
+    {kKeyEquals, KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { g.AdjustAnimationFrame(1); return 1; }},
+    {kKeyMinus, KeyModifier::kNone, kBoth, [](CGameUI&, CGame& g, int) { g.AdjustAnimationFrame(-1); return 1; }},
+};
+
+// The entry of the key with the held modifier, else its plain entry, when
+// the view builds it in.
+const BuiltinKey* FindKey(int key, bool ctrl, bool shift, int view) {
+  const BuiltinKey* plain = nullptr;
+  const BuiltinKey* held = nullptr;
+  for (const BuiltinKey& entry : kBuiltinKeys) {
+    if (entry.key != key) continue;
+    if (entry.modifier == KeyModifier::kNone)
+      plain = &entry;
+    else if ((entry.modifier == KeyModifier::kCtrl && ctrl) || (entry.modifier == KeyModifier::kShift && shift))
+      held = &entry;
+  }
+  const BuiltinKey* chosen = held ? held : plain;
+  const std::uint8_t bit = view == kViewOverhead ? kOH : kFP;
+  return chosen && (chosen->views & bit) ? chosen : nullptr;
+}
+
 // The built-in key of a view; kNoCommand for a key the view does not build in.
 int RunBuiltinKey(CGameUI& ui, CGame& game, int key, int view) {
-  const bool oh = view == kViewOverhead;
   const bool ctrl = ui.keyInput && ui.keyInput->IsCtrlDown();
   const bool shift = ui.keyInput && ui.keyInput->IsShiftDown();
-  switch (key) {
-    case plat::kVkLeft: return RunActionCode(ui, game, 1, view);
-    case plat::kVkRight: return RunActionCode(ui, game, 2, view);
-    case plat::kVkUp: return RunActionCode(ui, game, 3, view);
-    case plat::kVkDown: return RunActionCode(ui, game, 4, view);
-    case plat::kVkTab: game.ToggleCheatMode(); return 1;
-    case plat::kVkReturn:
-      if (!oh) return kNoCommand;
-      return game.ShowObjectState(ctrl ? 1 : 0, 0);
-    case plat::kVkSpace:
-    case 'P': return game.PassTurn();
-    case 'A': return oh ? game.AttackOH() : game.AttackFP();
-    case 'B': return game.Board();
-    case 'C': return game.Cast();
-    case 'D': return ctrl ? game.Drop() : game.Descend();
-    case 'E': return game.Enter();
-    case 'F': return oh ? game.Fire() : kNoCommand;
-    case 'G': return game.GetItem();
-    case 'I': return ctrl ? game.DisplayInventory() : game.Ignite();
-    case 'J': return game.Jump();
-    case 'K': return game.Klimb();
-    case 'L':
-      if (!ctrl) return game.Launch();
-      return oh ? game.LookOH() : game.LookFP();
-    case 'M': return game.Magic();
-    case 'N': return game.NegateTime();
-    case 'O': return oh ? game.OfferGold() : kNoCommand;
-    case 'Q': return ui.QuitGame(ctrl ? 1 : 0);
-    case 'R': return ctrl ? game.Rest() : game.Ready();
-    case 'S': return oh ? game.Steal() : kNoCommand;
-    case 'T': return oh ? game.Talk() : kNoCommand;
-    case 'U':
-      if (ctrl) return game.Use(0);
-      return oh ? game.UnlockOH() : game.UnlockFP();
-    case 'V': return game.ViewWithItem();
-    case 'W': return game.WearArmor();
-    case 'X': return game.Xit();
-    case 'Y': return game.Yell();
-    case 'Z': return ctrl ? game.StatsList() : game.Stats();
-    case plat::kVkF1: return ctrl ? game.QuickHelp() : ui.QuickHelp();
-    case plat::kVkF2: ui.OptionsMenu(); return 1;
-    case plat::kVkF3:
-      PrintLine("Save Game");
-      ui.SaveNamed();
-      return 1;
-    case plat::kVkF4:
-      PrintLine("Load Game");
-      game.LoadChosenGame();
-      return 1;
-    case plat::kVkF8:
-      if (!oh) return kNoCommand;
-      return ctrl ? game.ScreenLockingOptions() : game.ToggleScreenLocking();
-    case plat::kVkF11:
-      PrintLine("F11: Test key");
-      game.TestKey();
-      return 1;
-    case plat::kVkF12:
-      if (shift)
-        game.OpenScriptConsole();
-      else
-        game.CheatMenu();
-      return 1;
-    case kKeyEquals: game.AdjustAnimationFrame(1); return 1;
-    case kKeyMinus: game.AdjustAnimationFrame(-1); return 1;
-    default: return kNoCommand;
-  }
+  const BuiltinKey* entry = FindKey(key, ctrl, shift, view);
+  return entry ? entry->run(ui, game, view) : kNoCommand;
 }
 
 }  // namespace
+
+bool IsBuiltinCommandKey(int key, bool ctrl, bool shift, int view) {
+  return FindKey(key, ctrl, shift, view) != nullptr;
+}
+
+std::vector<BuiltinKeyInfo> BuiltinCommandKeys() {
+  std::vector<BuiltinKeyInfo> keys;
+  for (const BuiltinKey& entry : kBuiltinKeys)
+    keys.push_back({entry.key, entry.modifier, (entry.views & kOH) != 0, (entry.views & kFP) != 0});
+  return keys;
+}
 
 int CGameUI::KeymapCommand(std::int16_t* result, CVPList* list, int key, int view) {
   const CKMEntry* entry = FindKMEntry(list, key, keyInput.get());

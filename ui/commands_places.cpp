@@ -97,7 +97,7 @@ int CGame::Rest() {
   PrintLine("REST");
   if (!zoomBattleNow) return Refuse(*this, "NOT HERE!");
   if (!RunScript("script-rest.dat", 0)) return 0;
-  switch (GetScriptResultState()) {
+  switch (lastScriptResult) {
     case kScriptStateError: return Refuse(*this, "Error (Rest): Script failed");
     case kScriptStateAbort: return Refuse(*this, nullptr);
     default: break;

@@ -129,7 +129,7 @@ int CGame::UseItemItself(CItem* item, bool fromInventory, int x, int y) {
   const int ran = RunScript(script, kScriptUse);
   sFlag = 0;
   if (!ran) return 0;
-  switch (GetScriptResultState()) {
+  switch (lastScriptResult) {
     case kStateNorm: item->itemFlags |= CItem::kUsed; break;
     case kStateError:
     case kStateAbort: return EndUse(static_cast<int>(UseEnd::kNoCharge));

@@ -23,7 +23,7 @@
 #include "world/map_game_data.h"
 #include "world/map_object.h"
 #include "world/pc.h"
-#include "world/plug_in_manager.h"
+#include "shell/plug_in_manager.h"
 #include "world/q_map.h"
 #include "world/vehicle.h"
 

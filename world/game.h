@@ -500,12 +500,26 @@ class CGame {
   // inventory rules and scripts that the commands call; until their owners
   // land each does the least its caller needs (ui/command_seams.cpp).
   int RunScript(const char* fileName, int silent);
-  int GetScriptResultState() const;
   int RunTestRoutine();
 
+  // What the plugin API reads and runs (world/game_api_accessors.cpp).
+  // A line run on the built-in engine with its pending tag cleared; the
+  // result of ExecScriptLine.
+  int RunAPIScriptLine(CScriptLine* line);
+  // The built-in engine's state of the last line it ran (NORM ... TRM).
+  int GetScriptResultState() const;
+  std::uint16_t GetScriptPendingTag() const;
+  std::uint16_t GetDataSetNum() const;
+  // 1 with the value of a 1-based player flag; 0 (value 0) out of range.
+  int GetPCFlag(int flag, std::uint8_t* value) const;
+  std::uint8_t GetMapDarkness() const;
+  // The player's inventory item of a definition (made empty when not held);
+  // null for an id without a definition.
+  CItem* GetInvItemForAPI(std::uint16_t defId);
+
   // Running scripts (script/script_runner.cpp) and the command executors
-  // (script/script_executor.cpp); RunScript by number and by name, the turn
-  // script and GetScriptResultState are declared with their callers above.
+  // (script/script_executor.cpp); RunScript by number and by name and the
+  // turn script are declared with their callers above.
   CVPIList* LoadScript(std::uint16_t scriptId);
   int RunScript(CVPIList* script);
   int RunScript(CVPIList* script, std::uint8_t type, int freeScript = 0);

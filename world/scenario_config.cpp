@@ -12,7 +12,7 @@
 #include "graphics/m_display.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
-#include "world/plug_in_manager.h"
+#include "shell/plug_in_manager.h"
 #include "world/scenario_line_reader.h"
 
 namespace orvel {
@@ -91,6 +91,18 @@ void ReadRatePair(const char* value, std::uint8_t* target, const char* firstErro
   }
   target[0] = first;
   target[1] = second;
+}
+
+// A plugin library is a file of the data set: a name that would leave the
+// folder counts as one that cannot be loaded.
+void LoadDataSetPlugIn(CGame& g, const char* name) {
+  char path[512];
+  const int n = std::snprintf(path, sizeof path, "DATA%d\\%s", g.dataSet, name);
+  if (n < 0 || static_cast<std::size_t>(n) >= sizeof path || !IsFolderRelativeName(name)) {
+    PrintLineF("ERROR (PlugInLoad): Failed to load plugin %s", name);
+    return;
+  }
+  g.plugins->Load(path);
 }
 
 }  // namespace
@@ -254,7 +266,7 @@ void CGame::ApplyConfigSetting(const char* key, const char* value) {
            g.plugins = std::move(manager);
            SetAPIContext(&g);
          }
-         g.plugins->Load(v);
+         LoadDataSetPlugIn(g, v);
        }},
       {"PLUGINCMD",
        [](CGame& g, const char* v) {

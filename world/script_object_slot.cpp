@@ -4,12 +4,44 @@
 
 namespace orvel {
 
+namespace {
+// The slots that hold a menu line now (an intrusive list: nothing to destroy
+// at exit, when lines may still be freed).
+ScriptObjectSlot* gTrackedSlots = nullptr;
+}  // namespace
+
+void ScriptObjectSlot::Track() {
+  const bool want = kind_ == Kind::kMenuLine;
+  if (want == tracked_) return;
+  if (want) {
+    nextTracked_ = gTrackedSlots;
+    gTrackedSlots = this;
+  } else {
+    for (ScriptObjectSlot** link = &gTrackedSlots; *link; link = &(*link)->nextTracked_)
+      if (*link == this) {
+        *link = nextTracked_;
+        break;
+      }
+    nextTracked_ = nullptr;
+  }
+  tracked_ = want;
+}
+
+void ScriptObjectSlot::ForgetDestroyedLine(const CScriptLine* line) {
+  for (ScriptObjectSlot* slot = gTrackedSlots; slot;) {
+    ScriptObjectSlot* next = slot->nextTracked_;
+    if (slot->object_ == line) slot->Forget(line);
+    slot = next;
+  }
+}
+
 void ScriptObjectSlot::Clear() {
   void* object = object_;
   Deleter deleter = deleter_;
   kind_ = Kind::kNone;
   object_ = nullptr;
   deleter_ = nullptr;
+  Track();
   // Emptied first, so a deleter that looks at the slot finds it empty.
   if (object && deleter) deleter(object);
 }
@@ -23,6 +55,7 @@ bool ScriptObjectSlot::Forget(const void* object) {
   kind_ = Kind::kNone;
   object_ = nullptr;
   deleter_ = nullptr;
+  Track();
   return true;
 }
 
@@ -31,6 +64,7 @@ void ScriptObjectSlot::Store(Kind kind, void* object, Deleter deleter) {
     // The same object again: keep it, only its kind and owner may change.
     kind_ = kind;
     deleter_ = deleter;
+    Track();
     return;
   }
   Clear();
@@ -38,6 +72,7 @@ void ScriptObjectSlot::Store(Kind kind, void* object, Deleter deleter) {
   kind_ = kind;
   object_ = object;
   deleter_ = deleter;
+  Track();
 }
 
 }  // namespace orvel

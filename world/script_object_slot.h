@@ -69,6 +69,10 @@ class ScriptObjectSlot {
 
   // Empties the slot, freeing an owned iterator.
   void Clear();
+  // A script line being destroyed (its script freed, a console's or a
+  // command's own line gone) leaves every slot that holds it as a menu
+  // line, so no reader finds a freed line there.
+  static void ForgetDestroyedLine(const CScriptLine* line);
   // Empties the slot, without freeing, when it names this object (an object
   // that is being removed from the game). True when it did. A power context
   // held instead loses its references to the object.
@@ -77,10 +81,14 @@ class ScriptObjectSlot {
  private:
   void Store(Kind kind, void* object, Deleter deleter);
   void* As(Kind kind) const { return kind_ == kind ? object_ : nullptr; }
+  // Keeps the list of slots holding a menu line in step with the kind.
+  void Track();
 
   Kind kind_ = Kind::kNone;
   void* object_ = nullptr;
   Deleter deleter_ = nullptr;
+  bool tracked_ = false;
+  ScriptObjectSlot* nextTracked_ = nullptr;
 };
 
 }  // namespace orvel

@@ -5,11 +5,29 @@
 # SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|..."), ABSENT
 # ("produced|..." that must not exist), THEN_KEYS with THEN_EXPECTED (a
 # second run in the same working folder, after which the files are
-# compared), LINES and THEN_LINES (lines each transcript shows in order) and
-# NO_FAULTS (no ERROR or WARNING line).
+# compared), LINES and THEN_LINES (lines each transcript shows in order),
+# NO_FAULTS (no ERROR or WARNING line) and BUILT ("built=relative|..." files of
+# the build copied into the working folder before the run).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${DATA}/" DESTINATION "${WORK}")
+# split_pair(pair left right): the two sides of "left=right".
+function(split_pair pair leftVar rightVar)
+  string(FIND "${pair}" "=" eq)
+  string(SUBSTRING "${pair}" 0 ${eq} left)
+  math(EXPR rest "${eq} + 1")
+  string(SUBSTRING "${pair}" ${rest} -1 right)
+  set(${leftVar} "${left}" PARENT_SCOPE)
+  set(${rightVar} "${right}" PARENT_SCOPE)
+endfunction()
+# Files the build made (plugin libraries) join the copy: "built=relative|...".
+if(BUILT)
+  string(REPLACE "|" ";" builtPairs "${BUILT}")
+  foreach(pair IN LISTS builtPairs)
+    split_pair("${pair}" built target)
+    file(COPY_FILE "${built}" "${WORK}/${target}")
+  endforeach()
+endif()
 # run_host(keys transcript sound-log label): one run of the host in WORK.
 function(run_host keys transcript soundLog label)
   set(args --headless --dir "${WORK}" --transcript "${WORK}/${transcript}")
@@ -84,10 +102,7 @@ endif()
 if(FILES)
   string(REPLACE "|" ";" pairs "${FILES}")
   foreach(pair IN LISTS pairs)
-    string(FIND "${pair}" "=" eq)
-    string(SUBSTRING "${pair}" 0 ${eq} produced)
-    math(EXPR rest "${eq} + 1")
-    string(SUBSTRING "${pair}" ${rest} -1 expected)
+    split_pair("${pair}" produced expected)
     compare("${produced}" "${WORK}/${produced}" "${expected}")
   endforeach()
 endif()

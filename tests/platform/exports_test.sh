@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# liborvel.so shows the host and plugins its C entry points and nothing else
+# liborvel.so shows the host and plugins its C entry points (the entry and
+# the four functions plugins call back) and nothing else
 # of ours. Argument: the library.
 set -u
 lib=$1
-allowed=(ExeMain)
+allowed=(ExeMain APIAppTest APIMessage APICommand APIScriptCommand)
 symbols=$(nm -D --defined-only "$lib" | awk 'NF >= 3 { print $3 }' | sed 's/@.*//' | sort -u)
 if [ -z "$symbols" ]; then
   echo "FAIL: nm lists nothing defined in $lib"

@@ -345,5 +345,30 @@ TEST_F(ComplexSpells, AutoPauseIsArmedAgainOnEveryWayOut) {
   w.game.textDisplay = nullptr;
 }
 
+TEST_F(ComplexSpells, InABattleOrAfterOneEndedNoTurnPasses) {
+  {
+    SCOPED_TRACE("zoom battle");
+    CasterWorld w;
+    w.Script(5, "1 CMessage \"fizz\" -NL\n");
+    w.game.zoomBattleNow = 1;
+    w.game.needRedraw = 0;
+    EXPECT_EQ(Cast(w, "2"), 1);
+    const Lines lines = TakePrintedLines();
+    EXPECT_EQ(lines, (Lines{"CAST:", "1: Zap (4 SP)", "2: Fizzle (1 SP)", "WHICH? 2", "fizz", "CMD: "}));
+    EXPECT_EQ(w.game.pc->sp, 9);
+  }
+  {
+    SCOPED_TRACE("battle ended by the script");
+    CasterWorld w;
+    w.Script(5, "1 CMessage \"fizz\" -NL\n");
+    // As a kill that ends a zoom battle leaves it.
+    w.game.statusRefresh = 1;
+    EXPECT_EQ(Cast(w, "2"), 1);
+    EXPECT_EQ(TakePrintedLines(), (Lines{"CAST:", "1: Zap (4 SP)", "2: Fizzle (1 SP)", "WHICH? 2", "fizz"}));
+    EXPECT_EQ(w.game.statusRefresh, 0);
+    EXPECT_EQ(w.game.pc->sp, 9);
+  }
+}
+
 }  // namespace
 }  // namespace orvel

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vp_list.h"
@@ -16,6 +17,9 @@
 #include "script/script_line.h"
 #include "tests/rules/ai_world.h"
 #include "world/creature.h"
+#include "world/def_records.h"
+#include "world/item.h"
+#include "world/map_object.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
 #include "world/vehicle.h"
@@ -145,6 +149,101 @@ TEST(ZoomBattle, EntryPlacesThePackAndARetreatStoresTheSurvivors) {
   EXPECT_EQ(w.game.zoomEnemyCount, 1);
   EXPECT_EQ(w.game.zoomCounterB, 2);
   EXPECT_EQ(w.StoredFor(group), -1);
+}
+
+TEST(ZoomBattle, ADynamicMapPutsAnEnemyFromBehindOnTheBottomEdge) {
+  ZoomWorld w(5);
+  // Floor 1 everywhere, 7 x 6, walls of tile 2 in the corners.
+  w.dir.Write("DATA1/dynmapdef0.dat", "DEFS: 1 7 6\nFLOOR: 1\nWALL: 2\nE:\nTILE: 1\nDTYPE: 5\n");
+  w.game.mapGameData->save = 1;
+  w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");
+  // The wolf stands behind the player, who faces north.
+  w.game.facing = 0;
+  ASSERT_TRUE(w.game.RemoveCreature(w.wolf));
+  w.wolf = w.Add(1, 3, kAIHostile);
+  w.game.encGroup = w.wolf->listId;
+  ClearCapturedText();
+  ASSERT_EQ(w.game.StartDynamicZoomMap(w.wolf->x, w.wolf->y, kOrc, 2), 1);
+  EXPECT_EQ(w.game.CurrentMapId(), 0);
+  EXPECT_EQ(w.game.mapWidth * 100 + w.game.mapHeight, 706);
+  // The player at the top edge's start, the pack in a row at the bottom's.
+  EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{3, 1}));
+  EXPECT_NE(w.game.GetCreatureAt(3, 4, 0), nullptr);
+  EXPECT_NE(w.game.GetCreatureAt(4, 4, 0), nullptr);
+  EXPECT_EQ(w.game.zoomEnemyCount, 2);
+  EXPECT_EQ(w.game.zoomBattleNow, 0);
+  std::uint16_t corner = 0;
+  w.game.tileMap->GetArray()->GetCell(&corner, 6, 5);
+  EXPECT_EQ(corner, kWall);
+  // Victory once both are down: back on the world map where the fight began.
+  w.game.killCount = 2;
+  EXPECT_EQ(w.game.ZoomAttackResult(0), 1);
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{1, 2}));
+  EXPECT_EQ(w.game.zoomEnemyCount, 0);
+  EXPECT_EQ(w.game.GetCreatureAt(1, 3, 0), nullptr);
+}
+
+TEST(ZoomBattle, ItemsLeftOnTheZoomMapComeBackUnlessTheCellRefusesThem) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "carried");
+    ZoomWorld w(5);
+    w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");
+    w.game.mapGameData->save = 1;
+    auto* coin = new CItemDef;
+    coin->SetName("Coin");
+    coin->tile = kWalkerTile;
+    w.game.itemDefs = std::make_unique<CVPList>();
+    w.game.itemDefs->Init(1);
+    w.game.itemDefs->Set(1, coin);
+    ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+    ASSERT_NE(w.game.CreateApplyItem(1, 0, 0), nullptr);
+    ASSERT_NE(w.game.CreateApplyItem(1, 4, 4), nullptr);
+    // Items lie where the player can walk; a water-only rule refuses land.
+    w.game.itemTerrainCap = refused ? kTerrainWater : kTerrainLand;
+    w.game.killCount = w.game.zoomEnemyCount;
+    ASSERT_EQ(w.game.ZoomAttackResult(0), 1);
+    EXPECT_EQ(w.game.CurrentMapId(), 1);
+    int onCell = 0;
+    for (int i = 0; i < w.game.items->GetCount(); ++i)
+      if (auto* item = static_cast<CItem*>(w.game.items->GetByIndex(i)))
+        onCell += item->x == w.game.pcX && item->y == w.game.pcY;
+    EXPECT_EQ(onCell, refused ? 0 : 2);
+    EXPECT_EQ(w.game.GetItemAt(w.game.pcX, w.game.pcY, 0) != nullptr, !refused);
+  }
+}
+
+TEST(ZoomBattle, GroupSizeFromTheScenarioDiceAndTheMoraleThreshold) {
+  ZoomWorld w(5);
+  w.orc->eGroup = 0;
+  w.game.zoomEnemies = ZoomEnemyDice{2, 6, 0};
+  int low = 99, high = 0;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    SetRandomSeed(seed);
+    ZoomEnemyPlan plan;
+    ASSERT_EQ(w.game.PlanZoomEnemies(kOrc, 0, nullptr, &plan), 1);
+    EXPECT_EQ(plan.specs, nullptr);
+    low = std::min(low, plan.count);
+    high = std::max(high, plan.count);
+  }
+  EXPECT_EQ(low, 2);
+  EXPECT_EQ(high, 12);
+  // Dice that come to nothing still bring one enemy.
+  w.game.zoomEnemies = ZoomEnemyDice{0, 0, 0};
+  ZoomEnemyPlan one;
+  ASSERT_EQ(w.game.PlanZoomEnemies(kOrc, 0, nullptr, &one), 1);
+  EXPECT_EQ(one.count, 1);
+  // A missing definition plans nothing.
+  EXPECT_EQ(w.game.PlanZoomEnemies(9, 0, nullptr, &one), 0);
+  // The threshold comes from the starting count, unless the kind is fearless.
+  ASSERT_EQ(w.game.SetZoomMapCombat(8, nullptr, nullptr, w.orc), 1);
+  EXPECT_EQ(w.game.moraleThreshold, w.game.CalcMoraleThreshold(8));
+  EXPECT_NE(w.game.moraleThreshold, 0);
+  EXPECT_EQ(w.game.zoomCounterA, 1);
+  EXPECT_EQ(w.game.findEnemyDistNow, 6);
+  w.orc->combatFlags |= 2;
+  ASSERT_EQ(w.game.SetZoomMapCombat(8, nullptr, nullptr, w.orc), 1);
+  EXPECT_EQ(w.game.moraleThreshold, 0);
 }
 
 TEST(ZoomBattle, AForcedRetreatStillLooksForAnEscapeCraft) {

@@ -29,6 +29,7 @@ Lines Fail(const char* text, int line) { return {text, "SCRIPT ERROR: Line " + s
 
 struct ActionWorld : ThingsWorld {
   CMDisplay viewMap;
+  CNPCDef npc;
   CVehicle* ship = nullptr;
 
   ActionWorld() : ThingsWorld("CLIST: 2\nC: 1 2 2 1\nEND\nILIST: 8\nEND\nVLIST: 4\nEND\n") {
@@ -120,6 +121,12 @@ const Case kCases[] = {
     // Look
     {"the creature's description", [](ActionWorld& w) { w.game.scriptCreature->def->description.reset(AllocString("A green orc.")); },
      {}, "10 Look\n", {"[A green orc.]"}, nullptr},
+    {"an NPC description first", [](ActionWorld& w) {
+       w.game.scriptCreature->def->description.reset(AllocString("A green orc."));
+       w.npc.description.reset(AllocString("Grak, the cook."));
+       w.game.scriptCreature->npcDef = &w.npc;
+     },
+     {}, "10 Look\n", {"[Grak, the cook.]"}, [](ActionWorld& w) { w.game.scriptCreature->npcDef = nullptr; }},
     {"nothing to look at", [](ActionWorld& w) { w.game.scriptCreature = nullptr; }, {}, "10 Look\n20 M b\n", {"b"},
      nullptr},
     // View

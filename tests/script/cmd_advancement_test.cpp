@@ -10,6 +10,7 @@
 
 #include "framework/sized_array.h"
 #include "rules/class_def.h"
+#include "rules/complex_spell_list.h"
 #include "tests/rules/things_world.h"
 #include "world/map_game_data.h"
 #include "world/pc_res_list.h"
@@ -44,6 +45,28 @@ struct AdvanceWorld : ThingsWorld {
     TakeCapturedLines();
   }
   CPC& PC() { return *game.pc; }
+  // Spells 4, 7, 9 and 12 costing 5, 10, 3 and 40 points, all of the class;
+  // 30 spell points; spell 9 known.
+  void Spells() {
+    game.cspells = std::make_unique<CComplexSpellList>();
+    game.cspells->spells = std::make_unique<CVPList>();
+    game.cspells->spells->Init(12);
+    const std::pair<int, int> costs[] = {{4, 5}, {7, 10}, {9, 3}, {12, 40}};
+    for (auto [id, cost] : costs) {
+      auto* spell = new CComplexSpell;
+      spell->spCost = static_cast<std::uint8_t>(cost);
+      game.cspells->spells->Set(id, spell);
+    }
+    mage.spells = {4, 7, 9, 12};
+    PC().maxSP = 30;
+    PC().spells = {9};
+    game.sFlag = 99;
+  }
+  std::string Known() {
+    std::string out;
+    for (std::uint16_t id : PC().spells) out += std::to_string(id) + " ";
+    return out;
+  }
   // The modifiers as "group:points/useMax" in list order.
   std::string Mods() {
     std::string out;
@@ -133,6 +156,62 @@ const Case kCases[] = {
      nullptr},
     {"remove without its value", nullptr, "10 RemovePointCM -NOMAX\n",
      Fail("SCRIPT ERROR (RemovePointCM -NOMAX): Argument underrun", 0), nullptr},
+    // GiveCSpells, GiveCSpellsEx and CheckSPCost
+    {"a known spell: the result flag after the test is never read", [](AdvanceWorld& w) { w.Spells(); },
+     "10 GiveCSpells -ID 9 -VERIFY -GIVE -RESULTFLAG\n", {},
+     [](AdvanceWorld& w) {
+       EXPECT_EQ(w.game.sFlag, 99);
+       EXPECT_EQ(w.Known(), "9 ");
+     }},
+    {"a known spell with the result flag first", [](AdvanceWorld& w) { w.Spells(); },
+     "10 GiveCSpells -RESULTFLAG -ID 9 -VERIFY -GIVE\n", {}, [](AdvanceWorld& w) { EXPECT_EQ(w.game.sFlag, 3); }},
+    {"an inverted tag for a spell the class may not learn", [](AdvanceWorld& w) {
+       w.Spells();
+       w.mage.spells = {4};
+     },
+     "10 GiveCSpells -ID 7 -TAG !30 -VERIFY -GIVE -RESULTFLAG\n20 M given\n30 M b\n", {"b"},
+     [](AdvanceWorld& w) { EXPECT_EQ(w.Known(), "9 "); }},
+    {"an inverted tag for a spell it may learn", [](AdvanceWorld& w) { w.Spells(); },
+     "10 GiveCSpells -RESULTFLAG -ID 7 -TAG !30 -VERIFY -GIVE\n20 M given\n30 M b\n", {"given", "b"},
+     [](AdvanceWorld& w) {
+       EXPECT_EQ(w.Known(), "9 7 ");
+       EXPECT_EQ(w.game.sFlag, 1);
+     }},
+    {"too costly", [](AdvanceWorld& w) { w.Spells(); }, "10 GiveCSpells -RESULTFLAG -ID 12 -VERIFY -TAG 30\n20 M b\n25 BREAK\n30 M no\n",
+     {"b"}, [](AdvanceWorld& w) { EXPECT_EQ(w.game.sFlag, 4); }},
+    {"no spell list: the result stays", nullptr, "10 GiveCSpells -RESULTFLAG -ID 7 -VERIFY -GIVE\n", {},
+     [](AdvanceWorld& w) { EXPECT_TRUE(w.PC().spells.empty()); }},
+    {"given in order until one is known", [](AdvanceWorld& w) { w.Spells(); },
+     "10 GiveCSpellsEx -RESULTFLAG 4 9 12 -BAD\n", {},
+     [](AdvanceWorld& w) {
+       EXPECT_EQ(w.Known(), "9 4 ");
+       EXPECT_EQ(w.game.sFlag, 3);
+     }},
+    {"given without the tests", [](AdvanceWorld& w) { w.Spells(); }, "10 GiveCSpellsEx -GIVE 9 5 -TAG 30\n20 M no\n30 M b\n",
+     {"b"}, [](AdvanceWorld& w) { EXPECT_EQ(w.Known(), "9 9 5 "); }},
+    {"tested only", [](AdvanceWorld& w) { w.Spells(); }, "10 GiveCSpellsEx -VERIFY 4 7 -RESULTFLAG\n", {},
+     [](AdvanceWorld& w) {
+       EXPECT_EQ(w.Known(), "9 ");
+       EXPECT_EQ(w.game.sFlag, 0);
+     }},
+    {"an id that reads 0", [](AdvanceWorld& w) { w.Spells(); }, "10 GiveCSpellsEx 4 four\n",
+     Fail("SCRIPT ERROR (GiveCSpellsEx): ID undefined", 0), [](AdvanceWorld& w) { EXPECT_EQ(w.Known(), "9 4 "); }},
+    {"an unknown spell option", nullptr, "10 GiveCSpellsEx -ALL\n",
+     Fail("SCRIPT ERROR (GiveCSpellsEx): Invalid option: -ALL", 0), nullptr},
+    {"verify without an id", nullptr, "10 GiveCSpells -VERIFY\n",
+     Fail("SCRIPT ERROR (GiveCSpells -VERIFY): ID undefined", 0), nullptr},
+    {"a cost within the spell points", [](AdvanceWorld& w) { w.Spells(); },
+     "10 CheckSPCost 4 <= SPM 30\n20 M no\n30 CheckSPCost 4 <= SPM 50 -MULT 2 -MULT 3\n40 M no\n"
+     "50 CheckSPCost 4 > 30 70 -MULT 6\n60 M b\n65 BREAK\n70 M no\n",
+     {"b"}, nullptr},
+    {"a cost of no spell", [](AdvanceWorld& w) { w.Spells(); }, "10 CheckSPCost 5 >= 0 30\n20 M b\n25 BREAK\n30 M no\n", {"b"},
+     nullptr},
+    {"a cost condition unknown", [](AdvanceWorld& w) { w.Spells(); }, "10 CheckSPCost 4 =< 5 30\n",
+     Fail("SCRIPT ERROR (CheckSPCost): Unknown condition: =<", 0), nullptr},
+    {"a cost jump to a missing line", [](AdvanceWorld& w) { w.Spells(); }, "10 CheckSPCost 4 < 6 999\n",
+     Fail("SCRIPT ERROR (CheckSPCost): Invalid tag 999", 0), nullptr},
+    {"a multiplier without its value", [](AdvanceWorld& w) { w.Spells(); }, "10 CheckSPCost 4 < 6 30 -MULT\n",
+     Fail("SCRIPT ERROR (CheckSPCost -MULT): Argument underrun", 0), nullptr},
     // GivePCRes
     {"a pool with two entries", nullptr,
      "10 GivePCRes -TRID 3 -POOL 10 -DEF 12 50 1 -DEF 13 50 1 -TAGNE 40\n20 M added\n40 M b\n", {"added", "b"},

@@ -168,6 +168,12 @@ const SetCase kSetCases[] = {
      "10 Check REP == -3 N20\n15 M rep\n20 Check XP > 65536 N30\n25 M xp\n30 Check DIR != 2 N40\n35 M dir\n"
      "40 Check CREDIT == 0 N50\n45 M credit\n50 Check NOWINDMAP == 1 N60\n55 M wind\n60 M end\n",
      {"dir", "end"}, nullptr},
+    {"a credit read as signed", [](CheckWorld& w) {
+       w.game.scriptCreature = w.game.CreateApplyCreature(2, 0, 0, 0);
+       ASSERT_NE(w.game.scriptCreature, nullptr);
+       w.game.scriptCreature->credit = 65535;
+     },
+     "10 Check CREDIT == -1 30\n20 M never\n30 M end\n", {"end"}, nullptr},
     {"a tile the set holds", nullptr,
      "10 Check TILEDEFINED == 1 30 7\n20 M never\n30 Check TILEDEFINED == 0 50 99\n40 M never\n50 M end\n",
      {"end"}, nullptr},

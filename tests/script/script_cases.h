@@ -27,7 +27,7 @@ struct ScriptCase {
   const char* name;
   const char* script;
   Lines expected;
-  std::function<void(World&)> check;
+  std::function<void(World&)> check = nullptr;
   std::function<void(World&)> before = nullptr;  // set-up beyond the world's own
 };
 

@@ -279,13 +279,17 @@ TEST_F(ScriptRunTest, SingleLinesStoreThePendingTag) {
   line.SetArgCopy(0, "25");
   EXPECT_EQ(game.ExecScriptLine(&game.scriptEngine, &line, 1), 1);
   EXPECT_EQ(game.scriptEngine.pendingTag, 25);
+  // The jump read at the first run is forgotten when the argument changes.
+  line.SetArgCopy(0, "30");
+  EXPECT_EQ(game.ExecScriptLine(&game.scriptEngine, &line, 1), 1);
+  EXPECT_EQ(game.scriptEngine.pendingTag, 30);
   line.SetCode(GetScriptCommandCode("PING"));
   EXPECT_EQ(game.ExecScriptLine(&game.scriptEngine, &line, 1), 1);
-  line.SetCode(GetScriptCommandCode("Sound"));
+  line.SetCode(GetScriptCommandCode("TileFX"));
   EXPECT_EQ(game.ExecScriptLine(&game.scriptEngine, &line, 1), 0);
   EXPECT_EQ(game.ExecScriptLine(nullptr, &line, 1), 0);
   EXPECT_EQ(game.ExecScriptLine(&game.scriptEngine, nullptr, 1), 0);
-  EXPECT_EQ(Printed(), (Lines{"Script running", "SCRIPT ERROR (Sound): Command not available",
+  EXPECT_EQ(Printed(), (Lines{"Script running", "SCRIPT ERROR (TileFX): Argument underrun",
                               "SCRIPT ERROR: Line 0"}));
 }
 

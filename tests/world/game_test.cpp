@@ -17,7 +17,7 @@
 #include "tests/support/temp_dir.h"
 #include "world/creature.h"
 #include "world/game.h"
-#include "world/plug_in_manager.h"
+#include "shell/plug_in_manager.h"
 #include "world/power_context.h"
 
 namespace orvel {

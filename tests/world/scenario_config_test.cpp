@@ -12,7 +12,7 @@
 #include "graphics/m_display.h"
 #include "tests/support/temp_dir.h"
 #include "world/game.h"
-#include "world/plug_in_manager.h"
+#include "shell/plug_in_manager.h"
 #include "world/scenario_line_reader.h"
 
 namespace orvel {
@@ -186,8 +186,6 @@ const std::vector<KeyCase>& KeyCases() {
       {"LIGHTRATE: 2 5", [](const CGame& g) { return g.lightRate[0] * 100 + g.lightRate[1]; }, 205, 1},
       {"POISONRATE: 3 4", [](const CGame& g) { return g.poisonRate[0] * 100 + g.poisonRate[1]; }, 304, 1},
       {"TRAPUNSKILLED: 1", [](const CGame& g) { return g.trapUnskilled; }, 1, 0},
-      {"PLUGIN: libdemo.so",
-       [](const CGame& g) { return g.plugins ? static_cast<long>(g.plugins->Requested().size()) : -1; }, 1, -1},
       {"PLUGINCMD: hello", [](const CGame& g) { return g.plugins ? 1 : 0; }, 0, 0},
       {"CHEAT: 0", [](const CGame& g) { return g.cheatAllowed; }, 1, 0},
       {"CHEAT:", [](const CGame& g) { return g.cheatAllowed; }, 1, 0},
@@ -299,16 +297,22 @@ TEST(ScenarioConfig, AnimateSwitchesTheAttachedOverheadDisplay) {
 TEST(ScenarioConfig, PluginLinesCreateOneManagerAndCommandsNeedIt) {
   CGame game;
   // A command before any plugin line is ignored; the manager comes with the
-  // first PLUGIN line and hands the game to the exports.
-  EXPECT_TRUE(ReadScenario(game, "PLUGINCMD: early\nPLUGIN: one.so\nPLUGIN: \"two words.so\"\nPLUGINCMD: hi\n").empty());
+  // first PLUGIN line and hands the game to the exports. Libraries are files
+  // of the data set: a name leaving it is refused without being looked for.
+  EXPECT_EQ(ReadScenario(game, "PLUGINCMD: early\nPLUGIN: one.so\nPLUGIN: ../up.so\nPLUGIN: /abs.so\n"
+                               "PLUGIN: \"two words.so\"\nPLUGINCMD: hi\n"),
+            (std::vector<std::string>{"Loading plugin DATA1\\one.so", "ERROR (PlugInLoad): Failed to load plugin DATA1\\one.so",
+                                      "ERROR (PlugInLoad): Failed to load plugin ../up.so",
+                                      "ERROR (PlugInLoad): Failed to load plugin /abs.so",
+                                      "Loading plugin DATA1\\two words.so",
+                                      "ERROR (PlugInLoad): Failed to load plugin DATA1\\two words.so"}));
   ASSERT_TRUE(game.plugins);
   EXPECT_EQ(game.plugins->GetSlotCount(), 256);
-  EXPECT_EQ(game.plugins->Requested(), (std::vector<std::string>{"one.so", "two words.so"}));
+  EXPECT_EQ(game.plugins->GetLoadedCount(), 0);
   EXPECT_EQ(GetAPIContext(), &game);
   CPlugInManager* first = game.plugins.get();
   ReadScenario(game, "PLUGIN: three.so\n");
   EXPECT_EQ(game.plugins.get(), first);
-  EXPECT_EQ(game.plugins->Requested().size(), 3u);
 }
 
 TEST(ScenarioConfig, FractionsIgnoreTheProcessLocale) {
