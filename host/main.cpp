@@ -1,7 +1,14 @@
 // orvel [options] [settings-file]: sets the working folder, loads liborvel.so
-// from beside this program and calls ExeMain with the settings file.
+// (orvel.dll on Windows) from beside this program and calls ExeMain with the
+// settings file.
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <direct.h>
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -12,6 +19,36 @@
 #include "platform/key_script_parse.h"
 
 namespace {
+
+#ifdef _WIN32
+constexpr const char* kLibraryName = "orvel.dll";
+
+std::string ProgramFolder() {
+  char buf[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  if (n == 0 || n >= sizeof buf) return ".";
+  std::string path(buf, n);
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string StartFolder() {
+  char cwd[MAX_PATH];
+  return _getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+}
+
+bool IsAbsolute(const std::string& path) {
+  return path[0] == '\\' || path[0] == '/' || (path.size() > 1 && path[1] == ':');
+}
+
+bool EnterFolder(const std::string& dir) { return _chdir(dir.c_str()) == 0; }
+void* OpenLibrary(const std::string& path) { return LoadLibraryA(path.c_str()); }
+void* LibrarySymbol(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+std::string LibraryError() { return "cannot load orvel.dll (error " + std::to_string(GetLastError()) + ")"; }
+#else
+constexpr const char* kLibraryName = "liborvel.so";
 
 std::string ProgramFolder() {
   char buf[PATH_MAX];
@@ -28,10 +65,17 @@ std::string StartFolder() {
   return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
 }
 
+bool IsAbsolute(const std::string& path) { return path[0] == '/'; }
+bool EnterFolder(const std::string& dir) { return chdir(dir.c_str()) == 0; }
+void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL); }
+void* LibrarySymbol(void* library, const char* name) { return dlsym(library, name); }
+std::string LibraryError() { return dlerror(); }
+#endif
+
 // Files named on the command line are relative to where the host was
 // started, not to --dir.
 std::string Absolute(const std::string& path, const std::string& start) {
-  if (path.empty() || path[0] == '/' || start.empty()) return path;
+  if (path.empty() || IsAbsolute(path) || start.empty()) return path;
   return start + "/" + path;
 }
 
@@ -89,22 +133,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string library = ProgramFolder() + "/liborvel.so";
-  if (!parsed.dir.empty() && chdir(parsed.dir.c_str()) != 0) {
+  std::string library = ProgramFolder() + "/" + kLibraryName;
+  if (!parsed.dir.empty() && !EnterFolder(parsed.dir)) {
     std::fprintf(stderr, "orvel: cannot enter folder %s\n", parsed.dir.c_str());
     return 2;
   }
   // Global, so that the plugin libraries the engine loads find the functions
   // it exports for them; the library exports nothing else.
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  void* handle = OpenLibrary(library);
   if (!handle) {
-    std::fprintf(stderr, "orvel: %s\n", dlerror());
+    std::fprintf(stderr, "orvel: %s\n", LibraryError().c_str());
     return 2;
   }
   using ExeMainFn = int (*)(void*, void*, const char*);
-  auto exeMain = reinterpret_cast<ExeMainFn>(dlsym(handle, "ExeMain"));
+  auto exeMain = reinterpret_cast<ExeMainFn>(LibrarySymbol(handle, "ExeMain"));
   if (!exeMain) {
-    std::fprintf(stderr, "orvel: liborvel.so has no ExeMain\n");
+    std::fprintf(stderr, "orvel: %s has no ExeMain\n", kLibraryName);
     return 2;
   }
   OrvelHostOptions& o = parsed.options;

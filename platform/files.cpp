@@ -19,23 +19,6 @@
 namespace orvel::plat {
 namespace {
 
-// See SetFileFault: changing operations still allowed (negative: no fault).
-long gFaultCountdown = -1;
-bool gFaultSticky = false;
-bool gFaultFired = false;
-
-// Whether the next changing file operation may reach the disk.
-bool MayChange() {
-  if (gFaultCountdown < 0) return true;
-  if (gFaultFired ? gFaultSticky : gFaultCountdown == 0) {
-    gFaultFired = true;
-    NoteSystemError(EIO);
-    return false;
-  }
-  if (!gFaultFired) --gFaultCountdown;
-  return true;
-}
-
 // A new file, never through a link: O_EXCL refuses any existing name and
 // O_NOFOLLOW says so for links too. -1 on failure (errno kept).
 int CreateExclusiveFd(const std::string& real) {
@@ -168,7 +151,7 @@ std::FILE* OpenFile(const char* path, const char* mode) {
   }
   bool binary = std::strchr(mode, 'b') != nullptr;
   bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
-  if (!reading && !MayChange()) return nullptr;
+  if (!reading && !FileChangeAllowed()) return nullptr;
   std::FILE* f = (reading && !binary) ? OpenTextForReading(real) : std::fopen(real.c_str(), mode);
   if (!f) NoteSystemError(errno);
   return f;
@@ -250,10 +233,10 @@ bool CopyFile(const char* source, const char* target) {
   // first (as a link, when it is one).
   const std::string temp = to + ".tmp";
   int outFd = -1;
-  if (MayChange()) {
+  if (FileChangeAllowed()) {
     outFd = CreateExclusiveFd(temp);
-    if (outFd < 0 && errno == EEXIST && MayChange()) {
-      if (unlink(temp.c_str()) == 0 && MayChange()) outFd = CreateExclusiveFd(temp);
+    if (outFd < 0 && errno == EEXIST && FileChangeAllowed()) {
+      if (unlink(temp.c_str()) == 0 && FileChangeAllowed()) outFd = CreateExclusiveFd(temp);
     }
     if (outFd < 0) NoteSystemError(errno);
   }
@@ -277,45 +260,45 @@ bool CopyFile(const char* source, const char* target) {
     NoteSystemError(errno);
     ok = false;
   }
-  if (ok && !MayChange()) ok = false;
+  if (ok && !FileChangeAllowed()) ok = false;
   if (ok && std::rename(temp.c_str(), to.c_str()) != 0) {
     NoteSystemError(errno);
     ok = false;
   }
-  if (!ok && MayChange()) unlink(temp.c_str());
+  if (!ok && FileChangeAllowed()) unlink(temp.c_str());
   return ok;
 }
 
 bool RemoveFile(const char* path) {
-  if (!MayChange()) return false;
+  if (!FileChangeAllowed()) return false;
   if (unlink(MapPath(path).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool RenameFile(const char* from, const char* to) {
-  if (!MayChange()) return false;
+  if (!FileChangeAllowed()) return false;
   if (std::rename(MapPath(from).c_str(), MapPath(to).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool MakeDir(const char* path) {
-  if (!MayChange()) return false;
+  if (!FileChangeAllowed()) return false;
   if (mkdir(MapPath(path).c_str(), 0755) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool RemoveDir(const char* path) {
-  if (!MayChange()) return false;
+  if (!FileChangeAllowed()) return false;
   if (rmdir(MapPath(path).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 std::FILE* CreateFileExclusive(const char* path) {
-  if (!path || !*path || !MayChange()) return nullptr;
+  if (!path || !*path || !FileChangeAllowed()) return nullptr;
   const std::string real = MapPath(path);
   const int fd = CreateExclusiveFd(real);
   if (fd < 0) {
@@ -329,14 +312,6 @@ std::FILE* CreateFileExclusive(const char* path) {
     unlink(real.c_str());
   }
   return f;
-}
-
-bool SetFileFault(long count, bool sticky) {
-  const bool fired = gFaultFired;
-  gFaultCountdown = count;
-  gFaultSticky = sticky;
-  gFaultFired = false;
-  return fired;
 }
 
 }  // namespace orvel::plat

@@ -64,6 +64,14 @@ const FontFace* Find(Font font) {
 
 const CaretState& Caret() { return F().caret; }
 
+void InvertCaret(Surface& surface) {
+  const CaretState& c = Caret();
+  if (!c.exists || !c.visible || !surface.pixels) return;
+  for (int y = std::max(c.y, 0); y < std::min(c.y + c.height, surface.height); ++y)
+    for (int x = std::max(c.x, 0); x < std::min(c.x + c.width, surface.width); ++x)
+      surface.pixels[static_cast<size_t>(y) * surface.pitch + x] ^= 0x00FFFFFFu;
+}
+
 FontMetrics FixedFontMetrics(const FontFace& face) {
   WidthRatio r = RatioOf(face);
   FontMetrics m;

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/time.h>
-#include <ctime>
 
 #include "platform/key_script.h"
 #include "platform/key_script_parse.h"
@@ -176,16 +174,6 @@ void QueueMessage(const Message& message) { S().queue.push_back(message); }
 
 Window CurrentWindow() { return S().window; }
 
-LocalTime RealLocalTime() {
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  std::time_t secs = tv.tv_sec;
-  std::tm tm{};
-  localtime_r(&secs, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-          static_cast<int>(tv.tv_usec / 1000)};
-}
-
 void Configure(const OrvelHostOptions* options) {
   State& s = S();
   // A second start (tests do it) begins from nothing, like the first.
@@ -194,7 +182,11 @@ void Configure(const OrvelHostOptions* options) {
   s.options = options ? *options : OrvelHostOptions{};
   s.presents = 0;
   s.backend.reset();
+#ifdef _WIN32
+  if (!s.options.headless) s.backend = MakeWin32Backend();
+#else
   if (!s.options.headless) s.backend = MakeSdlBackend();
+#endif
   if (!s.backend) s.backend = MakeHeadlessBackend();
   LoadKeyScript(s.options.keysFile, s.options.startDir);
   OpenRunnerLogs(s.options);

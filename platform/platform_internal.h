@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace orvel::plat {
 
 // Records errno-style failures for SystemErrorText.
 void NoteSystemError(int code);
+// Whether the next changing file operation may reach the disk (false, with
+// an I/O error noted, once the fault set by SetFileFault fires).
+bool FileChangeAllowed();
 // Logs a draw into the rectangle under the next draw serial (DrawnSince).
 void NoteDrawn(int x, int y, int w, int h);
 
@@ -25,6 +29,14 @@ struct FontFace {
   int weight = 0;    // 0 or 400 normal, 700 bold
 };
 
+// The size a bitmap file's header declares (the file read from its start);
+// false when it is not a bitmap header or a side is outside 1 to
+// kMaxBitmapSide.
+bool BitmapHeaderSize(std::FILE* file, int* width, int* height);
+// Opens the file and reads that size; false (the reason noted) when the file
+// cannot be read or its header is not a sane one.
+bool CheckBitmapFile(const char* path, int* width, int* height);
+
 // The caret as the engine last set it; backends with a screen draw it.
 struct CaretState {
   bool exists = false;
@@ -32,6 +44,9 @@ struct CaretState {
   int x = 0, y = 0, width = 0, height = 0;
 };
 const CaretState& Caret();
+// Inverts the visible caret's pixels in the surface: a backend with a
+// screen does it on the way there, and again after, to take it away.
+void InvertCaret(Surface& surface);
 
 // Fixed metrics per face and height (headless, and SDL without a font file).
 FontMetrics FixedFontMetrics(const FontFace& face);
@@ -90,6 +105,7 @@ class Backend {
 Backend& CurrentBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 std::unique_ptr<Backend> MakeSdlBackend();  // null when SDL cannot start
+std::unique_ptr<Backend> MakeWin32Backend();  // the Windows build's window backend
 
 // Gives a backend's client pixels a new size: what stays in both keeps its
 // picture, the rest is black, and the window is marked for repaint.

@@ -62,6 +62,7 @@ std::uint64_t WaveBlockMs(const WaveFormat& format, std::uint32_t length);
 
 std::unique_ptr<WaveDevice> MakeHeadlessWaveDevice();
 std::unique_ptr<WaveDevice> MakeSdlWaveDevice();  // null when SDL audio cannot start
+std::unique_ptr<WaveDevice> MakeWin32WaveDevice();  // the Windows build's waveOut device
 
 // Puts a device in place of the one the backend would choose (tests drive the
 // SDL mixer without a window this way). Closes every handle first.

@@ -51,7 +51,11 @@ WaveDevice* EnsureDevice(std::unique_lock<std::recursive_mutex>& lock) {
   if (!w.device && !w.deviceFailed) {
     bool headless = CurrentBackend().IsHeadless();
     lock.unlock();
+#ifdef _WIN32
+    std::unique_ptr<WaveDevice> made = headless ? MakeHeadlessWaveDevice() : MakeWin32WaveDevice();
+#else
     std::unique_ptr<WaveDevice> made = headless ? MakeHeadlessWaveDevice() : MakeSdlWaveDevice();
+#endif
     lock.lock();
     w.device = std::move(made);
     w.deviceFailed = !w.device;

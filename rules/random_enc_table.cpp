@@ -81,7 +81,8 @@ int CRandomEncTable::AddEntry(CRandomEncEntry** out, std::int32_t weight) {
 
 CRandomEncEntry* CRandomEncTable::Roll(std::uint8_t mode) {
   if (mode == kRollTurn) {
-    if (freqCounter < frequency - 1) {
+    // In 64 bits: a file may give the lowest frequency there is.
+    if (freqCounter < static_cast<std::int64_t>(frequency) - 1) {
       ++freqCounter;
       return nullptr;
     }

@@ -180,6 +180,10 @@ int ScriptConsole(CGame& g) {
   PrintNewLine();
   return g.console();
 }
+int PluginConsoleKey(CGame& g) {
+  PrintNewLine();
+  return g.PluginConsole();
+}
 
 // --- The key tables -------------------------------------------------------------
 
@@ -281,7 +285,9 @@ const CheatKey kTop[] = {{plat::kVkReturn, "", true, Leave, nullptr, false},
                          {'4', "", false, Utilities, nullptr, false},
                          {'5', "", false, LoadMapById, nullptr, false},
                          {'6', "", false, CharacterForm, nullptr, false},
-                         {'=', "", false, ScriptConsole, nullptr, false},
+                         // The virtual-key codes of the "-" and "=" keys.
+                         {0xBD, "", false, PluginConsoleKey, nullptr, false},
+                         {0xBB, "", false, ScriptConsole, nullptr, false},
                          kEnd};
 
 const char* const kHelp[] = {

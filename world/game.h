@@ -474,9 +474,7 @@ class CGame {
   int Launch();
   int Xit();
 
-  // Player commands of later pieces that the key tables reach; until their
-  // owners build them each prints its word and the prompt
-  // (ui/command_seams.cpp).
+  // Player commands that the key tables reach (ui/commands_*.cpp).
   int Drop();
   int GetItem();
   int Ignite();
@@ -494,11 +492,16 @@ class CGame {
   int ShowObjectState(int mode, int kind);
   int ToggleScreenLocking();
   int ScreenLockingOptions();
+  // The script console and the plugin console (ui/consoles.cpp); 1.
   int console();
+  int PluginConsole();
+  // A typed command line into the console's line object: 1, or 0 (with
+  // its line) when the command word is missing or unknown.
+  int BuildConsoleLine(CScriptLine* line, const char* text);
+  // Runs a console line on the built-in engine and shows its state and tag.
+  int RunConsoleLine(CScriptLine* line);
 
-  // Operations of the turn loop, movement, display dispatch, locations,
-  // inventory rules and scripts that the commands call; until their owners
-  // land each does the least its caller needs (ui/command_seams.cpp).
+  // Scripts that the commands run.
   int RunScript(const char* fileName, int silent);
   int RunTestRoutine();
 

@@ -107,9 +107,9 @@ class SdlBackend final : public Backend {
     if (screen->w != surface_.width || screen->h != surface_.height)
       SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     // The caret is inverted over the picture only on its way to the screen.
-    InvertCaret();
+    InvertCaret(surface_);
     SDL_BlitSurface(source_, nullptr, screen, nullptr);
-    InvertCaret();
+    InvertCaret(surface_);
     SDL_UpdateWindowSurface(window_);
   }
 
@@ -143,14 +143,6 @@ class SdlBackend final : public Backend {
                                                  surface_.pitch * 4, SDL_PIXELFORMAT_RGB888);
     if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
     MarkDirty();
-  }
-
-  void InvertCaret() {
-    const CaretState& c = Caret();
-    if (!c.exists || !c.visible) return;
-    for (int y = std::max(c.y, 0); y < std::min(c.y + c.height, surface_.height); ++y)
-      for (int x = std::max(c.x, 0); x < std::min(c.x + c.width, surface_.width); ++x)
-        surface_.pixels[static_cast<size_t>(y) * surface_.pitch + x] ^= 0x00FFFFFFu;
   }
 
   void Handle(const SDL_Event& e) {

@@ -23,6 +23,13 @@
 #define PLUGIN_NAME "one"
 #endif
 
+// A DLL shows the routines it marks; a shared library the visible ones.
+#ifdef _WIN32
+#define PLUGIN_EXPORT __declspec(dllexport)
+#else
+#define PLUGIN_EXPORT __attribute__((visibility("default")))
+#endif
+
 #ifndef PLUGIN_NO_COMMAND
 namespace {
 
@@ -59,7 +66,7 @@ void Query(const char* name, std::vector<const char*> args) {
 }  // namespace
 #endif
 
-extern "C" __attribute__((visibility("default"))) int APIPlugInMain(void) {
+extern "C" PLUGIN_EXPORT int APIPlugInMain(void) {
   APIAppTest();
   APIMessage("plugin " PLUGIN_NAME " ready in ", 0);
   const char* dir = APICommand("GetDataDir", 0, nullptr);
@@ -72,7 +79,7 @@ extern "C" __attribute__((visibility("default"))) int APIPlugInMain(void) {
 }
 
 #ifndef PLUGIN_NO_COMMAND
-extern "C" __attribute__((visibility("default"))) const char* APIPlugInCommand(const char* text) {
+extern "C" PLUGIN_EXPORT const char* APIPlugInCommand(const char* text) {
   const std::vector<std::string> words = Words(text ? text : "");
   if (words.empty()) return nullptr;
   const std::string& verb = words[0];

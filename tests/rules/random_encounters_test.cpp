@@ -139,6 +139,13 @@ TEST(RandomEncTable, DrawByWeightFrequencyCapAndChance) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->id, 4);
   EXPECT_EQ(TakeCapturedLines().size(), 1u);
+  // The lowest frequency a file can give tries every turn, as 0 and 1 do.
+  auto lowest = LoadTable(dir, "ENCTABLE: 1 -2147483648 100 5\nENC: 10 1 6\n");
+  ASSERT_TRUE(lowest);
+  EXPECT_EQ(lowest->frequency, INT32_MIN);
+  const CRandomEncEntry* every = lowest->Roll(CRandomEncTable::kRollTurn);
+  ASSERT_NE(every, nullptr);
+  EXPECT_EQ(every->id, 6);
 }
 
 // The AI world's map with an encounter table of one orc entry.

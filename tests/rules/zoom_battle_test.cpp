@@ -15,6 +15,7 @@
 #include "framework/vp_list.h"
 #include "rules/enemy_groups.h"
 #include "script/script_line.h"
+#include "tests/framework/key_fixture.h"
 #include "tests/rules/ai_world.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -151,6 +152,26 @@ TEST(ZoomBattle, EntryPlacesThePackAndARetreatStoresTheSurvivors) {
   EXPECT_EQ(w.StoredFor(group), -1);
 }
 
+TEST(ZoomBattle, AGroupPastItsMoraleWithdrawsWhenThePlayerRetreats) {
+  for (const bool disband : {true, false}) {
+    SCOPED_TRACE(disband ? "disbands" : "chases");
+    ZoomWorld w(5);
+    w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");
+    w.game.mapGameData->save = 1;
+    const std::uint16_t group = w.wolf->listId;
+    ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+    w.game.aiBits = disband ? kAIDoGroupDisband : 0;
+    w.game.moraleThreshold = 1;
+    w.game.killCount = 1;
+    ClearCapturedText();
+    ASSERT_EQ(w.game.ZoomRetreat(1), 1);
+    EXPECT_EQ(TakeCapturedLines().front(),
+              disband ? "The orc group also withdraws" : "The orc group chases you!");
+    EXPECT_EQ(w.game.GetCreatureAt(2, 2, 0) != nullptr, !disband);
+    EXPECT_EQ(w.StoredFor(group), disband ? -1 : 2);
+  }
+}
+
 TEST(ZoomBattle, ADynamicMapPutsAnEnemyFromBehindOnTheBottomEdge) {
   ZoomWorld w(5);
   // Floor 1 everywhere, 7 x 6, walls of tile 2 in the corners.
@@ -271,6 +292,32 @@ TEST(ZoomBattle, AForcedRetreatStillLooksForAnEscapeCraft) {
   // No craft to board: the player goes down with the wreck, one turn on.
   EXPECT_EQ(w.game.PCCreature()->hp, 0);
   EXPECT_EQ(w.game.extraTurns, 1);
+}
+
+// The player's answer to the retreat question.
+class ZoomRetreatKeys : public KeyFixture {};
+
+TEST_F(ZoomRetreatKeys, NoAndAnEscapeWithoutAThreat) {
+  ZoomWorld w(5);
+  w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");
+  w.game.mapGameData->save = 1;
+  ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+  // No: the player stays, no time passes.
+  Key('N');
+  EXPECT_EQ(w.game.ZoomRetreat(0), 1);
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
+  EXPECT_EQ(w.game.zoomEnemyCount, 2);
+  // Yes, with enemies that cannot come onto the player's cell: no roll, and
+  // the retreat succeeds.
+  w.orc->moveClass = kTerrainWater;
+  ClearCapturedText();
+  Key('Y');
+  EXPECT_EQ(w.game.ZoomRetreat(0), 1);
+  EXPECT_EQ(w.game.CurrentMapId(), 1);
+  for (const std::string& line : TakeCapturedLines()) {
+    EXPECT_EQ(line.find("escape route"), std::string::npos) << line;
+  }
+  EXPECT_EQ(w.game.zoomEnemyCount, 0);
 }
 
 }  // namespace
