@@ -357,7 +357,9 @@ int CGame::ApplyKillXP(CCreature* c) {
 int CGame::ApplyXP(std::int32_t amount) {
   if (!pc) return 0;
   if (verbosity == 1) PrintLineF("--EXP.+%.2d", amount);
-  pc->xp += amount;
+  // Scripts and cheats give any 32-bit amount: held to that range, not wrapped.
+  const std::int64_t xp = static_cast<std::int64_t>(pc->xp) + amount;
+  pc->xp = static_cast<std::int32_t>(xp > INT32_MAX ? INT32_MAX : xp < INT32_MIN ? INT32_MIN : xp);
   if (!pc->classDef) {
     PrintLine("WARNING (ApplyXP): Could not check level up (no class)");
     return 1;
