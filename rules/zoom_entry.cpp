@@ -145,14 +145,8 @@ int CGame::StartZoomMap(int x, int y, CCreature* creature, int attacker) {
 
 int CGame::EnterZoomRecord(std::unique_ptr<CTileMap> record) {
   // As any map change: the map left goes to the memory buffer first.
-  struct EndTransition {
-    std::uint8_t& flag;
-    ~EndTransition() { flag = 0; }
-  } endTransition{groupSwitchPending};
-  if (memoryBufferPending) {
-    memoryBufferPending = 0;
-    MemoryBufferMap();
-  }
+  FlagClearGuard endTransition(groupSwitchPending);
+  FlushPendingMemoryBuffer();
   if (!InstallMapRecord(std::move(record))) return 0;
   itemSecurityPending = 0;
   mapBits |= kMapBitKeepRevList;

@@ -16,4 +16,16 @@ class FlagGuard {
   std::uint8_t& flag_;
 };
 
+// Clears a flag on every way out of a scope, leaving it as it is until then.
+class FlagClearGuard {
+ public:
+  explicit FlagClearGuard(std::uint8_t& flag) : flag_(flag) {}
+  ~FlagClearGuard() { flag_ = 0; }
+  FlagClearGuard(const FlagClearGuard&) = delete;
+  FlagClearGuard& operator=(const FlagClearGuard&) = delete;
+
+ private:
+  std::uint8_t& flag_;
+};
+
 }  // namespace orvel

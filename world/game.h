@@ -879,6 +879,8 @@ class CGame {
   // Memory-buffered and group-buffered maps (world/game_map_buffer.cpp).
   // SwapMapState exchanges every per-map layer with a buffered record.
   int MemoryBufferMap();
+  // The map left moves into memory now, when a move is pending.
+  void FlushPendingMemoryBuffer();
   int RestoreMapBuffer(CMapBuffer* record);
   int SwitchGroupBuffer();
   int GroupBufferMap();

@@ -165,4 +165,10 @@ int CGame::GroupBufferMap() {
   return 0;
 }
 
+void CGame::FlushPendingMemoryBuffer() {
+  if (!memoryBufferPending) return;
+  memoryBufferPending = 0;
+  MemoryBufferMap();
+}
+
 }  // namespace orvel

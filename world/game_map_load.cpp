@@ -54,14 +54,8 @@ int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
   if (id == 0) return 0;
   // However the map is entered, or fails to be, the buffering transition
   // that led here ends with it.
-  struct EndTransition {
-    std::uint8_t& flag;
-    ~EndTransition() { flag = 0; }
-  } endTransition{groupSwitchPending};
-  if (memoryBufferPending) {
-    memoryBufferPending = 0;
-    MemoryBufferMap();
-  }
+  FlagClearGuard endTransition(groupSwitchPending);
+  FlushPendingMemoryBuffer();
   int pos = 0;
   if (mapBuffers && mapBuffers->FindPos(id, &pos)) {
     DbgLog("Loading from memory buffer map %d", id);

@@ -172,5 +172,42 @@ TEST(PlugInAccessors, RunAPIScriptLineClearsAnEarlierTag) {
   EXPECT_EQ(game.GetScriptPendingTag(), 0);
 }
 
+TEST(Consoles, TypedLinesBecomeScriptLines) {
+  CGame game;
+  const struct {
+    const char* text;
+    int built;
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"M \"two words\" x", 1, {"two words", "x"}, {}},
+      {"M   a    b", 1, {"a", "b"}, {}},
+      {"M \"\" b", 1, {"\"\"", "b"}, {}},
+      {"M a \"never closed", 1, {"a"}, {}},
+      {"M \"a\"\"b\"", 1, {"a", "b"}, {}},
+      {"Bogus a", 0, {}, {"Invalid command Bogus"}},
+      {" M a", 0, {}, {"Invalid command"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CScriptLine line;
+    ClearCapturedText();
+    EXPECT_EQ(game.BuildConsoleLine(&line, c.text), c.built);
+    EXPECT_EQ(TakeCapturedLines(), c.lines);
+    if (!c.built) continue;
+    EXPECT_EQ(line.GetCode(), GetScriptCommandCode("M"));
+    std::vector<std::string> args;
+    for (std::int16_t i = 0; i < line.GetArgCount(); ++i) args.emplace_back(line.GetArg(i));
+    EXPECT_EQ(args, c.args);
+  }
+}
+
+TEST(Consoles, PluginConsoleNeedsAManager) {
+  CGame game;
+  ClearCapturedText();
+  EXPECT_EQ(game.PluginConsole(), 1);
+  EXPECT_EQ(TakeCapturedLines(), std::vector<std::string>{"ERROR (PluginConsole): Plugin manager not created"});
+}
+
 }  // namespace
 }  // namespace orvel
