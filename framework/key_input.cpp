@@ -86,6 +86,12 @@ void CKeyInput::KeyArrived(int code) {
   code_ = code;
   arrived_ = 1;
   isCharacter_ = 0;
+  // A scripted key ends the polling, so no later one overwrites it before
+  // the engine has seen it.
+  if (polling_) {
+    polling_ = 0;
+    plat::SetInputPolling(false);
+  }
 }
 
 void CKeyInput::CharArrived(int character) {
@@ -118,13 +124,24 @@ int CKeyInput::WaitKey() {
 void CKeyInput::StartKeyWait() {
   arrived_ = 0;
   waitMode_ = kWaitKey;
+  // Scripted input may come while the engine pauses between polls.
+  polling_ = 1;
+  plat::SetInputPolling(true);
 }
 
 int CKeyInput::PollKey(int* code) {
   if (!arrived_) return 0;
-  waitMode_ = kWaitNone;
+  StopKeyWait();
   if (code) *code = code_;
   return 1;
+}
+
+void CKeyInput::StopKeyWait() {
+  waitMode_ = kWaitNone;
+  if (polling_) {
+    polling_ = 0;
+    plat::SetInputPolling(false);
+  }
 }
 
 int CKeyInput::StartLine(char* buffer, int capacity, int keepInitialText) {

@@ -35,6 +35,8 @@ class CKeyInput {
   void StartKeyWait();
   // 1 with the code when a key has arrived since StartKeyWait, else 0.
   int PollKey(int* code);
+  // Ends a wait that StartKeyWait began and no key ended.
+  void StopKeyWait();
 
   int IsCtrlDown() const { return controlHeld_; }
   int IsShiftDown() const { return shiftHeld_; }
@@ -75,6 +77,7 @@ class CKeyInput {
   unsigned char waitMode_ = kWaitNone;
   unsigned char expectsCharacter_ = 0;
   unsigned char arrived_ = 0;
+  unsigned char polling_ = 0;
   std::int32_t code_ = 0;
   unsigned char isCharacter_ = 0;
 };

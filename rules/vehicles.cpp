@@ -33,6 +33,12 @@ void AutoPauseOff(CGame& g) {
   if (g.textDisplay) g.textDisplay->SetAutoPause(false);
 }
 
+// ... and back on whichever way the list's question ends.
+struct AutoPauseRestore {
+  CGame& game;
+  ~AutoPauseRestore() { game.RearmTextPause(); }
+};
+
 }  // namespace
 
 // --- The vehicle list ----------------------------------------------------------------
@@ -211,6 +217,7 @@ int CGame::ExitVehicle(std::unique_ptr<CVehicle>* left) {
 int CGame::BoardSecondaryCraft(int mode) {
   if (!pc) return 0;
   AutoPauseOff(*this);
+  AutoPauseRestore restore{*this};
   PrintLine("0 (or <RETURN>): Select none");
   PrintLine("Vehicles in standard inventory:");
   int inInventory = pc->inventory ? pc->inventory->ListFiltered(1, kItemVehicle) : 0;

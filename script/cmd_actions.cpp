@@ -12,7 +12,7 @@
 #include "graphics/m_display.h"
 #include "rules/equipment.h"
 #include "rules/store_text.h"
-#include "rules/vehicle_choice_seams.h"
+#include "rules/vehicle_choice.h"
 #include "script/cmd_table.h"
 #include "script/script_commands.h"
 #include "script/script_engine.h"

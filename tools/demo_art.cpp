@@ -8,7 +8,7 @@
 // Writes tiles.bmp (the 32 x 32 overhead frames in one row, frame ids from 1:
 // grass, water in three frames, wall, torch in three frames, town, cobbles,
 // tree, sign, hero, villager, wolf, coins, bread, sword, gate, flowers, road,
-// bridge, map scroll) and vmtiles.bmp (the same frames 4 x 4 for the view map).
+// bridge, map scroll, boat, longbow) and vmtiles.bmp (the same frames 4 x 4 for the view map).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -338,6 +338,34 @@ void Scroll(Canvas& c, int ox) {
   c.Box(ox + 19, 11, ox + 21, 13, Rgb{170, 40, 34});
 }
 
+// A rowing boat on the water: a brown hull with a bench, seen from above.
+void Boat(Canvas& c, int ox) {
+  Water(c, ox, 0);
+  const Rgb hull{122, 78, 40};
+  for (int y = 4; y < 28; ++y) {
+    const int dy = y - 16, half = 9 - dy * dy / 18;
+    for (int x = 16 - half; x < 16 + half; ++x) {
+      const bool rim = x == 16 - half || x == 15 + half;
+      c.Set(ox + x, y, rim ? Shade(hull, -50) : Shade(hull, (y / 4) % 2 ? 10 : -6));
+    }
+  }
+  c.Box(ox + 10, 15, ox + 21, 17, Shade(hull, 40));
+}
+
+// A longbow and an arrow lying on the grass.
+void Bow(Canvas& c, int ox) {
+  Grass(c, ox, 1);
+  const Rgb wood{150, 100, 44}, string{236, 232, 220}, head{170, 172, 180};
+  for (int y = 4; y < 28; ++y) {
+    const int dy = y - 16, x = 12 - (64 - dy * dy / 4) / 8;
+    c.Set(ox + x + 8, y, wood);
+    c.Set(ox + x + 9, y, wood);
+    c.Set(ox + 20, y, string);
+  }
+  for (int x = 10; x < 27; ++x) c.Set(ox + x, 16, wood);
+  c.Box(ox + 26, 15, ox + 28, 17, head);
+}
+
 // The view map's 4 x 4 version of a frame: the average colour of each 8 x 8 block.
 void Shrink(const Canvas& big, Canvas& small) {
   for (int fy = 0; fy < small.Height(); ++fy) {
@@ -363,7 +391,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const int kFrames = 23;
+  const int kFrames = 25;
   Canvas sheet(kFrames * 32, 32);
   Grass(sheet, 0, 1);
   for (int i = 0; i < 3; ++i) Water(sheet, 32 * (1 + i), i);
@@ -389,6 +417,9 @@ int main(int argc, char** argv) {
   Road(sheet, 20 * 32);
   Bridge(sheet, 21 * 32);
   Scroll(sheet, 22 * 32);
+  // The boat on the Vale's river and the longbow in the Eastmeadow.
+  Boat(sheet, 23 * 32);
+  Bow(sheet, 24 * 32);
   Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
   if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp")) {

@@ -3,6 +3,7 @@
 // afresh, so an author can edit them and press Enter again.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -93,7 +94,10 @@ bool ApplyLine(CVFDisplaySettings& s, const char* key, const char* value) {
   if (std::strcmp(key, "SIZE:") == 0)
     return ReadInts(value, &s.width, &s.height) && s.width > 0 && s.height > 0 &&
            s.width <= kMaxBufferSide && s.height <= kMaxBufferSide;
-  if (std::strcmp(key, "POS:") == 0) return ReadInts(value, &s.posX, &s.posY);
+  // The place is scaled for the screen: held to a range that product fits.
+  if (std::strcmp(key, "POS:") == 0)
+    return ReadInts(value, &s.posX, &s.posY) && std::abs(s.posX) <= kMaxBufferSide &&
+           std::abs(s.posY) <= kMaxBufferSide;
   if (std::strcmp(key, "BORDER:") == 0) return ReadId(value, &s.borderFrame);
   return true;  // other keys are skipped
 }

@@ -411,9 +411,15 @@ class CGame {
   void SetMoraleThreshold();
   void CountHostileNPCs(int* count, bool* allFearless);
   int CalcMoraleThreshold(int count) const;
-  // Operations of later pieces that the creature AI calls
-  // (rules/ai_seams.cpp).
+  // Line of sight, the target cursor and missiles (rules/line_of_sight.cpp).
+  // The sight tests give 1 and write 1 clear or 2 blocked; the map's takes
+  // the short way across wrapping borders. Offsets of the cursor are from
+  // the player's screen cell.
   int CheckLineOfSight(int* result, int x1, int y1, int x2, int y2);
+  int CheckScreenLineOfSight(int* result, int col1, int row1, int col2, int row2);
+  int SelectRangedTarget(int* dx, int* dy, int* cancelled, int range);
+  int SelectTargetPos(int* x, int* y, int* cancelled, int range);
+  int AttackTarget(const char* label);
   int MissileFX(int x1, int y1, int x2, int y2, int type);
 
   // Player commands of movement, passing time and places; the toggles, help
@@ -462,17 +468,17 @@ class CGame {
   int UnlockFP();
   int LookOH();
   int LookFP();
-
-  // Player commands of later pieces that the key tables reach; until their
-  // owners build them each prints its word and the prompt
-  // (ui/command_seams.cpp).
+  // The vehicle commands (ui/commands_vehicles.cpp).
   int Board();
-  int Drop();
   int Fire();
+  int Launch();
+  int Xit();
+
+  // Player commands that the key tables reach (ui/commands_*.cpp).
+  int Drop();
   int GetItem();
   int Ignite();
   int DisplayInventory();
-  int Launch();
   int OfferGold();
   int Ready();
   int Steal();
@@ -480,7 +486,6 @@ class CGame {
   int Use(int mode);
   int ViewWithItem();
   int WearArmor();
-  int Xit();
   int Yell();
   int Stats();
   int StatsList();
@@ -496,9 +501,7 @@ class CGame {
   // Runs a console line on the built-in engine and shows its state and tag.
   int RunConsoleLine(CScriptLine* line);
 
-  // Operations of the turn loop, movement, display dispatch, locations,
-  // inventory rules and scripts that the commands call; until their owners
-  // land each does the least its caller needs (ui/command_seams.cpp).
+  // Scripts that the commands run.
   int RunScript(const char* fileName, int silent);
   int RunTestRoutine();
 
@@ -545,9 +548,6 @@ class CGame {
   int PosHitFX(int x, int y);
   int ApplyKillXP(CCreature* creature);
   int ApplyXP(std::int32_t amount);
-  // Operations of later pieces that the combat rules call
-  // (rules/combat_seams.cpp).
-  int AttackTarget(const char* label);
 
   // Map visual effects (world/game_fx.cpp). Kind 0 of DoFX only plays the
   // sound; the flashes draw over the display and wait for the sound to end
@@ -636,6 +636,7 @@ class CGame {
 
   // --- Sound and effects -----------------------------------------------------
   std::unique_ptr<CBArray> scriptImage;
+  std::unique_ptr<CBArray> spaceImage;  // shown while a spacecraft is in space
   std::uint8_t soundOn = 1;
   std::unique_ptr<CVPIList> soundSet;  // of CWaveSound
   std::uint16_t stepSound = 2;
@@ -968,6 +969,16 @@ class CGame {
   int ForceBoard();
   int ReadyVehicleAmmo();
   void RescaleVehicleTimers();
+
+  // Flight and space travel (rules/flight.cpp): the aircraft's real-time
+  // flight, the spacecraft's orbit and hyperwarp, the landing scan, and the
+  // space picture and status.
+  int FlyAircraft(CVehicle* vehicle);
+  int FlySpacecraft(CVehicle* vehicle);
+  int ScanLandingSite(CVehicle* vehicle);
+  int ShowSpaceImage(CBArray* image);
+  int BlankSpaceImage(CBArray* image);
+  int PrintSpaceStatus(std::int32_t fuel, std::int32_t xeno, std::int32_t yako, std::int32_t zabo);
 
   // Containers: a container item's contents and a vehicle's cargo, and
   // their menu (rules/containers.cpp).

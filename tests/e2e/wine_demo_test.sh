@@ -83,7 +83,7 @@ fi
 # refuse the window: the window run starts a Wine of its own.
 wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
-printf 'wait:300\n1\nwait:300\nRight\nwait:300\nsnap:map.bmp\nCtrl+Q\nY\n' >"$work/window.keys"
+printf 'wait:300\n1\nwait:300\nRight\nwait:300\nsnap:map.bmp\nwait:1000\nCtrl+Q\nY\n' >"$work/window.keys"
 for side in linuxw winew; do
   mkdir -p "$work/$side"
   cp -r "$root/data/." "$work/$side/"
@@ -98,7 +98,7 @@ wine "$win/orvel.exe" --dir "$(winpath "$work/winew")" --keys "$(winpath "$work/
 pid=\$!
 found=0
 if command -v xdotool >/dev/null 2>&1; then
-  for _ in \$(seq 1 200); do
+  for _ in \$(seq 1 600); do
     if xdotool search --name '^Orvel Framework \\(v2\\.0\\)\$' >/dev/null 2>&1; then found=1; break; fi
     kill -0 \$pid 2>/dev/null || break
     sleep 0.05

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
 #include "tests/framework/key_fixture.h"
@@ -212,6 +213,18 @@ TEST_F(VehicleKeys, EscapeCraftFromInventoryOrCargo) {
   EXPECT_EQ(held->count, 0);
   EXPECT_FALSE(held->HasObject());
   EXPECT_EQ(w.game.GetVehicleAt(5, 1, 0), nullptr);
+}
+
+TEST_F(VehicleKeys, TheEscapeCraftListGivesTheAutoPauseBack) {
+  ThingsWorld w;
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  CTextDisplay* display = AttachDisplay(40, 10, 20);
+  w.game.textDisplay = display;
+  w.game.textPause = 1;
+  display->SetAutoPause(true);
+  // Nothing to choose: the list ends before its question.
+  EXPECT_EQ(w.game.BoardSecondaryCraft(1), 3);
+  EXPECT_EQ(display->GetAutoPause(), 1);
 }
 
 TEST_F(VehicleKeys, AmmunitionReadiedFromCargo) {

@@ -205,10 +205,10 @@ const Case kCases[] = {
      Fail("SCRIPT ERROR (UseContainer): Invalid option: -SHAKE", 0), nullptr},
     // GiveCargo
     {"cargo loaded", [](ActionWorld& w) { w.game.selectedAmount = 2; }, {"1"}, "10 GiveCargo 3 3 40 -QMULT\n20 M b\n30 BREAK\n40 M no\n",
-     {"Which? 1", "b"}, [](ActionWorld& w) { EXPECT_EQ(w.CargoCount(kArrows), 6); }},
+     {"1: Ship 0/10 (3E 0N)", "Which? 1", "b"}, [](ActionWorld& w) { EXPECT_EQ(w.CargoCount(kArrows), 6); }},
     {"no room jumps", nullptr, {"1"}, "10 GiveCargo 3 11 40\n20 M no\n40 M b\n",
-     {"Which? 1", "There is not enough room", "b"}, [](ActionWorld& w) { EXPECT_EQ(w.CargoCount(kArrows), 0); }},
-    {"no vehicle chosen jumps", nullptr, {"2"}, "10 GiveCargo 3 1 40\n20 M no\n40 M b\n", {"Which? 2", "b"}, nullptr},
+     {"1: Ship 0/10 (3E 0N)", "Which? 1", "There is not enough room", "b"}, [](ActionWorld& w) { EXPECT_EQ(w.CargoCount(kArrows), 0); }},
+    {"no vehicle chosen jumps", nullptr, {"2"}, "10 GiveCargo 3 1 40\n20 M no\n40 M b\n", {"1: Ship 0/10 (3E 0N)", "Which? 2", "b"}, nullptr},
     {"no cargo vehicles here", [](ActionWorld& w) { w.VDef(kShip).cargoCap = 0; }, {},
      "10 GiveCargo 3 1 40\n20 M no\n40 M b\n", {"You have no vehicles here!", "b"}, nullptr},
     {"cargo option", nullptr, {}, "10 GiveCargo 3 1 40 -ALL\n", Fail("SCRIPT ERROR (GiveCargo): Invalid option: -ALL", 0),
@@ -216,7 +216,7 @@ const Case kCases[] = {
     // SelectCargo and SellSelectedCargo
     {"bolts chosen by id, sold in part", [](ActionWorld& w) { w.LoadCargo(2, 5); }, {"1", "1", "3", "Y"},
      "10 SelectCargo 5 30 0 40\n20 M none\n30 M bolts\n35 SellSelectedCargo 10 90 -EXACT\n40 M sold\n90 M end\n",
-     {"Which? 1", "0: None", "1: 5 Bolts", "2: 2 Arrows", "Which? 1", "bolts", "How many (you have 5)? 3",
+     {"1: Ship 7/10 (3E 0N)", "Which? 1", "0: None", "1: 5 Bolts", "2: 2 Arrows", "Which? 1", "bolts", "How many (you have 5)? 3",
       "One of those is worth 10, so for 3 that is 30.  Sell? YES", "sold", "end"},
      [](ActionWorld& w) {
        EXPECT_EQ(w.CargoCount(kBolts), 2);
@@ -227,19 +227,19 @@ const Case kCases[] = {
      }},
     {"any other entry by id 0, sold whole at the selling price", [](ActionWorld& w) { w.LoadCargo(1, 5); }, {"1", "2", "Y"},
      "10 SelectCargo 5 30 0 40\n30 M bolts\n40 SellSelectedCargo 100 90\n50 M sold\n90 M end\n",
-     {"Which? 1", "0: None", "1: 5 Bolts", "2: 1 Arrows", "Which? 2",
+     {"1: Ship 6/10 (3E 0N)", "Which? 1", "0: None", "1: 5 Bolts", "2: 1 Arrows", "Which? 2",
       "One of those is worth 104, so for 1 that is 104.  Sell? YES", "sold", "end"},
      [](ActionWorld& w) {
        EXPECT_EQ(w.CargoCount(kArrows), 0);
        EXPECT_EQ(w.Count(kGold), 144);
      }},
     {"none chosen", [](ActionWorld& w) { w.LoadCargo(1, 0); }, {"1", "0"}, "10 SelectCargo 0 40\n20 M none\n30 BREAK\n40 M b\n",
-     {"Which? 1", "0: None", "1: 1 Arrows", "Which? 0", "none"},
+     {"1: Ship 1/10 (3E 0N)", "Which? 1", "0: None", "1: 1 Arrows", "Which? 0", "none"},
      [](ActionWorld& w) { EXPECT_TRUE(w.game.scriptObject.IsEmpty()); }},
     {"no pair matches", [](ActionWorld& w) { w.LoadCargo(1, 0); }, {"1", "1"}, "10 SelectCargo 5 40\n20 M none\n30 BREAK\n40 M b\n",
-     {"Which? 1", "0: None", "1: 1 Arrows", "Which? 1", "none"},
+     {"1: Ship 1/10 (3E 0N)", "Which? 1", "0: None", "1: 1 Arrows", "Which? 1", "none"},
      [](ActionWorld& w) { EXPECT_EQ(w.game.scriptValueA, 0); }},
-    {"an empty hold chooses nothing", nullptr, {"1"}, "10 SelectCargo 0 40\n20 M none\n30 BREAK\n40 M b\n", {"Which? 1", "none"},
+    {"an empty hold chooses nothing", nullptr, {"1"}, "10 SelectCargo 0 40\n20 M none\n30 BREAK\n40 M b\n", {"1: Ship 0/10 (3E 0N)", "Which? 1", "none"},
      nullptr},
     {"a replacement prompt and a refusal", [](ActionWorld& w) {
        w.LoadCargo(1, 0);

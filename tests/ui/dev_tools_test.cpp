@@ -91,6 +91,17 @@ TEST(StripTextFileDir, StripsOnlyDatFilesAndCountsThem) {
   EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (StripTextFileDir): Directory does not exist: nowhere"});
 }
 
+TEST(VFDisplayConfig, RefusesAPlaceTooFarToScale) {
+  test::TempDir dir;
+  TakeCapturedLines();
+  for (const char* pos : {"POS: 1000000000 0\n", "POS: 0 -1000000000\n"}) {
+    SCOPED_TRACE(pos);
+    dir.Write("DATA1/VFDisplay.cfg", std::string("SIZE: 4 4\n") + pos);
+    EXPECT_EQ(LoadVFDisplayConfig(1, 0), 0);
+  }
+  TakeCapturedLines();
+}
+
 TEST(ConvCountResultList, GrowsByThirtyTwoAndRefusesBadSizes) {
   CGConvCountResultList list;
   TakeCapturedLines();

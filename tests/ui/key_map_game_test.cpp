@@ -157,7 +157,7 @@ const CodeCase kCodes[] = {
     {"=", 187, "USEVEH", "USE", "USE"},
     {"0", '0', "VIEW", "", ""},
     {"1", '1', "WEAR", "WEAR", "WEAR"},
-    {"2", '2', "EXIT", "EXIT", "EXIT"},
+    {"2", '2', "EXIT", "X-IT", "X-IT"},
     {"3", '3', "YELL", "YELL", "YELL"},
     {"4", '4', "STATS", "", ""},
     {"5", '5', "STATSLIST", "Stats:", "Stats:"},
