@@ -269,16 +269,16 @@ int ProcessEGroup(CVPList** outSpecs, std::int16_t* outTotal, CEGroup* group, st
         if (n < 1) continue;
       }
     }
-    auto* spec = new (std::nothrow) ZMEncSpec;
-    if (!spec) return 0;
-    spec->creatureId = primary && e->creatureId == 0 ? defaultId : e->creatureId;
-    spec->amount = n;
+    auto* kindEntry = new (std::nothrow) ZMEncSpec;
+    if (!kindEntry) return 0;
+    kindEntry->creatureId = primary && e->creatureId == 0 ? defaultId : e->creatureId;
+    kindEntry->amount = n;
     int position = 0;
-    if (!specs->AddFree(&position, spec)) {
-      delete spec;
+    if (!specs->AddFree(&position, kindEntry)) {
+      delete kindEntry;
       return 0;
     }
-    if (primary) primarySpec = spec;
+    if (primary) primarySpec = kindEntry;
     if (!e->minus) total += n;
   }
   if (group->adjBase != 0 || group->adjCount != 0) {
@@ -436,7 +436,7 @@ CVPILinkedList* LoadZMEncList(int dataSet, std::uint16_t mapId) {
       std::int32_t size = 0;
       if (!reader.ReadInt(&size)) return fail(nullptr);
       if (!current) return fail(nullptr);
-      // A spec list is never larger than the creature list of a map.
+      // A list of enemy kinds is never larger than the creature list of a map.
       if (size < 1 || size > 65535) {
         PrintLineF("ERROR (LoadZMEncList): Invalid spec list buffer size %d", size);
         return fail(nullptr);
@@ -455,13 +455,13 @@ CVPILinkedList* LoadZMEncList(int dataSet, std::uint16_t mapId) {
         PrintLineF("ERROR (LoadZMEncList): Invalid spec amount %d", amount);
         return fail(nullptr);
       }
-      auto* spec = new (std::nothrow) ZMEncSpec;
-      if (!spec) return fail("ERROR (LoadZMEncList): Could not create spec object");
-      spec->creatureId = id;
-      spec->amount = amount;
+      auto* kindEntry = new (std::nothrow) ZMEncSpec;
+      if (!kindEntry) return fail("ERROR (LoadZMEncList): Could not create spec object");
+      kindEntry->creatureId = id;
+      kindEntry->amount = amount;
       int position = 0;
-      if (!current->specs->AddFree(&position, spec)) {
-        delete spec;
+      if (!current->specs->AddFree(&position, kindEntry)) {
+        delete kindEntry;
         return fail("ERROR (LoadZMEncList): Could not add spec object to list");
       }
     }

@@ -1,5 +1,5 @@
 // Enemy groups ("egroup<n>.dat"): the creatures that come with an
-// encountered creature into a zoom-map battle, turned into a spec list of
+// encountered creature into a zoom-map battle, turned into a list of enemy kinds of
 // (creature id, amount) pairs; and the survivors of a group the player left,
 // kept per encounter group (ZMEncInfo) and saved with the map
 // ("egsave<map>.dat" in the save slot).
@@ -45,7 +45,7 @@ struct ZMEncSpec {
   std::int16_t amount = 0;
 };
 
-// Destroys every spec, then the list; null is nothing.
+// Destroys every enemy kind, then the list; null is nothing.
 void FreeSpecList(CVPList* specs);
 
 struct ZMEncInfo {
@@ -69,7 +69,7 @@ struct ZMScriptSubject {
 class CCreatureDef;
 
 // The enemies a battle will place, worked out before the world map is
-// left: their definition, the spec list (borrowed from stored survivors or
+// left: their definition, the list of enemy kinds (borrowed from stored survivors or
 // made from the enemy group) and the count.
 struct ZoomEnemyPlan {
   ZoomEnemyPlan() = default;
@@ -100,12 +100,12 @@ struct CGetAmountState {
 std::unique_ptr<CEGroup> LoadEGroup(int dataSet, int fileNumber, std::uint16_t groupId, int depth);
 // 1 with the amount, 0 after an error line.
 int GetAmount(CGetAmountState& state, const CEGroupEntry& entry, bool primary, std::int16_t* out);
-// 1 with a new spec list (the caller's) and its total; 0 on failure or a
+// 1 with a new list of enemy kinds (the caller's) and its total; 0 on failure or a
 // total of 0.
 int ProcessEGroup(CVPList** outSpecs, std::int16_t* outTotal, CEGroup* group, std::uint16_t defaultId);
 ZMEncSpec* FindSpec(CVPList* specs, std::uint16_t creatureId);
 int CountSpecs(const CVPList* specs);
-// Sum of the amounts of a spec list.
+// Sum of the amounts of a list of enemy kinds.
 int SumSpecs(const CVPList* specs);
 
 // The encounter list: ZMEncInfo by encounter group id.

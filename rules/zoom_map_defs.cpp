@@ -171,7 +171,7 @@ CCreature* CreateZoomCreature(CGame&, CVPList* list, std::uint16_t defId, int x,
 
 namespace {
 
-// The kind of each next creature: the single id, or the spec list's kinds
+// The kind of each next creature: the single id, or the list of enemy kinds's kinds
 // in order, each for its amount; false once the list has run out.
 struct SpecCursor {
   CVPList* specs;
@@ -187,10 +187,10 @@ struct SpecCursor {
     }
     while (left <= 0) {
       if (++index >= specs->GetCount()) return false;
-      const auto* spec = static_cast<const ZMEncSpec*>(specs->GetByIndex(index));
-      if (!spec) continue;
-      left = spec->amount;
-      current = spec->creatureId;
+      const auto* kindEntry = static_cast<const ZMEncSpec*>(specs->GetByIndex(index));
+      if (!kindEntry) continue;
+      left = kindEntry->amount;
+      current = kindEntry->creatureId;
       if (left > 0) DbgLog("Creating %d of type %d", left, current);
     }
     --left;

@@ -65,7 +65,7 @@ struct ZoomPlaceOptions {
 // list, its list id that slot. Null when it cannot be made or stored.
 class CCreature;
 CCreature* CreateZoomCreature(CGame& game, CVPList* list, std::uint16_t defId, int x, int y);
-// n creatures in rows from the edge's start cell (or the spec list's kinds
+// n creatures in rows from the edge's start cell (or the list of enemy kinds's kinds
 // in order); cells off the map are left out. 1 or 0.
 int PlaceZoomCreatureRows(CGame& game, CVPList* list, int width, int height, int n, std::uint16_t defId,
                           CVPList* specs, int edge, const ZoomPlaceOptions* options);

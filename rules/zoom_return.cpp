@@ -264,21 +264,21 @@ ZMEncInfo* CGame::GetZMEncInfo() {
       if (!specs) return fail("ERROR (GetZMEncInfo): Could not create spec list");
       if (!specs->Init(zoomCounterA)) return fail("ERROR (GetZMEncInfo): Could not init spec list");
     }
-    ZMEncSpec* spec = previous && previous->creatureId == c->defId ? previous : FindSpec(specs, c->defId);
-    if (spec) {
-      if (spec->amount < INT16_MAX) ++spec->amount;
+    ZMEncSpec* kindEntry = previous && previous->creatureId == c->defId ? previous : FindSpec(specs, c->defId);
+    if (kindEntry) {
+      if (kindEntry->amount < INT16_MAX) ++kindEntry->amount;
     } else {
-      spec = new (std::nothrow) ZMEncSpec;
-      if (!spec) return fail("ERROR (GetZMEncInfo): Could not create spec object");
-      spec->creatureId = c->defId;
-      spec->amount = 1;
+      kindEntry = new (std::nothrow) ZMEncSpec;
+      if (!kindEntry) return fail("ERROR (GetZMEncInfo): Could not create spec object");
+      kindEntry->creatureId = c->defId;
+      kindEntry->amount = 1;
       int position = 0;
-      if (!specs->AddGrow(&position, spec, 1)) {
-        delete spec;
+      if (!specs->AddGrow(&position, kindEntry, 1)) {
+        delete kindEntry;
         return fail("ERROR (GetZMEncInfo): Could not add spec object to list");
       }
     }
-    previous = spec;
+    previous = kindEntry;
   }
   if (!specs) return nullptr;
   auto* info = new (std::nothrow) ZMEncInfo;

@@ -167,7 +167,7 @@ TEST(EnemyGroups, SavedSurvivorsRoundTrip) {
   const std::string bytes = dir.Read("save/Default1/egsave4.dat");
   EXPECT_EQ(bytes,
             "QUILLBARROW977 DATA V1\n\nEI: 3 10\nSL: 3\nE: 7 4\nE: 12 2\n\nEI: 5 6\n\nEI: 9 2\nSL: 1\nE: 8 1\n");
-  // Read back: the group without specs is refused, as an info must have them
+  // Read back: the group without enemy kinds is refused, as an info must have them
   // to be written with any; the others come back whole.
   CVPILinkedList* back = LoadZMEncList(1, 4);
   ASSERT_NE(back, nullptr);
@@ -399,7 +399,7 @@ TEST(ZoomPlacement, RowsSpreadFromTheStartCell) {
   list.Init(2);
   EXPECT_EQ(PlaceZoomCreatureRows(game, &list, 3, 6, 1, 2, nullptr, 0, nullptr), 0);
   EXPECT_EQ(PlaceZoomCreatureRows(game, &list, 6, 6, 0, 2, nullptr, 0, nullptr), 0);
-  // A spec list: its kinds in order, and its end ends the placing (the rows
+  // A list of enemy kinds: its kinds in order, and its end ends the placing (the rows
   // were laid out for all five).
   CVPList specs;
   specs.Init(3);
