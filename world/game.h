@@ -568,7 +568,7 @@ class CGame {
   int KlimbDescend(int mode);
   int CheckVehicleUseLocation(CLocation* location);
   int ShowLocationAfterMessage(const char* message, int effect, int sound, int flags);
-  // Operations of later pieces that locations call (rules/location_seams.cpp).
+  // The effect record of an id (rules/effects_powers.cpp).
   CGEffect* GetEffect(int id);
 
   // Effects and powers (rules/effects_powers.cpp, rules/power_npc.cpp).
