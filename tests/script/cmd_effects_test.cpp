@@ -9,6 +9,7 @@
 #include "framework/app_window.h"
 #include "framework/text_facade.h"
 #include "tests/graphics/fx_fixture.h"
+#include "tests/graphics/tick_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "world/game.h"
 
@@ -16,19 +17,7 @@ namespace orvel {
 namespace {
 
 using test::Rgb;
-
-// Copies the window on every animation tick.
-class TickRecorder final : public CWindowApp {
- public:
-  int HandleMessage(plat::Window, std::uint32_t message, std::uint64_t wParam, std::int64_t,
-                    std::int64_t*) override {
-    if (message != plat::kMsgTimer || wParam != kAnimationTimerId) return 0;
-    shots.push_back(snapshot());
-    return 1;
-  }
-  std::function<std::vector<std::uint32_t>()> snapshot;
-  std::vector<std::vector<std::uint32_t>> shots;
-};
+using test::TickRecorder;
 
 // A 5 x 5 map of tile 1 (its left half colour A, its right half black) with
 // the player in the middle, shown on the 3 x 3 display around it; tile 3 is

@@ -16,6 +16,7 @@
 #include "graphics/tile_marker.h"
 #include "tests/framework/sound_fixture.h"
 #include "tests/graphics/fx_fixture.h"
+#include "tests/graphics/tick_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "world/game.h"
 
@@ -26,20 +27,7 @@ using test::Rgb;
 
 const std::uint32_t kWhite = Rgb(255, 255, 255);
 
-// Copies the window on every animation tick; an action may run first.
-class TickRecorder final : public CWindowApp {
- public:
-  int HandleMessage(plat::Window, std::uint32_t message, std::uint64_t wParam, std::int64_t,
-                    std::int64_t*) override {
-    if (message != plat::kMsgTimer || wParam != kAnimationTimerId) return 0;
-    if (action) action();
-    shots.push_back(snapshot());
-    return 1;
-  }
-  std::function<void()> action;
-  std::function<std::vector<std::uint32_t>()> snapshot;
-  std::vector<std::vector<std::uint32_t>> shots;
-};
+using test::TickRecorder;
 
 // Frame 1: the left half colour A, the right half black; tile 1 shows it on
 // every map cell. Frames 5 and 6 (tile 3) are the overlay animation.
