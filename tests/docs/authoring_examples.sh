@@ -17,6 +17,8 @@ awk -v work="$work" '
   out == "" && /^```/ && match($0, /file=[^ ]+/) {
     name = substr($0, RSTART + 5, RLENGTH - 5)
     if (name ~ /(^|\/)\.\.(\/|$)/ || name ~ /^\//) { print "bad example name " name > "/dev/stderr"; exit 1 }
+    # Two examples of one file would leave only the last one played.
+    if (seen[name]++) { print "two examples of " name > "/dev/stderr"; exit 1 }
     out = work "/" name; printf "" > out; count++; next
   }
   out != "" && /^```/ { close(out); out = ""; next }
