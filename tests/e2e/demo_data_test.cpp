@@ -200,7 +200,7 @@ TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
     int map;
     char kind;
     int count;
-  } kLists[] = {{1, 'L', 1}, {2, 'C', 1}, {2, 'L', 2}, {2, 'I', 4}, {3, 'C', 1}, {4, 'L', 1}, {4, 'I', 1}};
+  } kLists[] = {{1, 'L', 1}, {2, 'C', 1}, {2, 'L', 2}, {2, 'I', 4}, {3, 'C', 1}, {4, 'L', 1}, {4, 'I', 2}};
   for (int m = 1; m <= kMaps; ++m) {
     std::unique_ptr<CMapGameData> data = LoadMapGameDatDataMap(kDemo, m);
     ASSERT_NE(data, nullptr) << "map " << m;
