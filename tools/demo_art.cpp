@@ -9,6 +9,8 @@
 // grass, water in three frames, wall, torch in three frames, town, cobbles,
 // tree, sign, hero, villager, wolf, coins, bread, sword, gate, flowers, road,
 // bridge, map scroll, boat, longbow) and vmtiles.bmp (the same frames 4 x 4 for the view map).
+// The cellar's and the meadow's own frames start at id 34, in a sheet of their
+// own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor, the boar).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -366,6 +368,44 @@ void Bow(Canvas& c, int ox) {
   c.Box(ox + 26, 15, ox + 28, 17, head);
 }
 
+// The Locket of Brenmoor on the cellar's flagstones: a gold case on a fine
+// chain, a red stone set in its lid.
+void Locket(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb gold{232, 190, 64}, rim{150, 110, 30}, chain{214, 206, 176}, stone{196, 30, 44};
+  for (int i = 0; i < 13; ++i) {  // the chain falls in a loop above the case
+    const int x = 9 + i, y = 13 - (6 * 6 - (i - 6) * (i - 6)) / 5;
+    if (i % 2 == 0) c.Set(ox + x, y, chain);
+  }
+  for (int y = -7; y <= 7; ++y)
+    for (int x = -6; x <= 6; ++x) {
+      const int d = x * x * 49 + y * y * 36;
+      if (d <= 49 * 36) c.Set(ox + 16 + x, 20 + y, d > 30 * 36 ? rim : Shade(gold, y < -2 ? 24 : 0));
+    }
+  c.Box(ox + 15, 19, ox + 17, 21, stone);
+  c.Set(ox + 15, 19, Shade(stone, 60));
+}
+
+// A wild boar in the meadow grass: dark bristly body, pale tusks.
+void Boar(Canvas& c, int ox) {
+  Shadow(c, ox, 16, 27, 12, 2);
+  const Rgb hide{92, 64, 44}, dark{58, 40, 28}, tusk{236, 228, 204};
+  for (int y = 11; y < 22; ++y)  // a round back, higher at the shoulders
+    for (int x = 6; x < 25; ++x) {
+      const int dx = x - 15, dy = y - 16;
+      if (dx * dx * 30 + dy * dy * 100 < 3000) c.Set(ox + x, y, Shade(hide, (x + y) % 3 == 0 ? -14 : 0));
+    }
+  c.Box(ox + 22, 12, ox + 28, 19, hide);   // head
+  c.Box(ox + 28, 15, ox + 30, 18, dark);   // snout
+  c.Box(ox + 22, 9, ox + 23, 12, dark);    // ear
+  c.Set(ox + 25, 14, Rgb{20, 16, 12});     // eye
+  c.Box(ox + 28, 19, ox + 29, 20, tusk);
+  c.Set(ox + 30, 18, tusk);
+  for (int x = 8; x < 22; x += 2) c.Set(ox + x, 11 - (x % 4 == 0), dark);  // bristles
+  for (int leg = 0; leg < 4; ++leg) c.Box(ox + 8 + leg * 4 + (leg > 1) * 3, 21, ox + 9 + leg * 4 + (leg > 1) * 3, 27, dark);
+  c.Box(ox + 4, 13, ox + 6, 14, dark);  // tail
+}
+
 // The view map's 4 x 4 version of a frame: the average colour of each 8 x 8 block.
 void Shrink(const Canvas& big, Canvas& small) {
   for (int fy = 0; fy < small.Height(); ++fy) {
@@ -422,7 +462,17 @@ int main(int argc, char** argv) {
   Bow(sheet, 24 * 32);
   Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
-  if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp")) {
+  // From frame 34: the locket in the cellar's vault, the boar that roams the
+  // Eastmeadow.
+  const int kWildFrames = 2;
+  Canvas wild(kWildFrames * 32, 32);
+  Locket(wild, 0);
+  Grass(wild, 32, 1);
+  Boar(wild, 32);
+  Canvas wildSmall(kWildFrames * 4, 4);
+  Shrink(wild, wildSmall);
+  if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp") ||
+      !wild.WriteBmp(folder + "/wildtiles.bmp") || !wildSmall.WriteBmp(folder + "/wildvmtiles.bmp")) {
     std::fprintf(stderr, "orvel-demoart: cannot write into %s\n", folder.c_str());
     return 1;
   }

@@ -140,7 +140,8 @@ TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
   const struct {
     std::int16_t creature, ground;
     const char* what;
-  } kFrames[] = {{13, 21, "the hero on the road"}, {14, 10, "the villager on cobbles"}, {15, 1, "the wolf on grass"}};
+  } kFrames[] = {{13, 21, "the hero on the road"}, {14, 10, "the villager on cobbles"}, {15, 1, "the wolf on grass"},
+                  {35, 1, "the boar on grass"}};
   constexpr int kSide = 32, kBytes = 4;
   for (const auto& f : kFrames) {
     SCOPED_TRACE(f.what);
@@ -200,7 +201,7 @@ TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
     int map;
     char kind;
     int count;
-  } kLists[] = {{1, 'L', 1}, {2, 'C', 1}, {2, 'L', 2}, {2, 'I', 4}, {3, 'C', 1}, {4, 'L', 1}, {4, 'I', 1}};
+  } kLists[] = {{1, 'L', 1}, {2, 'C', 1}, {2, 'L', 2}, {2, 'I', 4}, {3, 'C', 1}, {4, 'L', 1}, {4, 'I', 2}};
   for (int m = 1; m <= kMaps; ++m) {
     std::unique_ptr<CMapGameData> data = LoadMapGameDatDataMap(kDemo, m);
     ASSERT_NE(data, nullptr) << "map " << m;
