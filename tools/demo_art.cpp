@@ -10,10 +10,12 @@
 // tree, sign, hero, villager, wolf, coins, bread, sword, gate, flowers, road,
 // bridge, map scroll, boat, longbow) and vmtiles.bmp (the same frames 4 x 4 for the view map).
 // The cellar's and the meadow's own frames start at id 34, in a sheet of their
-// own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor).
+// own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor, the boar,
+// the cellar's cracked wall).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,38 @@ void Locket(Canvas& c, int ox) {
   c.Set(ox + 15, 19, Shade(stone, 60));
 }
 
+// A wild boar in the meadow grass: dark bristly body, pale tusks.
+void Boar(Canvas& c, int ox) {
+  Shadow(c, ox, 16, 27, 12, 2);
+  const Rgb hide{92, 64, 44}, dark{58, 40, 28}, tusk{236, 228, 204};
+  for (int y = 11; y < 22; ++y)  // a round back, higher at the shoulders
+    for (int x = 6; x < 25; ++x) {
+      const int dx = x - 15, dy = y - 16;
+      if (dx * dx * 30 + dy * dy * 100 < 3000) c.Set(ox + x, y, Shade(hide, (x + y) % 3 == 0 ? -14 : 0));
+    }
+  c.Box(ox + 22, 12, ox + 28, 19, hide);   // head
+  c.Box(ox + 28, 15, ox + 30, 18, dark);   // snout
+  c.Box(ox + 22, 9, ox + 23, 12, dark);    // ear
+  c.Set(ox + 25, 14, Rgb{20, 16, 12});     // eye
+  c.Box(ox + 28, 19, ox + 29, 20, tusk);
+  c.Set(ox + 30, 18, tusk);
+  for (int x = 8; x < 22; x += 2) c.Set(ox + x, 11 - (x % 4 == 0), dark);  // bristles
+  for (int leg = 0; leg < 4; ++leg) c.Box(ox + 8 + leg * 4 + (leg > 1) * 3, 21, ox + 9 + leg * 4 + (leg > 1) * 3, 27, dark);
+  c.Box(ox + 4, 13, ox + 6, 14, dark);  // tail
+}
+
+// The cellar wall's cracked stone, which hides the way into the vault: the
+// wall with a dark crack zigzagging down through its courses.
+void CrackedWall(Canvas& c, int ox) {
+  Wall(c, ox);
+  const Rgb crack{24, 20, 18};
+  const int kCrack[][2] = {{14, 0}, {17, 7}, {13, 14}, {19, 21}, {16, 27}, {18, 31}};
+  for (std::size_t i = 1; i < std::size(kCrack); ++i) {
+    const int x0 = kCrack[i - 1][0], y0 = kCrack[i - 1][1], x1 = kCrack[i][0], y1 = kCrack[i][1];
+    for (int y = y0; y <= y1; ++y) c.Set(ox + x0 + (x1 - x0) * (y - y0) / (y1 - y0), y, crack);
+  }
+}
+
 // The view map's 4 x 4 version of a frame: the average colour of each 8 x 8 block.
 void Shrink(const Canvas& big, Canvas& small) {
   for (int fy = 0; fy < small.Height(); ++fy) {
@@ -442,10 +476,14 @@ int main(int argc, char** argv) {
   Bow(sheet, 24 * 32);
   Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
-  // From frame 34: the locket in the cellar's vault.
-  const int kWildFrames = 1;
+  // From frame 34: the locket in the cellar's vault, the boar that roams the
+  // Eastmeadow, the cracked stone in front of the vault.
+  const int kWildFrames = 3;
   Canvas wild(kWildFrames * 32, 32);
   Locket(wild, 0);
+  Grass(wild, 32, 1);
+  Boar(wild, 32);
+  CrackedWall(wild, 64);
   Canvas wildSmall(kWildFrames * 4, 4);
   Shrink(wild, wildSmall);
   if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp") ||

@@ -140,7 +140,8 @@ TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
   const struct {
     std::int16_t creature, ground;
     const char* what;
-  } kFrames[] = {{13, 21, "the hero on the road"}, {14, 10, "the villager on cobbles"}, {15, 1, "the wolf on grass"}};
+  } kFrames[] = {{13, 21, "the hero on the road"}, {14, 10, "the villager on cobbles"}, {15, 1, "the wolf on grass"},
+                  {35, 1, "the boar on grass"}};
   constexpr int kSide = 32, kBytes = 4;
   for (const auto& f : kFrames) {
     SCOPED_TRACE(f.what);

@@ -87,6 +87,9 @@ printf 'wait:300\n1\nwait:300\nRight\nwait:300\nsnap:map.bmp\nwait:1000\nCtrl+Q\
 for side in linuxw winew; do
   mkdir -p "$work/$side"
   cp -r "$root/data/." "$work/$side/"
+  # A real-time window and virtual time reach different animation steps of
+  # the river's tiles: the compared view is drawn without animation.
+  sed -i 's/^ANIMATE:.*/ANIMATE: 0/' "$work/$side/DATA1/scenario1.dat"
 done
 (cd "$work/linuxw" && "$orvel" --headless --dir "$work/linuxw" --keys "$work/window.keys" >/dev/null 2>&1) ||
   fail "the headless Linux run of the window keys failed"
