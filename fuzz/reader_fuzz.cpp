@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to every reader of outside input: the settings files,
 // the definition files, tile and map sets, cell arrays, map files, player and
-// save files, sound sets and waves, key maps.
+// save files, sound sets and waves, key maps, spells, encounter tables, zoom
+// maps, enemy groups and their saves, space objects.
 //
 // ORVEL_FUZZ_READER=<name> runs one reader (the input is that reader's file);
 // without it the first input byte chooses the reader. Where a reader opens a
@@ -41,6 +42,11 @@
 #include "graphics/v_tile.h"
 #include "graphics/v_tile_loader.h"
 #include "rules/classes.h"
+#include "rules/complex_spell_list.h"
+#include "rules/enemy_groups.h"
+#include "rules/random_enc_table.h"
+#include "rules/space_table.h"
+#include "rules/zoom_map_defs.h"
 #include "rules/resistances.h"
 #include "rules/stores.h"
 #include "rules/treasure_table.h"
@@ -285,6 +291,49 @@ void ConvCountFile(const Input& in) {
   TotalAccumConvCountFile(&totals, "DATA1/map1.txt", &smallest, &largest);
 }
 
+void ComplexSpells(const Input& in) {
+  WriteMain("DATA1/cspells.dat", in);
+  delete LoadCSpellList(1);
+}
+
+void EncounterTable(const Input& in) {
+  WriteMain("DATA1/enctab1.dat", in);
+  std::unique_ptr<CRandomEncTable> table;
+  if (!LoadRandomEncTableDataFile(table, 1, 1)) return;
+  // A few draws walk the weights the file gave.
+  for (int i = 0; i < 4; ++i) table->Roll(CRandomEncTable::kRollForced);
+}
+
+void ZoomMapDefs(const Input& in) {
+  WriteMain("DATA1/zoommapdef0.dat", in);
+  ZoomMapDefList list = LoadZoomMapDefs(1, 0);
+  if (list) FindZoomMapDef(list.get(), ZoomMapKeys{});
+}
+
+// Group 1 of egroup0.dat, whose FILEIDREF may lead into egroup1.dat.
+void EnemyGroup(const Input& in) {
+  WriteMain("DATA1/egroup0.dat", in);
+  WriteSecond("DATA1/egroup1.dat", in);
+  std::unique_ptr<CEGroup> group = LoadEGroup(1, 0, 1, 0);
+  CVPList* specs = nullptr;
+  std::int16_t total = 0;
+  if (group && ProcessEGroup(&specs, &total, group.get(), 2)) FreeSpecList(specs);
+}
+
+// A saved encounter list, read and written back.
+void EnemyGroupSave(const Input& in) {
+  WriteMain("save/Default1/egsave1.dat", in);
+  CVPILinkedList* list = LoadZMEncList(1, 1);
+  if (list) SaveZMEncList(1, 2, list);
+  FreeZMEncList(list);
+}
+
+void SpaceObjects(const Input& in) {
+  WriteMain("DATA1/space.dat", in);
+  SpaceTable table = LoadSpaceTable(1);
+  if (table) FindSpaceObjectByMap(table.get(), 1);
+}
+
 // A list with cell triggers and zones, under which a saved state is read.
 constexpr const char* kTriggerList =
     "LIST: 4\nT: 1\nP: 2 2\nT: 0\nSCRIPT: 1\n1 Message \"x\"\nEND\nZLIST: 2\nZONE: 0 0 3 3\nEND\nT: 9\nP: 4 1\n";
@@ -331,6 +380,8 @@ constexpr Reader kReaders[] = {
     {"stores", Stores},        {"treasure", Treasure},   {"treasureex", TreasureEx},
     {"vconfig", VectorConfig}, {"bitmap", Bitmap},        {"vfdisplay", VFDisplayConfig},
     {"strip", Strip},          {"convcount", ConvCountFile},
+    {"cspells", ComplexSpells}, {"enctab", EncounterTable}, {"zoomdefs", ZoomMapDefs},
+    {"egroup", EnemyGroup},    {"egsave", EnemyGroupSave}, {"space", SpaceObjects},
 };
 constexpr int kReaderCount = static_cast<int>(sizeof kReaders / sizeof kReaders[0]);
 

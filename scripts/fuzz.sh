@@ -55,6 +55,12 @@ targets=(
   "vfdisplay|*/VFDisplay.cfg */*/VFDisplay.cfg|ui/vframe_display_tool.cpp"
   "strip|*/objdefs.dat */*/objdefs.dat|ui/strip_tool.cpp"
   "convcount|*/*.txt|ui/conv_count_tool.cpp"
+  "cspells|*/cspells.dat|rules/complex_spell_list.cpp"
+  "enctab|*/enctab*.dat|rules/random_enc_table.cpp"
+  "zoomdefs|*/zoommapdef*.dat|rules/zoom_map_defs.cpp"
+  "egroup|*/egroup*.dat|rules/enemy_groups.cpp"
+  "egsave|../fuzz/corpus/egsave/* */egsave*.dat|rules/enemy_groups.cpp"
+  "space|*/space.dat|rules/space_table.cpp"
 )
 
 if [ $# -gt 0 ]; then

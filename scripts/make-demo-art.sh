@@ -13,3 +13,6 @@ build/tools/orvel-demoart "$tmp"
 mkdir -p data/DATA1
 build/tools/orvel-imgconv --tiles 32 32 --first 1 "$tmp/tiles.bmp" 'data/DATA1/%d.til'
 build/tools/orvel-imgconv --tiles 4 4 --first 1 "$tmp/vmtiles.bmp" 'data/DATA1/VM%d.til'
+# The cellar's and the meadow's frames, from id 34.
+build/tools/orvel-imgconv --tiles 32 32 --first 34 "$tmp/wildtiles.bmp" 'data/DATA1/%d.til'
+build/tools/orvel-imgconv --tiles 4 4 --first 34 "$tmp/wildvmtiles.bmp" 'data/DATA1/VM%d.til'

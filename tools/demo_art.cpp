@@ -10,6 +10,8 @@
 // tree, sign, hero, villager, wolf, coins, bread, sword, gate, flowers, road,
 // bridge, map scroll, boat, longbow, floor, shut and open door, elder,
 // chest, cart, leather armour, potion) and vmtiles.bmp (the same frames 4 x 4 for the view map).
+// The cellar's and the meadow's own frames start at id 34, in a sheet of their
+// own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -450,6 +452,24 @@ void Potion(Canvas& c, int ox) {
   c.Box(ox + 14, 3, ox + 18, 6, cork);
 }
 
+// The Locket of Brenmoor on the cellar's flagstones: a gold case on a fine
+// chain, a red stone set in its lid.
+void Locket(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb gold{232, 190, 64}, rim{150, 110, 30}, chain{214, 206, 176}, stone{196, 30, 44};
+  for (int i = 0; i < 13; ++i) {  // the chain falls in a loop above the case
+    const int x = 9 + i, y = 13 - (6 * 6 - (i - 6) * (i - 6)) / 5;
+    if (i % 2 == 0) c.Set(ox + x, y, chain);
+  }
+  for (int y = -7; y <= 7; ++y)
+    for (int x = -6; x <= 6; ++x) {
+      const int d = x * x * 49 + y * y * 36;
+      if (d <= 49 * 36) c.Set(ox + 16 + x, 20 + y, d > 30 * 36 ? rim : Shade(gold, y < -2 ? 24 : 0));
+    }
+  c.Box(ox + 15, 19, ox + 17, 21, stone);
+  c.Set(ox + 15, 19, Shade(stone, 60));
+}
+
 // The view map's 4 x 4 version of a frame: the average colour of each 8 x 8 block.
 void Shrink(const Canvas& big, Canvas& small) {
   for (int fy = 0; fy < small.Height(); ++fy) {
@@ -518,7 +538,14 @@ int main(int argc, char** argv) {
   Potion(sheet, 32 * 32);
   Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
-  if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp")) {
+  // From frame 34: the locket in the cellar's vault.
+  const int kWildFrames = 1;
+  Canvas wild(kWildFrames * 32, 32);
+  Locket(wild, 0);
+  Canvas wildSmall(kWildFrames * 4, 4);
+  Shrink(wild, wildSmall);
+  if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp") ||
+      !wild.WriteBmp(folder + "/wildtiles.bmp") || !wildSmall.WriteBmp(folder + "/wildvmtiles.bmp")) {
     std::fprintf(stderr, "orvel-demoart: cannot write into %s\n", folder.c_str());
     return 1;
   }

@@ -8,7 +8,8 @@
 // Frames are drawn for a cell at distance 0 in the render buffer's stored
 // rows (row 0 at the bottom); the display halves them for every row further
 // away. Tile ids match the overhead tiles of the same things: 3 wall,
-// 4 torch, 6 floor; 20 is the steps of the cellar's locations, 21 the bread.
+// 4 torch, 6 floor; 20 is the steps of the cellar's locations, 21 the bread,
+// 30 the Locket of Brenmoor (frames from 30 on are the vault's).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -139,6 +140,17 @@ Frame Bread(int id) {
   return f;
 }
 
+// The Locket of Brenmoor lying on the floor of a cell: a gold case with a red
+// stone in its lid, its chain trailing off to the right.
+Frame Locket(int id) {
+  Frame f(id);
+  f.Color({150, 110, 30}).Box(kW / 2 - 12, 4, kW / 2 + 11, 22);
+  f.Color({232, 190, 64}).Box(kW / 2 - 10, 6, kW / 2 + 9, 20);
+  f.From(0.5f).Color({196, 30, 44}).Box(kW / 2 - 3, 11, kW / 2 + 2, 15);
+  f.Color({214, 206, 176}).Line(kW / 2 + 12, 14, kW / 2 + 30, 8).Line(kW / 2 + 30, 8, kW / 2 + 40, 16).End();
+  return f;
+}
+
 bool Write(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -157,7 +169,7 @@ int main(int argc, char** argv) {
   const std::vector<Frame> frames = {Background(),           WallAhead(10),         SideWall(11, true),
                                      SideWall(12, false),    FartherFront(13, true), FartherFront(14, false),
                                      Torch(15, true),        Torch(16, false),      Steps(17),
-                                     Bread(18)};
+                                     Bread(18),             Locket(30)};
   std::string vfset =
       "QUILLBARROW977 DATA V1\n"
       "# The cellar under Brenmoor in first person, written by orvel-demovector.\n"
@@ -167,12 +179,13 @@ int main(int argc, char** argv) {
       "QUILLBARROW977 DATA V1\n"
       "# Rows: 0 ahead, 1 and 2 a left and a right side wall, 3 and 4 the front of\n"
       "# the side cell beyond an open one; columns are animation frames.\n"
-      "TS: 8\n"
+      "TS: 16\n"
       "T: 3 5 1 BLOCKED BLOCKED 0 \"Stone wall\"\nP: 0 10\nP: 1 11\nP: 2 12\nP: 3 13\nP: 4 14\n"
       "T: 4 5 2 BLOCKED BLOCKED 0 \"Torch\"\nP: 0 15 16\nP: 1 11 11\nP: 2 12 12\nP: 3 13 13\nP: 4 14 14\n"
       "T: 6 1 1 UNBLOCKED LAND 0 \"Cellar floor\"\n"
       "T: 20 1 1 UNBLOCKED LAND 0 \"Steps\"\nP: 0 17\n"
-      "T: 21 1 1 UNBLOCKED LAND 0 \"Bread\"\nP: 0 18\n";
+      "T: 21 1 1 UNBLOCKED LAND 0 \"Bread\"\nP: 0 18\n"
+      "T: 30 1 1 UNBLOCKED LAND 0 \"Locket\"\nP: 0 30\n";
   if (!Write(folder + "/VFSET.dat", vfset) || !Write(folder + "/VTSET.dat", vtset)) {
     std::fprintf(stderr, "orvel-demovector: cannot write into %s\n", folder.c_str());
     return 1;

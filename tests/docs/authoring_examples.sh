@@ -25,8 +25,10 @@ if grep -n -E 'ERROR|WARNING' transcript.txt; then
   echo "the guide's examples give the fault lines above" >&2
   exit 1
 fi
-# The start script and the trigger of the examples must have run.
-for line in "Welcome to the guide's map." "A trap clicks under your feet."; do
+# The start script, the trigger and the yell scripts of the examples must
+# have run.
+for line in "Welcome to the guide's map." "A trap clicks under your feet." "Hello! You carry 10 coins." \
+  "You are not hurt." "The hills answer."; do
   if ! grep -q -F "$line" transcript.txt; then
     echo "missing line: $line" >&2
     cat transcript.txt >&2

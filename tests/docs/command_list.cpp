@@ -1,15 +1,17 @@
 // The guide's list of script commands, made from the engine's command
-// table: every named code with its group, and whether it runs yet. Checks the
-// block between the two marker lines of docs/authoring.md, or rewrites it
-// with --write. A command added to the table changes the list; run
-// scripts/gen-command-list.sh then.
+// table: every named code in its group, with the usage written for it in
+// docs/script-commands.txt. Checks the block between the two marker lines of
+// docs/authoring.md, or rewrites it with --write. A command the table holds
+// without a usage, a usage of a name the table lacks, or a guide that differs
+// from the generated list fails; run scripts/gen-command-list.sh after
+// editing the usage file.
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "script/script_commands.h"
-#include "script/script_protocol.h"
 
 namespace {
 
@@ -44,22 +46,109 @@ constexpr Group kGroups[] = {
     {177, "Flow, templates, menus and plugins"},
 };
 
-bool Runs(std::uint16_t code) {
-  // The engine runs its own codes and CMessage; the rest through the table.
-  return code <= orvel::kLastCoreCode || code == 23 || orvel::FindScriptCommand(code) != nullptr;
+struct Usage {
+  std::string synopsis;  // the arguments after the name, as written
+  std::string text;      // the description lines, joined by new lines
+  int line = 0;
+};
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  out = buffer.str();
+  return true;
 }
 
-std::string MakeList() {
+// The usage file: "# ..." comment lines; an entry is a line beginning with
+// the command name and its arguments, then its description lines indented
+// by two spaces. Blank lines separate entries.
+bool ReadUsages(const std::string& path, std::map<std::string, Usage>& usages) {
+  std::string all;
+  if (!ReadFile(path, all)) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::istringstream in(all);
+  std::string line;
+  std::string current;
+  int number = 0;
+  bool ok = true;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) {
+      current.clear();
+      continue;
+    }
+    if (line[0] == '#') continue;
+    if (line.rfind("  ", 0) == 0) {
+      if (current.empty()) {
+        std::fprintf(stderr, "%s:%d: description line outside an entry\n", path.c_str(), number);
+        ok = false;
+        continue;
+      }
+      Usage& usage = usages[current];
+      if (!usage.text.empty()) usage.text += "\n";
+      usage.text += line.substr(2);
+      continue;
+    }
+    const std::string::size_type space = line.find(' ');
+    const std::string name = line.substr(0, space);
+    if (usages.count(name)) {
+      std::fprintf(stderr, "%s:%d: %s has a usage already (line %d)\n", path.c_str(), number, name.c_str(),
+                   usages[name].line);
+      ok = false;
+    }
+    Usage& usage = usages[name];
+    usage = Usage{};
+    usage.synopsis = space == std::string::npos ? "" : line.substr(space + 1);
+    usage.line = number;
+    current = name;
+  }
+  return ok;
+}
+
+// Every named code of the table needs a usage, and every usage a code.
+bool CheckNames(const std::string& path, const std::map<std::string, Usage>& usages) {
+  bool ok = true;
+  for (int code = 1; code <= orvel::kLastScriptCode; ++code) {
+    const char* name = orvel::GetScriptCommandName(static_cast<std::uint16_t>(code));
+    if (!name || !*name) continue;
+    const auto found = usages.find(name);
+    if (found == usages.end()) {
+      std::fprintf(stderr, "%s: no usage for %s (%d)\n", path.c_str(), name, code);
+      ok = false;
+    } else if (found->second.text.empty()) {
+      std::fprintf(stderr, "%s:%d: the usage of %s says nothing\n", path.c_str(), found->second.line, name);
+      ok = false;
+    }
+  }
+  for (const auto& [name, usage] : usages) {
+    const std::uint16_t code = orvel::GetScriptCommandCode(name.c_str());
+    if (code == 0 || name != orvel::GetScriptCommandName(code)) {
+      std::fprintf(stderr, "%s:%d: %s is not a command of the table\n", path.c_str(), usage.line, name.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+std::string MakeList(const std::map<std::string, Usage>& usages) {
   std::ostringstream out;
   const int groups = sizeof kGroups / sizeof kGroups[0];
   for (int g = 0; g < groups; ++g) {
     const int last = g + 1 < groups ? kGroups[g + 1].first - 1 : orvel::kLastScriptCode;
-    out << "\n### " << kGroups[g].title << "\n\n| Code | Command | Runs |\n|---|---|---|\n";
+    out << "\n### " << kGroups[g].title << "\n\n";
     for (int code = kGroups[g].first; code <= last; ++code) {
       const char* name = orvel::GetScriptCommandName(static_cast<std::uint16_t>(code));
       if (!name || !*name) continue;
-      out << "| " << code << " | `" << name << "` | " << (Runs(static_cast<std::uint16_t>(code)) ? "yes" : "not yet")
-          << " |\n";
+      const Usage& usage = usages.at(name);
+      out << "- `" << name << (usage.synopsis.empty() ? "" : " ") << usage.synopsis << "` (" << code << "):\n";
+      std::istringstream text(usage.text);
+      std::string line;
+      while (std::getline(text, line)) out << (line.empty() ? "" : "  ") << line << "\n";
     }
   }
   out << "\n";
@@ -69,20 +158,20 @@ std::string MakeList() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: command_list DOC [--write]\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: command_list GUIDE USAGES [--write]\n");
     return 2;
   }
   const std::string path = argv[1];
-  const bool write = argc > 2 && std::string(argv[2]) == "--write";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::string usagePath = argv[2];
+  const bool write = argc > 3 && std::string(argv[3]) == "--write";
+  std::map<std::string, Usage> usages;
+  if (!ReadUsages(usagePath, usages) || !CheckNames(usagePath, usages)) return 1;
+  std::string doc;
+  if (!ReadFile(path, doc)) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     return 1;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string doc = buffer.str();
   const std::string::size_type begin = doc.find(kBegin);
   const std::string::size_type end = doc.find(kEnd);
   if (begin == std::string::npos || end == std::string::npos || end < begin) {
@@ -91,7 +180,7 @@ int main(int argc, char** argv) {
   }
   const std::string::size_type from = begin + std::string(kBegin).size();
   const std::string have = doc.substr(from, end - from);
-  const std::string want = "\n" + MakeList();
+  const std::string want = "\n" + MakeList(usages);
   if (have == want) return 0;
   if (write) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -99,8 +188,8 @@ int main(int argc, char** argv) {
     return out ? 0 : 1;
   }
   std::fprintf(stderr,
-               "The command list of %s differs from the command table. Run scripts/gen-command-list.sh, or put "
-               "this between the markers:\n%s",
-               path.c_str(), want.c_str());
+               "The command list of %s differs from the command table and %s. Run scripts/gen-command-list.sh, or "
+               "put this between the markers:\n%s",
+               path.c_str(), usagePath.c_str(), want.c_str());
   return 1;
 }

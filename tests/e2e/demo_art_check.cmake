@@ -7,16 +7,18 @@ execute_process(COMMAND "${DEMOART}" "${WORK}" RESULT_VARIABLE rc ERROR_VARIABLE
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "orvel-demoart failed: ${err}")
 endif()
-# convert(picture side prefix): one sheet into its frame files.
-function(convert picture side prefix)
-  execute_process(COMMAND "${IMGCONV}" --tiles ${side} ${side} --first 1 "${WORK}/${picture}"
+# convert(picture side prefix first): one sheet into its frame files, ids from first.
+function(convert picture side prefix first)
+  execute_process(COMMAND "${IMGCONV}" --tiles ${side} ${side} --first ${first} "${WORK}/${picture}"
     "${WORK}/${prefix}%d.til" RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "orvel-imgconv ${picture} failed: ${err}")
   endif()
 endfunction()
-convert(tiles.bmp 32 "")
-convert(vmtiles.bmp 4 VM)
+convert(tiles.bmp 32 "" 1)
+convert(vmtiles.bmp 4 VM 1)
+convert(wildtiles.bmp 32 "" 34)
+convert(wildvmtiles.bmp 4 VM 34)
 file(GLOB made "${WORK}/*.til")
 set(failures "")
 include(${CMAKE_CURRENT_LIST_DIR}/demo_made_files.cmake)

@@ -206,7 +206,7 @@ TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
     char kind;
     int count;
   } kLists[] = {{1, 'L', 1}, {2, 'C', 3}, {2, 'L', 3}, {2, 'I', 4}, {2, 'V', 1}, {3, 'C', 1},
-                {4, 'L', 1}, {4, 'I', 1}, {6, 'C', 1}, {6, 'L', 1}, {6, 'I', 1}};
+                {4, 'L', 1}, {4, 'I', 2}, {6, 'C', 1}, {6, 'L', 1}, {6, 'I', 1}};
   for (int m = 1; m <= kMaps; ++m) {
     std::unique_ptr<CMapGameData> data = LoadMapGameDatDataMap(kDemo, m);
     ASSERT_NE(data, nullptr) << "map " << m;
