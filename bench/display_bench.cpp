@@ -1,11 +1,15 @@
 // The whole overhead frame as a turn draws it: the screen tile map around the
 // player, the player's tile, the frame map, line of sight, drawing the cells
-// at SCALE 1 and 2 and the present, beside a plain copy of the same number of
-// pixels (the memory-bandwidth limit of one frame).
-// With ORVEL_BENCH_WINDOW=1 (and a display) the window is a real SDL window,
-// so the present goes to the screen; else the headless backend counts it.
+// at SCALE 1 and 2 and the present into the window surface, beside a plain
+// copy of the same number of pixels (the memory-bandwidth limit of one frame).
+// With ORVEL_BENCH_WINDOW=1 (and a display) the window is a real SDL window;
+// else the headless backend counts the presents. In the window the window
+// system's own copy onto the screen (SDL_UpdateWindowSurface, the X server's
+// work) is left out of the frame's time and timed apart as
+// BM_ScreenUpdateScale1/2, from the same frames.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -30,11 +34,15 @@ constexpr int kWidth = 1920, kHeight = 1080, kTile = 32;
 constexpr int kMapSize = 128;
 constexpr std::uint16_t kWallTile = 9, kPlayerTile = 10;
 
+bool InWindow() {
+  const char* window = std::getenv("ORVEL_BENCH_WINDOW");
+  return window && *window == '1';
+}
+
 struct Scene {
   explicit Scene(int scale) {
     OrvelHostOptions o{};
-    const char* window = std::getenv("ORVEL_BENCH_WINDOW");
-    o.headless = window && *window == '1' ? 0 : 1;
+    o.headless = InWindow() ? 0 : 1;
     plat::Configure(&o);
     CreateMainWindow(0, 0, kWidth, kHeight);
     frames.Init(kTile, kTile, 4, 16, 0);
@@ -90,10 +98,23 @@ struct Scene {
   CMDisplay display;
 };
 
-void WholeFrame(benchmark::State& state, int scale) {
+// Times the frames by hand: the frame's time is its whole time less the
+// screen update's, the update's is that alone (kept apart either way).
+void WholeFrame(benchmark::State& state, int scale, bool timeTheUpdate) {
   Scene scene(scale);
+  if (InWindow() && plat::IsHeadless()) {
+    state.SkipWithError("no display for the window");
+    return;
+  }
   const std::uint64_t before = plat::PresentCount();
-  for (auto _ : state) scene.Frame();
+  for (auto _ : state) {
+    const std::uint64_t updateBefore = plat::ScreenUpdateNs();
+    const auto start = std::chrono::steady_clock::now();
+    scene.Frame();
+    const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double update = static_cast<double>(plat::ScreenUpdateNs() - updateBefore) * 1e-9;
+    state.SetIterationTime(timeTheUpdate ? update : whole - update);
+  }
   // The work happened: every frame was presented, and the player's tile
   // and a shaded cell are on screen.
   if (plat::PresentCount() - before != static_cast<std::uint64_t>(state.iterations()))
@@ -105,11 +126,54 @@ void WholeFrame(benchmark::State& state, int scale) {
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }
 
-void BM_WholeFrameScale1(benchmark::State& state) { WholeFrame(state, 1); }
-BENCHMARK(BM_WholeFrameScale1)->Unit(benchmark::kMillisecond);
+void BM_WholeFrameScale1(benchmark::State& state) { WholeFrame(state, 1, false); }
+BENCHMARK(BM_WholeFrameScale1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_WholeFrameScale2(benchmark::State& state) { WholeFrame(state, 2); }
-BENCHMARK(BM_WholeFrameScale2)->Unit(benchmark::kMillisecond);
+void BM_WholeFrameScale2(benchmark::State& state) { WholeFrame(state, 2, false); }
+BENCHMARK(BM_WholeFrameScale2)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same copy, but into the window surface and with each copy presented:
+// there the X server reads the picture and copies it into its own between
+// copies, which takes it out of the caches the plain copy runs in. Timed
+// without the screen update, as the frames are.
+void MemcpyIntoWindowSurface(benchmark::State& state) {
+  OrvelHostOptions o{};
+  plat::Configure(&o);
+  CreateMainWindow(0, 0, kWidth, kHeight);
+  plat::Surface* surface = plat::GetWindowSurface(gMainWindow);
+  if (plat::IsHeadless() || !surface || surface->width != kWidth || surface->height != kHeight) {
+    state.SkipWithError("no 1920x1080 window");
+  } else {
+    std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight, 0x00102030u);
+    for (auto _ : state) {
+      const std::uint64_t updateBefore = plat::ScreenUpdateNs();
+      const auto start = std::chrono::steady_clock::now();
+      surface = plat::GetWindowSurface(gMainWindow);
+      for (int y = 0; y < kHeight; ++y)
+        std::memcpy(surface->pixels + static_cast<std::size_t>(y) * surface->pitch,
+                    from.data() + static_cast<std::size_t>(y) * kWidth, kWidth * sizeof(std::uint32_t));
+      benchmark::ClobberMemory();
+      plat::SleepMs(0);
+      const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.SetIterationTime(whole - static_cast<double>(plat::ScreenUpdateNs() - updateBefore) * 1e-9);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
+  }
+  plat::Shutdown();
+  gMainWindow = plat::kNoWindow;
+}
+
+// Only a real window has a screen to update.
+[[maybe_unused]] const bool kScreenUpdates = [] {
+  if (!InWindow()) return false;
+  benchmark::RegisterBenchmark("BM_MemcpyIntoWindowSurface", MemcpyIntoWindowSurface)
+      ->Unit(benchmark::kMillisecond)->UseManualTime();
+  benchmark::RegisterBenchmark("BM_ScreenUpdateScale1", [](benchmark::State& s) { WholeFrame(s, 1, true); })
+      ->Unit(benchmark::kMillisecond)->UseManualTime();
+  benchmark::RegisterBenchmark("BM_ScreenUpdateScale2", [](benchmark::State& s) { WholeFrame(s, 2, true); })
+      ->Unit(benchmark::kMillisecond)->UseManualTime();
+  return true;
+}();
 
 // The anchor: one copy of a frame of window pixels.
 void BM_MemcpyFrame(benchmark::State& state) { bench::CopyFrame(state, kWidth, kHeight); }

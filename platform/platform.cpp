@@ -505,6 +505,8 @@ void PresentWindow(Window window) {
 
 std::uint64_t PresentCount() { return S().presents; }
 
+std::uint64_t ScreenUpdateNs() { return CurrentBackend().ScreenUpdateNs(); }
+
 void InvalidateWindow(Window window, bool) {
   if (IsWindowAlive(window)) S().paintPending = true;
 }
@@ -513,17 +515,22 @@ void ValidateWindow(Window window) {
   if (IsWindowAlive(window)) S().paintPending = false;
 }
 
+void CopyPicture(const Surface& from, Surface& to) {
+  if (!from.pixels || !to.pixels) return;
+  const int keepW = std::min(from.width, to.width), keepH = std::min(from.height, to.height);
+  for (int y = 0; y < keepH; ++y)
+    std::copy_n(from.pixels + static_cast<size_t>(y) * from.pitch, keepW, to.pixels + static_cast<size_t>(y) * to.pitch);
+}
+
 void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height) {
   width = std::clamp(width, 1, kMaxClientSide);
   height = std::clamp(height, 1, kMaxClientSide);
   if (width == surface.width && height == surface.height && surface.pixels) return;
   std::vector<std::uint32_t> resized(static_cast<size_t>(width) * height, 0);
-  const int keepW = std::min(width, surface.width), keepH = std::min(height, surface.height);
-  for (int y = 0; y < keepH && surface.pixels; ++y)
-    std::copy_n(surface.pixels + static_cast<size_t>(y) * surface.pitch, keepW,
-                resized.data() + static_cast<size_t>(y) * width);
+  Surface into{resized.data(), width, height, width};
+  CopyPicture(surface, into);
   pixels = std::move(resized);
-  surface = {pixels.data(), width, height, width};
+  surface = into;
   // The engine draws the whole picture again into the new size.
   InvalidateWindow(S().window, true);
 }

@@ -163,6 +163,10 @@ void PresentWindow(Window window);
 // How many times the window was presented since Configure (both backends
 // count, so tests can hold the presents of a turn to account).
 std::uint64_t PresentCount();
+// Nanoseconds the window system has spent putting presented pictures on the
+// screen since Configure (0 headless): its copy after the engine's drawing,
+// so a measurement can tell the two apart.
+std::uint64_t ScreenUpdateNs();
 // Marks the whole window for repaint: a kMsgPaint is posted once.
 void InvalidateWindow(Window window, bool erase);
 // Clears the pending paint (begin and end painting).

@@ -88,6 +88,9 @@ class Backend {
     Present();
     return true;
   }
+  // Nanoseconds the window system spent taking presented pictures onto the
+  // screen (its own copy, after ours), since the backend was made.
+  std::uint64_t ScreenUpdateNs() const { return screenUpdateNs_; }
   virtual void ShowMessageBox(const char* text, const char* caption) = 0;
   // Fonts: the defaults are the fixed metrics and the bitmap font.
   virtual FontMetrics MetricsOf(const FontFace& face) { return FixedFontMetrics(face); }
@@ -97,8 +100,14 @@ class Backend {
     DrawBitmapText(surface, x, y, text, cellWidth, MetricsOf(face).height, textPixel, backPixel);
   }
 
+ protected:
+  void AddScreenUpdateTime(std::int64_t ns) {
+    if (ns > 0) screenUpdateNs_ += static_cast<std::uint64_t>(ns);
+  }
+
  private:
   bool dirty_ = false;
+  std::uint64_t screenUpdateNs_ = 0;
 };
 
 // The backend in use (created on first need).
@@ -107,6 +116,8 @@ std::unique_ptr<Backend> MakeHeadlessBackend();
 std::unique_ptr<Backend> MakeSdlBackend();  // null when SDL cannot start
 std::unique_ptr<Backend> MakeWin32Backend();  // the Windows build's window backend
 
+// Copies what the two pictures have in common (their top-left part).
+void CopyPicture(const Surface& from, Surface& to);
 // Gives a backend's client pixels a new size: what stays in both keeps its
 // picture, the rest is black, and the window is marked for repaint.
 void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height);

@@ -1,7 +1,6 @@
 // Talking to a creature with an NPC definition: its conversation script, or
 // its text, its store and its gift; and GiveResult, which hands over what a
 // purchase, an offer or a gift gives.
-#include <cstdio>
 #include <memory>
 
 #include "framework/b_list.h"
@@ -19,6 +18,7 @@ namespace orvel {
 namespace {
 
 constexpr std::uint8_t kNpcNoCheckRep = 1, kNpcCombatTalk = 2;
+constexpr std::uint8_t kScriptConv = 1;
 
 bool FlagOn(const CPC* pc, std::uint16_t flag) {
   std::uint8_t value = 0;
@@ -99,10 +99,8 @@ int CGame::TalkToNPC(CCreature* creature) {
   if (npc->cConv) {
     const std::uint32_t serial = mapSerial;
     scriptCreature = creature;
-    // Conversation scripts are numbered script files of the data set.
-    char name[32];
-    std::snprintf(name, sizeof name, "script%u.dat", static_cast<unsigned>(npc->cConv));
-    const int ran = RunScript(name, 0);
+    // A conversation script runs as CONV, so CheckScriptType can tell it.
+    const int ran = RunScript(npc->cConv, kScriptConv);
     // Removing a creature clears the register that names it: a script that
     // took the creature off the map leaves nothing to mark as met.
     const bool kept = scriptCreature == creature;

@@ -3,7 +3,10 @@
 # (five repetitions each, interleaved with their anchors; medians),
 # then prints a table of each measure beside its anchor and its goal.
 # ORVEL_JOBS sets the build's parallel jobs (default 8). With Xvfb installed
-# the whole frame is measured a second time in a real window.
+# the whole frame is measured a second time in a real window: there the
+# frame's time runs until the picture is in the window surface, and the X
+# server's copy of it onto the screen (SDL_UpdateWindowSurface) is a row of
+# its own, as is a memcpy into the window surface between those copies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${ORVEL_JOBS:-8}
@@ -28,8 +31,9 @@ run head bench_map_load --benchmark_enable_random_interleaving=false
 run head bench_script
 run head bench_demo_turns --benchmark_min_time=1
 if command -v Xvfb >/dev/null 2>&1; then
-  # A screen as large as the frame, so the whole frame reaches it.
-  Xvfb :97 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  # A screen as large as the frame, so the whole frame reaches it; it must
+  # not reset when one benchmark closes its window, or the next finds none.
+  Xvfb :97 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   sleep 1
   DISPLAY=:97 SDL_VIDEODRIVER=x11 ORVEL_BENCH_WINDOW=1 run window bench_display || true
@@ -41,28 +45,32 @@ fi
 awk -F, '
   function ms(t, unit) { return unit == "ns" ? t / 1e6 : unit == "us" ? t / 1e3 : unit == "s" ? t * 1e3 : t }
   {
-    label = $1; name = $2; gsub(/"/, "", name); sub(/_median$/, "", name)
+    label = $1; name = $2; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/\/manual_time$/, "", name)
     t[label "/" name] = ms($4, $6)
     # the peak counter is the last non-empty field of a map-load row
     if (name ~ /^BM_MapLoad\//) peak[name] = $NF
   }
   function row(what, value, anchor, ratio, goal) {
-    printf "| %-44s | %10s | %10s | %7s | %-8s |\n", what, value, anchor, ratio, goal
+    printf "| %-62s | %10s | %10s | %7s | %-9s |\n", what, value, anchor, ratio, goal
   }
   function have(k) { return (k in t) }
+  function versus(what, k, a, goal) {
+    if (have(k) && have(a)) row(what, sprintf("%.3f", t[k]), sprintf("%.3f", t[a]), sprintf("%.2f", t[k] / t[a]), goal)
+  }
   END {
-    printf "| %-44s | %10s | %10s | %7s | %-8s |\n", "measure", "ms", "anchor ms", "ratio", "goal"
-    print "|----------------------------------------------|------------|------------|---------|----------|"
-    for (l = 0; l < 2; ++l) {
-      label = l == 0 ? "head" : "window"
-      where = l == 0 ? "headless" : "window"
-      m = label "/BM_MemcpyFrame"
-      if (!have(m)) continue
-      row("whole frame 1920x1080 SCALE 1, LOS (" where ")", sprintf("%.3f", t[label "/BM_WholeFrameScale1"]), sprintf("%.3f", t[m]),
-          sprintf("%.2f", t[label "/BM_WholeFrameScale1"] / t[m]), "<= 1.2")
-      row("whole frame 1920x1080 SCALE 2, LOS (" where ")", sprintf("%.3f", t[label "/BM_WholeFrameScale2"]), sprintf("%.3f", t[m]),
-          sprintf("%.2f", t[label "/BM_WholeFrameScale2"] / t[m]), "<= 1.5")
-    }
+    row("measure", "ms", "anchor ms", "ratio", "goal")
+    print "|----------------------------------------------------------------|------------|------------|---------|-----------|"
+    versus("whole frame 1920x1080 SCALE 1, LOS (headless) / memcpy", "head/BM_WholeFrameScale1", "head/BM_MemcpyFrame", "<= 1.2")
+    versus("whole frame 1920x1080 SCALE 2, LOS (headless) / memcpy", "head/BM_WholeFrameScale2", "head/BM_MemcpyFrame", "<= 1.5")
+    # The window run: the frames until they are in the window surface, then
+    # the same frames against a copy made under the same conditions, then
+    # the copy the X server makes of each frame onto the screen (not ours).
+    versus("whole frame SCALE 1 into the window surface (Xvfb) / memcpy", "window/BM_WholeFrameScale1", "window/BM_MemcpyFrame", "<= 1.2")
+    versus("whole frame SCALE 2 into the window surface (Xvfb) / memcpy", "window/BM_WholeFrameScale2", "window/BM_MemcpyFrame", "<= 1.5")
+    versus("  the same SCALE 1 / memcpy into the window surface (Xvfb)", "window/BM_WholeFrameScale1", "window/BM_MemcpyIntoWindowSurface", "-")
+    versus("  the same SCALE 2 / memcpy into the window surface (Xvfb)", "window/BM_WholeFrameScale2", "window/BM_MemcpyIntoWindowSurface", "-")
+    versus("X server update of a SCALE 1 frame, SDL_UpdateWindowSurface", "window/BM_ScreenUpdateScale1", "window/BM_MemcpyFrame", "not ours")
+    versus("X server update of a SCALE 2 frame, SDL_UpdateWindowSurface", "window/BM_ScreenUpdateScale2", "window/BM_MemcpyFrame", "not ours")
     if (have("head/BM_WorldTurn/1000")) {
       row("world turn, 1,000 creatures / one redraw", sprintf("%.3f", t["head/BM_WorldTurn/1000"]), sprintf("%.3f", t["head/BM_OneRedraw"]),
           sprintf("%.2f", t["head/BM_WorldTurn/1000"] / t["head/BM_OneRedraw"]), "<= 0.2")

@@ -11,7 +11,7 @@
 // bridge, map scroll, boat, longbow, floor, shut and open door, elder,
 // chest, cart, leather armour, potion) and vmtiles.bmp (the same frames 4 x 4 for the view map).
 // The cellar's and the meadow's own frames start at id 34, in a sheet of their
-// own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor).
+// own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor, the boar).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -470,6 +470,26 @@ void Locket(Canvas& c, int ox) {
   c.Set(ox + 15, 19, Shade(stone, 60));
 }
 
+// A wild boar in the meadow grass: dark bristly body, pale tusks.
+void Boar(Canvas& c, int ox) {
+  Shadow(c, ox, 16, 27, 12, 2);
+  const Rgb hide{92, 64, 44}, dark{58, 40, 28}, tusk{236, 228, 204};
+  for (int y = 11; y < 22; ++y)  // a round back, higher at the shoulders
+    for (int x = 6; x < 25; ++x) {
+      const int dx = x - 15, dy = y - 16;
+      if (dx * dx * 30 + dy * dy * 100 < 3000) c.Set(ox + x, y, Shade(hide, (x + y) % 3 == 0 ? -14 : 0));
+    }
+  c.Box(ox + 22, 12, ox + 28, 19, hide);   // head
+  c.Box(ox + 28, 15, ox + 30, 18, dark);   // snout
+  c.Box(ox + 22, 9, ox + 23, 12, dark);    // ear
+  c.Set(ox + 25, 14, Rgb{20, 16, 12});     // eye
+  c.Box(ox + 28, 19, ox + 29, 20, tusk);
+  c.Set(ox + 30, 18, tusk);
+  for (int x = 8; x < 22; x += 2) c.Set(ox + x, 11 - (x % 4 == 0), dark);  // bristles
+  for (int leg = 0; leg < 4; ++leg) c.Box(ox + 8 + leg * 4 + (leg > 1) * 3, 21, ox + 9 + leg * 4 + (leg > 1) * 3, 27, dark);
+  c.Box(ox + 4, 13, ox + 6, 14, dark);  // tail
+}
+
 // The view map's 4 x 4 version of a frame: the average colour of each 8 x 8 block.
 void Shrink(const Canvas& big, Canvas& small) {
   for (int fy = 0; fy < small.Height(); ++fy) {
@@ -538,10 +558,13 @@ int main(int argc, char** argv) {
   Potion(sheet, 32 * 32);
   Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
-  // From frame 34: the locket in the cellar's vault.
-  const int kWildFrames = 1;
+  // From frame 34: the locket in the cellar's vault, the boar that roams the
+  // Eastmeadow.
+  const int kWildFrames = 2;
   Canvas wild(kWildFrames * 32, 32);
   Locket(wild, 0);
+  Grass(wild, 32, 1);
+  Boar(wild, 32);
   Canvas wildSmall(kWildFrames * 4, 4);
   Shrink(wild, wildSmall);
   if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp") ||

@@ -1,5 +1,6 @@
 // The SDL2 backend: a real window showing the client-area surface, real
 // time, keyboard and window events turned into the engine's messages.
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,9 @@ class SdlBackend final : public Backend {
   }
 
   void Sleep(std::uint32_t ms) override {
-    SDL_Delay(ms);
+    // A pause of 0 only shows what was drawn; giving up the processor would
+    // add a wait nobody asked for.
+    if (ms) SDL_Delay(ms);
   }
 
   LocalTime LocalNow() override { return RealLocalTime(); }
@@ -64,9 +67,7 @@ class SdlBackend final : public Backend {
       SDL_Log("orvel: cannot create the window: %s", SDL_GetError());
       return false;
     }
-    pixels_.assign(static_cast<size_t>(width) * height, 0);
-    surface_ = {pixels_.data(), width, height, width};
-    MakeSource();
+    TakeWindowSurface(width, height);
     return true;
   }
 
@@ -78,7 +79,8 @@ class SdlBackend final : public Backend {
   void CloseWindow() override {
     if (source_) SDL_FreeSurface(source_);
     source_ = nullptr;
-    if (window_) SDL_DestroyWindow(window_);
+    drawsIntoScreen_ = false;
+    if (window_) SDL_DestroyWindow(window_);  // and SDL's surface with it
     window_ = nullptr;
     pixels_.clear();
     surface_ = {};
@@ -101,16 +103,24 @@ class SdlBackend final : public Backend {
   }
 
   void Present() override {
-    if (!window_ || !source_) return;
+    if (!window_) return;
+    // The caret is inverted over the picture only on its way to the screen:
+    // the update has handed the pixels to the window system when it returns.
+    if (drawsIntoScreen_) {
+      InvertCaret(surface_);
+      UpdateScreen();
+      InvertCaret(surface_);
+      return;
+    }
+    if (!source_) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
     if (screen->w != surface_.width || screen->h != surface_.height)
       SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-    // The caret is inverted over the picture only on its way to the screen.
     InvertCaret(surface_);
     SDL_BlitSurface(source_, nullptr, screen, nullptr);
     InvertCaret(surface_);
-    SDL_UpdateWindowSurface(window_);
+    UpdateScreen();
   }
 
   void ShowMessageBox(const char* text, const char* caption) override {
@@ -135,14 +145,64 @@ class SdlBackend final : public Backend {
   }
 
  private:
-  // The SDL view of our pixels, made again whenever they move.
+  // Our pixels are bytes blue, green, red, 0: SDL's XRGB8888. A window
+  // surface in that format is drawn into directly, which saves copying
+  // every frame into it.
+  static bool HoldsOurPixels(const SDL_Surface* s) {
+    return s && s->pixels && s->format && s->format->format == SDL_PIXELFORMAT_XRGB8888 &&
+           !SDL_MUSTLOCK(s) && s->w > 0 && s->h > 0 && s->w <= kMaxClientSide && s->h <= kMaxClientSide &&
+           s->pitch % 4 == 0 && s->pitch / 4 >= s->w;
+  }
+
+  // Makes the client area the window's surface at its current size (width
+  // and height when SDL has none), keeping what was drawn: the old picture
+  // stays top-left, the new part is black, and a repaint is asked for when
+  // the size changed.
+  void TakeWindowSurface(int width, int height) {
+    if (drawsIntoScreen_) {
+      // Asking SDL for the surface of a resized window frees the old one,
+      // so its picture moves into our own pixels first.
+      pixels_.resize(static_cast<size_t>(surface_.width) * surface_.height);
+      Surface kept{pixels_.data(), surface_.width, surface_.height, surface_.width};
+      CopyPicture(surface_, kept);
+      surface_ = kept;
+      drawsIntoScreen_ = false;
+    }
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (screen) {
+      width = screen->w;
+      height = screen->h;
+    }
+    ResizeClientPixels(pixels_, surface_, width, height);
+    if (HoldsOurPixels(screen) && screen->w == surface_.width && screen->h == surface_.height) {
+      Surface shown{static_cast<std::uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
+      CopyPicture(surface_, shown);
+      surface_ = shown;
+      std::vector<std::uint32_t>().swap(pixels_);
+      drawsIntoScreen_ = true;
+    }
+    MakeSource();
+  }
+
+  // The SDL view of our own pixels (none when drawing into the window
+  // surface), made again whenever they move.
   void MakeSource() {
     if (source_) SDL_FreeSurface(source_);
-    // Our pixels are bytes blue, green, red, 0: SDL's XRGB8888.
-    source_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), surface_.width, surface_.height, 32,
-                                                 surface_.pitch * 4, SDL_PIXELFORMAT_RGB888);
-    if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
+    source_ = nullptr;
+    if (!drawsIntoScreen_) {
+      source_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), surface_.width, surface_.height, 32,
+                                                   surface_.pitch * 4, SDL_PIXELFORMAT_XRGB8888);
+      if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
+    }
     MarkDirty();
+  }
+
+  // The window system's own copy of the picture onto the screen, timed.
+  void UpdateScreen() {
+    const auto start = std::chrono::steady_clock::now();
+    SDL_UpdateWindowSurface(window_);
+    AddScreenUpdateTime(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now() - start).count());
   }
 
   void Handle(const SDL_Event& e) {
@@ -165,8 +225,7 @@ class SdlBackend final : public Backend {
             InvalidateWindow(w, false);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            ResizeClientPixels(pixels_, surface_, e.window.data1, e.window.data2);
-            MakeSource();
+            TakeWindowSurface(e.window.data1, e.window.data2);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: QueueMessage({w, kMsgSetFocus, 0, 0}); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: QueueMessage({w, kMsgKillFocus, 0, 0}); break;
@@ -207,6 +266,9 @@ class SdlBackend final : public Backend {
   std::uint64_t start_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* source_ = nullptr;
+  // The client area is SDL's window surface itself (else our own pixels_,
+  // copied into it by each present).
+  bool drawsIntoScreen_ = false;
   std::vector<std::uint32_t> pixels_;
   Surface surface_;
 };

@@ -1,11 +1,15 @@
 #!/bin/sh
 # Extracts every example of the guide marked with a file name (a fenced block
 # whose info string holds "file=NAME") into a fresh data set, adds the binary
-# art and map cells the text cannot show, and plays it headless. Fails on an
-# ERROR or WARNING line, or when the examples' scripts did not run.
-# Usage: authoring_examples.sh ORVEL GUIDE BINARY-FOLDER KEYS WORK
+# art and map cells the text cannot show, and plays it headless once per RUN.
+# A run fails on an ERROR or WARNING line, or when its transcript does not
+# show the lines of its lines file in that order (others may come between).
+# RUN is KEYS:LINES or KEYS:LINES:FILE, FILE being a data-set file removed
+# before that run.
+# Usage: authoring_examples.sh ORVEL GUIDE BINARY-FOLDER WORK RUN...
 set -eu
-orvel=$1 guide=$2 binary=$3 keys=$4 work=$5
+orvel=$1 guide=$2 binary=$3 work=$4
+shift 4
 rm -rf "$work"
 mkdir -p "$work"
 cp -R "$binary/." "$work/"
@@ -13,6 +17,8 @@ awk -v work="$work" '
   out == "" && /^```/ && match($0, /file=[^ ]+/) {
     name = substr($0, RSTART + 5, RLENGTH - 5)
     if (name ~ /(^|\/)\.\.(\/|$)/ || name ~ /^\//) { print "bad example name " name > "/dev/stderr"; exit 1 }
+    # Two examples of one file would leave only the last one played.
+    if (seen[name]++) { print "two examples of " name > "/dev/stderr"; exit 1 }
     out = work "/" name; printf "" > out; count++; next
   }
   out != "" && /^```/ { close(out); out = ""; next }
@@ -20,18 +26,28 @@ awk -v work="$work" '
   END { if (count == 0) { print "no examples marked with file=" > "/dev/stderr"; exit 1 } }
 ' "$guide"
 cd "$work"
-"$orvel" --headless --dir "$work" --keys "$keys" --transcript "$work/transcript.txt"
-if grep -n -E 'ERROR|WARNING' transcript.txt; then
-  echo "the guide's examples give the fault lines above" >&2
-  exit 1
-fi
-# The start script, the trigger and the yell scripts of the examples must
-# have run.
-for line in "Welcome to the guide's map." "A trap clicks under your feet." "Hello! You carry 10 coins." \
-  "You are not hurt." "The hills answer."; do
-  if ! grep -q -F "$line" transcript.txt; then
-    echo "missing line: $line" >&2
-    cat transcript.txt >&2
+run=0
+for spec in "$@"; do
+  run=$((run + 1))
+  keys=${spec%%:*} rest=${spec#*:}
+  lines=${rest%%:*} remove=
+  [ "$rest" != "$lines" ] && remove=${rest#*:}
+  [ -n "$remove" ] && rm -f "$work/$remove"
+  transcript="$work/transcript$run.txt"
+  # Every run starts from a fresh save slot.
+  rm -rf "$work/save"
+  "$orvel" --headless --seed 1 --dir "$work" --keys "$keys" --transcript "$transcript"
+  if grep -n -E 'ERROR|WARNING' "$transcript"; then
+    echo "run $run: the guide's examples give the fault lines above" >&2
+    exit 1
+  fi
+  # Each expected line must come after the one before it.
+  if ! awk -v want="$lines" '
+    BEGIN { while ((getline l < want) > 0) if (l != "" && l !~ /^#/) w[n++] = l }
+    i < n && index($0, w[i]) { i++ }
+    END { if (i < n) { print "missing, in order: " w[i] > "/dev/stderr"; exit 1 } }
+  ' "$transcript"; then
+    cat "$transcript" >&2
     exit 1
   fi
 done

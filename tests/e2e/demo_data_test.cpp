@@ -145,7 +145,8 @@ TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
   } kFrames[] = {{13, 21, "the hero on the road"},
                  {14, 10, "the villager on cobbles"},
                  {15, 1, "the wolf on grass"},
-                 {29, 26, "the elder on his floor"}};
+                 {29, 26, "the elder on his floor"},
+                 {35, 1, "the boar on grass"}};
   constexpr int kSide = 32, kBytes = 4;
   for (const auto& f : kFrames) {
     SCOPED_TRACE(f.what);

@@ -3,7 +3,8 @@
 // scripts play it and take snapshots and dumps of the window; the overhead
 // view shows the demo's own frames where the map puts them, the menus and
 // the help are readable, the sidebar comes back, a resized window is drawn
-// again, and closing the window ends the run. The snapshots are kept in the
+// again, the cellar is seen in first person, a fight on the zoom map is
+// shown, and closing the window ends the run. The snapshots are kept in the
 // build's ci-artifacts/demo folder for people to look at.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -105,14 +107,16 @@ class DemoWindow : public testing::Test {
  protected:
   // Starts the host in the window on a copy of the demo with the key lines;
   // its standard error goes to stderr.txt.
-  pid_t Start(const std::string& keys, const std::string& audioDriver = "dummy") {
+  // A seed makes the rolls of a fight repeat.
+  pid_t Start(const std::string& keys, const std::string& audioDriver = "dummy", const std::string& seed = "") {
     fs::copy(kDemo, fs::path(dir_.path()) / "DATA1", fs::copy_options::recursive);
     dir_.Write("keys.txt", keys);
     const std::string err = dir_.path() + "/stderr.txt";
     int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t host = test::Spawn({kHost, "--dir", dir_.path(), "--keys", dir_.path() + "/keys.txt", "--transcript",
-                              dir_.path() + "/transcript.txt"},
-                             {"SDL_AUDIODRIVER=" + audioDriver}, -1, fd);
+    std::vector<std::string> args = {kHost, "--dir", dir_.path(), "--keys", dir_.path() + "/keys.txt",
+                                     "--transcript", dir_.path() + "/transcript.txt"};
+    if (!seed.empty()) args.insert(args.end(), {"--seed", seed});
+    pid_t host = test::Spawn(args, {"SDL_AUDIODRIVER=" + audioDriver}, -1, fd);
     if (fd >= 0) close(fd);
     return host;
   }
@@ -157,8 +161,8 @@ class DemoWindow : public testing::Test {
   }
   // Plays the keys until the last file they write is there, then ends the
   // host, which must exit cleanly.
-  void Play(const std::string& keys, const std::string& last) {
-    pid_t host = Start(keys);
+  void Play(const std::string& keys, const std::string& last, const std::string& seed = "") {
+    pid_t host = Start(keys, "dummy", seed);
     ASSERT_NE(host, 0);
     ASSERT_TRUE(AwaitFile(host, last)) << Transcript();
     EXPECT_EQ(Finish(host), 0);
@@ -262,6 +266,69 @@ TEST_F(DemoWindow, TheSidebarIsBackAfterF9TwiceAndAResizedWindowIsDrawnAgain) {
   EXPECT_EQ(Crop(again, sidebar), Crop(play, sidebar));
   const Rect text{0, kTextTop, sidebar.x, play.height - kTextTop};
   EXPECT_EQ(Crop(again, text), Crop(play, text));
+}
+
+// Key lines, one event each.
+std::string Lines(std::initializer_list<const char*> keys) {
+  std::string out;
+  for (const char* key : keys) out += std::string(key) + "\n";
+  return out;
+}
+
+// A pixel of the first-person view, by its place in the view's own 256 x 128
+// picture (top row 0): the demo draws it at twice that size, centred on the
+// overhead view's area.
+std::uint32_t FirstPersonPixel(const test::Bitmap& shot, int x, int y) {
+  constexpr int kScale = 2, kWidth = 256, kHeight = 128;
+  const int left = (shot.width - kWidth * kScale) / 2, top = (kViewRows * kCell - kHeight * kScale) / 2;
+  return shot.At(left + x * kScale, top + y * kScale) & 0xFFFFFF;
+}
+
+TEST_F(DemoWindow, TheCellarIsSeenInFirstPersonAndTheLocketLiesInItsVault) {
+  // Into Brenmoor and down the cellar steps, along the north passage (the
+  // trap, the wall that opens) into the vault, facing east with the locket
+  // on the floor at the hero's feet.
+  Play(Lines({"wait:300", "1", "wait:500", "Right", "Right", "Right", "Right", "Right", "Right", "E", "Right",
+              "Right", "Right", "Right", "Up", "Up", "Up", "Up", "Right", "Right", "Right", "Right", "Right", "E",
+              "Up", "Up", "Up", "Up", "Right", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "wait:500",
+              "snap:vault.bmp"}),
+       "vault.bmp");
+  const test::Bitmap vault = Shot("vault.bmp");
+  ASSERT_GE(vault.width, 512);
+  EXPECT_NE(Transcript().find("T: You push the cracked stone: it grinds aside, and a passage opens!"),
+            std::string::npos)
+      << Transcript();
+  // The ceiling, the side wall to the left (the vault's north wall), the
+  // locket's gold case, its rim and its red stone.
+  EXPECT_EQ(FirstPersonPixel(vault, 128, 6), 0x1c1a1eu);
+  EXPECT_EQ(FirstPersonPixel(vault, 8, 66), 0x60564au);
+  EXPECT_EQ(FirstPersonPixel(vault, 120, 109), 0xe8be40u);
+  EXPECT_EQ(FirstPersonPixel(vault, 116, 105), 0x966e1eu);
+  EXPECT_EQ(FirstPersonPixel(vault, 127, 114), 0xc41e2cu);
+  EXPECT_FALSE(ShowsFrame(vault, 7, 5, 13)) << "no overhead view in the cellar";
+}
+
+TEST_F(DemoWindow, AFightMovesToTheWolvesClearingOnScreen) {
+  // The way of the demo's battle (demo_battle): to the wolf asleep by the
+  // Eastmeadow's pond, and the attack on it. The clearing (9 x 7) is drawn
+  // round the hero, who stands at the centre cell (7, 5) of the view, with
+  // the clearing's top-left corner at the view's cell (3, 0): its trees at
+  // the corners, the wolf and its mate at the top, nothing beyond its edges.
+  Play(Lines({"wait:300", "1", "wait:500", "Right", "Right", "Right", "Right", "Right", "Right", "E", "Right", "E",
+              "Right", "Right", "Right", "G", "Right", "Right", "Right", "T", "Up", "Right", "Right", "Right", "Right",
+              "Right", "Right", "Y", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Up", "Up", "A",
+              "Right", "wait:500", "snap:battle.bmp"}),
+       "battle.bmp", "3");
+  const test::Bitmap battle = Shot("battle.bmp");
+  ASSERT_GE(battle.width, kViewColumns * kCell);
+  EXPECT_NE(Transcript().find("T: CMD: ATTACK--EAST--Wolf"), std::string::npos) << Transcript();
+  EXPECT_TRUE(ShowsFrame(battle, 7, 5, 13));  // the hero
+  EXPECT_TRUE(ShowsFrame(battle, 6, 1, 15));  // the wolves
+  EXPECT_TRUE(ShowsFrame(battle, 7, 1, 15));
+  EXPECT_TRUE(ShowsFrame(battle, 3, 0, 11));  // the clearing's corner trees
+  EXPECT_TRUE(ShowsFrame(battle, 11, 6, 11));
+  EXPECT_EQ(LitPixels(battle, {ViewLeft(battle) + 2 * kCell, 0, kCell, kCell}), 0) << "beyond the clearing";
+  EXPECT_EQ(LitPixels(battle, {ViewLeft(battle) + 12 * kCell, 6 * kCell, kCell, kCell}), 0);
 }
 
 TEST_F(DemoWindow, ClosingAtTheSaveNamePromptEndsTheRun) {

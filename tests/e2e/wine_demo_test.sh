@@ -83,13 +83,13 @@ fi
 # refuse the window: the window run starts a Wine of its own.
 wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
-# The options menu switches animation off first (F2, A): the window's clock is
-# real time, so on a loaded machine the water would show another frame than
-# the headless run's virtual time does.
-printf 'wait:300\n1\nwait:300\nF2\nA\nRight\nwait:300\nsnap:map.bmp\nwait:1000\nCtrl+Q\nY\n' >"$work/window.keys"
+printf 'wait:300\n1\nwait:300\nRight\nwait:300\nsnap:map.bmp\nwait:1000\nCtrl+Q\nY\n' >"$work/window.keys"
 for side in linuxw winew; do
   mkdir -p "$work/$side"
   cp -r "$root/data/." "$work/$side/"
+  # A real-time window and virtual time reach different animation steps of
+  # the river's tiles: the compared view is drawn without animation.
+  sed -i 's/^ANIMATE:.*/ANIMATE: 0/' "$work/$side/DATA1/scenario1.dat"
 done
 (cd "$work/linuxw" && "$orvel" --headless --dir "$work/linuxw" --keys "$work/window.keys" >/dev/null 2>&1) ||
   fail "the headless Linux run of the window keys failed"

@@ -12,8 +12,46 @@
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 
+#ifdef ORVEL_TEST_XLIB
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
 namespace orvel {
 namespace {
+
+#ifdef ORVEL_TEST_XLIB
+// What the X server shows of the window titled title: its top-left
+// width x height pixels as 0x00RRGGBB, row by row (empty when not found).
+std::vector<std::uint32_t> ScreenPixels(const char* title, int width, int height) {
+  std::vector<std::uint32_t> out;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return out;
+  ::Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ::Window found = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) && name) {
+        if (std::string(name) == title) found = children[i];
+        XFree(name);
+      }
+    }
+    if (children) XFree(children);
+  }
+  if (found) {
+    if (XImage* image = XGetImage(display, found, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(display);
+  return out;
+}
+#endif
 
 std::vector<std::uint32_t> gSeen;
 std::int64_t RecordingProc(plat::Window w, std::uint32_t msg, std::uint64_t wp, std::int64_t lp) {
@@ -145,6 +183,77 @@ TEST_F(SdlWindow, KeyPressesBecomeKeyAndCharacterMessages) {
   EXPECT_EQ(downs, want);
   EXPECT_EQ(typed, "aB;:\r7?");
 }
+
+#ifdef ORVEL_TEST_XLIB
+// The engine draws into the window's own surface: the screen must show the
+// picture with the caret over it while the picture itself never keeps the
+// caret, and a resize must keep the picture top-left (the new part black)
+// and still reach the screen.
+TEST_F(SdlWindow, TheScreenShowsThePictureWithItsCaretBeforeAndAfterAResize) {
+  test::TempDir dir;
+  dir.Write("keys.txt", "wait:100\nsize:400 260\nwait:300\n");
+  const std::string keys = dir.path() + "/keys.txt";
+  Start(keys.c_str());
+  if (IsSkipped() || HasFatalFailure()) return;
+  const char* title = "Orvel screen test";
+  plat::Window w = plat::CreateAppWindow("WINTEST", title, false, 320, 200);
+  ASSERT_NE(w, plat::kNoWindow);
+  constexpr std::uint32_t kBack = 0x00000080, kMark = 0x00C02010;
+  plat::FillRect(w, 0, 0, 320, 200, kBack);
+  plat::FillRect(w, 300, 180, 20, 20, kMark);  // the bottom-right corner
+  plat::CreateCaret(w, 6, 12);
+  plat::SetCaretPos(40, 30);
+  plat::ShowCaret(true);
+  plat::PresentWindow(w);
+  auto pixel = [&](int x, int y) {
+    const plat::Surface* s = plat::GetWindowSurface(w);
+    return s->pixels[static_cast<size_t>(y) * s->pitch + x] & 0xFFFFFFu;
+  };
+  // Messages pass (and the window is presented at each wait) until the
+  // script's lines are done or the client area has the asked size.
+  auto pump = [&](int width, int ticks) {
+    plat::Message m;
+    plat::SetTimer(w, 8, 20);
+    int cw = 0, ch = 0;
+    for (int i = 0; i < ticks; ++i) {
+      if (!plat::GetMessage(m)) return false;
+      plat::DispatchMessage(m);
+      if (width && plat::GetClientSize(w, &cw, &ch) && cw == width) return true;
+    }
+    return width == 0;
+  };
+  ASSERT_TRUE(pump(0, 3));
+  std::vector<std::uint32_t> screen = ScreenPixels(title, 320, 200);
+  ASSERT_EQ(screen.size(), 320u * 200);
+  EXPECT_EQ(screen[30 * 320 + 40], kBack ^ 0xFFFFFFu) << "the caret is on screen";
+  EXPECT_EQ(screen[35 * 320 + 45], kBack ^ 0xFFFFFFu);
+  EXPECT_EQ(screen[29 * 320 + 40], kBack);
+  EXPECT_EQ(screen[190 * 320 + 310], kMark);
+  EXPECT_EQ(pixel(40, 30), kBack) << "the caret is not left in the picture";
+
+  ASSERT_TRUE(pump(400, 200)) << "the window never took the new size";
+  int cw = 0, ch = 0;
+  ASSERT_TRUE(plat::GetClientSize(w, &cw, &ch));
+  ASSERT_EQ(ch, 260);
+  EXPECT_EQ(pixel(310, 190), kMark) << "the old picture stays top-left";
+  EXPECT_EQ(pixel(40, 30), kBack);
+  EXPECT_EQ(pixel(350, 100), 0u) << "the new part is black";
+  EXPECT_EQ(pixel(100, 230), 0u);
+  // Drawn after the resize and shown: the new surface reaches the screen.
+  plat::FillRect(w, 380, 240, 20, 20, kMark);
+  plat::PresentWindow(w);
+  ASSERT_TRUE(pump(0, 3));
+  screen = ScreenPixels(title, 400, 260);
+  ASSERT_EQ(screen.size(), 400u * 260);
+  EXPECT_EQ(screen[190 * 400 + 310], kMark);
+  EXPECT_EQ(screen[250 * 400 + 390], kMark);
+  EXPECT_EQ(screen[100 * 400 + 350], 0u);
+  EXPECT_EQ(screen[30 * 400 + 40], kBack ^ 0xFFFFFFu) << "the caret is still on screen";
+  EXPECT_EQ(pixel(40, 30), kBack);
+  plat::PostMessage(w, plat::kMsgClose, 0, 0);
+  EXPECT_TRUE(RunUntilQuit(w, 100));
+}
+#endif
 
 TEST_F(SdlWindow, FullScreenTakesTheScreenSize) {
   Start(nullptr);

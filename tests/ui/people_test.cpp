@@ -158,7 +158,17 @@ TEST_F(People, TalkRefusalsAndTheCounter) {
 TEST_F(People, ConversationScriptFailsWithoutTheScript) {
   npc->cConv = 7;
   EXPECT_EQ(w.game.TalkToNPC(Mira()), 0);
-  EXPECT_EQ(Said(), (Lines{"ERROR (RunScript): Could not load script DATA1\\script7.dat"}));
+  EXPECT_EQ(Said(), (Lines{"ERROR (RunScript): Could not load script 7"}));
+  EXPECT_EQ(w.game.scriptCreature, nullptr);
+}
+
+TEST_F(People, ConversationScriptRunsAsAConversation) {
+  npc->cConv = 8;
+  w.dir.Write("DATA1/script8.dat",
+              "SCRIPT: 5\n10 CheckScriptType CONV 40\n20 M \"not a talk\"\n30 GOTO 0\n40 CM \"talking to \" -CREATURE -NL\n");
+  EXPECT_EQ(w.game.TalkToNPC(Mira()), 1);
+  EXPECT_EQ(Said(), (Lines{"talking to Mira"}));
+  EXPECT_EQ(w.game.scriptType, 0);
   EXPECT_EQ(w.game.scriptCreature, nullptr);
 }
 
