@@ -11,10 +11,12 @@
 // bridge, map scroll, boat, longbow, floor, shut and open door, elder,
 // chest, cart, leather armour, potion) and vmtiles.bmp (the same frames 4 x 4 for the view map).
 // The cellar's and the meadow's own frames start at id 34, in a sheet of their
-// own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor, the boar).
+// own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor, the boar,
+// the cellar's cracked wall).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -490,6 +492,18 @@ void Boar(Canvas& c, int ox) {
   c.Box(ox + 4, 13, ox + 6, 14, dark);  // tail
 }
 
+// The cellar wall's cracked stone, which hides the way into the vault: the
+// wall with a dark crack zigzagging down through its courses.
+void CrackedWall(Canvas& c, int ox) {
+  Wall(c, ox);
+  const Rgb crack{24, 20, 18};
+  const int kCrack[][2] = {{14, 0}, {17, 7}, {13, 14}, {19, 21}, {16, 27}, {18, 31}};
+  for (std::size_t i = 1; i < std::size(kCrack); ++i) {
+    const int x0 = kCrack[i - 1][0], y0 = kCrack[i - 1][1], x1 = kCrack[i][0], y1 = kCrack[i][1];
+    for (int y = y0; y <= y1; ++y) c.Set(ox + x0 + (x1 - x0) * (y - y0) / (y1 - y0), y, crack);
+  }
+}
+
 // The view map's 4 x 4 version of a frame: the average colour of each 8 x 8 block.
 void Shrink(const Canvas& big, Canvas& small) {
   for (int fy = 0; fy < small.Height(); ++fy) {
@@ -559,12 +573,13 @@ int main(int argc, char** argv) {
   Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
   // From frame 34: the locket in the cellar's vault, the boar that roams the
-  // Eastmeadow.
-  const int kWildFrames = 2;
+  // Eastmeadow, the cracked stone in front of the vault.
+  const int kWildFrames = 3;
   Canvas wild(kWildFrames * 32, 32);
   Locket(wild, 0);
   Grass(wild, 32, 1);
   Boar(wild, 32);
+  CrackedWall(wild, 64);
   Canvas wildSmall(kWildFrames * 4, 4);
   Shrink(wild, wildSmall);
   if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp") ||
