@@ -9,8 +9,10 @@
 // rows (row 0 at the bottom); the display halves them for every row further
 // away. Tile ids match the overhead tiles of the same things: 3 wall,
 // 4 torch, 6 floor; 20 is the steps of the cellar's locations, 21 the bread,
-// 30 the Locket of Brenmoor (frames from 30 on are the vault's).
+// 30 the Locket of Brenmoor, 32 the cracked stone that hides the way into the
+// vault (frames from 30 on are the vault's).
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,19 @@ Frame Locket(int id) {
   return f;
 }
 
+// The wall ahead with a crack running down through its courses: the stone
+// that gives way into the vault.
+Frame CrackedWall(int id) {
+  Frame f(id);
+  f.Ref(10);
+  const int kCrack[][2] = {{118, 127}, {126, 100}, {121, 76}, {134, 52}, {129, 28}, {138, 0}};
+  f.Color({24, 20, 18});
+  for (std::size_t i = 1; i < std::size(kCrack); ++i)
+    f.Line(kCrack[i - 1][0], kCrack[i - 1][1], kCrack[i][0], kCrack[i][1]);
+  f.From(0.5f).Line(126, 100, 140, 94).Line(134, 52, 122, 44).End();
+  return f;
+}
+
 bool Write(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -169,7 +184,7 @@ int main(int argc, char** argv) {
   const std::vector<Frame> frames = {Background(),           WallAhead(10),         SideWall(11, true),
                                      SideWall(12, false),    FartherFront(13, true), FartherFront(14, false),
                                      Torch(15, true),        Torch(16, false),      Steps(17),
-                                     Bread(18),             Locket(30)};
+                                     Bread(18),             Locket(30),            CrackedWall(31)};
   std::string vfset =
       "QUILLBARROW977 DATA V1\n"
       "# The cellar under Brenmoor in first person, written by orvel-demovector.\n"
@@ -185,7 +200,8 @@ int main(int argc, char** argv) {
       "T: 6 1 1 UNBLOCKED LAND 0 \"Cellar floor\"\n"
       "T: 20 1 1 UNBLOCKED LAND 0 \"Steps\"\nP: 0 17\n"
       "T: 21 1 1 UNBLOCKED LAND 0 \"Bread\"\nP: 0 18\n"
-      "T: 30 1 1 UNBLOCKED LAND 0 \"Locket\"\nP: 0 30\n";
+      "T: 30 1 1 UNBLOCKED LAND 0 \"Locket\"\nP: 0 30\n"
+      "T: 32 5 1 BLOCKED BLOCKED 0 \"Cracked wall\"\nP: 0 31\nP: 1 11\nP: 2 12\nP: 3 13\nP: 4 14\n";
   if (!Write(folder + "/VFSET.dat", vfset) || !Write(folder + "/VTSET.dat", vtset)) {
     std::fprintf(stderr, "orvel-demovector: cannot write into %s\n", folder.c_str());
     return 1;

@@ -4,6 +4,7 @@
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/m_display.h"
+#include "rules/g_effect.h"
 #include "ui/item_command_helpers.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -80,8 +81,14 @@ int CGame::GetItem() {
   if (!acceptCommands) return 1;
   PrintF("GET ");
   CQMapEntry* entry = qmap ? qmap->GetTop(pcX, pcY, 0) : nullptr;
-  // Tile effects of kind GET come with the effect table.
-  if (!entry) return RefuseCommand(*this, "WHAT?");
+  if (!entry) {
+    // Nothing lies here, but the tile may say what there is to get.
+    const CGEffect* effect = GetTileEffectAt(pcX, pcY);
+    if (!effect || effect->type != kEffectGet || !effect->message) return RefuseCommand(*this, "WHAT?");
+    PrintNewLine();
+    PrintLine(effect->message.get());
+    return DoTurn();
+  }
   if (qmap->GetBelow(entry)) {
     PrintNewLine();
     ListAutoPauseOff(*this);

@@ -2,6 +2,7 @@
 // inventory, or the boarded vehicle.
 #include "framework/text_facade.h"
 #include "rules/direction_input.h"
+#include "rules/g_effect.h"
 #include "rules/game_utilities.h"
 #include "ui/item_command_helpers.h"
 #include "world/def_records.h"
@@ -38,6 +39,23 @@ bool Listable(CGame& game, const CQMapEntry* entry) {
   if (game.GetQMapVehicle(entry)) return true;
   const CItem* item = game.GetQMapItem(entry);
   return item && item->count > 0;
+}
+
+// A cell with nothing on it may still be a spot to use: its tile's effect
+// of kind USE shows its text and runs its script on that cell.
+int UseTileSpot(CGame& game, int x, int y) {
+  const CGEffect* effect = game.GetTileEffectAt(x, y);
+  if (!effect || effect->type != kEffectUse || (!effect->message && !effect->hasScript))
+    return RefuseCommand(game, "-WHAT?");
+  // The answer starts a line of its own, text or script alike.
+  PrintNewLine();
+  if (effect->message) PrintLine(effect->message.get());
+  if (!effect->hasScript) return game.EndUse(static_cast<int>(UseEnd::kTurn));
+  game.scriptObjX = static_cast<std::int16_t>(x);
+  game.scriptObjY = static_cast<std::int16_t>(y);
+  if (!game.RunScript(effect->refId, kScriptUse)) return 0;
+  const bool failed = game.lastScriptResult == kStateError || game.lastScriptResult == kStateAbort;
+  return game.EndUse(static_cast<int>(failed ? UseEnd::kNoCharge : UseEnd::kTurn));
 }
 
 }  // namespace
@@ -158,8 +176,7 @@ int CGame::UseOnMap() {
   if (cancel) return RefuseCommand(*this, nullptr);
   const int x = pcX + dx, y = pcY + dy;
   CQMapEntry* entry = GetCellTopObject(x, y, 0, 1);
-  // Tile effects of kind USE come with the effect table.
-  if (!entry) return RefuseCommand(*this, "-WHAT?");
+  if (!entry) return UseTileSpot(*this, x, y);
   if (qmap->GetBelow(entry)) {
     PrintNewLine();
     ListAutoPauseOff(*this);

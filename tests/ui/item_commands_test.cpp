@@ -1,13 +1,16 @@
 // The item commands on a small map: the stack list of GET, a part left on
-// the ground, the security band of DROP, IGNITE with one light, unreadying
-// and using a script item from the inventory.
+// the ground, the security band of DROP, IGNITE with one light, unreadying,
+// using a script item from the inventory, and the tile spots that GET and
+// USE answer when nothing lies on a cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/text_facade.h"
 #include "platform/platform.h"
+#include "rules/g_effect.h"
 #include "tests/framework/key_fixture.h"
 #include "tests/rules/things_world.h"
 #include "world/map_game_data.h"
@@ -188,6 +191,69 @@ TEST_F(ItemCommands, UseFromTheInventoryNeedsAnInventoryScript) {
   EXPECT_TRUE(Printed(said, "USE-INVENTORY:"));
   EXPECT_TRUE(Printed(said, "You must set this item down before it may be used"));
   EXPECT_EQ(Held(kKey)->count, 1);
+}
+
+// A cell with nothing on it answers GET and USE through its tile's effect:
+// GET shows the text of a GET effect, USE the text of a USE effect and then
+// runs its script on that cell; any other effect, or one with nothing to
+// show or run, answers as an empty cell does.
+TEST_F(ItemCommands, EmptyCellsAnswerGetAndUseThroughTheirTileEffect) {
+  constexpr std::uint16_t kSpotTile = 50;
+  auto* spot = new CTile;
+  spot->value = 1;
+  w.tiles.Add(kSpotTile, spot);
+  w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n10 CM \"The well is dark.\" -NL\n20 GOTO 0\n");
+  struct Case {
+    const char* name;
+    std::uint16_t type;
+    const char* message;
+    std::uint8_t hasScript;
+    Lines get, use;
+  };
+  const Case cases[] = {
+      {"get text", kEffectGet, "Only thorns.", 0, {"GET ", "Only thorns."}, {"USE-EAST-WHAT?"}},
+      {"get without text", kEffectGet, nullptr, 0, {"GET WHAT?"}, {"USE-EAST-WHAT?"}},
+      {"use text and script", kEffectUse, "An old well.", 1, {"GET WHAT?"},
+       {"USE-EAST", "An old well.", "The well is dark."}},
+      {"use script only", kEffectUse, nullptr, 1, {"GET WHAT?"}, {"USE-EAST", "The well is dark."}},
+      {"use with nothing", kEffectUse, nullptr, 0, {"GET WHAT?"}, {"USE-EAST-WHAT?"}},
+      {"another kind", kEffectBoard, "A pier.", 0, {"GET WHAT?"}, {"USE-EAST-WHAT?"}},
+  };
+  // A hero who lives through the turns that GET and USE spend.
+  w.game.PCCreature()->hp = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGEffect effect;
+    effect.type = c.type;
+    if (c.message) effect.message = MakeText(c.message);
+    effect.hasScript = c.hasScript;
+    effect.refId = 9;
+    w.game.effects = std::make_unique<CVPList>();
+    w.game.effects->Init(2);
+    w.game.effects->Set(1, &effect);
+    // GET looks at the hero's own cell, USE east at the next one.
+    w.game.mapTiles[1 + 1 * w.game.mapWidth] = kSpotTile;
+    w.game.mapTiles[2 + 1 * w.game.mapWidth] = kSpotTile;
+    EXPECT_EQ(Command(&CGame::GetItem), 1);
+    Lines got = Said();
+    Key(plat::kVkRight);
+    w.game.scriptObjX = w.game.scriptObjY = -1;
+    w.game.acceptCommands = 1;
+    EXPECT_EQ(w.game.Use(0), 1);
+    Lines used = Said();
+    w.game.effects.reset();
+    // The answer comes first; the turn it spends may print after it.
+    auto answer = [](Lines lines, std::size_t n) {
+      lines.resize(std::min(lines.size(), n));
+      return lines;
+    };
+    EXPECT_EQ(answer(got, c.get.size()), c.get);
+    EXPECT_EQ(answer(used, c.use.size()), c.use);
+    if (c.hasScript && c.type == kEffectUse) {
+      EXPECT_EQ(w.game.scriptObjX, 2);
+      EXPECT_EQ(w.game.scriptObjY, 1);
+    }
+  }
 }
 
 }  // namespace
