@@ -8,7 +8,8 @@
 // Writes tiles.bmp (the 32 x 32 overhead frames in one row, frame ids from 1:
 // grass, water in three frames, wall, torch in three frames, town, cobbles,
 // tree, sign, hero, villager, wolf, coins, bread, sword, gate, flowers, road,
-// bridge, map scroll, boat, longbow) and vmtiles.bmp (the same frames 4 x 4 for the view map).
+// bridge, map scroll, boat, longbow, floor, shut and open door, elder,
+// chest, cart, leather armour, potion) and vmtiles.bmp (the same frames 4 x 4 for the view map).
 // The cellar's and the meadow's own frames start at id 34, in a sheet of their
 // own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor, the boar,
 // the cellar's cracked wall).
@@ -370,6 +371,89 @@ void Bow(Canvas& c, int ox) {
   c.Box(ox + 26, 15, ox + 28, 17, head);
 }
 
+// The wooden floor of Brenmoor's houses: planks in rows with their joints.
+void Floor(Canvas& c, int ox) {
+  Random rnd(41);
+  const Rgb plank{150, 108, 64};
+  for (int y = 0; y < 32; ++y) {
+    const int row = y / 8;
+    for (int x = 0; x < 32; ++x) {
+      const bool joint = y % 8 == 7 || (x + row * 11) % 32 == 0;
+      c.Set(ox + x, y, joint ? Shade(plank, -56) : Shade(plank, (row % 2) * 10 - 5));
+    }
+  }
+  for (int i = 0; i < 40; ++i) c.Set(ox + rnd.Next(32), rnd.Next(32), Shade(plank, -24));
+}
+
+// A door of planks with iron bands, set in the wall; shut, or open on the floor.
+void Door(Canvas& c, int ox, bool open) {
+  Wall(c, ox);
+  const Rgb wood{112, 70, 34}, iron{46, 46, 50};
+  if (open) {
+    Floor(c, ox);
+    c.Box(ox, 0, ox + 31, 3, kMortar);
+    c.Box(ox, 0, ox + 3, 31, kMortar);
+    c.Box(ox + 28, 0, ox + 31, 31, kMortar);
+    c.Box(ox + 4, 4, ox + 7, 31, wood);  // the door swung back against the frame
+    return;
+  }
+  c.Box(ox + 4, 2, ox + 27, 31, wood);
+  for (int x = 4; x < 28; x += 6) c.Box(ox + x, 2, ox + x, 31, Shade(wood, -40));
+  c.Box(ox + 4, 8, ox + 27, 9, iron);
+  c.Box(ox + 4, 24, ox + 27, 25, iron);
+  c.Box(ox + 22, 16, ox + 24, 18, Rgb{200, 170, 60});  // the ring
+}
+
+// A chest bound in iron, standing on the floor.
+void Chest(Canvas& c, int ox) {
+  Floor(c, ox);
+  Shadow(c, ox, 16, 27, 13, 2);
+  const Rgb wood{128, 80, 36}, band{60, 58, 62};
+  c.Box(ox + 4, 10, ox + 27, 26, wood);
+  c.Box(ox + 4, 10, ox + 27, 14, Shade(wood, 24));  // the lid
+  c.Box(ox + 4, 15, ox + 27, 15, Shade(wood, -50));
+  c.Box(ox + 8, 10, ox + 9, 26, band);
+  c.Box(ox + 22, 10, ox + 23, 26, band);
+  c.Box(ox + 15, 14, ox + 17, 18, Rgb{220, 190, 70});  // the lock
+}
+
+// A two-wheeled cart on the cobbles, one wheel cracked.
+void Cart(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  Shadow(c, ox, 16, 27, 13, 2);
+  const Rgb bed{150, 100, 50}, wheel{70, 46, 24};
+  c.Box(ox + 6, 8, ox + 25, 22, bed);
+  for (int y = 10; y < 22; y += 4) c.Box(ox + 6, y, ox + 25, y, Shade(bed, -40));
+  c.Box(ox + 14, 22, ox + 17, 30, Shade(bed, -30));  // the shaft
+  c.Box(ox + 2, 10, ox + 5, 20, wheel);
+  c.Box(ox + 26, 10, ox + 29, 20, wheel);
+  c.Box(ox + 27, 14, ox + 28, 15, Rgb{40, 34, 30});  // the crack
+}
+
+// A leather jerkin laid out on the cobbles.
+void Armour(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb leather{126, 78, 40}, stitch{200, 170, 110};
+  c.Box(ox + 9, 6, ox + 22, 26, leather);
+  c.Box(ox + 4, 6, ox + 8, 14, leather);
+  c.Box(ox + 23, 6, ox + 27, 14, leather);
+  c.Box(ox + 13, 6, ox + 18, 9, Shade(leather, -50));  // the neck
+  for (int y = 11; y < 25; y += 3) c.Set(ox + 15, y, stitch), c.Set(ox + 16, y, stitch);
+}
+
+// A small red flask with a cork.
+void Potion(Canvas& c, int ox) {
+  Cobbles(c, ox);
+  const Rgb glass{200, 40, 50}, cork{170, 130, 80};
+  for (int y = 12; y < 28; ++y)
+    for (int x = 6; x < 26; ++x) {
+      const int dx = x - 16, dy = y - 20;
+      if (dx * dx + dy * dy < 64) c.Set(ox + x, y, Shade(glass, dx < -2 && dy < -2 ? 60 : 0));
+    }
+  c.Box(ox + 14, 6, ox + 18, 12, Shade(glass, -30));
+  c.Box(ox + 14, 3, ox + 18, 6, cork);
+}
+
 // The Locket of Brenmoor on the cellar's flagstones: a gold case on a fine
 // chain, a red stone set in its lid.
 void Locket(Canvas& c, int ox) {
@@ -445,7 +529,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const int kFrames = 25;
+  const int kFrames = 33;
   Canvas sheet(kFrames * 32, 32);
   Grass(sheet, 0, 1);
   for (int i = 0; i < 3; ++i) Water(sheet, 32 * (1 + i), i);
@@ -474,6 +558,18 @@ int main(int argc, char** argv) {
   // The boat on the Vale's river and the longbow in the Eastmeadow.
   Boat(sheet, 23 * 32);
   Bow(sheet, 24 * 32);
+  // Brenmoor's houses and market: the floor, the storeroom door shut and
+  // open, the elder, the chest, the wheelwright's cart, the armour and the
+  // healing potion sold at the stall.
+  Floor(sheet, 25 * 32);
+  Door(sheet, 26 * 32, false);
+  Door(sheet, 27 * 32, true);
+  Floor(sheet, 28 * 32);
+  Person(sheet, 28 * 32, Rgb{96, 90, 110}, Rgb{230, 230, 236}, false);
+  Chest(sheet, 29 * 32);
+  Cart(sheet, 30 * 32);
+  Armour(sheet, 31 * 32);
+  Potion(sheet, 32 * 32);
   Canvas small(kFrames * 4, 4);
   Shrink(sheet, small);
   // From frame 34: the locket in the cellar's vault, the boar that roams the

@@ -33,12 +33,14 @@
 #include "world/object_list_file.h"
 #include "world/objdefs_loader.h"
 #include "world/pc.h"
+#include "world/vehicle.h"
 
 namespace orvel {
 namespace {
 
 constexpr int kDemo = 1;
-constexpr int kMaps = 4;
+constexpr int kMaps = 6;
+constexpr int kClearing = 5;  // the zoom map of the Eastmeadow's fights
 
 // Every line printed since the last call that reports a fault.
 std::vector<std::string> FaultLines() {
@@ -140,8 +142,11 @@ TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
   const struct {
     std::int16_t creature, ground;
     const char* what;
-  } kFrames[] = {{13, 21, "the hero on the road"}, {14, 10, "the villager on cobbles"}, {15, 1, "the wolf on grass"},
-                  {35, 1, "the boar on grass"}};
+  } kFrames[] = {{13, 21, "the hero on the road"},
+                 {14, 10, "the villager on cobbles"},
+                 {15, 1, "the wolf on grass"},
+                 {29, 26, "the elder on his floor"},
+                 {35, 1, "the boar on grass"}};
   constexpr int kSide = 32, kBytes = 4;
   for (const auto& f : kFrames) {
     SCOPED_TRACE(f.what);
@@ -201,11 +206,13 @@ TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
     int map;
     char kind;
     int count;
-  } kLists[] = {{1, 'L', 1}, {2, 'C', 1}, {2, 'L', 2}, {2, 'I', 4}, {3, 'C', 1}, {4, 'L', 1}, {4, 'I', 2}};
+  } kLists[] = {{1, 'L', 1}, {2, 'C', 3}, {2, 'L', 3}, {2, 'I', 4}, {2, 'V', 1}, {3, 'C', 1},
+                {4, 'L', 1}, {4, 'I', 2}, {6, 'C', 1}, {6, 'L', 1}, {6, 'I', 1}};
   for (int m = 1; m <= kMaps; ++m) {
     std::unique_ptr<CMapGameData> data = LoadMapGameDatDataMap(kDemo, m);
     ASSERT_NE(data, nullptr) << "map " << m;
-    EXPECT_EQ(data->save, 1) << "every demo map allows saving";
+    // The wolves' clearing holds a fight, which is never saved halfway.
+    EXPECT_EQ(data->save, m == kClearing ? 0 : 1) << "map " << m;
   }
   for (const auto& l : kLists) {
     SCOPED_TRACE(std::string("map ") + std::to_string(l.map) + " " + l.kind);
@@ -220,8 +227,9 @@ TEST_F(DemoData, MapObjectsStandOnTheirMapsAndKnowTheirDefinitions) {
       EXPECT_TRUE(Walkable(l.map, object->x, object->y)) << "object " << i;
       std::uint16_t defId = l.kind == 'C'   ? static_cast<CCreature*>(list->Get(i))->defId
                             : l.kind == 'L' ? static_cast<CLocation*>(list->Get(i))->defId
+                            : l.kind == 'V' ? static_cast<CVehicle*>(list->Get(i))->defId
                                             : static_cast<CItem*>(list->Get(i))->defId;
-      CVPList* defs = defs_[l.kind == 'C' ? 0 : l.kind == 'L' ? 2 : 4];
+      CVPList* defs = defs_[l.kind == 'C' ? 0 : l.kind == 'L' ? 2 : l.kind == 'V' ? 3 : 4];
       ASSERT_LE(defId, defs->GetCount());
       EXPECT_NE(defs->Get(defId), nullptr) << "object " << i;
     }
