@@ -245,7 +245,7 @@ int CGame::NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, in
     if (verbosity == 4)
       PrintLineF("%s attacks you!", name);
     else if (verbosity >= 2)
-      PrintF("%s ATTACKS", name);
+      PrintLineF("%s ATTACKS", name);
     if (extraTurns > 0 && mapGameData) mapGameData->flags |= kMapExtraTurnsAttack;
     // Without a battle to begin the creature's turn simply ends.
     if (!StartZoomMap(creature->x, creature->y, creature, 2)) return 2;

@@ -10,6 +10,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
+#include "framework/line_fields.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -126,27 +127,31 @@ std::string Rest(std::FILE* f) {
   return rest ? std::string(rest) : std::string();
 }
 
+// The fields of the rest of the line (read from the shared buffer, so they
+// are read before anything else is).
+LineFields RestFields(std::FILE* f) { return LineFields(FReadRestOfLine(f)); }
+
 // The first number of the rest of the line; fallback when there is none.
 int RestNumber(std::FILE* f, int fallback = 0) {
   int value = fallback;
-  std::sscanf(Rest(f).c_str(), "%d", &value);
+  RestFields(f).Read(value);
   return value;
 }
 
 std::string RestWord(std::FILE* f) {
   char word[kTokenBufferSize] = "";
-  std::sscanf(Rest(f).c_str(), "%511s", word);
+  RestFields(f).ReadWord(word, sizeof word);
   return word;
+}
+
+// The text after the first ";" of a header line ("" when there is none).
+const char* AfterSemicolon(const char* line) {
+  const char* semi = line ? std::strchr(line, ';') : nullptr;
+  return semi ? semi + 1 : "";
 }
 
 std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(v); }
 std::uint16_t Word(int v) { return static_cast<std::uint16_t>(v); }
-
-// The text after the first ";" of a header line (empty when there is none).
-std::string AfterSemicolon(const std::string& line) {
-  size_t semi = line.find(';');
-  return semi == std::string::npos ? std::string() : line.substr(semi + 1);
-}
 
 // One section being read: the list, the object the keywords apply to, and
 // an object whose header could not be stored, which takes its keywords and
@@ -229,13 +234,16 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
   if (Is(w, "C:")) {
     auto c = std::make_unique<CCreature>();
     if (template_) CopyCreature(template_.get(), c.get());
-    std::string line = Rest(f_);
+    const char* line = FReadRestOfLine(f_);
     unsigned short id = 0, defId = 0, npc = c->npcDefId;
     short hp = c->hp;
     short x = c->x, y = c->y;
-    std::sscanf(line.c_str(), "%hu %hu %hd %hd", &id, &defId, &x, &y);
+    LineFields head(line);
+    head.Read(id) && head.Read(defId) && head.Read(x) && head.Read(y);
     char mode[kTokenBufferSize] = "";
-    int n = std::sscanf(AfterSemicolon(line).c_str(), "%hd %hu %511s", &hp, &npc, mode);
+    LineFields tail(AfterSemicolon(line));
+    tail.Read(hp) && tail.Read(npc) && tail.ReadWord(mode, sizeof mode);
+    const int n = tail.Result();
     if (defId == 0) {
       PrintLine("ERROR: Must define type ID");
       return Outcome::kFail;
@@ -276,7 +284,8 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
   if (Is(w, "CSTATEOFF")) {
     c->hidden = 1;
   } else if (Is(w, "ANCHOR:")) {
-    std::sscanf(Rest(f_).c_str(), "%hd %hd", &c->homeX, &c->homeY);
+    LineFields home = RestFields(f_);
+    home.Read(c->homeX) && home.Read(c->homeY);
   } else if (Is(w, "AIDIST:") || Is(w, "AGRO:")) {
     c->aiDist = Word(RestNumber(f_, c->aiDist));
   } else if (Is(w, "RETREAT:")) {
@@ -287,7 +296,8 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
     c->delay = Byte(RestNumber(f_, c->delay));
   } else if (Is(w, "CONDITION:")) {
     int v[4] = {c->armsParalysis, c->legsParalysis, c->poison, c->sleep};
-    std::sscanf(Rest(f_).c_str(), "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]);
+    LineFields fields = RestFields(f_);
+    fields.Read(v[0]) && fields.Read(v[1]) && fields.Read(v[2]) && fields.Read(v[3]);
     c->armsParalysis = Byte(v[0]);
     c->legsParalysis = Byte(v[1]);
     c->poison = Word(v[2]);
@@ -302,7 +312,9 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
     c->credit = Word(RestNumber(f_, c->credit));
   } else if (Is(w, "ATTACKTARGET:")) {
     int v[4] = {0, 0, 0, 0};
-    int n = std::sscanf(Rest(f_).c_str(), "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]);
+    LineFields fields = RestFields(f_);
+    fields.Read(v[0]) && fields.Read(v[1]) && fields.Read(v[2]) && fields.Read(v[3]);
+    const int n = fields.Result();
     const std::uint8_t bits[4] = {CCreature::kAttPlayer, CCreature::kAttAll, CCreature::kAttPlayerEnemies,
                                   CCreature::kAttDefenders};
     for (int i = 0; i < n; ++i) attackBit(bits[i], v[i]);
@@ -338,14 +350,15 @@ SectionReader::Outcome SectionReader::Location(const std::string& w) {
     auto l = std::make_unique<CLocation>();
     std::string line = Rest(f_);
     unsigned short id = 0, defId = 0;
-    std::sscanf(line.c_str(), "%hu %hu %hd %hd", &id, &defId, &l->x, &l->y);
+    LineFields head(line.c_str());
+    head.Read(id) && head.Read(defId) && head.Read(l->x) && head.Read(l->y);
     if (defId == 0) {
       PrintLine("ERROR: Must define type ID");
       return Outcome::kFail;
     }
     l->defId = defId;
     // ; "name" (or <NULL>), target map, x, y, facing
-    std::string tail = AfterSemicolon(line);
+    std::string tail = AfterSemicolon(line.c_str());
     size_t p = tail.find_first_not_of(' ');
     if (p != std::string::npos && tail[p] == '"') {
       size_t close = tail.find('"', p + 1);
@@ -357,7 +370,8 @@ SectionReader::Outcome SectionReader::Location(const std::string& w) {
       tail = tail.substr(p + 6);
     }
     unsigned short map = 0, facing = 255;
-    std::sscanf(tail.c_str(), "%hu %hd %hd %hu", &map, &l->targetX, &l->targetY, &facing);
+    LineFields target(tail.c_str());
+    target.Read(map) && target.Read(l->targetX) && target.Read(l->targetY) && target.Read(facing);
     l->targetMap = map;
     l->targetFacing = Byte(facing);
     if (nextHidden_) l->hidden = 1;
@@ -372,7 +386,8 @@ SectionReader::Outcome SectionReader::Location(const std::string& w) {
     l->locType = ParseLocationType(RestWord(f_).c_str());
   } else if (Is(w, "OBJLINK:")) {
     unsigned short map = l->targetMap, link = l->objLink, facing = l->targetFacing;
-    std::sscanf(Rest(f_).c_str(), "%hu %hu %hu", &map, &link, &facing);
+    LineFields fields = RestFields(f_);
+    fields.Read(map) && fields.Read(link) && fields.Read(facing);
     l->locType = 6;
     l->targetMap = map;
     l->objLink = link;
@@ -454,9 +469,10 @@ SectionReader::Outcome SectionReader::ItemReference(const char* tag, std::uint8_
 SectionReader::Outcome SectionReader::Item(const std::string& w) {
   if (Is(w, "I:")) {
     auto item = std::make_unique<CItem>();
-    std::string line = Rest(f_);
+    const char* line = FReadRestOfLine(f_);
     unsigned short id = 0, defId = 0;
-    std::sscanf(line.c_str(), "%hu %hu %hd %hd", &id, &defId, &item->x, &item->y);
+    LineFields head(line);
+    head.Read(id) && head.Read(defId) && head.Read(item->x) && head.Read(item->y);
     if (defId == 0) {
       PrintLine("ERROR: Must define type ID");
       return Outcome::kFail;
@@ -464,7 +480,8 @@ SectionReader::Outcome SectionReader::Item(const std::string& w) {
     item->defId = defId;
     int count = 1;
     unsigned short charges = 0;
-    std::sscanf(AfterSemicolon(line).c_str(), "%d %hu", &count, &charges);
+    LineFields tail(AfterSemicolon(line));
+    tail.Read(count) && tail.Read(charges);
     item->count = count;
     item->charges = charges;
     Store(item.release(), id);

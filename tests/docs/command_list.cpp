@@ -187,9 +187,22 @@ int main(int argc, char** argv) {
     out << doc.substr(0, from) << want << doc.substr(end);
     return out ? 0 : 1;
   }
+  // Show the first line that differs, not the whole list.
+  std::istringstream haveLines(have), wantLines(want);
+  std::string h, w;
+  int number = 0;
+  for (;;) {
+    ++number;
+    const bool moreHave = static_cast<bool>(std::getline(haveLines, h));
+    const bool moreWant = static_cast<bool>(std::getline(wantLines, w));
+    if (!moreHave) h = "(end of the list)";
+    if (!moreWant) w = "(end of the list)";
+    // Lines that agree to the end: the texts differ only in a last line end.
+    if (moreHave != moreWant || h != w || !moreHave) break;
+  }
   std::fprintf(stderr,
-               "The command list of %s differs from the command table and %s. Run scripts/gen-command-list.sh, or "
-               "put this between the markers:\n%s",
-               path.c_str(), usagePath.c_str(), want.c_str());
+               "The command list of %s differs from the command table and %s at line %d of the list:\n"
+               "  the guide has: %s\n  it should be:  %s\nRun scripts/gen-command-list.sh to rewrite it.\n",
+               path.c_str(), usagePath.c_str(), number, h.c_str(), w.c_str());
   return 1;
 }
