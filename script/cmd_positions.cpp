@@ -201,12 +201,6 @@ CItem* TopScriptedItem(CGame& game, int x, int y) {
   return nullptr;
 }
 
-// Whether the item is still the one in its slot of the same map's list.
-bool ItemStillThere(CGame& game, std::uintptr_t item, std::uint16_t listId, std::uint32_t serial) {
-  if (game.mapSerial != serial || !game.items) return false;
-  return reinterpret_cast<std::uintptr_t>(game.items->Get(listId)) == item;
-}
-
 }  // namespace
 
 int CmdPosItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
@@ -256,7 +250,7 @@ int CmdPosItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
         // The script may have taken the item away, or moved the player and
         // the script this line belongs to with its map: then nothing more.
         if (game.mapSerial != serial) return 1;
-        if (!ItemStillThere(game, address, listId, serial)) {
+        if (!game.MapItemStillThere(address, listId, serial)) {
           item = nullptr;
         } else if (game.lastScriptResult == kStateNorm) {
           item->itemFlags |= CItem::kUsed;

@@ -125,6 +125,9 @@ int CGame::GetItem() {
 
   bool removeWhole = false;
   CItem* held = nullptr;
+  const auto address = reinterpret_cast<std::uintptr_t>(item);
+  const std::uint16_t listId = item->listId;
+  const std::uint32_t serial = mapSerial;
   switch (item->def->kind) {
     case kItemContainer: {
       PrintLineF("%s%s", NameOf(item), verbosity == 1 ? "!" : "");
@@ -165,6 +168,8 @@ int CGame::GetItem() {
       break;
     }
   }
+  // A container's script may have deleted it or left the map.
+  if (!MapItemStillThere(address, listId, serial)) return DoTurn();
   if (item->defender) {
     ProvokeNPCGroup(item->defender, 0);
     AddReputation(item->defender, -1);

@@ -932,6 +932,10 @@ class CGame {
   int PushItemToMap(CItem* item);
   CItem* GetItemAt(int x, int y, int resolve);
   CItem* GetQMapItem(const CQMapEntry* entry);
+  // The item at this address when it is still the one in its slot of the
+  // same map's item list (a script may delete it or leave the map), else
+  // none.
+  CItem* MapItemStillThere(std::uintptr_t address, std::uint16_t listId, std::uint32_t serial);
   // n units of the definition on the player's cell.
   int CreateGroundItem(std::uint16_t defId, std::int32_t n);
   int CheckItemPosBlocked(int x, int y);

@@ -256,5 +256,56 @@ TEST_F(ItemCommands, EmptyCellsAnswerGetAndUseThroughTheirTileEffect) {
   }
 }
 
+
+// A ground item's own script may delete it or move the hero to another map;
+// the command that ran the script then leaves the item alone (under the
+// sanitizers a touch of the freed item fails the test).
+TEST_F(ItemCommands, AnItemItsOwnScriptTakesAwayIsNotTouchedAfterwards) {
+  struct Case {
+    const char* name;
+    std::uint16_t def, kind;
+    bool use;  // USE on the hero's cell, else GET
+    const char* script;
+    std::uint16_t mapAfter;
+  };
+  const Case cases[] = {
+      {"script item deleted", kKey, kItemScript, true, "RemoveMapObj Item 1 -DELETE", 1},
+      {"script item, map left", kKey, kItemScript, true, "Teleport 2 2 2", 2},
+      {"container deleted", kChest, kItemContainer, false, "RemoveMapObj Item 1 -DELETE", 1},
+      {"container, map left", kChest, kItemContainer, false, "Teleport 2 2 2", 2},
+      {"open container deleted", kChest, kItemIContainer, false, "RemoveMapObj Item 1 -DELETE", 1},
+      {"open container, map left", kChest, kItemIContainer, false, "Teleport 2 2 2", 2},
+  };
+  w.game.PCCreature()->hp = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    w.game.pcX = 1;
+    w.game.pcY = 1;
+    w.dir.Write("DATA1/script9.dat", std::string("SCRIPT: 1\n10 ") + c.script + "\n");
+    CItemDef& def = w.IDef(c.def);
+    def.kind = c.kind;
+    def.gScript = 9;
+    CItem* item = Ground(c.def, 1);
+    ASSERT_EQ(item->listId, 1);
+    // Containers run their script before they open.
+    item->refType = 3;
+    item->refId2 = 9;
+    ClearCapturedText();
+    w.game.acceptCommands = 1;
+    if (c.use) {
+      Key(plat::kVkSpace);
+      EXPECT_EQ(w.game.Use(0), 1);
+    } else {
+      EXPECT_EQ(w.game.GetItem(), 1);
+    }
+    Said();
+    EXPECT_EQ(w.game.tileMap->mapId, c.mapAfter);
+    if (c.mapAfter == 1) {
+      EXPECT_EQ(w.game.items->Get(1), nullptr);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvel
