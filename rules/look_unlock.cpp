@@ -100,10 +100,12 @@ int RunLookScript(CGame& game, CItem* item) {
   game.scriptObjX = item->x;
   game.scriptObjY = item->y;
   game.sFlag = item->bParam ? item->bParam : item->def->bParam;
-  const int ok = game.RunScript(item->refId, kScriptLook);
+  // The script may take the item away: its number is kept for the message.
+  const std::uint16_t script = item->refId;
+  const int ok = game.RunScript(script, kScriptLook);
   game.sFlag = 0;
   if (!ok) {
-    PrintLineF("ERROR (LOOK): Script %d failed", item->refId);
+    PrintLineF("ERROR (LOOK): Script %d failed", script);
     return 0;
   }
   return 1;
@@ -117,8 +119,15 @@ int CGame::LOOK(int x, int y) {
     CmdPrompt();
     return 1;
   }
-  bool anyShown = false;
-  for (CQMapEntry* e = GetCellTopObject(x, y, 0, 1); e; e = qmap->GetBelow(e)) {
+  bool anyShown = false, mapLeft = false;
+  const std::uint32_t serial = mapSerial;
+  // Whether an entry is still in the cell's stack after a look script.
+  auto inStack = [&](const CQMapEntry* wanted) {
+    for (CQMapEntry* s = GetCellTopObject(x, y, 0, 1); s; s = qmap->GetBelow(s))
+      if (s == wanted) return true;
+    return false;
+  };
+  for (CQMapEntry* e = GetCellTopObject(x, y, 0, 1); e;) {
     Seen s;
     CItem* lookItem = nullptr;
     switch (e->kind) {
@@ -169,13 +178,22 @@ int CGame::LOOK(int x, int y) {
     if (s.exists && !s.hidden && !FindTileEffect(*this, tile, kEffectHidden, &hiddenTile)) return 0;
     const bool shown = s.exists && !s.hidden && !hiddenTile;
     if (shown) PrintSeen(*this, s);
-    // The script may change the cell: the entry below is taken first.
+    // The script may change the cell or leave the map: the entry below is
+    // taken first, and kept only while it is still in the cell's stack.
     CQMapEntry* below = qmap->GetBelow(e);
-    if (lookItem && !RunLookScript(*this, lookItem)) return 0;
+    if (lookItem) {
+      if (!RunLookScript(*this, lookItem)) return 0;
+      if (mapSerial != serial) {
+        mapLeft = true;
+        break;
+      }
+      if (below && !inStack(below)) below = nullptr;
+    }
     anyShown = anyShown || shown;
     if (shown && below) PrintF("-- ");
+    e = below;
   }
-  if (!anyShown) {
+  if (!anyShown && !mapLeft) {
     const int tile = GetTileResolved(x, y);
     const char* name = tile ? GetTileName(tile) : nullptr;
     PrintLine(name ? name : "NOTHING!");

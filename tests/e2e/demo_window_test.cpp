@@ -4,7 +4,8 @@
 // view shows the demo's own frames where the map puts them, the menus and
 // the help are readable, the sidebar comes back, a resized window is drawn
 // again, the cellar is seen in first person, a fight on the zoom map is
-// shown, and closing the window ends the run. The snapshots are kept in the
+// shown, the whole adventure plays as it does headless, and closing the
+// window ends the run. The snapshots are kept in the
 // build's ci-artifacts/demo folder for people to look at.
 #include <gtest/gtest.h>
 
@@ -352,6 +353,32 @@ TEST_F(DemoWindow, WithoutAnAudioDeviceTheGameGoesOnSilently) {
   EXPECT_NE(at, std::string::npos) << err;
   EXPECT_EQ(err.find(line, at + 1), std::string::npos) << "said once:\n" << err;
   EXPECT_NE(Transcript().find("T: CMD: EAST"), std::string::npos) << Transcript();
+}
+
+TEST_F(DemoWindow, TheWholeAdventurePlaysInTheWindowAsItDoesHeadless) {
+  // The whole walk of e2e.demo_adventure, from the new game to the won game
+  // saved and the end menu's quit, in the window: the same lines in the same
+  // order, and no error or warning on the way. The window's text display is
+  // wider than the headless one, so a long line breaks later: a wanted line
+  // is found at the start of a line.
+  const fs::path cases = fs::path(ORVEL_TEST_DATA) / ".." / "e2e" / "cases";
+  const std::string keys = test::ReadFile((cases / "demo_adventure.keys").string());
+  ASSERT_FALSE(keys.empty());
+  pid_t host = Start("wait:300\n" + keys, "dummy", "3");
+  ASSERT_NE(host, 0);
+  EXPECT_EQ(test::WaitFor(host, std::chrono::seconds(120)), 0) << Transcript();
+  std::istringstream got(Transcript()), wanted(test::ReadFile((cases / "demo_adventure.lines").string()));
+  std::string want, line;
+  int checked = 0;
+  while (std::getline(wanted, want)) {
+    bool found = false;
+    while (!found && std::getline(got, line)) found = line.rfind(want, 0) == 0;
+    ASSERT_TRUE(found) << "lacks, in order: " << want << "\n" << Transcript();
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
+  EXPECT_EQ(Transcript().find("ERROR"), std::string::npos);
+  EXPECT_EQ(Transcript().find("WARNING"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // retreat at low health, unlocking doors and looking at a cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,23 @@ TEST(Look, ALookScriptWithoutItsNumberIsAnError) {
   w.game.GetItemAt(1, 2, 0)->itemFlags |= CItem::kLookScript;
   EXPECT_EQ(w.game.LOOK(1, 2), 0);
   EXPECT_EQ(w.Printed(), (Lines{"Oak door", "ERROR (LOOK): Script ID missing"}));
+}
+
+TEST(Look, ALookScriptThatLeavesTheMapEndsTheLook) {
+  Arena w;
+  w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n10 Message \"The mirror pulls you in.\"\n20 Teleport 2 2 2\n");
+  // A mirror with a look script lies on the door, which the look would come
+  // to next on the map the script leaves.
+  CItem* mirror = w.game.CreateApplyItem(kGold, 1, 2);
+  ASSERT_NE(mirror, nullptr);
+  mirror->itemFlags |= CItem::kLookScript;
+  mirror->refId = 9;
+  ASSERT_EQ(w.game.GetItemAt(1, 2, 0), mirror);
+  EXPECT_EQ(w.game.LOOK(1, 2), 1);
+  const Lines said = w.Printed();
+  EXPECT_EQ(w.game.tileMap->mapId, 2);
+  EXPECT_TRUE(std::find(said.begin(), said.end(), "The mirror pulls you in.") != said.end());
+  EXPECT_TRUE(std::find(said.begin(), said.end(), "Oak door") == said.end());
 }
 
 // The commands, with direction keys.
