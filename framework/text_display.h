@@ -217,6 +217,8 @@ class CTextDisplay {
   void CheckShown();
   void NoteShown(const char* characters, int x, int y, int count);
   bool RowShows(int row, int line) const;
+  // The cells at x, y already show these characters in the current colours.
+  bool CellsShow(const char* characters, int x, int y, int count) const;
   // Moves the rows up one when row 1 shows what row 0 will show.
   void ScrollShownUp();
   static void Register(CTextDisplay* display);

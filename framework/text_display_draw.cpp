@@ -150,6 +150,9 @@ int CTextDisplay::DrawText(const char* characters, int x, int y, int count) {
   if (!plat::IsWindowAlive(window_)) return 0;
   if (!characters || count <= 0) return 1;
   CheckShown();
+  // Rewriting what the screen already shows (the sidebar's fields each turn)
+  // draws nothing.
+  if (CellsShow(characters, x, y, count)) return 1;
   plat::DrawText(window_, DrawingFont(), x, y, std::string_view(characters, count), charWidth_,
                  TextPixel(), BackPixel());
   NoteShown(characters, x, y, count);
@@ -191,6 +194,22 @@ bool CTextDisplay::RowShows(int row, int line) const {
   const std::uint32_t text = TextPixel(), back = BackPixel();
   const ShownCell* cell = shown_.data() + static_cast<std::size_t>(row) * columns_;
   for (int i = 0; i < columns_; ++i)
+    if (cell[i].character == 0 || cell[i].character != characters[i] || cell[i].text != text || cell[i].back != back)
+      return false;
+  return true;
+}
+
+bool CTextDisplay::CellsShow(const char* characters, int x, int y, int count) const {
+  if (charWidth_ <= 0 || charHeight_ <= 0) return false;
+  const int dx = x - originX_, dy = y - originY_;
+  if (dx < 0 || dy < 0 || dx % charWidth_ || dy % charHeight_) return false;
+  const int row = dy / charHeight_, column = dx / charWidth_;
+  if (row >= rows_ || column + count > columns_ ||
+      shown_.size() != static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_))
+    return false;
+  const std::uint32_t text = TextPixel(), back = BackPixel();
+  const ShownCell* cell = shown_.data() + static_cast<std::size_t>(row) * columns_ + column;
+  for (int i = 0; i < count; ++i)
     if (cell[i].character == 0 || cell[i].character != characters[i] || cell[i].text != text || cell[i].back != back)
       return false;
   return true;

@@ -75,14 +75,22 @@ void FormatSBNumber(char* text, std::size_t size, int value) {
     std::snprintf(text, size, "%.4d", value);
 }
 
+// The field is five columns wide; only the columns the number leaves are
+// blanked, so a number written again over itself draws nothing.
+void ClearSBNumberTail(CTextDisplay* sidebar, std::size_t length) {
+  constexpr std::size_t kFieldWidth = 5;
+  if (length >= kFieldWidth) return;
+  sidebar->SetColumn(kNumberColumn + static_cast<int>(length));
+  sidebar->Write("     ", false, static_cast<int>(kFieldWidth - length));
+}
+
 }  // namespace
 
 int CGame::PrintSBNumber(int value) {
   if (!sidebar) return 1;
   char text[32];
   FormatSBNumber(text, sizeof text, value);
-  sidebar->SetColumn(kNumberColumn);
-  sidebar->Write("     ", false);
+  ClearSBNumberTail(sidebar, std::strlen(text));
   sidebar->SetColumn(kNumberColumn);
   sidebar->Write(text, false);
   return 1;
@@ -97,8 +105,7 @@ int CGame::PrintSBNumberMax(int value, int maximum) {
   char text[32];
   FormatSBNumber(text, sizeof text, value);
   const int span = kNumberEndColumn - kNumberColumn;
-  sidebar->SetColumn(kNumberColumn);
-  sidebar->Write("     ", false);
+  ClearSBNumberTail(sidebar, std::strlen(text));
   sidebar->SetColumn(kNumberColumn);
   sidebar->SetAttribute(inverse);
   sidebar->Write(text, false, std::min(span, static_cast<int>(std::strlen(text))));

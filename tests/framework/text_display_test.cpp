@@ -494,6 +494,56 @@ TEST_F(TextDisplayWindow, ScrollingShowsWhatAFullRedrawShows) {
   }
 }
 
+// Writing again what a row already shows draws nothing; anything that makes
+// the screen differ (other text, other colours, a fill over it) draws, and
+// the pixels are what one plain drawing gives.
+TEST_F(TextDisplayWindow, RewritingWhatIsShownDrawsNothing) {
+  struct Case {
+    const char* name;
+    void (*before)(plat::Window window, CTextDisplay& d);
+    const char* text;
+    bool draws;
+  } cases[] = {
+      {"the same text", [](plat::Window, CTextDisplay&) {}, "HP 0012", false},
+      {"a shorter text", [](plat::Window, CTextDisplay&) {}, "HP 001", false},
+      {"other text", [](plat::Window, CTextDisplay&) {}, "HP 0011", true},
+      {"inverted colours",
+       [](plat::Window, CTextDisplay& d) {
+         d.AllocAttributes();
+         d.SetAttribute(1);
+       },
+       "HP 0012", true},
+      {"a fill over the row", [](plat::Window w, CTextDisplay&) { plat::FillRect(w, 0, 0, 30, 10, 0x00AA0000); }, "HP 0012", true},
+  };
+  for (const Case& c : cases) {
+    plat::FillRect(window, 0, 0, 800, 650, 0);
+    CTextDisplay d;
+    d.SetWindow(window, 0, 0);
+    MakeDisplay(d, 20, 3, 12);
+    d.SetRow(1);
+    d.SetColumn(0);
+    d.Write("HP 0012", false);
+    c.before(window, d);
+    const std::uint64_t serial = plat::DrawSerial();
+    d.SetRow(1);
+    d.SetColumn(0);
+    d.Write(c.text, false);
+    EXPECT_EQ(plat::DrawSerial() != serial, c.draws) << c.name;
+  }
+  // What a skipped write leaves is what drawing it anew shows.
+  CTextDisplay d;
+  d.SetWindow(window, 0, 0);
+  MakeDisplay(d, 20, 3, 12);
+  d.Write("HP 0012", false);
+  std::vector<std::uint32_t> once;
+  for (int x = 0; x < 7 * d.CharWidth(); ++x) once.push_back(Pixel(x, d.CharHeight() / 2));
+  d.SetColumn(0);
+  d.Write("HP 0012", false);
+  std::vector<std::uint32_t> twice;
+  for (int x = 0; x < 7 * d.CharWidth(); ++x) twice.push_back(Pixel(x, d.CharHeight() / 2));
+  EXPECT_EQ(once, twice);
+}
+
 TEST_F(TextDisplayWindow, AttributeRunsDrawInverted) {
   CTextDisplay d;
   d.SetWindow(window, 0, 0);
