@@ -6,6 +6,7 @@
 
 #include "framework/random.h"
 #include "framework/text_facade.h"
+#include "framework/vp_list.h"
 #include "graphics/tile_map.h"
 #include "rules/terrain_group_table.h"
 #include "world/creature.h"
@@ -26,6 +27,16 @@ constexpr int kDirDy[5] = {0, -1, 0, 1, 0};
 struct Step {
   int x, y;
 };
+
+// NPCMove's result when the step's move-effect script took the creature off
+// the map or left the map: its caller must not touch the creature again.
+constexpr int kMovedAndGone = 2;
+
+bool CreatureListed(const CVPList* creatures, const CCreature* creature) {
+  for (int i = 0; creatures && i < creatures->GetCount(); ++i)
+    if (creatures->GetByIndex(i) == creature) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -50,9 +61,11 @@ int CGame::NPCWander(CCreature* creature) {
 int CGame::NPCMoveAI4(CCreature* creature, int sx, int sy, int adx, int ady) {
   const int x = creature->x, y = creature->y;
   const std::uint8_t remembered = creature->aiDir;
-  if (diagonalNow && NPCMove(creature, x + sx, y + sy)) {
-    creature->aiDir = 0;
-    return 2;
+  if (diagonalNow) {
+    if (const int moved = NPCMove(creature, x + sx, y + sy)) {
+      if (moved != kMovedAndGone) creature->aiDir = 0;
+      return 2;
+    }
   }
   const bool skipHorizontal = (remembered == kDirEast && sx < 0) || (remembered == kDirWest && sx > 0);
   const bool skipVertical = (remembered == kDirNorth && sy > 0) || (remembered == kDirSouth && sy < 0);
@@ -60,8 +73,8 @@ int CGame::NPCMoveAI4(CCreature* creature, int sx, int sy, int adx, int ady) {
   for (int i = 0; i < 2; ++i) {
     const bool horizontal = (i == 0) == horizontalFirst;
     if (horizontal ? skipHorizontal : skipVertical) continue;
-    if (NPCMove(creature, horizontal ? x + sx : x, horizontal ? y : y + sy)) {
-      creature->aiDir = 0;
+    if (const int moved = NPCMove(creature, horizontal ? x + sx : x, horizontal ? y : y + sy)) {
+      if (moved != kMovedAndGone) creature->aiDir = 0;
       return 2;
     }
   }
@@ -123,8 +136,8 @@ int CGame::NPCMoveAround(CCreature* creature, int sx, int sy, int adx, int ady, 
   const std::uint8_t high = adx > ady ? kDirSouth : kDirEast;
   for (int i = 0; i < 2; ++i) {
     const std::uint8_t dir = (i == 0) == lowFirst ? low : high;
-    if (NPCMove(creature, x + kDirDx[dir], y + kDirDy[dir])) {
-      creature->aiDir = adx > ady ? 2 : 1;
+    if (const int moved = NPCMove(creature, x + kDirDx[dir], y + kDirDy[dir])) {
+      if (moved != kMovedAndGone) creature->aiDir = adx > ady ? 2 : 1;
       return 2;
     }
   }
@@ -192,10 +205,17 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
   creature->delay = static_cast<std::uint8_t>(creature->delay + cost + headwind);
   if (moveEffect && x == pcX && y == pcY) {
     RedrawAll();
-    if (!def->refId)
+    // The script may delete the definition: its id is read before it runs.
+    const auto script = def->refId;
+    if (!script) {
       PrintLine("ERROR (NPCMove): Move effect undefined script");
-    else if (!RunScript(def->refId, kScriptNone))
-      PrintLineF("ERROR (NPCMove): Failed to run move effect script %d", def->refId);
+    } else {
+      const std::uint32_t serial = mapSerial;
+      if (!RunScript(script, kScriptNone))
+        PrintLineF("ERROR (NPCMove): Failed to run move effect script %d", script);
+      // It may also have removed the creature or left the map.
+      if (mapSerial != serial || !CreatureListed(creatures.get(), creature)) return kMovedAndGone;
+    }
   }
   return 1;
 }

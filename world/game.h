@@ -391,6 +391,8 @@ class CGame {
   int NPCMoveAI4(CCreature* creature, int sx, int sy, int adx, int ady);
   int NPCMoveAI5(CCreature* creature, int sx, int sy, int adx, int ady);
   int NPCMoveAI6(CCreature* creature, int sx, int sy, int adx, int ady);
+  // 0 no step; 1 stepped; 2 stepped, and the move-effect script removed the
+  // creature or left the map (the creature must not be touched again).
   int NPCMove(CCreature* creature, int x, int y);
   int CheckCounterTile(int tx, int ty, int cx, int cy);
   int CheckCreaturePosBlocked(int moveClass, int x, int y);

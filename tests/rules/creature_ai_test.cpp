@@ -330,6 +330,37 @@ TEST(CreatureAI, MoveEffectCreaturesStepOntoThePlayer) {
   EXPECT_EQ(lines.back(), "ERROR (NPCMove): Move effect undefined script");
 }
 
+// A move-effect script that deletes its own creature's definition and then
+// fails: the failure line still names the script.
+TEST(CreatureAI, MoveEffectScriptMayDeleteItsDefinition) {
+  AIWorld w;
+  w.orc->defFlags = 1;  // MOVEEFFECT
+  w.orc->refId = 9;
+  w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 DeleteCreatureDef 2\n2 Test\n");
+  w.PC(3, 2);
+  CCreature* orc = w.Add(2, 2, kAIFollow);
+  EXPECT_EQ(w.game.NPCTurn(orc), 2);
+  const Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "ERROR (NPCMove): Failed to run move effect script 9");
+}
+
+// A move-effect script that deletes the creature stepping onto the player:
+// the path that stepped it (each path style) touches it no more.
+TEST(CreatureAI, MoveEffectScriptMayDeleteTheCreature) {
+  for (std::uint8_t moveType : {1, 4, 5}) {
+    AIWorld w;
+    w.game.moveTypeNow = moveType;
+    w.orc->defFlags = 1;  // MOVEEFFECT
+    w.orc->refId = 9;
+    w.dir.Write("DATA1/script9.dat", "SCRIPT: 1\n1 RemoveMapObj Creature 1 -DELETE\n");
+    w.PC(3, 2);
+    CCreature* orc = w.Add(2, 2, kAIFollow);
+    EXPECT_EQ(w.game.NPCTurn(orc), 2) << int{moveType};
+    EXPECT_EQ(w.game.creatures->GetByIndex(0), nullptr) << int{moveType};
+  }
+}
+
 TEST(CreatureAI, BlockedAttackersHitTheParkedVehicle) {
   AIWorld w({".......", ".......", "...#...", ".......", "......."});
   CVehicleDef boat;
