@@ -221,6 +221,9 @@ class CTextDisplay {
   bool CellsShow(const char* characters, int x, int y, int count) const;
   // Moves the rows up one when row 1 shows what row 0 will show.
   void ScrollShownUp();
+  // The columns of a screen row up to its last cell that is not a known blank
+  // in the display's background colour.
+  int InkColumns(int row) const;
   static void Register(CTextDisplay* display);
   static void Unregister(CTextDisplay* display);
 

@@ -199,6 +199,14 @@ bool CTextDisplay::RowShows(int row, int line) const {
   return true;
 }
 
+int CTextDisplay::InkColumns(int row) const {
+  const std::uint32_t back = BackPixel();
+  const ShownCell* cell = shown_.data() + static_cast<std::size_t>(row) * columns_;
+  int columns = columns_;
+  while (columns > 0 && cell[columns - 1].character == ' ' && cell[columns - 1].back == back) --columns;
+  return columns;
+}
+
 bool CTextDisplay::CellsShow(const char* characters, int x, int y, int count) const {
   if (charWidth_ <= 0 || charHeight_ <= 0) return false;
   const int dx = x - originX_, dy = y - originY_;
@@ -219,8 +227,17 @@ void CTextDisplay::ScrollShownUp() {
   if (!Drawable() || rows_ < 2 || (attributesOn_ && attributes_)) return;
   CheckShown();
   if (!RowShows(1, TopLine())) return;
-  if (!plat::MoveRectRows(window_, originX_, originY_, columns_ * charWidth_, rows_ * charHeight_, -charHeight_))
-    return;
+  // Each row takes the pixels of the row below, but only as far as either
+  // shows more than blanks in the display's colours: beyond that both are
+  // alike already, and most lines are short.
+  for (int row = 0; row + 1 < rows_; ++row) {
+    const int columns = std::max(InkColumns(row), InkColumns(row + 1));
+    if (columns > 0 && !plat::MoveRectRows(window_, originX_, originY_ + row * charHeight_, columns * charWidth_,
+                                           2 * charHeight_, -charHeight_)) {
+      ForgetShown();
+      return;
+    }
+  }
   shown_.erase(shown_.begin(), shown_.begin() + columns_);
   shown_.resize(static_cast<std::size_t>(rows_) * columns_, ShownCell{});
   shownSerial_ = plat::DrawSerial();
