@@ -1,9 +1,12 @@
 // A window application that copies the window on every animation tick (an
-// action may run first), so a test sees what a timed effect showed.
+// action may run first), so a test sees what a timed effect showed. Start
+// makes it the window's application with a 10 ms game timer; Stop undoes it
+// (before the window closes).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/app_window.h"
@@ -19,6 +22,17 @@ class TickRecorder final : public CWindowApp {
     shots.push_back(snapshot());
     return 1;
   }
+  // True when the timer started.
+  bool Start(std::function<std::vector<std::uint32_t>()> copyWindow) {
+    snapshot = std::move(copyWindow);
+    SetWindowApp(this);
+    return StartGameTimer(10) == 1;
+  }
+  void Stop() {
+    StopGameTimer();
+    SetWindowApp(nullptr);
+  }
+
   std::function<void()> action;
   std::function<std::vector<std::uint32_t>()> snapshot;
   std::vector<std::vector<std::uint32_t>> shots;

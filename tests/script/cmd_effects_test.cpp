@@ -42,14 +42,11 @@ class EffectCommands : public test::FxDisplayFixture {
     ASSERT_EQ(game.RedrawAll(), 1);
     game.scriptObjX = 1;
     game.scriptObjY = 1;
-    recorder.snapshot = [this] { return Pixels(); };
-    SetWindowApp(&recorder);
-    ASSERT_EQ(StartGameTimer(10), 1);
+    ASSERT_TRUE(recorder.Start([this] { return Pixels(); }));
     ClearCapturedText();
   }
   void TearDown() override {
-    StopGameTimer();
-    SetWindowApp(nullptr);
+    recorder.Stop();
     FxDisplayFixture::TearDown();
   }
   // Runs one script line; the lines it printed.

@@ -43,14 +43,11 @@ class GameFX : public test::FxDisplayFixture {
     AddTile(2, {6});
     AddTile(3, {5, 6});
     Use(5, 5);
-    recorder.snapshot = [this] { return Pixels(); };
-    SetWindowApp(&recorder);
-    ASSERT_EQ(StartGameTimer(10), 1);
+    ASSERT_TRUE(recorder.Start([this] { return Pixels(); }));
     ClearCapturedText();
   }
   void TearDown() override {
-    StopGameTimer();
-    SetWindowApp(nullptr);
+    recorder.Stop();
     FxDisplayFixture::TearDown();
   }
   // A map of tile 1 everywhere, the 3 x 3 display centred on its middle.
