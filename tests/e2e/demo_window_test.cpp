@@ -196,8 +196,11 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   // Key 1 starts a new game; the view is 15 x 11 cells centred on the hero
   // at (10, 9) of the overworld, so the town of Brenmoor at (16, 9) stands
   // six cells east of the centre cell (7, 5). Two steps east later the hero
-  // is on the bridge, still in the centre, and the town two cells nearer.
-  Play("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n", "moved.bmp");
+  // is on the bridge, still in the centre, drawn on its planks, and the town
+  // two cells nearer. Wherever he goes on the Vale he is drawn on its ground.
+  Play("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n"
+       "Left\nDown\nwait:800\nsnap:grass.bmp\nUp\nRight\nUp\nwait:800\nsnap:boat.bmp\n",
+       "boat.bmp");
   const test::Bitmap start = Shot("start.bmp");
   const test::Bitmap moved = Shot("moved.bmp");
   ASSERT_GE(start.width, kViewColumns * kCell);
@@ -207,11 +210,19 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   EXPECT_TRUE(ShowsFrame(start, 6, 5, 21));   // the road behind the hero
   EXPECT_TRUE(ShowsFrame(start, 10, 5, 22));  // the bridge
 
-  EXPECT_TRUE(ShowsFrame(moved, 7, 5, 13));
+  EXPECT_TRUE(ShowsFrame(moved, 7, 5, 40));  // the hero on the bridge
   EXPECT_TRUE(ShowsFrame(moved, 11, 5, 9));
   EXPECT_TRUE(ShowsFrame(moved, 6, 5, 21));
   EXPECT_TRUE(ShowsFrame(moved, 8, 5, 22));
   EXPECT_FALSE(ShowsFrame(moved, 13, 5, 9));
+
+  // Back and down off the road onto the grass (11, 10), drawn on it; then
+  // from the bridge up onto the boat moored at (12, 8), standing in it.
+  const test::Bitmap grass = Shot("grass.bmp"), boat = Shot("boat.bmp");
+  EXPECT_TRUE(ShowsFrame(grass, 7, 5, 37));
+  EXPECT_TRUE(ShowsFrame(grass, 7, 4, 21)) << "the road above";
+  EXPECT_TRUE(ShowsFrame(boat, 7, 5, 41));
+  EXPECT_TRUE(ShowsFrame(boat, 7, 6, 22)) << "the bridge below";
 }
 
 TEST_F(DemoWindow, TheOptionsMenuWholeAndTheHelpFromItsFirstLine) {
@@ -358,6 +369,53 @@ std::uint32_t FirstPersonPixel(const test::Bitmap& shot, int x, int y) {
   return shot.At(left + x * kScale, top + y * kScale) & 0xFFFFFF;
 }
 
+// The cell (column, row) of the overhead view shows the ground frame round
+// the hero's figure: its top three rows, its seven columns at the left and
+// three at the right (beyond his sword), where no part of him is drawn.
+testing::AssertionResult StandsOn(const test::Bitmap& shot, int column, int row, int ground) {
+  CBArray cells;
+  const std::string path = (kDemo / (std::to_string(ground) + ".til")).string();
+  if (!cells.Load(path.c_str())) return testing::AssertionFailure() << "cannot load " << path;
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; ++x) {
+      if (y >= 3 && x >= 7 && x < kCell - 3) continue;
+      std::uint32_t want = 0;
+      cells.GetCell(&want, x, kCell - 1 - y);
+      const std::uint32_t got = shot.At(ViewLeft(shot) + column * kCell + x, row * kCell + y);
+      if ((got & 0xFFFFFF) != (want & 0xFFFFFF))
+        return testing::AssertionFailure() << "round the hero, pixel " << x << "," << y << " is " << std::hex << got
+                                           << ", not ground frame " << std::dec << ground << "'s " << std::hex << want;
+    }
+  return testing::AssertionSuccess();
+}
+
+TEST_F(DemoWindow, TheHeroStandsOnBrenmoorsCobblesAndOnTheElderHousesFloor) {
+  // Into Brenmoor: the hero at its west gate (1, 5), the cobbles above and
+  // below him. Along the street to Harl's cart (11, 6), aboard it and off
+  // again: on the cobbles still. Back to the elder's door (3, 3) and in: on
+  // the hall's floor at (4, 4), floor to his left and right.
+  Play(Lines({"wait:300", "1", "wait:500", "Right", "Right", "Right", "Right", "Right", "Right", "E", "wait:500",
+              "snap:town.bmp", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right",
+              "Down", "B", "X", "wait:500", "snap:cart.bmp", "Up", "Left", "Left", "Left", "Left", "Left", "Left",
+              "Left", "Left", "Up", "Up", "E", "wait:500", "snap:house.bmp"}),
+       "house.bmp");
+  const std::string transcript = Transcript();
+  EXPECT_NE(transcript.find("T: You pass through the gate of Brenmoor."), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("T: You step into the elder's house."), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("ERROR"), std::string::npos) << transcript;
+  const test::Bitmap town = Shot("town.bmp"), cart = Shot("cart.bmp"), house = Shot("house.bmp");
+  EXPECT_TRUE(ShowsFrame(town, 7, 5, 38));  // the hero on cobbles
+  EXPECT_TRUE(StandsOn(town, 7, 5, 10));
+  EXPECT_TRUE(ShowsFrame(town, 7, 4, 10));
+  EXPECT_TRUE(ShowsFrame(town, 7, 6, 10));
+  EXPECT_TRUE(ShowsFrame(cart, 7, 5, 38)) << "off the cart, on the cobbles again";
+  EXPECT_TRUE(StandsOn(cart, 7, 5, 10));
+  EXPECT_TRUE(ShowsFrame(house, 7, 5, 39));  // the hero on the floor
+  EXPECT_TRUE(StandsOn(house, 7, 5, 26));
+  EXPECT_TRUE(ShowsFrame(house, 6, 5, 26));
+  EXPECT_TRUE(ShowsFrame(house, 8, 5, 26));
+}
+
 TEST_F(DemoWindow, TheCellarIsSeenInFirstPersonAndTheLocketLiesInItsVault) {
   // Into Brenmoor and down the cellar steps, along the north passage (the
   // trap, the wall that opens) into the vault, facing east with the locket
@@ -396,7 +454,7 @@ TEST_F(DemoWindow, AFightMovesToTheWolvesClearingOnScreen) {
   const test::Bitmap battle = Shot("battle.bmp");
   ASSERT_GE(battle.width, kViewColumns * kCell);
   EXPECT_NE(Transcript().find("T: CMD: ATTACK--EAST--Wolf"), std::string::npos) << Transcript();
-  EXPECT_TRUE(ShowsFrame(battle, 7, 5, 13));  // the hero
+  EXPECT_TRUE(ShowsFrame(battle, 7, 5, 37));  // the hero, on the grass
   EXPECT_TRUE(ShowsFrame(battle, 6, 1, 15));  // the wolves
   EXPECT_TRUE(ShowsFrame(battle, 7, 1, 15));
   EXPECT_TRUE(ShowsFrame(battle, 3, 0, 11));  // the clearing's corner trees
