@@ -57,13 +57,16 @@ struct Rect {
 // The view is centred across the top of the window.
 int ViewLeft(const test::Bitmap& shot) { return (shot.width - kViewColumns * kCell) / 2; }
 
-// The screen cell (column, row) of the overhead view shows frame id exactly.
-testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int row, int frame) {
+// The screen cell (column, row) of the overhead view shows frame id exactly,
+// in every pixel or in those that `where` takes (x, y from the cell's top left).
+testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int row, int frame,
+                                    bool (*where)(int x, int y) = nullptr) {
   CBArray cells;
   const std::string path = (kDemo / (std::to_string(frame) + ".til")).string();
   if (!cells.Load(path.c_str())) return testing::AssertionFailure() << "cannot load " << path;
   for (int y = 0; y < kCell; ++y)
     for (int x = 0; x < kCell; ++x) {
+      if (where && !where(x, y)) continue;
       std::uint32_t want = 0;
       // Frames keep their rows bottom-up: stored row 0 is the bottom one.
       cells.GetCell(&want, x, kCell - 1 - y);
@@ -369,25 +372,10 @@ std::uint32_t FirstPersonPixel(const test::Bitmap& shot, int x, int y) {
   return shot.At(left + x * kScale, top + y * kScale) & 0xFFFFFF;
 }
 
-// The cell (column, row) of the overhead view shows the ground frame round
-// the hero's figure: its top three rows, its seven columns at the left and
-// three at the right (beyond his sword), where no part of him is drawn.
-testing::AssertionResult StandsOn(const test::Bitmap& shot, int column, int row, int ground) {
-  CBArray cells;
-  const std::string path = (kDemo / (std::to_string(ground) + ".til")).string();
-  if (!cells.Load(path.c_str())) return testing::AssertionFailure() << "cannot load " << path;
-  for (int y = 0; y < kCell; ++y)
-    for (int x = 0; x < kCell; ++x) {
-      if (y >= 3 && x >= 7 && x < kCell - 3) continue;
-      std::uint32_t want = 0;
-      cells.GetCell(&want, x, kCell - 1 - y);
-      const std::uint32_t got = shot.At(ViewLeft(shot) + column * kCell + x, row * kCell + y);
-      if ((got & 0xFFFFFF) != (want & 0xFFFFFF))
-        return testing::AssertionFailure() << "round the hero, pixel " << x << "," << y << " is " << std::hex << got
-                                           << ", not ground frame " << std::dec << ground << "'s " << std::hex << want;
-    }
-  return testing::AssertionSuccess();
-}
+// Round the hero's figure in his cell: its top three rows, its seven
+// columns at the left and three at the right (beyond his sword), where no
+// part of him is drawn and the ground he stands on shows.
+bool RoundTheHero(int x, int y) { return y < 3 || x < 7 || x >= kCell - 3; }
 
 TEST_F(DemoWindow, TheHeroStandsOnBrenmoorsCobblesAndOnTheElderHousesFloor) {
   // Into Brenmoor: the hero at its west gate (1, 5), the cobbles above and
@@ -405,13 +393,13 @@ TEST_F(DemoWindow, TheHeroStandsOnBrenmoorsCobblesAndOnTheElderHousesFloor) {
   EXPECT_EQ(transcript.find("ERROR"), std::string::npos) << transcript;
   const test::Bitmap town = Shot("town.bmp"), cart = Shot("cart.bmp"), house = Shot("house.bmp");
   EXPECT_TRUE(ShowsFrame(town, 7, 5, 38));  // the hero on cobbles
-  EXPECT_TRUE(StandsOn(town, 7, 5, 10));
+  EXPECT_TRUE(ShowsFrame(town, 7, 5, 10, RoundTheHero));
   EXPECT_TRUE(ShowsFrame(town, 7, 4, 10));
   EXPECT_TRUE(ShowsFrame(town, 7, 6, 10));
   EXPECT_TRUE(ShowsFrame(cart, 7, 5, 38)) << "off the cart, on the cobbles again";
-  EXPECT_TRUE(StandsOn(cart, 7, 5, 10));
+  EXPECT_TRUE(ShowsFrame(cart, 7, 5, 10, RoundTheHero));
   EXPECT_TRUE(ShowsFrame(house, 7, 5, 39));  // the hero on the floor
-  EXPECT_TRUE(StandsOn(house, 7, 5, 26));
+  EXPECT_TRUE(ShowsFrame(house, 7, 5, 26, RoundTheHero));
   EXPECT_TRUE(ShowsFrame(house, 6, 5, 26));
   EXPECT_TRUE(ShowsFrame(house, 8, 5, 26));
 }
