@@ -76,6 +76,14 @@ struct KillWorld : ThingsWorld {
     game.poisonTimerState[1] = 1;
     TakePrintedLines();
   }
+  // Runs one script line with the orc's cell as the target; 2, as a command
+  // that went on.
+  int RunAtOrc(const std::string& line) {
+    game.scriptObjX = 2;
+    game.scriptObjY = 1;
+    Run("1 " + line + "\n");
+    return 2;
+  }
   // Runs script lines; what they print is kept for Printed().
   void Run(const std::string& body) {
     const Lines lines = RunLines(body);
@@ -123,6 +131,21 @@ struct KillWorld : ThingsWorld {
     game.attackClosestNow = 1;
     return hound;
   }
+  // The hound's turn: a bite for the bonus that carries the effect (0: a
+  // plain bite), or the power of the effect.
+  int HoundBites(std::uint16_t effect, std::uint16_t bonus) {
+    CCreature* hound = HoundFights();
+    hound->def->arEffect = effect;
+    hound->def->dmgBonus = bonus;
+    SeedForRoll(50);
+    return game.NPCTurn(hound);
+  }
+  int HoundUsesPower(std::uint16_t effect) {
+    CCreature* hound = HoundFights();
+    hound->def->ePower = effect;
+    game.GetEffectPower(effect)->chance = 100;
+    return game.NPCTurn(hound);
+  }
 };
 
 class NestedRuns : public KeyFixture {};
@@ -130,6 +153,12 @@ class NestedRuns : public KeyFixture {};
 // Every way a creature dies or leaves the map runs its kill script; a script
 // that removes the creature leaves the rule nothing to free again.
 TEST_F(NestedRuns, AKillScriptMayRemoveItsOwnCreature) {
+  // The readied spell cast east, at the orc.
+  const auto cast = [this](KillWorld& w, std::uint16_t type) {
+    w.IDef(kSpark).use->spellType = type;
+    Key(plat::kVkRight);
+    return w.game.CastSSpell();
+  };
   struct Path {
     const char* name;
     std::function<int(KillWorld&)> kill;
@@ -138,36 +167,14 @@ TEST_F(NestedRuns, AKillScriptMayRemoveItsOwnCreature) {
   const Path paths[] = {
       {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }, 2},
       {"ranged", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 1); }, 2},
-      {"damage spell",
-       [this](KillWorld& w) {
-         w.IDef(kSpark).use->spellType = kSpellDamage;
-         Key(plat::kVkRight);
-         return w.game.CastSSpell();
-       },
-       1},
-      {"kill spell",
-       [this](KillWorld& w) {
-         w.IDef(kSpark).use->spellType = kSpellKill;
-         Key(plat::kVkRight);
-         return w.game.CastSSpell();
-       },
-       1},
+      {"damage spell", [cast](KillWorld& w) { return cast(w, kSpellDamage); }, 1},
+      {"kill spell", [cast](KillWorld& w) { return cast(w, kSpellKill); }, 1},
       {"CreatureDamage", [](KillWorld& w) { w.Run("1 CreatureDamage 1 DEATH\n"); return 2; }, 2},
       {"DamageSelectedTarget",
-       [](KillWorld& w) {
-         w.game.scriptObjX = 2;
-         w.game.scriptObjY = 1;
-         w.Run("1 DamageSelectedTarget 0d0+50\n");
-         return 2;
-       },
+       [](KillWorld& w) { return w.RunAtOrc("DamageSelectedTarget 0d0+50"); },
        2},
       {"DoEffectSelectedTarget",
-       [](KillWorld& w) {
-         w.game.scriptObjX = 2;
-         w.game.scriptObjY = 1;
-         w.Run("1 DoEffectSelectedTarget 1\n");
-         return 2;
-       },
+       [](KillWorld& w) { return w.RunAtOrc("DoEffectSelectedTarget 1"); },
        2},
       {"cheat KILL",
        [this](KillWorld& w) {
@@ -182,21 +189,8 @@ TEST_F(NestedRuns, AKillScriptMayRemoveItsOwnCreature) {
          return w.game.ProcessNPCs(1);
        },
        2},
-      {"an ally's blow",
-       [](KillWorld& w) {
-         CCreature* hound = w.HoundFights();
-         SeedForRoll(50);
-         return w.game.NPCTurn(hound);
-       },
-       2},
-      {"an ally's power",
-       [](KillWorld& w) {
-         CCreature* hound = w.HoundFights();
-         hound->def->ePower = 1;
-         w.game.GetEffectPower(1)->chance = 100;
-         return w.game.NPCTurn(hound);
-       },
-       2},
+      {"an ally's blow", [](KillWorld& w) { return w.HoundBites(0, 50); }, 2},
+      {"an ally's power", [](KillWorld& w) { return w.HoundUsesPower(1); }, 2},
       {"retreat off the map",
        [](KillWorld& w) {
          auto exit = std::make_unique<CBorderLink>();
@@ -273,38 +267,13 @@ TEST_F(NestedRuns, AnEffectScriptMayRemoveItsTarget) {
          return w.game.PCAttackAt(2, 1, 0);
        },
        2},
-      {"an ally's blow",
-       [](KillWorld& w) {
-         CCreature* hound = w.HoundFights();
-         hound->def->arEffect = 4;
-         hound->def->dmgBonus = 1;
-         SeedForRoll(50);
-         return w.game.NPCTurn(hound);
-       },
-       2},
-      {"an ally's power",
-       [](KillWorld& w) {
-         CCreature* hound = w.HoundFights();
-         hound->def->ePower = 4;
-         w.game.GetEffectPower(4)->chance = 100;
-         return w.game.NPCTurn(hound);
-       },
-       2},
+      {"an ally's blow", [](KillWorld& w) { return w.HoundBites(4, 1); }, 2},
+      {"an ally's power", [](KillWorld& w) { return w.HoundUsesPower(4); }, 2},
       {"DamageSelectedTarget -EFFECT",
-       [](KillWorld& w) {
-         w.game.scriptObjX = 2;
-         w.game.scriptObjY = 1;
-         w.Run("1 DamageSelectedTarget 0d0+1 -EFFECT 4\n");
-         return 2;
-       },
+       [](KillWorld& w) { return w.RunAtOrc("DamageSelectedTarget 0d0+1 -EFFECT 4"); },
        2},
       {"DoEffectSelectedTarget",
-       [](KillWorld& w) {
-         w.game.scriptObjX = 2;
-         w.game.scriptObjY = 1;
-         w.Run("1 DoEffectSelectedTarget 4\n");
-         return 2;
-       },
+       [](KillWorld& w) { return w.RunAtOrc("DoEffectSelectedTarget 4"); },
        2},
   };
   for (const Path& p : paths) {
