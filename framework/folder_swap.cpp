@@ -8,6 +8,7 @@
 
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_journal.h"
 #include "framework/last_error.h"
 #include "platform/platform.h"
 
@@ -40,7 +41,8 @@ int ReplaceFolder(const char* target, const std::function<bool(const char* folde
     SetLastError("ERROR (ReplaceFolder): Path too long");
     return 0;
   }
-  if (!RecoverFolderSwap(target)) return 0;
+  // Changes a journal committed belong to the old copy and go in first.
+  if (!RecoverFolderSwap(target) || !RecoverFolderJournal(target)) return 0;
   if (!MakeDir(staged) || (fill && !fill(staged))) {
     ADeleteDir(staged);
     return 0;
