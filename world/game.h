@@ -27,6 +27,7 @@ class CScreenImage;
 class CTileSet;
 class CBArraySet;
 class CBArray;
+class CFolderJournal;
 class CTileMap;
 class CQMap;
 class CVPList;
@@ -242,6 +243,11 @@ class CGame {
   // 1 when the current map lets the game be saved (or has no game data).
   bool MapSaveAllowed() const;
   int PrepNewGame();
+  // The new game's replacement of the slot: opened before PrepNewGame and
+  // committed once the player character is written, each with PrepNewGame's
+  // error line when it fails.
+  int BeginNewSlot(CFolderJournal& journal);
+  int CommitNewSlot(CFolderJournal& journal);
   int NewGameDChar();
   int NewGameCreateChar();
   int LoadCurrentGame();
@@ -919,8 +925,9 @@ class CGame {
   int SwitchGroupBuffer();
   int GroupBufferMap();
   void SwapMapState(CMapBuffer& record);
-  // Writes a buffered map, or every one, into the save slot.
-  int SaveBufferedMap(CMapBuffer& record);
+  // Writes a buffered map (without its trigger state when withTriggers is
+  // false), or every one from the oldest to the newest, into the save slot.
+  int SaveBufferedMap(CMapBuffer& record, bool withTriggers = true);
   int SaveBufferedMaps();
   // Frees the slot the next record goes to, writing its map out first.
   void EvictRingSlot();
@@ -944,8 +951,8 @@ class CGame {
   int SaveMapFile();
   int SaveMapToGroupBuffer(std::uint16_t group);
   // The current map's part of a save: its cells, file, triggers, stacking
-  // order and enemy groups.
-  int SaveCurrentMap();
+  // order and enemy groups (the trigger state only withTriggers).
+  int SaveCurrentMap(bool withTriggers = true);
   std::uint16_t CurrentMapId() const;
   const char* CurrentMapGameDataName() const;
   // The map game data's FBUFFER (world/game_objects.cpp).
