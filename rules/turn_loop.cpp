@@ -192,9 +192,8 @@ void CGame::CheckKillResult(CCreature* creature) {
   if (winMode == kWinKill && creature->def->id == winTarget) won = 1;
   std::uint16_t script = creature->def->killScript;
   if (!script) return;
-  scriptCreature = creature;
-  if (!RunScript(script, kScriptNone)) PrintLineF("ERROR (CheckKillResult): Failed to run kill result script %d", script);
-  scriptCreature = nullptr;
+  if (!RunScriptAbout(creature, script, kScriptNone))
+    PrintLineF("ERROR (CheckKillResult): Failed to run kill result script %d", script);
 }
 
 void CGame::CheckPCDeath() {
