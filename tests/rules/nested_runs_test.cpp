@@ -223,6 +223,36 @@ TEST_F(NestedRuns, AKillScriptMayRemoveItsOwnCreature) {
   }
 }
 
+// A kill script that sends the player to another map: the kill ends with
+// the map it happened on; nothing of it is done to the new one.
+TEST_F(NestedRuns, AKillScriptMayLeaveTheMap) {
+  struct Path {
+    const char* name;
+    std::function<int(KillWorld&)> kill;
+  };
+  const Path paths[] = {
+      {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }},
+      {"poison in the creature pass",
+       [](KillWorld& w) {
+         w.Slot(1)->aiMode = kAIStatic;
+         w.Slot(1)->poison = 2;
+         return w.game.ProcessNPCs(1);
+       }},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.name);
+    KillWorld w;
+    w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 Teleport 2 3 3\n");
+    w.Slot(1)->hp = 1;
+    EXPECT_EQ(p.kill(w), 2);
+    const Lines lines = w.Printed();
+    EXPECT_TRUE(Printed(lines, "The orc crumbles.")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_EQ(w.game.killCount, 0);
+    EXPECT_EQ(w.game.GetCreatureAt(2, 1, 0), nullptr);
+  }
+}
+
 // An attacker's blow puts the player to sleep for many turns, in which the
 // attacker dies of poison and the map's turn script puts a hound in its
 // place: the attack ends without touching the one that is gone, nor the
