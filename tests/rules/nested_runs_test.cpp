@@ -3,6 +3,7 @@
 // a sleep): the rule looks it up again and acts only on what is still there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -251,6 +252,27 @@ TEST_F(NestedRuns, AKillScriptMayLeaveTheMap) {
     EXPECT_EQ(w.game.killCount, 0);
     EXPECT_EQ(w.game.GetCreatureAt(2, 1, 0), nullptr);
   }
+}
+
+// A kill script that lets time pass: in those turns the dying creature
+// neither acts nor dies again, so its treasure, experience and script
+// come once.
+TEST_F(NestedRuns, ADyingCreatureWaitsForItsKillScript) {
+  KillWorld w;
+  w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 Pass 2\n");
+  w.Orc().xp = 10;
+  w.game.npcAIOn = 1;
+  w.game.mapJustEntered = 0;
+  w.Slot(1)->hp = 1;
+  w.Slot(1)->aiMode = kAIAttack;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  const Lines lines = w.Printed();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Orc KILLED!"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "The orc crumbles."), 1);
+  EXPECT_EQ(w.game.pc->xp, 10);
+  EXPECT_EQ(w.game.pc->creature->hp, 10);
+  EXPECT_EQ(w.Slot(1), nullptr);
 }
 
 // An attacker's blow puts the player to sleep for many turns, in which the
