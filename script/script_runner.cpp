@@ -119,7 +119,9 @@ int CGame::RunScriptAbout(CCreature* creature, std::uint16_t scriptId, std::uint
   const HeldObject before = Hold(scriptCreature);
   scriptCreature = creature;
   const int ran = RunScript(scriptId, type);
-  scriptCreature = CreatureStillThere(before);
+  // Outside any script the register is cleared, as after every such run;
+  // inside one it is that script's again.
+  scriptCreature = scriptDepth > 0 ? CreatureStillThere(before) : nullptr;
   return ran;
 }
 

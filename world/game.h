@@ -234,10 +234,10 @@ class CGame {
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
   // RunScript of a number with scriptCreature naming the creature the
-  // script is about (one killed, one talked to). The register goes back
-  // afterwards to the creature it named before while that one is still
-  // there, so a kill or a talk nested in another script does not take its
-  // caller's creature away.
+  // script is about (one killed, one talked to). Afterwards the register is
+  // cleared, or, when the run was nested in another script, goes back to the
+  // creature it named before while that one is still there, so a nested
+  // kill or talk does not take its caller's creature away.
   int RunScriptAbout(CCreature* creature, std::uint16_t scriptId, std::uint8_t type);
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
