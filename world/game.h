@@ -218,6 +218,8 @@ class CGame {
   CCreature* CreatureStillThere(const HeldObject& held) const;
   CVehicle* VehicleStillThere(const HeldObject& held) const;
   CItem* MapItemStillThere(const HeldObject& held) const;
+  // An item of the player's inventory held likewise.
+  CItem* InvItemStillThere(const HeldObject& held) const;
   int RemoveAllCreatures();
   int VerifyCreatureList();
   int ApplyLocationList();
@@ -232,6 +234,12 @@ class CGame {
   // The stored survivors of that encounter group go (rules/zoom_return.cpp).
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
+  // RunScript of a number with scriptCreature naming the creature the
+  // script is about (one killed, one talked to). Afterwards the register is
+  // cleared, or, when the run was nested in another script, goes back to the
+  // creature it named before while that one is still there, so a nested
+  // kill or talk does not take its caller's creature away.
+  int RunScriptAbout(CCreature* creature, std::uint16_t scriptId, std::uint8_t type);
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();
