@@ -242,8 +242,9 @@ class CGame {
   void PlacePCCreature();
   // The three position-trigger checks on the player's creature.
   void RunPositionTriggers();
-  // The current map's start script, when it has one.
+  // The current map's start and exit scripts, when it has them.
   void RunMapStartScript();
+  void RunMapExitScript();
   // The player record at game load and its derived values
   // (rules/pc_attributes.cpp); the data set's template (ui/pc_template.cpp).
   int CreatePC();
@@ -902,6 +903,9 @@ class CGame {
   int LoadMap(std::uint16_t id);
   // LoadMap with the map record already read (null: read it).
   int LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record);
+  // Called as another map takes the current one's place: what was held of
+  // the old one (by mapSerial) is stale, and a zoom-map battle is over.
+  void MapReplaced();
   int ReadMapRecord(std::uint16_t id);
   int InstallMapRecord(std::unique_ptr<CTileMap> record);
   // The cells, size, player cell and facing of the installed map record.
@@ -1087,8 +1091,13 @@ class CGame {
   // a rate in percent when rate is not 0.
   float GetPriceFactor(std::uint8_t rate) const;
 
-  // Set while ChangeMapPos leaves one map and enters another.
+  // Set while a map change runs the old map's exit script, leaves it and
+  // loads the new one: a second change then would leave a map half entered.
+  // The new map's start script runs after, and may send the player on.
   std::uint8_t mapChanging = 0;
+  // True, after "ERROR (<who>): A map change is already in progress", while
+  // another map change is in those steps.
+  bool MapChangeRefused(const char* who);
   // Counts map changes, so a turn can tell that a script moved the player.
   std::uint32_t mapSerial = 0;
 
@@ -1098,6 +1107,8 @@ class CGame {
   // Takes the survivors, leaves the world map and enters the zoom map with
   // its enemies; on failure the player is back where the fight began.
   int EnterZoomBattle(std::unique_ptr<CTileMap> record, ZoomEnemyPlan& plan, int edge);
+  // ReturnFromZoomMap's steps, for a change already under way.
+  int LoadZoomReturnPoint();
   int AbandonZoomEntry(ZMEncInfo* survivors);
   void RunZoomStartScripts(ZMScriptSubject* subject, std::uint16_t zmStartScript);
   int EscapeRoll();
