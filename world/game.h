@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/string_utils.h"
 #include "rules/pc_morale.h"
@@ -38,6 +39,7 @@ class CTerrainGroupTable;
 class CRandomEncTable;
 class CRandomEncEntry;
 struct ZMEncInfo;
+struct CTriggerLists;
 struct ZoomEnemyPlan;
 struct ZMScriptSubject;
 struct CZMEnterOptions;
@@ -261,6 +263,10 @@ class CGame {
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
   int CheckPosTriggers(CMapObject* object, std::uint16_t id);
+  // The current map takes trigger list n (0: keeps the lists it has); the
+  // lists replaced are freed, or kept until a trigger of theirs that is
+  // running returns. 0 when the new list cannot be loaded.
+  int SwitchTriggerList(std::uint16_t number);
 
   // Character creation (ui/character_creation.cpp, the full-screen forms in
   // ui/character_creation_forms.cpp). Results: 1 done, 2 cancelled, 0 failed.
@@ -787,9 +793,14 @@ class CGame {
   TerrainEffectPoints terrainEffectPoints;
   std::uint8_t terrainTimer[3] = {0, 0, 0};
   std::uint8_t triggerRecheck = 0;
-  // Moves whenever the trigger list is replaced, so a trigger is found again
-  // after its script only in the list it came from.
+  // The generation of the current trigger list: every list loaded gets a
+  // new one, which stays with it into a map buffer and back, so a trigger
+  // is found again after its script only in the list it came from.
   std::uint32_t triggerListSerial = 0;
+  std::uint32_t lastTriggerListSerial = 0;
+  // Lists that Util -TRIGGERLIST replaced while one of their triggers ran;
+  // each goes when the last of its running triggers returns.
+  std::vector<std::unique_ptr<CTriggerLists>> retiredTriggerLists;
 
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id

@@ -146,6 +146,58 @@ TEST(TriggerChecks, TriggerTerrainAndStartStringDone) {
   EXPECT_EQ(w.game.SetTriggerDone(5), 0);
 }
 
+// Map 1 of group 1 kept in memory when left, with a REMOVE trigger on 1 1
+// and a zone of it over column 5 that send the player to map 2.
+struct AwayWorld : ThingsWorld {
+  AwayWorld() : ThingsWorld("TRIGGERLIST: 1\nGROUP: 1\nMBUFFER: 1\n", "GROUP: 1\n") {
+    dir.Write("DATA1/triglist1.dat",
+              "LIST: 1\nZLIST: 1\nT: 1\nSCRIPT: 2\n1 Message \"away\"\n2 Teleport 2 0 0\nEND\nREMOVE\nP: 1 1 2 1\n"
+              "ZONE: 5 0 5 3\n");
+    dir.Write("save/Default1/.keep", "");
+    game.CreateMapBufferList();
+    EXPECT_EQ(game.LoadMap(1), 1);
+    game.displayOn = 0;
+    game.mapJustEntered = 0;
+    StandAt(1, 1);
+    TakeCapturedLines();
+  }
+  void StandAt(int x, int y) {
+    game.pcX = x;
+    game.pcY = y;
+    game.PlacePCCreature();
+  }
+  Lines Check() {
+    game.CheckQMapTriggers(game.PCCreature());
+    return TakeCapturedLines();
+  }
+  CTrigger* Trigger() { return static_cast<CTrigger*>(game.triggers->GetByID(1)); }
+};
+
+TEST(TriggerChecks, ATriggerThatSendsThePlayerOffABufferedMapIsWholeOnReturn) {
+  AwayWorld w;
+  EXPECT_EQ(w.Check(), Lines{"away"});
+  ASSERT_EQ(w.game.CurrentMapId(), 2);
+  // Back on map 1 from the memory buffer: the trigger has its script, is
+  // no longer running and is done; REMOVE cleared the cell it fired on.
+  ASSERT_EQ(w.game.ChangeMapPos(1, 2, 1, 0), 1);
+  TakeCapturedLines();
+  ASSERT_NE(w.Trigger(), nullptr);
+  EXPECT_NE(w.Trigger()->script, nullptr);
+  EXPECT_FALSE(w.Trigger()->flags & CTrigger::kRunning);
+  EXPECT_TRUE(w.Trigger()->flags & CTrigger::kDone);
+  EXPECT_EQ(w.game.qmap->GetTrigger(1, 1), 0);
+  EXPECT_EQ(w.game.qmap->GetTrigger(2, 1), 1);
+  // It fires again from the rest of its rectangle and from its zone.
+  w.game.mapJustEntered = 0;
+  EXPECT_EQ(w.Check(), Lines{"away"});
+  ASSERT_EQ(w.game.ChangeMapPos(1, 5, 2, 0), 1);
+  TakeCapturedLines();
+  w.game.mapJustEntered = 0;
+  w.StandAt(5, 2);
+  EXPECT_EQ(w.Check(), Lines{"away"});
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
+}
+
 TEST(TriggerChecks, TheExampleListSavedAfterItsTriggersFired) {
   const char* example =
       "LIST: 4\nT: 1 12 1\nP: 10 5\nT: 0\nSCRIPT: 3\n1 Message \"zone\"\n2 Message \"again\"\nEND\nMOVEONLY\n"
