@@ -191,10 +191,10 @@ int CmdPos(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
 namespace {
 
 // The topmost item of the cell's stack that has a script of its own or of
-// its definition.
+// its definition; creatures and other objects above it are passed over.
 CItem* TopScriptedItem(CGame& game, int x, int y) {
   if (!game.qmap) return nullptr;
-  for (const CQMapEntry* e = game.qmap->GetTop(x, y, kObjItem); e; e = game.qmap->GetBelow(e)) {
+  for (const CQMapEntry* e = game.qmap->GetTop(x, y, 0); e; e = game.qmap->GetBelow(e)) {
     CItem* item = game.GetQMapItem(e);
     if (item && (item->refId || (item->def && item->def->refId))) return item;
   }
