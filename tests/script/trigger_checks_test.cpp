@@ -21,12 +21,15 @@ namespace {
 using test::ThingsWorld;
 using Lines = std::vector<std::string>;
 
-// Map 1 (6 x 4) with trigger list 1; the player stands at 1 1 after a move.
+// Map 1 (6 x 4) with trigger list 1 and more of a head; the player stands
+// at 1 1 after a move.
 struct TriggerWorld : ThingsWorld {
-  explicit TriggerWorld(const std::string& list) : ThingsWorld("TRIGGERLIST: 1\n") {
+  explicit TriggerWorld(const std::string& list, const std::string& head1 = "", const std::string& head2 = "")
+      : ThingsWorld("TRIGGERLIST: 1\n" + head1, head2) {
     dir.Write("DATA1/triglist1.dat", list);
     dir.Write("DATA1/script12.dat", "SCRIPT: 1\n1 Message \"twelve\"\nEND\n");
     dir.Write("save/Default1/.keep", "");
+    game.CreateMapBufferList();
     EXPECT_EQ(game.LoadMap(1), 1);
     TakeCapturedLines();
     game.mapJustEntered = 0;
@@ -147,30 +150,15 @@ TEST(TriggerChecks, TriggerTerrainAndStartStringDone) {
 }
 
 // Map 1 of group 1 kept in memory when left, with a REMOVE trigger on 1 1
-// and a zone of it over column 5 that send the player to map 2.
-struct AwayWorld : ThingsWorld {
-  AwayWorld() : ThingsWorld("TRIGGERLIST: 1\nGROUP: 1\nMBUFFER: 1\n", "GROUP: 1\n") {
-    dir.Write("DATA1/triglist1.dat",
-              "LIST: 1\nZLIST: 1\nT: 1\nSCRIPT: 2\n1 Message \"away\"\n2 Teleport 2 0 0\nEND\nREMOVE\nP: 1 1 2 1\n"
-              "ZONE: 5 0 5 3\n");
-    dir.Write("save/Default1/.keep", "");
-    game.CreateMapBufferList();
-    EXPECT_EQ(game.LoadMap(1), 1);
+// to 2 1 and a zone of it over column 5 that send the player to map 2.
+struct AwayWorld : TriggerWorld {
+  AwayWorld()
+      : TriggerWorld("LIST: 1\nZLIST: 1\nT: 1\nSCRIPT: 2\n1 Message \"away\"\n2 Teleport 2 0 0\nEND\nREMOVE\n"
+                     "P: 1 1 2 1\nZONE: 5 0 5 3\n",
+                     "GROUP: 1\nMBUFFER: 1\n", "GROUP: 1\n") {
     game.displayOn = 0;
-    game.mapJustEntered = 0;
-    StandAt(1, 1);
-    TakeCapturedLines();
   }
-  void StandAt(int x, int y) {
-    game.pcX = x;
-    game.pcY = y;
-    game.PlacePCCreature();
-  }
-  Lines Check() {
-    game.CheckQMapTriggers(game.PCCreature());
-    return TakeCapturedLines();
-  }
-  CTrigger* Trigger() { return static_cast<CTrigger*>(game.triggers->GetByID(1)); }
+  CTrigger* Trigger() { return TriggerWorld::Trigger(1); }
 };
 
 TEST(TriggerChecks, ATriggerThatSendsThePlayerOffABufferedMapIsWholeOnReturn) {
