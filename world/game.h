@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/string_utils.h"
 #include "rules/pc_morale.h"
@@ -40,6 +41,7 @@ class CTerrainGroupTable;
 class CRandomEncTable;
 class CRandomEncEntry;
 struct ZMEncInfo;
+struct CTriggerLists;
 struct ZoomEnemyPlan;
 struct ZMScriptSubject;
 struct CZMEnterOptions;
@@ -275,8 +277,9 @@ class CGame {
   void PlacePCCreature();
   // The three position-trigger checks on the player's creature.
   void RunPositionTriggers();
-  // The current map's start script, when it has one.
+  // The current map's start and exit scripts, when it has them.
   void RunMapStartScript();
+  void RunMapExitScript();
   // The player record at game load and its derived values
   // (rules/pc_attributes.cpp); the data set's template (ui/pc_template.cpp).
   int CreatePC();
@@ -293,6 +296,10 @@ class CGame {
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
   int CheckPosTriggers(CMapObject* object, std::uint16_t id);
+  // The current map takes trigger list n (0: keeps the lists it has); the
+  // lists replaced are freed, or kept until a trigger of theirs that is
+  // running returns. 0 when the new list cannot be loaded.
+  int SwitchTriggerList(std::uint16_t number);
 
   // Character creation (ui/character_creation.cpp, the full-screen forms in
   // ui/character_creation_forms.cpp). Results: 1 done, 2 cancelled, 0 failed.
@@ -827,9 +834,14 @@ class CGame {
   TerrainEffectPoints terrainEffectPoints;
   std::uint8_t terrainTimer[3] = {0, 0, 0};
   std::uint8_t triggerRecheck = 0;
-  // Moves whenever the trigger list is replaced, so a trigger is found again
-  // after its script only in the list it came from.
+  // The generation of the current trigger list: every list loaded gets a
+  // new one, which stays with it into a map buffer and back, so a trigger
+  // is found again after its script only in the list it came from.
   std::uint32_t triggerListSerial = 0;
+  std::uint32_t lastTriggerListSerial = 0;
+  // Lists that Util -TRIGGERLIST replaced while one of their triggers ran;
+  // each goes when the last of its running triggers returns.
+  std::vector<std::unique_ptr<CTriggerLists>> retiredTriggerLists;
 
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id
@@ -944,6 +956,9 @@ class CGame {
   int LoadMap(std::uint16_t id);
   // LoadMap with the map record already read (null: read it).
   int LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record);
+  // Called as another map takes the current one's place: what was held of
+  // the old one (by mapSerial) is stale, and a zoom-map battle is over.
+  void MapReplaced();
   int ReadMapRecord(std::uint16_t id);
   int InstallMapRecord(std::unique_ptr<CTileMap> record);
   // The cells, size, player cell and facing of the installed map record.
@@ -1125,8 +1140,13 @@ class CGame {
   // a rate in percent when rate is not 0.
   float GetPriceFactor(std::uint8_t rate) const;
 
-  // Set while ChangeMapPos leaves one map and enters another.
+  // Set while a map change runs the old map's exit script, leaves it and
+  // loads the new one: a second change then would leave a map half entered.
+  // The new map's start script runs after, and may send the player on.
   std::uint8_t mapChanging = 0;
+  // True, after "ERROR (<who>): A map change is already in progress", while
+  // another map change is in those steps.
+  bool MapChangeRefused(const char* who);
   // Counts map changes, so a turn can tell that a script moved the player.
   std::uint32_t mapSerial = 0;
 
@@ -1136,6 +1156,8 @@ class CGame {
   // Takes the survivors, leaves the world map and enters the zoom map with
   // its enemies; on failure the player is back where the fight began.
   int EnterZoomBattle(std::unique_ptr<CTileMap> record, ZoomEnemyPlan& plan, int edge);
+  // ReturnFromZoomMap's steps, for a change already under way.
+  int LoadZoomReturnPoint();
   int AbandonZoomEntry(ZMEncInfo* survivors);
   void RunZoomStartScripts(ZMScriptSubject* subject, std::uint16_t zmStartScript);
   int EscapeRoll();

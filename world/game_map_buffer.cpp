@@ -133,6 +133,9 @@ int CGame::RestoreMapBuffer(CMapBuffer* record) {
   if (!SetDisplayMode(mode)) return 0;
   if (!SetDisplayMap(map)) return 0;
   SwapMapState(*record);
+  // The restored trigger list keeps its generation: a trigger that sent the
+  // player away is found in it again.
+  std::swap(triggerListSerial, record->triggerListSerial);
   CBArray* overlay = record->overlay.release();
   groupBufferId = mapGameData->group;
   TakeMapStart();
@@ -145,7 +148,6 @@ int CGame::RestoreMapBuffer(CMapBuffer* record) {
   }
   // The record now holds what was current before; the caller destroys it
   // with the record.
-  ++triggerListSerial;
   CheckTCRevList();
   return StartMap();
 }

@@ -287,6 +287,10 @@ void CGame::RunMapStartScript() {
   if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
 }
 
+void CGame::RunMapExitScript() {
+  if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
+}
+
 void CGame::RunPositionTriggers() {
   // Each check may run a script, so the creature is looked up every time.
   auto self = [this] { return pc ? pc->creature.get() : nullptr; };

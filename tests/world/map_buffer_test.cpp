@@ -110,6 +110,37 @@ TEST(MapBuffer, AMoveToACellOutsideABufferedMapIsRefused) {
   EXPECT_EQ(w.game.pcY, 3);
 }
 
+// A buffering teleport that is refused leaves no transition behind: the
+// next plain exit saves the map and keeps it out of memory. One that goes
+// ahead buffers the map without a save.
+TEST(MapBuffer, ARefusedBufferingTeleportLeavesTheNextExitOrdinary) {
+  const struct {
+    const char* first;
+    bool buffers;
+  } cases[] = {{"Teleport 9 1 1 -CBUFFERING", false},
+               {"Teleport 2 9 1 -CBUFFERING", false},
+               {"Teleport 2 1 1 -CBUFFERING -FOO", false},
+               {"Teleport 2 1 1 -CBUFFERING", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    BufferWorld w({kGroup3, kGroup3, "", ""});
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    auto run = [&w](const std::string& line) {
+      w.dir.Write("DATA1/s.dat", "SCRIPT: 1\n1 " + line + "\n");
+      return w.game.RunScript("s.dat", 0);
+    };
+    EXPECT_EQ(run(c.first), c.buffers ? 1 : 0);
+    EXPECT_EQ(w.game.groupSwitchPending, 0);
+    if (!c.buffers) {
+      EXPECT_EQ(w.game.CurrentMapId(), 1);
+      EXPECT_EQ(run("Teleport 2 1 1"), 1);
+    }
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_EQ(w.dir.Exists("save/Default1/map1.dat"), !c.buffers);
+    EXPECT_EQ(w.Buffered(1), c.buffers);
+  }
+}
+
 TEST(MapBuffer, OnlyAGroupedMapWithMBufferIsKept) {
   const struct {
     std::string head;
