@@ -911,7 +911,7 @@ class CGame {
   int VMSetAltDisplay();
   bool IsViewMapUsable() const;
   int OpenViewMap();
-  // The overlay array lent to the view map goes back to the overhead display.
+  // The view map stops showing the overlay it borrowed from the active display.
   int ReturnViewMapOverlay();
   int DrawViewMap();
   int ShowImageFile(const char* name, CBArray* image);
