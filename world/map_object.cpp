@@ -32,6 +32,13 @@ bool Bind(Object& object, std::uint16_t id, Def* definition) {
 
 }  // namespace
 
+std::uint32_t ObjectSerial::Next() {
+  // One thread makes every map object; 0 stands for none, so a wrap skips it.
+  static std::uint32_t last = 0;
+  if (++last == 0) ++last;
+  return last;
+}
+
 void AdjustHitPoints(std::int16_t& hp, int delta) {
   const std::int64_t sum = static_cast<std::int64_t>(hp) + delta;
   const std::int64_t floor = std::min<std::int64_t>(hp, 0);
