@@ -161,13 +161,6 @@ void Prepare(const Generator& gen, const Config& c, std::uint64_t seed, const fs
   fs::copy(c.data, dir / "DATA1", fs::copy_options::recursive);
   s = gen.Make(seed, c.options);
   for (const auto& [name, content] : s.files) WriteText(dir / "DATA1" / name, content);
-  for (const Scenario::Edit& e : s.edits) {
-    const fs::path path = dir / "DATA1" / e.file;
-    std::string text = orvel::test::ReadFile(path.string());
-    const std::string::size_type at = text.find(e.find);
-    if (at != std::string::npos) text.replace(at, e.find.size(), e.replace);
-    WriteText(path, text);
-  }
   WriteText(dir / "keys.txt", s.keys);
 }
 

@@ -433,16 +433,10 @@ std::string JoinLine(const std::string& name, const std::vector<std::string>& ar
 }  // namespace
 
 const std::vector<KnownShape>& KnownShapes() {
-  // Open: issue 46's waits and heals; issue 45's kill, retreat and effect
-  // scripts that remove their creature, and the attacker freed in the sleep
-  // of its own bite.
+  // Open: issue 46's waits and heals.
   static const std::vector<KnownShape> kShapes = {
       {"waittime-long", "WaitTime waits of at most 1.5 s (huge and negative waits)", true},
       {"amount-huge", "Heal and GiveSP amounts below 50", true},
-      {"kill-removes", "kill scripts that remove a creature, change the map or run other scripts", true},
-      {"effect-removes", "attack effect and power scripts that remove a creature, change the map or run others",
-       true},
-      {"sleep-bite", "the rat's bite stuns instead of putting the hero to sleep (no world turns in an attack)", true},
   };
   return kShapes;
 }
@@ -483,28 +477,7 @@ struct ScriptWriter {
   const Generator& gen;
   const std::map<std::string, std::size_t>& byName;
 
-  const Generator::Command& Choose(Rng& rng, SlotKind kind, const Options& options) const {
-    for (;;) {
-      const Generator::Command& c = ChooseAny(rng, kind);
-      if (!Avoided(c.name, kind, options)) return c;
-    }
-  }
-
-  // A known fault's shape: what may remove the creature a kill script or an
-  // effect script is about, or move the hero off its map.
-  static bool Avoided(const std::string& name, SlotKind kind, const Options& options) {
-    static const std::set<std::string> kRemovers = {
-        "RemoveMapObj", "Teleport", "ExitZM", "EnterZM", "Move", "Script", "Trigger", "CheckTriggers",
-        "RunCommands", "RunTemplateCommands", "SwapCreatureID", "DeleteCreatureDef", "CreateCreatureDef",
-        "ApplyCreatureTempDefs", "Pass", "Get", "Look", "UseContainer", "CreatureDamage", "Damage", "Trap",
-        "DamageSelectedTarget", "DoEffectSelectedTarget", "Effect", "Win", "TurnResults", "SetMapCreatures",
-        "FXCircleIterator", "FXCircleIteratorEx", "Util", "InventorySelect", "Buy", "Pos", "PosItem"};
-    if (!kRemovers.count(name)) return false;
-    return (kind == SlotKind::kKill && options.avoid.count("kill-removes")) ||
-           (kind == SlotKind::kPower && options.avoid.count("effect-removes"));
-  }
-
-  const Generator::Command& ChooseAny(Rng& rng, SlotKind kind) const {
+  const Generator::Command& Choose(Rng& rng, SlotKind kind) const {
     const std::vector<Generator::Command>& all = gen.Commands();
     const std::uint32_t r = rng.Below(100);
     const std::vector<std::string>* from = nullptr;
@@ -534,7 +507,7 @@ struct ScriptWriter {
     std::vector<const Generator::Command*> commands;
     bool runsMore = false;
     for (int i = 0; i < lines; ++i) {
-      commands.push_back(&Choose(rng, slot.kind, options));
+      commands.push_back(&Choose(rng, slot.kind));
       if (RunsMore(commands.back()->name)) runsMore = true;
     }
     Context c{rng, options, MapOf(slot.map), {}, 0, !runsMore && rng.Chance(30), nullptr};
@@ -554,7 +527,7 @@ struct ScriptWriter {
       c.lineIndex = i;
       c.command = commands[static_cast<std::size_t>(i)];
       if (rng.Chance(3)) out += Pick(rng, {"# a comment\n", "\n", "/*\n10 PING\n*/\n", "TITLE words\n"});
-      if (rng.Chance(1) && !Avoided("Script", slot.kind, options))
+      if (rng.Chance(1))
         out += "INCLUDE: " + Pick(rng, {"script30.dat", "missing.dat", "../DATA1/script1.dat", "script2.dat -SCRIPT"}) +
                "\n";
       const std::vector<std::string> args = Arguments(c);
@@ -568,7 +541,7 @@ struct ScriptWriter {
 
   // A line as the script console takes it: no id.
   std::string ConsoleLine(Rng& rng, const Options& options) const {
-    Context c{rng, options, kMaps[0], {10, 20}, 0, false, &Choose(rng, SlotKind::kOther, options)};
+    Context c{rng, options, kMaps[0], {10, 20}, 0, false, &Choose(rng, SlotKind::kOther)};
     return JoinLine(c.command->name, Arguments(c));
   }
 };
@@ -663,8 +636,6 @@ Scenario Generator::Make(std::uint64_t seed, const Options& options) const {
   Scenario out;
   out.engineSeed = static_cast<unsigned>(rng.Next() & 0x7fffffff);
   for (const Slot& slot : kSlots) out.files.emplace_back(slot.file, writer.Script(rng, slot, options));
-  if (options.avoid.count("sleep-bite"))
-    out.edits.push_back({"effects.dat", "POWER: SLEEP \"Drowse\"", "POWER: STUN \"Drowse\""});
 
   std::vector<std::string> keys = {"# scenario seed " + std::to_string(seed), "1"};
   if (rng.Chance(60)) {

@@ -37,12 +37,6 @@ class Rng {
 struct Scenario {
   // Files written into the copy of the data set (name relative to DATA1).
   std::vector<std::pair<std::string, std::string>> files;
-  // Changes to files of the data set: the first `find` in `file` becomes
-  // `replace`.
-  struct Edit {
-    std::string file, find, replace;
-  };
-  std::vector<Edit> edits;
   std::string keys;         // the key script
   unsigned engineSeed = 0;  // the host's --seed
 };
