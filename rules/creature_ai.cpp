@@ -10,6 +10,7 @@
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
 #include "rules/g_effect.h"
+#include "rules/resistances.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -318,7 +319,10 @@ int CGame::ShowCreatureStats(CCreature* creature) {
   PrintLineF("AC: %d  Attack: %d (%dd%d+%d)", def->ac, def->ab, def->dmgCount, def->dmgSides, def->dmgBonus);
   if (def->range || def->attackDelay) PrintLineF("Range: %d  Delay: %d", def->range, def->attackDelay);
   PrintLineF("Saves: %d %d %d", def->saveRef, def->saveFort, def->saveWill);
-  if (def->resistance) PrintLineF("Resistance: %d", def->resistance);
+  if (def->resistance) {
+    PrintLineF("Resistance: %d", def->resistance);
+    PrintResistanceGroup(resistanceGroups.get(), def->resistance);
+  }
   if (def->arEffect)
     if (CPower* power = GetEffectPower(def->arEffect)) PrintLineF("Attack result power: %s", Str(power->message));
   if (def->power) PrintLineF("Special power: %s", Str(def->power->message));
