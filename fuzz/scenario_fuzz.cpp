@@ -4,7 +4,7 @@
 //
 //   scenario_fuzz --host ORVEL [--seeds FIRST-LAST | --seconds N [--first SEED]]
 //                 [--jobs N] [--findings DIR] [--work DIR] [--avoid|--allow SHAPE]...
-//                 [--time-limit MS] [--wall SECONDS] [--usages FILE] [--data DIR]
+//                 [--time-limit MS] [--wall SECONDS] [--usages FILE] [--data DIR] [--reach]
 //   scenario_fuzz --host ORVEL --replay SEED [--findings DIR] [--avoid|--allow SHAPE]...
 //   scenario_fuzz --shapes
 //
@@ -20,6 +20,9 @@
 // scenario-findings). The shapes of
 // known faults still open are left out of the scenarios (--shapes lists
 // them; --allow SHAPE or all puts them back, --avoid leaves more out).
+// --reach starts every script with a line that prints its slot and ends
+// with the share of runs that reached each slot: how much of the data set a
+// batch plays.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,9 +30,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -69,7 +74,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: scenario_fuzz --host ORVEL [--seeds FIRST-LAST | --seconds N [--first SEED]]\n"
                "                     [--jobs N] [--findings DIR] [--work DIR] [--avoid|--allow SHAPE]...\n"
-               "                     [--time-limit MS] [--wall SECONDS] [--usages FILE] [--data DIR]\n"
+               "                     [--time-limit MS] [--wall SECONDS] [--usages FILE] [--data DIR] [--reach]\n"
                "       scenario_fuzz --host ORVEL --replay SEED [--findings DIR] [--avoid|--allow SHAPE]...\n"
                "       scenario_fuzz --shapes\n");
   return 2;
@@ -141,6 +146,8 @@ bool ParseArgs(int argc, char** argv, Config& c) {
       c.usages = value();
     } else if (a == "--data") {
       c.data = value();
+    } else if (a == "--reach") {
+      c.options.mark = true;
     } else {
       return false;
     }
@@ -247,10 +254,24 @@ struct Tally {
   std::uint64_t runs = 0;
   std::vector<std::uint64_t> failed;
   std::map<std::string, std::vector<std::uint64_t>> bySignature;
+  std::map<std::string, std::uint64_t> reached;  // --reach: runs that ran each slot's script
 };
+
+// The slots a run's transcript shows the marks of (--reach).
+void CountReached(const fs::path& dir, Tally& tally) {
+  std::istringstream transcript(orvel::test::ReadFile((dir / "transcript.txt").string()));
+  std::set<std::string> seen;
+  std::string line;
+  while (std::getline(transcript, line)) {
+    const std::string::size_type at = line.find(orvel::scenario::kReachMark);
+    if (at != std::string::npos) seen.insert(line.substr(at + std::strlen(orvel::scenario::kReachMark)));
+  }
+  for (const std::string& file : seen) ++tally.reached[file];
+}
 
 void Finish(const Config& c, const fs::path& findings, Running& r, int status, bool killed, Tally& tally) {
   ++tally.runs;
+  if (c.options.mark) CountReached(r.dir, tally);
   const std::string why = Verdict(status, killed, r.dir);
   std::error_code error;
   if (why.empty()) {
@@ -380,6 +401,11 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(c.first), static_cast<unsigned long long>(next - 1), took,
               tally.failed.size());
   std::printf("\n");
+  if (c.options.mark && tally.runs) {
+    std::printf("slots reached (runs that ran the slot's script):\n");
+    for (const auto& [file, runs] : tally.reached)
+      std::printf("  %-20s %5.1f %%\n", file.c_str(), 100.0 * static_cast<double>(runs) / static_cast<double>(tally.runs));
+  }
   for (const auto& [signature, seeds] : tally.bySignature) {
     std::printf("  %zu x %s; seeds", seeds.size(), signature.c_str());
     for (std::size_t i = 0; i < seeds.size() && i < 12; ++i) std::printf(" %llu", static_cast<unsigned long long>(seeds[i]));

@@ -9,13 +9,14 @@
 
 namespace orvel::scenario {
 
-std::uint64_t Rng::Next() {
-  // splitmix64
-  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+// splitmix64
+std::uint64_t Rng::Mix(std::uint64_t z) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
+
+std::uint64_t Rng::Next() { return Mix(state_ += 0x9E3779B97F4A7C15ull); }
 
 namespace {
 
@@ -522,7 +523,8 @@ struct ScriptWriter {
     out += "\n";
     int capacity = lines + static_cast<int>(rng.Below(3));
     if (rng.Chance(2)) capacity = lines - 1;  // too few lines: the whole load fails
-    out += "SCRIPT: " + std::to_string(capacity) + "\n";
+    out += "SCRIPT: " + std::to_string(capacity + (options.mark ? 1 : 0)) + "\n";
+    if (options.mark) out += std::string("1 Message \"") + kReachMark + slot.file + "\"\n";
     for (int i = 0; i < lines; ++i) {
       c.lineIndex = i;
       c.command = commands[static_cast<std::size_t>(i)];
@@ -566,8 +568,11 @@ void AddAction(Rng& rng, const ScriptWriter& writer, const Options& options, std
     add({"A", Direction(rng)});
   } else if (r < 440) {
     add({"T", Direction(rng)});
-  } else if (r < 490) {
+  } else if (r < 475) {
     add({"Ctrl+U", Direction(rng)});
+  } else if (r < 490) {
+    // Use from the pack: the potion's script, or a vehicle's menu.
+    add({"Ctrl+U", rng.Chance(80) ? "I" : "V", "text:" + std::to_string(rng.Below(3)), "Enter"});
   } else if (r < 530) {
     add({"Ctrl+L", Direction(rng)});
   } else if (r < 580) {
@@ -582,7 +587,7 @@ void AddAction(Rng& rng, const ScriptWriter& writer, const Options& options, std
     keys.push_back("E");
   } else if (r < 840) {
     keys.push_back(Pick(rng, {"K", "D", "X", "J", "B", "I", "Ctrl+I", "R", "W", "Z", "Ctrl+Z", "V", "M", "N", "O",
-                              "S", "F", "L", "Ctrl+R", "Ctrl+D", "Enter", "H", "U"}));
+                              "S", "F", "L", "Ctrl+R", "Ctrl+R", "Ctrl+R", "Ctrl+D", "Enter", "H", "U"}));
     if (rng.Chance(50)) keys.push_back(Direction(rng));
   } else if (r < 920) {
     keys.push_back(Pick(rng, {"Y", "N", "Enter", "Esc", "1", "2", "3", "0", "Back", "Space", "text:1", "text:yes",
@@ -602,21 +607,29 @@ void AddAction(Rng& rng, const ScriptWriter& writer, const Options& options, std
   }
 }
 
-// Walks that reach a slot on purpose: the rat's death, the east edge into
-// the cellar, the door, the trapdoor, the hermit, the cellar's guard (a
-// zoom-map battle).
+// Walks that reach a slot on purpose, from the start cell (1, 1) of the
+// field: the rat's death east of it, the spring north of it, the door at
+// (2, 0), the thorns at (3, 4) past trigger 1 at (2, 3), the hermit at
+// (1, 3), the east edge into the cellar (through the zone trigger) and its
+// trigger at (2, 3), the cellar's guard (a zoom-map battle), the trapdoor at
+// (6, 5), the potion used from the pack and got from (1, 2), the stone's look
+// script at (2, 2), turns passed and a yell.
 const std::vector<std::vector<std::string>>& Plans() {
   static const std::vector<std::vector<std::string>> kPlans = {
-      {"A", "Right", "A", "Right"},
-      {"A", "Right", "Right", "Up", "E"},
-      {"Right", "Right", "Right", "Right", "Right", "Right", "Right", "Y"},
-      {"Down", "Down", "Down", "Down", "Right", "Right", "Right", "Right", "Right"},
-      {"Down", "T", "Down", "text:hello", "Enter", "Enter"},
-      {"A", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Y", "Right", "A", "Right", "A",
+      {"A", "Right", "A", "Right", "A", "Right", "A", "Right", "A", "Right", "A", "Right"},
+      {"Ctrl+U", "Up"},
+      {"Down", "Right", "Right", "Up", "Up", "Left", "E"},
+      {"Down", "Right", "Down", "Down", "Right", "Space", "Space"},
+      {"Down", "T", "Down", "Enter", "Enter"},
+      {"Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Y", "Right", "Right", "Down", "Space"},
+      {"Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Y", "Right", "Right", "A", "Right", "A",
        "Right"},
-      {"A", "Right", "Down", "Right", "Right", "Down", "Down", "A", "Right"},
-      {"Right", "Right", "Right", "Right", "Right", "Right", "Right", "Y", "Left", "Y"},
+      {"Down", "Right", "Right", "Down", "Down", "Right", "Down", "Right", "Right", "Space"},
+      {"Ctrl+U", "I", "text:1", "Enter"},
+      {"Down", "G"},
+      {"Down", "Ctrl+L", "Right"},
       {"Space", "Space", "Space", "Space"},
+      {"Y", "text:hello", "Enter"},
   };
   return kPlans;
 }

@@ -21,7 +21,9 @@ namespace orvel::scenario {
 // libraries, and a seed must give the same scenario everywhere.
 class Rng {
  public:
-  explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+  // The seed goes through the mixer first: neighbouring seeds must not give
+  // streams that are one another shifted by a step.
+  explicit Rng(std::uint64_t seed) : state_(Mix(seed ^ 0x632BE59BD9B4E019ull)) {}
   std::uint64_t Next();
   // 0 to n - 1; 0 for n of 0.
   std::uint32_t Below(std::uint32_t n) { return n ? static_cast<std::uint32_t>(Next() % n) : 0; }
@@ -31,6 +33,7 @@ class Rng {
   const T& Pick(const std::vector<T>& from) { return from[Below(static_cast<std::uint32_t>(from.size()))]; }
 
  private:
+  static std::uint64_t Mix(std::uint64_t z);
   std::uint64_t state_;
 };
 
@@ -45,7 +48,12 @@ struct Scenario {
 // each name (see KnownShapes) keeps the generator from writing that shape.
 struct Options {
   std::set<std::string> avoid;
+  // Each script starts with a line that prints kReachMark and its file
+  // name, so a run's transcript tells which slots it reached; the rest of
+  // the scenario stays as it is.
+  bool mark = false;
 };
+constexpr const char* kReachMark = "@reach ";
 
 struct KnownShape {
   const char* name;
