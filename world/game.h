@@ -972,6 +972,7 @@ class CGame {
   int InitMap();
   int LoadMapGameData();
   int StartMap();
+  void ForgetLeftMapObjects();
   int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
   // The size of a map (0: the current one), from memory, a buffer or its
   // file; 0 when it cannot be read.
