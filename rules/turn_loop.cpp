@@ -13,6 +13,7 @@
 #include "shell/game_ui_control.h"
 #include "world/creature.h"
 #include "world/def_records.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
 #include "world/inventory.h"
@@ -198,6 +199,8 @@ int CGame::CheckWin() {
     if (pc->flags->Get(winTarget, &value) && value) won = 1;
   }
   if (!won) return 0;
+  if (winning) return 1;
+  FlagGuard playing(winning);
   PrintLine("You have won!");
   RunScriptFile("script-win.dat");
   showPCTile = 0;

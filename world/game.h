@@ -766,6 +766,9 @@ class CGame {
   std::uint16_t ccWeightMult = 0;
   std::uint16_t pcAttribMod = 0;
   std::uint8_t won = 0;
+  // Set while the win plays out (its message, script and key): the turns
+  // that script passes find the game won and play nothing.
+  std::uint8_t winning = 0;
   std::uint8_t winMode = 0;
   std::uint16_t winTarget = 0;
   std::uint8_t negateTurns = 0;
