@@ -88,15 +88,8 @@ int CGame::DoTurn() {
 
 int CGame::DoWorldTurn() {
   if (CheckWin()) return 1;
-  CCreature* me = pc ? pc->creature.get() : nullptr;
-  if (me) {
-    me->x = static_cast<std::int16_t>(pcX);
-    me->y = static_cast<std::int16_t>(pcY);
-    me->facing = facing;
-    CheckBMapTriggers(me);
-    CheckMapObjTriggers(me);
-    CheckQMapTriggers(me);
-  }
+  PlacePCCreature();
+  RunPositionTriggers();
   // Each step may run scripts, so the negation is tested again before each.
   if (!negateTurns) DoFoodTurn();
   if (!negateTurns) DoLightTurn();
@@ -110,8 +103,7 @@ int CGame::DoWorldTurn() {
     }
   }
   // A script of the creature pass may have replaced the player's record.
-  me = pc ? pc->creature.get() : nullptr;
-  if (me) DoConditionTurn(me);
+  if (CCreature* me = pc ? pc->creature.get() : nullptr) DoConditionTurn(me);
   CheckPCVehicle();
   CheckPCDeath();
   if (!acceptCommands) return 1;
@@ -161,11 +153,7 @@ int CGame::FinishTurn() {
     if (needRedraw && !RedrawAll()) return 0;
   }
   if (mapBits & kMapBitDoTriggers) {
-    if (CCreature* me = pc ? pc->creature.get() : nullptr) {
-      CheckBMapTriggers(me);
-      CheckMapObjTriggers(me);
-      CheckQMapTriggers(me);
-    }
+    RunPositionTriggers();
     mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitDoTriggers);
     if (mapGameData) mapGameData->flags = static_cast<std::uint8_t>(mapGameData->flags & ~kMapDoTriggers);
   }

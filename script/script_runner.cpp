@@ -188,7 +188,9 @@ int CGame::SetTurnScript(std::uint16_t scriptId) {
 
 int CGame::RunTurnScript() {
   CScriptEngine* engine = turnScriptEngine.get();
-  if (!engine || engine->IsDone()) return 1;
+  // World turns that one of its own lines runs (a sleep) do not step it
+  // again inside that line.
+  if (!engine || engine->IsDone() || turnScriptRunning) return 1;
   FlagGuard running(turnScriptRunning);
   const std::uint32_t serial = mapSerial;
   engine->ResetSteps();
