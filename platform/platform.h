@@ -151,9 +151,12 @@ struct Surface {
 constexpr int kMaxClientSide = 16384;
 // Null when the window is gone. The pointer stays valid until the next
 // resize or the window's destruction; call PresentWindow after drawing.
-// The window can be resized (by the player, or a key script's size: line):
-// the client area then takes the new size, the part that stays keeps its
-// pixels, the new part is black, and a kMsgPaint follows.
+// The window can be resized (by the player, or a key script's size: line).
+// In the SDL backend the client area keeps the size the window was made
+// with, and its picture, and is shown scaled to fit the window, its aspect
+// kept, with black bars round it (headless, a resize changes nothing). In
+// the Windows backend the client area takes the new size: the part that
+// stays keeps its pixels, the new part is black, and a kMsgPaint follows.
 Surface* GetWindowSurface(Window window);
 // Asks for what was drawn to be shown. However often it is asked inside one
 // command or timer tick, the window is presented once, when the engine goes
@@ -381,10 +384,12 @@ bool RemoveDir(const char* path);  // empty folders only
 // into a file that is not its own. Null on failure, the reason in the
 // system error text.
 std::FILE* CreateFileExclusive(const char* path);
+// Writes out what an open file's buffer holds. False when the write fails.
+bool FlushFile(std::FILE* file);
 
 // Fault injection for tests. The changing file operations (OpenFile for
-// writing, CreateFileExclusive, CopyFile, RenameFile, RemoveFile, MakeDir,
-// RemoveDir) are counted from this call: the one after `count` more fails
+// writing, CreateFileExclusive, FlushFile, CopyFile, RenameFile, RemoveFile,
+// MakeDir, RemoveDir) are counted from this call: the one after `count` more fails
 // with an I/O error, and with `sticky` every later one too, as if the
 // process had been killed there and nothing more reached the disk. A
 // negative count lifts the fault. Returns whether the fault it replaces

@@ -28,6 +28,7 @@ class CScreenImage;
 class CTileSet;
 class CBArraySet;
 class CBArray;
+class CFolderJournal;
 class CTileMap;
 class CQMap;
 class CVPList;
@@ -220,6 +221,8 @@ class CGame {
   CCreature* CreatureStillThere(const HeldObject& held) const;
   CVehicle* VehicleStillThere(const HeldObject& held) const;
   CItem* MapItemStillThere(const HeldObject& held) const;
+  // An item of the player's inventory held likewise.
+  CItem* InvItemStillThere(const HeldObject& held) const;
   int RemoveAllCreatures();
   int VerifyCreatureList();
   int ApplyLocationList();
@@ -234,6 +237,12 @@ class CGame {
   // The stored survivors of that encounter group go (rules/zoom_return.cpp).
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
+  // RunScript of a number with scriptCreature naming the creature the
+  // script is about (one killed, one talked to). Afterwards the register is
+  // cleared, or, when the run was nested in another script, goes back to the
+  // creature it named before while that one is still there, so a nested
+  // kill or talk does not take its caller's creature away.
+  int RunScriptAbout(CCreature* creature, std::uint16_t scriptId, std::uint8_t type);
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();
@@ -245,6 +254,11 @@ class CGame {
   // 1 when the current map lets the game be saved (or has no game data).
   bool MapSaveAllowed() const;
   int PrepNewGame();
+  // The new game's replacement of the slot: opened before PrepNewGame and
+  // committed once the player character is written, each with PrepNewGame's
+  // error line when it fails.
+  int BeginNewSlot(CFolderJournal& journal);
+  int CommitNewSlot(CFolderJournal& journal);
   int NewGameDChar();
   int NewGameCreateChar();
   int LoadCurrentGame();
@@ -901,7 +915,7 @@ class CGame {
   int VMSetAltDisplay();
   bool IsViewMapUsable() const;
   int OpenViewMap();
-  // The overlay array lent to the view map goes back to the overhead display.
+  // The view map stops showing the overlay it borrowed from the active display.
   int ReturnViewMapOverlay();
   int DrawViewMap();
   int ShowImageFile(const char* name, CBArray* image);
@@ -935,8 +949,9 @@ class CGame {
   int SwitchGroupBuffer();
   int GroupBufferMap();
   void SwapMapState(CMapBuffer& record);
-  // Writes a buffered map, or every one, into the save slot.
-  int SaveBufferedMap(CMapBuffer& record);
+  // Writes a buffered map (without its trigger state when withTriggers is
+  // false), or every one from the oldest to the newest, into the save slot.
+  int SaveBufferedMap(CMapBuffer& record, bool withTriggers = true);
   int SaveBufferedMaps();
   // Frees the slot the next record goes to, writing its map out first.
   void EvictRingSlot();
@@ -968,8 +983,8 @@ class CGame {
   int SaveMapFile();
   int SaveMapToGroupBuffer(std::uint16_t group);
   // The current map's part of a save: its cells, file, triggers, stacking
-  // order and enemy groups.
-  int SaveCurrentMap();
+  // order and enemy groups (the trigger state only withTriggers).
+  int SaveCurrentMap(bool withTriggers = true);
   std::uint16_t CurrentMapId() const;
   const char* CurrentMapGameDataName() const;
   // The map game data's FBUFFER (world/game_objects.cpp).

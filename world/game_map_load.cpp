@@ -336,20 +336,16 @@ int CGame::LeaveMap(int force) {
 
 int CGame::SaveMapFile() {
   if (!mapGameData) return 0;
-  std::uint16_t id = CurrentMapId();
   mapGameData->encCount = CurrentEncCount();
   mapGameData->crTurn = static_cast<std::int16_t>(pausedCreature);
   if (windNow) mapGameData->wind = windNow;
-  if (!SaveMapGameDatSave(mapGameData.get(), dataSet, id)) return 0;
-  return SaveObjectListSave(creatures.get(), 'C', dataSet, id) && SaveObjectListSave(vehicles.get(), 'V', dataSet, id) &&
-         SaveObjectListSave(items.get(), 'I', dataSet, id);
+  // Head and lists in one pass, so the file never holds half a map.
+  return SaveMapObjectFileSave(mapGameData.get(), creatures.get(), vehicles.get(), items.get(), dataSet,
+                               CurrentMapId());
 }
 
 int CGame::SaveMapToGroupBuffer(std::uint16_t group) {
-  std::uint16_t id = CurrentMapId();
-  if (!CreateOLBufferFile(group, id)) return 0;
-  return SaveObjectListBuffer(creatures.get(), 'C', group, id) && SaveObjectListBuffer(vehicles.get(), 'V', group, id) &&
-         SaveObjectListBuffer(items.get(), 'I', group, id);
+  return SaveMapObjectFileBuffer(creatures.get(), vehicles.get(), items.get(), group, CurrentMapId());
 }
 
 }  // namespace orvel
