@@ -198,13 +198,16 @@ void CScriptEngine::CoreCRandom(const CScriptLine& line) {
     Fail();
     return;
   }
+  // The weights add up in 16 bits: each is narrowed first, so the sum wraps
+  // as a 16-bit one and never overflows on the way.
+  auto weight = [&line](std::int16_t i) { return static_cast<std::int16_t>(ScriptNumber(line.GetArg(i))); };
   std::int16_t sum = 0;
-  for (std::int16_t i = 0; i < n; i += 2) sum = static_cast<std::int16_t>(sum + ScriptNumber(line.GetArg(i)));
+  for (std::int16_t i = 0; i < n; i += 2) sum = static_cast<std::int16_t>(sum + weight(i));
   const int roll = RandomInt(1, sum);
   DbgLog("DBG (CRandom): Rolled %d (chance %d)", roll, sum);
   std::int16_t total = 0;
   for (std::int16_t i = 0; i < n; i += 2) {
-    total = static_cast<std::int16_t>(total + ScriptNumber(line.GetArg(i)));
+    total = static_cast<std::int16_t>(total + weight(i));
     if (total < roll) continue;
     const char* tagText = Text(line.GetArg(static_cast<std::int16_t>(i + 1)));
     if (std::strcmp(tagText, "-") == 0) return;

@@ -340,6 +340,12 @@ class CGame {
   int CmdPrompt();
   int DoTurn();
   int DoWorldTurn();
+  // Whether a zoom-map battle began since the map visit (`mapSerial`) on
+  // which a rule started its world turns: the player has left that map and
+  // a battle runs now. Turns run for one action (a sleep, a script's Pass,
+  // the turns a command still owes, the rest of a world turn) end there, so
+  // the player acts first in the battle.
+  bool BattleBeganSince(std::uint32_t visit) const { return mapSerial != visit && zoomEnemyCount != 0; }
   int ProcessNPCs(int start);
   int FinishTurn();
   int CheckWin();
@@ -970,6 +976,7 @@ class CGame {
   int InitMap();
   int LoadMapGameData();
   int StartMap();
+  void ForgetLeftMapObjects();
   int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
   // ChangeMapPos to the place on top of the exit-map stack (or one offset
   // from it), which leaves the stack before the new map's start script runs
