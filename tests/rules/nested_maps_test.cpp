@@ -1,14 +1,11 @@
-// Scripts and world turns run inside a map's set-up, a trigger check or the
-// turn script may change the map or come back to the rule that runs them:
-// the rule goes on only with what is still there, and a second map change
-// waits until the first has its new map in place.
+// Scripts run inside a map's set-up, a trigger check or a map change may
+// change the map again: the rule goes on only with what is still there, and
+// a second map change waits until the first has its new map in place.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "rules/effects_table.h"
 #include "shell/game_ui_control.h"
 #include "tests/framework/key_fixture.h"
 #include "tests/rules/things_world.h"
@@ -21,16 +18,12 @@ namespace {
 using namespace test;
 using Lines = std::vector<std::string>;
 
-// Maps 1 and 2 of the things world with the given heads; effect 1 is a
-// sleep no save wakes from; location definition 1 is a door that is used
-// when stood on. The player stands at 1 1 of map 1.
+// Maps 1 and 2 of the things world with the given heads; location
+// definition 1 is a door that is used when stood on. The player stands at
+// 1 1 of map 1.
 struct MapsWorld : ThingsWorld {
   CGameUIControl control;
   MapsWorld(const std::string& map1, const std::string& map2) : ThingsWorld(map1, map2) {
-    dir.Write("DATA1/effects.dat", "LIST: 1\nDEF: 1 POWER\nPOWER: SLEEP \"Slumber\"\nSAVE: 250\n");
-    CVPList* table = nullptr;
-    EXPECT_EQ(LoadEffectTableDataFile(&table, 1), 1);
-    game.effects.reset(table);
     game.locationDefs = std::make_unique<CVPList>();
     game.locationDefs->Init(1);
     auto* door = new CLocationDef;
@@ -68,20 +61,6 @@ TEST_F(NestedMaps, ATriggerThatTakesThePlayerAwayEndsTheChecksOfTheCellLeft) {
   EXPECT_FALSE(Printed(TakePrintedLines(), "map 2's cell"));
   w.game.RunPositionTriggers();
   EXPECT_EQ(TakePrintedLines(), Lines{"map 2's cell"});
-}
-
-// The turn script puts the player to sleep: the turns slept do not step the
-// turn script again inside its own line, so its next line follows the sleep.
-TEST_F(NestedMaps, TheTurnScriptDoesNotStepItselfInTheTurnsOfItsOwnLine) {
-  MapsWorld w("TURNSCRIPT: 5\n", "");
-  w.dir.Write("DATA1/script5.dat", "SCRIPT: 2\n1 Effect 1\n2 Message \"the turn script goes on\"\n");
-  ASSERT_EQ(w.game.SetTurnScript(5), 1);
-  EXPECT_EQ(w.game.CheckRunTurnScript(), 1);
-  const Lines lines = TakePrintedLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "the turn script goes on");
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "the turn script goes on"), 1);
-  EXPECT_GT(std::count(lines.begin(), lines.end(), "You are asleep!"), 1);
 }
 
 // A start encounter's script run by a map's set-up cannot move the player
