@@ -422,9 +422,12 @@ int CGame::SleepPC(CPower* power) {
   for (int turn = 0; turn < kSleepTurns; ++turn) {
     PrintLine("You are asleep!");
     if (!DoWorldTurn() || !acceptCommands) break;
-    // A battle that began in the turn wakes the sleeper: it is fought from
-    // the turn loop, not slept through inside the blow that began the sleep.
-    if (BattleBeganSince(sleeper.mapSerial)) break;
+    // A battle that began in the turn wakes the sleeper, who fights it
+    // awake from the turn loop, not inside the blow that began the sleep.
+    if (BattleBeganSince(sleeper.mapSerial)) {
+      if ((me = CreatureStillThere(sleeper))) WakeUp(me);
+      break;
+    }
     if (IsQuitting()) {
       ASleep(kQuitPauseMs);
       break;
