@@ -17,6 +17,9 @@ seconds=${1:-60}
 shift || true
 jobs=${ORVEL_JOBS:-$(nproc)}
 out=build-fuzz
+# Undefined behaviour stops the run (the build makes it fatal too) with the
+# place it happened.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 # target | seed files (globs under data/ and tests/) | reader sources for the dictionary
 # (reader_fuzz runs them all but the first two, which have binaries of their own)
