@@ -11,6 +11,7 @@
 #include "framework/count_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -297,14 +298,14 @@ int CClassDef::CheckLevelUp(CPC* pc) {
   add(pc->baseAB, ab);
   add(pc->baseDmgCount, count);
   add(pc->baseDmgSides, sides);
-  pc->baseDmgBonus = static_cast<std::int16_t>(pc->baseDmgBonus + ddb);
+  pc->baseDmgBonus = SaturateCast<std::int16_t>(pc->baseDmgBonus + ddb);
   if (CCreatureDef* d = pc->creatureDef.get()) {
     add(d->maxHP, hp);
     add(d->ac, ac);
     add(d->ab, ab);
     add(d->dmgCount, count);
     add(d->dmgSides, sides);
-    add(d->dmgBonus, ddb);
+    d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + ddb);
     add(d->saveRef, gain(stepSaves[kRef], levelSaves[kRef]));
     add(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
     add(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -221,19 +222,19 @@ int CGame::CreateCharSetSecStats(CPC* record) {
   const int sta = static_cast<std::int16_t>(attr[kCON]);
   const int wis = static_cast<std::int16_t>(attr[kWIS]);
   record->baseAC = static_cast<std::uint16_t>(race->baseStats[CClassDef::kAC] + cls.baseStats[CClassDef::kAC] + sta);
-  record->baseAB = static_cast<std::uint16_t>(static_cast<int>(static_cast<float>(agi) * ccABMult) +
+  record->baseAB = static_cast<std::uint16_t>(TruncateToInt(static_cast<float>(agi) * ccABMult) +
                                               race->baseStats[CClassDef::kAB] + cls.baseStats[CClassDef::kAB]);
   record->baseDmgCount = static_cast<std::uint16_t>(race->baseStats[CClassDef::kDmgCount]);
   record->baseDmgSides = static_cast<std::uint16_t>(race->baseStats[CClassDef::kDmgSides]);
-  record->baseDmgBonus = static_cast<std::int16_t>(static_cast<int>(static_cast<float>(str) * ccDDBMult) +
-                                                   race->baseStats[CClassDef::kDDB] + cls.baseStats[CClassDef::kDDB]);
+  record->baseDmgBonus = SaturateCast<std::int16_t>(TruncateToInt(static_cast<float>(str) * ccDDBMult) +
+                                                    race->baseStats[CClassDef::kDDB] + cls.baseStats[CClassDef::kDDB]);
   ClampSecStats(record);
   if (d) {
     d->ac = record->baseAC;
     d->ab = record->baseAB;
     d->dmgCount = record->baseDmgCount;
     d->dmgSides = record->baseDmgSides;
-    d->dmgBonus = static_cast<std::uint16_t>(record->baseDmgBonus);
+    d->dmgBonus = record->baseDmgBonus;
     d->saveRef = static_cast<std::uint16_t>(cls.baseSaves[CClassDef::kRef] + ccSaveMod + agi);
     d->saveFort = static_cast<std::uint16_t>(cls.baseSaves[CClassDef::kFort] + ccSaveMod + sta);
     d->saveWill = static_cast<std::uint16_t>(cls.baseSaves[CClassDef::kWill] + ccSaveMod + wis);

@@ -2,6 +2,7 @@
 // into it, from the data set's template or from character creation.
 #include <memory>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -25,9 +26,9 @@ int CGame::NewGameDChar() {
   for (int i = 0; i < kAttributeCount; ++i) attr[i] = static_cast<std::uint16_t>(attr[i] + share);
   record->baseAC = static_cast<std::uint16_t>(record->baseAC + attr[kCON]);
   record->baseAB = static_cast<std::uint16_t>(
-      record->baseAB + static_cast<int>(static_cast<float>(attr[kDEX]) * ccABMult));
-  record->baseDmgBonus = static_cast<std::int16_t>(
-      record->baseDmgBonus + static_cast<int>(static_cast<float>(attr[kSTR]) * ccDDBMult));
+      record->baseAB + TruncateToInt(static_cast<float>(attr[kDEX]) * ccABMult));
+  record->baseDmgBonus = SaturateCast<std::int16_t>(
+      record->baseDmgBonus + TruncateToInt(static_cast<float>(attr[kSTR]) * ccDDBMult));
   ClampSecStats(record.get());
 
   if (CCreatureDef* d = record->creatureDef.get()) {
@@ -35,7 +36,7 @@ int CGame::NewGameDChar() {
     d->ab = record->baseAB;
     d->dmgCount = record->baseDmgCount;
     d->dmgSides = record->baseDmgSides;
-    d->dmgBonus = static_cast<std::uint16_t>(record->baseDmgBonus);
+    d->dmgBonus = record->baseDmgBonus;
     // Reflex goes with dexterity and fortitude with constitution, as
     // everywhere else the saves follow the attributes.
     d->saveRef = static_cast<std::uint16_t>(d->saveRef + ccSaveMod + attr[kDEX]);
