@@ -17,6 +17,7 @@
 #include "world/inventory.h"
 #include "world/item.h"
 #include "world/keyword_tables.h"
+#include "world/map_object.h"
 #include "world/pc.h"
 #include "world/q_map.h"
 
@@ -282,7 +283,7 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
         c->delay = ScriptByte(v);
       }
     } else if (v[0] == '+') {
-      c->hp = static_cast<std::int16_t>(static_cast<std::uint16_t>(c->hp + ScriptWord(v + 1)));
+      AdjustHitPoints(c->hp, ScriptNumber(v + 1));
     } else {
       c->hp = ScriptShort(v);
     }
