@@ -59,11 +59,9 @@ bool ReadNumber(const char* word, long* value) {
 }
 
 // The line after "S:": one id, or a range first to last. False on an error.
+// Its failures have no line of their own: the whole set is dropped.
 bool ReadSoundLine(CVPIList* set, char* rest, const char* folder) {
-  if (!set) {
-    PrintLine("ERROR (LoadCreateSoundSet, Sound): The soundset has not been created");
-    return false;
-  }
+  if (!set) return false;
   long first = 0;
   if (!ReadNumber(NextWord(&rest), &first) || first < 0 || first > kMaxSoundId)
     return true;  // no readable id: the line is skipped
@@ -71,12 +69,8 @@ bool ReadSoundLine(CVPIList* set, char* rest, const char* folder) {
   if (char* word = NextWord(&rest)) last = std::strtol(word, nullptr, 10);
   if (last > kMaxSoundId) last = kMaxSoundId;
   // A last id below the first (a word that is no number reads 0) loads nothing.
-  for (long id = first; id <= last; ++id) {
-    if (!LoadSoundIntoSet(set, static_cast<std::uint16_t>(id), folder)) {
-      PrintLineF("ERROR (LoadCreateSoundSet, Sound): Could not load sound %ld", id);
-      return false;
-    }
-  }
+  for (long id = first; id <= last; ++id)
+    if (!LoadSoundIntoSet(set, static_cast<std::uint16_t>(id), folder)) return false;
   return true;
 }
 
@@ -104,20 +98,14 @@ bool ReadAliasLine(CVPIList* set, char* rest) {
   return true;
 }
 
+// Like a sound line's, its failures are silent.
 bool ReadSizeLine(CVPIList** set, char* rest) {
   int count = 0;
-  if (!ParseCount(NextWord(&rest), &count) || count == 0) {
-    PrintLine("ERROR (LoadCreateSoundSet, Size): Invalid sound set size");
-    return false;
-  }
+  if (!ParseCount(NextWord(&rest), &count) || count == 0) return false;
   // A second size line starts the set again; the first one's sounds go.
   DeleteSoundSet(*set);
   *set = new CVPIList();
-  if (!(*set)->Init(count, 0)) {
-    PrintLine("ERROR (LoadCreateSoundSet, Size): Could not create the soundset");
-    return false;
-  }
-  return true;
+  return (*set)->Init(count, 0) != 0;
 }
 
 }  // namespace

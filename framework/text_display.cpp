@@ -247,13 +247,14 @@ int CTextDisplay::PrintCount(const char* text, bool lineEnd, int count) {
   if (!text) return 1;
   if (!lineBuffer_ || columns_ <= 0) return 0;
   int ok = 1;
-  // The total is taken from the cursor each time round: after a line end the
-  // cursor stands at the margin, not where the text began.
-  while (count + cursorColumn_ >= columns_) {
+  // The total keeps the starting column: a row after text printed without a
+  // line end that exactly fills the width is still broken at a blank.
+  int total = count + cursorColumn_;
+  while (total >= columns_) {
     int room = std::max(0, columns_ - cursorColumn_);
     if (count < room) break;
     int piece = room;
-    if (count + cursorColumn_ > columns_) {
+    if (total > columns_) {
       int look = std::min(room, kWrapLookBack);
       for (int i = room - 1; i >= room - look; --i) {
         if (text[i] == ' ') {
@@ -267,6 +268,7 @@ int CTextDisplay::PrintCount(const char* text, bool lineEnd, int count) {
     CheckAutoPause(true);
     text += piece;
     count -= piece;
+    total -= piece;
     if (stalled) break;  // no room even at the margin
   }
   ok = WriteCount(text, lineEnd, count) && ok;

@@ -12,7 +12,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "host/host_options_parse.h"
@@ -81,8 +84,8 @@ std::string Absolute(const std::string& path, const std::string& start) {
 
 // Checks every line of the key script, so a typing error stops the run
 // before it starts rather than silently dropping a key.
-bool CheckKeyScript(const std::string& path, std::string& error) {
-  std::vector<orvel::plat::KeyEvent> events;
+bool CheckKeyScript(const std::string& path, std::vector<orvel::plat::KeyEvent>& events,
+                    std::string& error) {
   bool bad = false;
   auto firstError = [&](const std::string& why) {
     if (!bad) error = why;
@@ -104,6 +107,37 @@ bool Writable(const std::string& path) {
   return true;
 }
 
+// The transcript and the sound log are written all through the run; a dump:
+// or snap: file, or the other log, naming the same file would overwrite them.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ea, eb;
+  const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
+  const std::filesystem::path pb = std::filesystem::weakly_canonical(b, eb);
+  return (ea || eb) ? a == b : pa == pb;
+}
+
+bool OutputsClash(const std::string& transcript, const std::string& soundLog,
+                  const std::vector<orvel::plat::KeyEvent>& events, const std::string& start,
+                  std::string& error) {
+  std::vector<std::pair<std::string, std::string>> outputs;  // what, path
+  if (!transcript.empty()) outputs.emplace_back("--transcript", transcript);
+  if (!soundLog.empty()) outputs.emplace_back("--sound-log", soundLog);
+  const std::size_t logs = outputs.size();
+  for (const orvel::plat::KeyEvent& e : events) {
+    if (e.kind == orvel::plat::KeyEventKind::kDump && !e.text.empty())
+      outputs.emplace_back("the key script's dump:", Absolute(e.text, start));
+    if (e.kind == orvel::plat::KeyEventKind::kSnap && !e.text.empty())
+      outputs.emplace_back("the key script's snap:", Absolute(e.text, start));
+  }
+  for (std::size_t i = 0; i < logs; ++i)
+    for (std::size_t j = i + 1; j < outputs.size(); ++j)
+      if (SameFile(outputs[i].second, outputs[j].second)) {
+        error = outputs[i].first + " and " + outputs[j].first + " name the same file " + outputs[i].second;
+        return true;
+      }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,7 +157,12 @@ int main(int argc, char** argv) {
   parsed.keys = Absolute(parsed.keys, start);
   parsed.transcript = Absolute(parsed.transcript, start);
   parsed.soundLog = Absolute(parsed.soundLog, start);
-  if (!parsed.keys.empty() && !CheckKeyScript(parsed.keys, error)) {
+  std::vector<orvel::plat::KeyEvent> events;
+  if (!parsed.keys.empty() && !CheckKeyScript(parsed.keys, events, error)) {
+    std::fprintf(stderr, "orvel: %s\n", error.c_str());
+    return 2;
+  }
+  if (OutputsClash(parsed.transcript, parsed.soundLog, events, start, error)) {
     std::fprintf(stderr, "orvel: %s\n", error.c_str());
     return 2;
   }

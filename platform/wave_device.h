@@ -1,5 +1,6 @@
 // The seam between the shared wave-output handles (wave_out.cpp) and the
-// audio device of a backend: the SDL mixer or the headless fake device.
+// audio device of a backend: the SDL mixer, or a device that plays nothing
+// (headless, or when no real device opens).
 // Private to platform/ (and its tests).
 #pragma once
 
@@ -63,6 +64,10 @@ std::uint64_t WaveBlockMs(const WaveFormat& format, std::uint32_t length);
 std::unique_ptr<WaveDevice> MakeHeadlessWaveDevice();
 std::unique_ptr<WaveDevice> MakeSdlWaveDevice();  // null when SDL audio cannot start
 std::unique_ptr<WaveDevice> MakeWin32WaveDevice();  // the Windows build's waveOut device
+// Plays nothing in real time: each block completes, on a thread of the
+// device's own, once its length has passed. What a window's game gets when
+// no real device opens, so it runs as it would, silently.
+std::unique_ptr<WaveDevice> MakeSilentWaveDevice();
 
 // Puts a device in place of the one the backend would choose (tests drive the
 // SDL mixer without a window this way). Closes every handle first.

@@ -43,9 +43,9 @@ bool IsPlayableFormat(const WaveFormat& f) {
          f.blockAlign == f.channels * f.bitsPerSample / 8;
 }
 
-// The device is made on first need. Making the SDL one starts its audio
-// thread, which takes WaveLock in every fill while SDL holds its own device
-// lock: so it is made with WaveLock let go, never inside it.
+// The device is made on first need. Making the SDL one (or the silent one)
+// starts its audio thread, which takes WaveLock in every fill while SDL holds
+// its own device lock: so it is made with WaveLock let go, never inside it.
 WaveDevice* EnsureDevice(std::unique_lock<std::recursive_mutex>& lock) {
   WaveState& w = W();
   if (!w.device && !w.deviceFailed) {
@@ -56,11 +56,15 @@ WaveDevice* EnsureDevice(std::unique_lock<std::recursive_mutex>& lock) {
 #else
     std::unique_ptr<WaveDevice> made = headless ? MakeHeadlessWaveDevice() : MakeSdlWaveDevice();
 #endif
+    if (!made) {
+      // Once, where the player can see it. The game goes on as with a
+      // device, silently: its sounds load, play and end in their time.
+      std::fprintf(stderr, "orvel: no audio device: sound off\n");
+      made = MakeSilentWaveDevice();
+    }
     lock.lock();
     w.device = std::move(made);
     w.deviceFailed = !w.device;
-    // Once, where the player can see it: the game goes on silently.
-    if (w.deviceFailed) std::fprintf(stderr, "orvel: no audio device: sound off\n");
   }
   return w.device.get();
 }

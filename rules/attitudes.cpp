@@ -184,12 +184,25 @@ int CGame::NPCRetreated(CCreature* creature) {
   if (!creature) return 0;
   PrintLineF("%s retreated!", creature->def ? Str(creature->def->name) : "");
   PlaySoundFX(kRetreatSound, 0);
-  const bool nonHostile = IsNPCNonHostile(creature) != 0;
-  if (!nonHostile) ApplyKillXP(creature);
+  const bool hostile = !IsNPCNonHostile(creature);
+  if (hostile) ApplyKillXP(creature);
+  const HeldObject kept = Hold(creature);
   CheckKillResult(creature);
-  if (!nonHostile) ++killCount;
-  if (!RemoveCreature(creature)) return 0;
-  int result = ZoomAttackResult(0);
+  return EndKilledCreature(kept, hostile, 0, false);
+}
+
+int CGame::EndKilledCreature(const HeldObject& kept, bool hostile, int pcKill, bool leavesVehicle) {
+  CCreature* creature = CreatureStillThere(kept);
+  if (creature) hostile = !IsNPCNonHostile(creature);
+  // A kill counts on its own map only: a new one starts its count afresh.
+  const bool left = MapLeftSince(kept);
+  if (hostile && !left) ++killCount;
+  if (creature) {
+    const bool removed = leavesVehicle ? RemoveCreatureToVehicle(creature, nullptr) != 0 : RemoveCreature(creature);
+    if (!removed) return 0;
+  }
+  if (left) return 2;
+  const int result = ZoomAttackResult(pcKill);
   if (result != 2) return result;
   CheckEnemyMorale();
   needRedraw = 1;

@@ -228,8 +228,10 @@ int CGame::PCAttackAt(int x, int y, int ranged) {
     else if (verbosity >= 1 && verbosity <= 3)
       PrintF("--");
     if (ranged) MissileFX(pcX, pcY, x, y, me->def->rangeFX);
+    // The blow's effect may run a script that removes the target.
+    const HeldObject struck = Hold(target);
     DoAttack(me, target);
-    return CheckNPCHealth(target, nullptr);
+    return CheckNPCHealth(struck, KillCredit::kPlayer);
   }
   if (ranged) MissileFX(pcX, pcY, x, y, me->def->rangeFX);
   if (verbosity == 4)
@@ -278,7 +280,19 @@ int CGame::DoAttack(CCreature* a, CCreature* d) {
   return 1;
 }
 
-int CGame::CheckNPCHealth(CCreature* c, CCreature* attacker) {
+CGame::KillCredit CGame::KillCreditOf(const CCreature* attacker) const {
+  if (!attacker || attacker == PCCreature()) return KillCredit::kPlayer;
+  return attacker->attitude & kTargetAlly ? KillCredit::kAlly : KillCredit::kNone;
+}
+
+int CGame::CheckNPCHealth(CCreature* c, CCreature* attacker) { return CheckNPCHealth(c, KillCreditOf(attacker)); }
+
+int CGame::CheckNPCHealth(const HeldObject& held, KillCredit credit) {
+  CCreature* c = CreatureStillThere(held);
+  return c ? CheckNPCHealth(c, credit) : 2;
+}
+
+int CGame::CheckNPCHealth(CCreature* c, KillCredit credit) {
   if (!c || !c->def) return 0;
   const int maximum = c->def->maxHP;
   const int threshold = aiRetreatType == 1 ? maximum / 4 : maximum / 2;
@@ -291,26 +305,22 @@ int CGame::CheckNPCHealth(CCreature* c, CCreature* attacker) {
       c->attitude |= kTargetRetreating;
     }
   } else {
-    const bool byPC = !attacker || attacker == PCCreature();
-    const bool byAlly = attacker && (attacker->attitude & kTargetAlly);
+    const bool byPC = credit == KillCredit::kPlayer;
     if (verbosity == 1 && byPC)
       PrintF("KILLED");
     else if (verbosity >= 2)
       PrintLineF("%s KILLED!", DefName(c));
-    if (byPC || byAlly) {
+    const HeldObject kept = Hold(c);
+    const bool hostile = !IsNPCNonHostile(c);
+    if (credit != KillCredit::kNone) {
       if (!vehicleWeaponFiring) {
         DoTreasure(c->def->treasure, nullptr, 2);
         if (!vehicleWeaponFiring) ApplyKillXP(c);
       }
       CheckKillResult(c);
     }
-    if (!IsNPCNonHostile(c)) ++killCount;
-    // The creature is gone after this.
-    if (!RemoveCreatureToVehicle(c, nullptr)) return 0;
-    int zoom = ZoomAttackResult(byPC ? 1 : 0);
-    if (zoom != 2) return zoom;
-    CheckEnemyMorale();
-    needRedraw = 1;
+    const int result = EndKilledCreature(kept, hostile, byPC ? 1 : 0, true);
+    if (result != 2 || MapLeftSince(kept)) return result;
   }
   if (mapGameData && mapGameData->rangedRetreat && hurt) CheckRetreatByRange();
   return 2;

@@ -218,11 +218,8 @@ int CGame::SplitContainerItem(CIContainer* container) {
   }
   PrintF("How many of %d? ", item->count);
   const int answer = ReadCount();
-  // Nothing to split off: said, and the menu goes on.
-  if (answer <= 0) {
-    PrintLine("None!");
-    return 1;
-  }
+  // Nothing to split off: nothing changes, and the menu goes on.
+  if (answer <= 0) return 0;
   if (answer >= item->count) {
     PrintLineF("You may only split up to %d", item->count - 1);
     return 1;

@@ -10,6 +10,7 @@
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
 #include "rules/g_effect.h"
+#include "rules/resistances.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -46,12 +47,25 @@ bool SightBlocked(CGame& game, const CCreature* c, int tx, int ty) {
 }
 
 // A creature struck another: the struck one's hostile group joins in and it
-// turns on its attacker; the result is that of its health check.
-int AfterStrikeOnNPC(CGame& game, CCreature* attacker, CCreature* target) {
-  if (target->aiMode == kAIHostile && (attacker->attitude & CCreature::kAttPlayerEnemies))
-    game.ProvokeNPCGroup(target->groupId, 1);
+// turns on its attacker; the result is that of its health check. Both were
+// held across the blow, whose effect may run a script that removes either:
+// a vanished target is not checked, a vanished attacker counts as it was
+// when it struck.
+struct Strike {
+  HeldObject attacker, target;
+  CGame::KillCredit credit;
+};
+Strike HoldStrike(CGame& game, CCreature* attacker, CCreature* target) {
+  return {game.Hold(attacker), game.Hold(target), game.KillCreditOf(attacker)};
+}
+int AfterStrikeOnNPC(CGame& game, const Strike& strike) {
+  CCreature* target = game.CreatureStillThere(strike.target);
+  if (!target) return 2;
+  const CCreature* attacker = game.CreatureStillThere(strike.attacker);
+  const CGame::KillCredit credit = attacker ? game.KillCreditOf(attacker) : strike.credit;
+  if (target->aiMode == kAIHostile && credit == CGame::KillCredit::kAlly) game.ProvokeNPCGroup(target->groupId, 1);
   game.SetNPCAttackState(target);
-  return game.CheckNPCHealth(target, attacker);
+  return game.CheckNPCHealth(target, credit);
 }
 
 }  // namespace
@@ -219,8 +233,9 @@ int CGame::NPCUsePower(CCreature* creature, CCreature* target, bool targetIsPC, 
   if (targetIsPC || healSelf) {
     DoPower(power, creature);
   } else if (target) {
+    const Strike strike = HoldStrike(*this, creature, target);
     DoPowerNPC(power, target, creature);
-    int result = AfterStrikeOnNPC(*this, creature, target);
+    int result = AfterStrikeOnNPC(*this, strike);
     if (result != 2) return result;
   }
   return acceptCommands ? 2 : 1;
@@ -271,6 +286,9 @@ int CGame::NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, in
   if (ranged) MissileFX(creature->x, creature->y, tx, ty, def->rangeFX);
   missSound = 6;
   hitSound = 7;
+  // The blow's effect may run a script or world turns (a sleep) in which
+  // either creature, or the attacker's definition, goes.
+  const Strike strike = HoldStrike(*this, creature, target);
   if (verbosity == 1) {
     verbosity = 0;
     DoAttack(creature, target);
@@ -279,10 +297,11 @@ int CGame::NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, in
     DoAttack(creature, target);
   }
   if (!targetIsPC && target) {
-    int result = AfterStrikeOnNPC(*this, creature, target);
+    int result = AfterStrikeOnNPC(*this, strike);
     if (result != 2) return result;
   }
-  if (def->attackDelay) creature->delay = def->attackDelay;
+  creature = CreatureStillThere(strike.attacker);
+  if (creature && creature->def && creature->def->attackDelay) creature->delay = creature->def->attackDelay;
   return acceptCommands ? 2 : 1;
 }
 
@@ -300,7 +319,10 @@ int CGame::ShowCreatureStats(CCreature* creature) {
   PrintLineF("AC: %d  Attack: %d (%dd%d+%d)", def->ac, def->ab, def->dmgCount, def->dmgSides, def->dmgBonus);
   if (def->range || def->attackDelay) PrintLineF("Range: %d  Delay: %d", def->range, def->attackDelay);
   PrintLineF("Saves: %d %d %d", def->saveRef, def->saveFort, def->saveWill);
-  if (def->resistance) PrintLineF("Resistance: %d", def->resistance);
+  if (def->resistance) {
+    PrintLineF("Resistance: %d", def->resistance);
+    PrintResistanceGroup(resistanceGroups.get(), def->resistance);
+  }
   if (def->arEffect)
     if (CPower* power = GetEffectPower(def->arEffect)) PrintLineF("Attack result power: %s", Str(power->message));
   if (def->power) PrintLineF("Special power: %s", Str(def->power->message));

@@ -32,12 +32,6 @@ struct Step {
 // the map or left the map: its caller must not touch the creature again.
 constexpr int kMovedAndGone = 2;
 
-bool CreatureListed(const CVPList* creatures, const CCreature* creature) {
-  for (int i = 0; creatures && i < creatures->GetCount(); ++i)
-    if (creatures->GetByIndex(i) == creature) return true;
-  return false;
-}
-
 }  // namespace
 
 int CGame::CheckCreaturePosBlocked(int moveClass, int x, int y) {
@@ -210,11 +204,11 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
     if (!script) {
       PrintLine("ERROR (NPCMove): Move effect undefined script");
     } else {
-      const std::uint32_t serial = mapSerial;
+      const HeldObject kept = Hold(creature);
       if (!RunScript(script, kScriptNone))
         PrintLineF("ERROR (NPCMove): Failed to run move effect script %d", script);
       // It may also have removed the creature or left the map.
-      if (mapSerial != serial || !CreatureListed(creatures.get(), creature)) return kMovedAndGone;
+      if (MapLeftSince(kept) || !CreatureStillThere(kept)) return kMovedAndGone;
     }
   }
   return 1;

@@ -410,6 +410,14 @@ int CGame::SleepPC(CPower* power) {
   if (roll >= power->save) return PCEvadedPower(*this, power);
   me->sleep = power->id;
   DoPCFX(power);
+  // The turns slept may delete the power with its definition or replace the
+  // player's record: the wake-up save keeps its own copy of the values it
+  // needs, and the sleeper is found again after each turn.
+  CPower wake;
+  wake.saveType = power->saveType;
+  wake.save = power->save;
+  const HeldObject sleeper = Hold(me);
+  int result = 3;
   for (int turn = 0; turn < kSleepTurns; ++turn) {
     PrintLine("You are asleep!");
     if (!DoWorldTurn() || !acceptCommands) break;
@@ -417,18 +425,19 @@ int CGame::SleepPC(CPower* power) {
       ASleep(kQuitPauseMs);
       break;
     }
-    if (me->hp <= 0) break;
-    if (GetPowerSave(power, kSaveWill, me, true) >= power->save) {
+    me = CreatureStillThere(sleeper);
+    if (!me || me->hp <= 0) break;
+    if (GetPowerSave(&wake, kSaveWill, me, true) >= wake.save) {
       PrintLine("You wake up!");
       break;
     }
     if (!CheckRunTurnScript()) {
-      me->sleep = 0;
-      return 0;
+      result = 0;
+      break;
     }
   }
-  me->sleep = 0;
-  return 3;
+  if ((me = CreatureStillThere(sleeper))) me->sleep = 0;
+  return result;
 }
 
 // --- Power scripts -------------------------------------------------------------

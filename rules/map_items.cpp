@@ -145,13 +145,6 @@ int CGame::PushItemToMap(CItem* item) {
   return PlaceOnCell(item->x, item->y, item->def->tile, item->def->vtile, kObjItem, item->listId) ? 1 : 0;
 }
 
-// A ground item remembered across a script run, looked up again.
-CItem* CGame::MapItemStillThere(std::uintptr_t address, std::uint16_t listId, std::uint32_t serial) {
-  if (mapSerial != serial || !items) return nullptr;
-  auto* item = static_cast<CItem*>(items->Get(listId));
-  return reinterpret_cast<std::uintptr_t>(item) == address ? item : nullptr;
-}
-
 CItem* CGame::GetQMapItem(const CQMapEntry* entry) {
   return entry && entry->kind == kObjItem ? Slot<CItem>(items, entry->id) : nullptr;
 }
@@ -374,9 +367,7 @@ int CGame::PreprocessGetContainer(CItem* item) {
   if (item->refType == kRefScript) {
     sFlag = item->bParam;
     const std::uint16_t script = item->refId2;
-    const auto address = reinterpret_cast<std::uintptr_t>(item);
-    const std::uint16_t listId = item->listId;
-    const std::uint32_t serial = mapSerial;
+    const HeldObject kept = Hold(item);
     const int ran = RunScript(script, kScriptNone);
     sFlag = 0;
     if (!ran) {
@@ -384,7 +375,7 @@ int CGame::PreprocessGetContainer(CItem* item) {
       return 0;
     }
     // The script may delete the container or leave its map: nothing opens.
-    if (!MapItemStillThere(address, listId, serial)) return 1;
+    if (MapLeftSince(kept) || !MapItemStillThere(kept)) return 1;
     switch (lastScriptResult) {
       case kStateError:
       case kStateAbort: return 1;

@@ -124,27 +124,26 @@ int CGame::DoWorldTurn() {
 }
 
 int CGame::ProcessNPCs(int start) {
-  // Scripts run by a creature's turn can remove creatures or change the map:
-  // every creature is looked up again by its slot, and a map change ends the
-  // pass.
+  // Scripts and nested turns run by a creature's turn can remove creatures
+  // (this one too, or refill its slot) or change the map: the creature is
+  // held across its turn and found again, and a map change ends the pass.
   const std::uint32_t serial = mapSerial;
   for (int i = start; creatures && i <= creatures->GetCount(); ++i) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i - 1));
     if (!c || c->hidden) continue;
+    const HeldObject kept = Hold(c);
     pausedCreature = static_cast<std::uint16_t>(i);
     int result = NPCTurn(c);
     if (result == 0) return 0;
     if (result == 1) return 1;
     if (mapSerial != serial) break;
-    c = creatures ? static_cast<CCreature*>(creatures->GetByIndex(i - 1)) : nullptr;
+    c = CreatureStillThere(kept);
     if (!c) continue;
     if (c->aiMode == kAIOffMap) {
       result = NPCRetreated(c);
     } else {
       DoConditionTurn(c);
-      if (mapSerial != serial) break;
-      c = creatures ? static_cast<CCreature*>(creatures->GetByIndex(i - 1)) : nullptr;
-      result = c ? CheckNPCHealth(c, nullptr) : 2;
+      result = CheckNPCHealth(kept, KillCredit::kPlayer);
     }
     if (result == 0) return 0;
     if (result == 1) return 1;

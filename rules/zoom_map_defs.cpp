@@ -201,6 +201,52 @@ struct SpecCursor {
 
 int Clip(int v, int size) { return v < 0 ? 0 : v >= size ? size - 1 : v; }
 
+bool IsHeroCell(const CGame& game, int x, int y) { return x == game.pcX && y == game.pcY; }
+
+// A creature that would stand on the hero's cell takes the cell beside it
+// (a map of one cell has no other).
+void StepAsideFromHero(const CGame& game, int w, int h, int* x, int* y) {
+  if (!IsHeroCell(game, *x, *y)) return;
+  if (w > 1)
+    *x = *x + 1 < w ? *x + 1 : *x - 1;
+  else if (h > 1)
+    *y = *y + 1 < h ? *y + 1 : *y - 1;
+}
+
+// The places of the rows: a row spreads from the start column alternately
+// to both sides (the side chosen by how many stand so far), and each full
+// row moves one nearer the start line.
+class RowPlaces {
+ public:
+  RowPlaces(int edge, int sx, int sy, int rows, int rowLength, int w, int h)
+      : edge_(edge), sx_(sx), sy_(sy), r_(rows), length_(rowLength), w_(w), h_(h) {}
+  void Get(int* x, int* y) const {
+    switch (edge_) {
+      case 0: *x = sx_ + g_, *y = sy_ + r_; break;
+      case 1: *x = sx_ - r_, *y = sy_ + g_; break;
+      case 2: *x = sx_ - g_, *y = sy_ - r_; break;
+      default: *x = sx_ + r_, *y = sy_ - g_; break;
+    }
+    // A row wider than the map keeps its creatures on the map.
+    *x = Clip(*x, w_);
+    *y = Clip(*y, h_);
+  }
+  void Advance(int placed) {
+    if (k_ >= length_) {
+      --r_;
+      g_ = 0;
+      k_ = 1;
+    } else {
+      g_ += (placed % 2) ? -k_ : k_;
+      ++k_;
+    }
+  }
+
+ private:
+  int edge_, sx_, sy_, r_, length_, w_, h_;
+  int g_ = 0, k_ = 1;
+};
+
 }  // namespace
 
 int PlaceZoomCreatureRows(CGame& game, CVPList* list, int w, int h, int n, std::uint16_t defId, CVPList* specs,
@@ -215,28 +261,22 @@ int PlaceZoomCreatureRows(CGame& game, CVPList* list, int w, int h, int n, std::
   const int rows = (n - 1) / rowLength;
   if (options && options->back) sy = sy < rows ? 0 : sy - rows;
   SpecCursor cursor{specs, defId};
-  int r = rows, g = 0, k = 1;
+  RowPlaces places(edge, sx, sy, rows, rowLength, w, h);
   for (int placed = 0; placed < n;) {
     std::uint16_t id = 0;
     if (!cursor.Next(&id)) return 1;
-    int x = sx, y = sy;
-    switch (edge) {
-      case 0: x = sx + g, y = sy + r; break;
-      case 1: x = sx - r, y = sy + g; break;
-      case 2: x = sx - g, y = sy - r; break;
-      default: x = sx + r, y = sy - g; break;
+    int x = 0, y = 0;
+    places.Get(&x, &y);
+    // A group deep enough to reach the hero's start passes over the hero's
+    // cell; a clipped place that gives it again yields the cell beside.
+    if (IsHeroCell(game, x, y)) {
+      places.Advance(placed);
+      places.Get(&x, &y);
     }
-    // A row wider than the map keeps its creatures on the map.
-    if (!CreateZoomCreature(game, list, id, Clip(x, w), Clip(y, h))) return 0;
+    StepAsideFromHero(game, w, h, &x, &y);
+    if (!CreateZoomCreature(game, list, id, x, y)) return 0;
     ++placed;
-    if (k >= rowLength) {
-      --r;
-      g = 0;
-      k = 1;
-    } else {
-      g += (placed % 2) ? -k : k;
-      ++k;
-    }
+    places.Advance(placed);
   }
   return 1;
 }
@@ -258,7 +298,10 @@ int PlaceZoomCreatureOffsets(CGame& game, CVPList* list, int w, int h, const std
       case 2: x = bx - dx, y = by - dy; break;
       default: x = bx + dy, y = by - dx; break;
     }
-    if (!CreateZoomCreature(game, list, id, Clip(x, w), Clip(y, h))) return 0;
+    x = Clip(x, w);
+    y = Clip(y, h);
+    StepAsideFromHero(game, w, h, &x, &y);
+    if (!CreateZoomCreature(game, list, id, x, y)) return 0;
   }
   return 1;
 }

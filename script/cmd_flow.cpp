@@ -58,12 +58,12 @@ bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
 // --- SwapCreatureID ----------------------------------------------------------
 
-// The creature's cell entry takes its new id: only the creature's own
-// entry, never another object's that lies on top of a stale cell.
+// The creature's own cell entry takes its new id, wherever it lies in the
+// stack (an item or an object may lie on top of it); never another's.
 bool MoveCellEntry(CGame& game, const CCreature* creature, std::uint16_t oldId, std::uint16_t newId) {
-  CQMapEntry* top = game.qmap ? game.qmap->GetTop(creature->x, creature->y, 0) : nullptr;
-  if (!top || top->kind != kObjCreature || static_cast<std::uint16_t>(top->id) != oldId) return false;
-  top->id = static_cast<std::int16_t>(newId);
+  CQMapEntry* own = game.qmap ? game.qmap->FindEntry(creature->x, creature->y, kObjCreature, oldId) : nullptr;
+  if (!own) return false;
+  own->id = static_cast<std::int16_t>(newId);
   return true;
 }
 

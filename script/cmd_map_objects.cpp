@@ -53,10 +53,7 @@ bool OnMap(const CGame& game, int x, int y) { return x >= 0 && y >= 0 && x < gam
 
 // Its own grid entry, wherever it lies in the cell's stack.
 CQMapEntry* EntryOf(const CGame& game, const CMapObject& object, int kind) {
-  if (!game.qmap) return nullptr;
-  for (CQMapEntry* e = game.qmap->GetTop(object.x, object.y, 0); e; e = game.qmap->GetBelow(e))
-    if (e->kind == kind && static_cast<std::uint16_t>(e->id) == object.listId) return e;
-  return nullptr;
+  return game.qmap ? game.qmap->FindEntry(object.x, object.y, kind, object.listId) : nullptr;
 }
 
 int MakeCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line, std::uint16_t defId, int x, int y) {

@@ -191,10 +191,10 @@ int CmdPos(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
 namespace {
 
 // The topmost item of the cell's stack that has a script of its own or of
-// its definition.
+// its definition; creatures and other objects above it are passed over.
 CItem* TopScriptedItem(CGame& game, int x, int y) {
   if (!game.qmap) return nullptr;
-  for (const CQMapEntry* e = game.qmap->GetTop(x, y, kObjItem); e; e = game.qmap->GetBelow(e)) {
+  for (const CQMapEntry* e = game.qmap->GetTop(x, y, 0); e; e = game.qmap->GetBelow(e)) {
     CItem* item = game.GetQMapItem(e);
     if (item && (item->refId || (item->def && item->def->refId))) return item;
   }
@@ -240,17 +240,15 @@ int CmdPosItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (script) {
         const std::uint8_t savedFlag = game.sFlag, savedRedraw = game.autoRedraw;
         game.sFlag = item->bParam ? item->bParam : def ? def->bParam : 0;
-        const auto address = reinterpret_cast<std::uintptr_t>(item);
-        const std::uint16_t listId = item->listId;
-        const std::uint32_t serial = game.mapSerial;
+        const HeldObject kept = game.Hold(item);
         const int ran = game.RunScript(script, kScriptNone);
         game.sFlag = savedFlag;
         game.autoRedraw = savedRedraw;
         if (!ran) return engine.CommandFailed();
         // The script may have taken the item away, or moved the player and
         // the script this line belongs to with its map: then nothing more.
-        if (game.mapSerial != serial) return 1;
-        if (!game.MapItemStillThere(address, listId, serial)) {
+        if (game.MapLeftSince(kept)) return 1;
+        if (!game.MapItemStillThere(kept)) {
           item = nullptr;
         } else if (game.lastScriptResult == kStateNorm) {
           item->itemFlags |= CItem::kUsed;

@@ -355,9 +355,11 @@ int CmdDamageSelectedTarget(CGame& game, CScriptEngine& engine, const CScriptLin
     PrintLineF("Damage: %d (HP:%d%%)", damage, percent);
   }
   game.CreatureHitFX(target);
+  // The effect may run a script that removes the target.
+  const HeldObject struck = game.Hold(target);
   if (effect != 0 && target->hp > 0 && !game.DoEffectNPC(effect, target, game.PCCreature(), 0))
     return ScriptFail(engine, "SCRIPT ERROR (DamageSelectedTarget): Effect %d failed", effect);
-  const int health = game.CheckNPCHealth(target, nullptr);
+  const int health = game.CheckNPCHealth(struck, CGame::KillCredit::kPlayer);
   if (health == 0) return engine.CommandFailed();
   if (health == 1) game.statusRefresh = 1;
   return 1;
@@ -402,10 +404,12 @@ int CmdDoEffectSelectedTarget(CGame& game, CScriptEngine& engine, const CScriptL
   CCreature* target = ProvokeAtTarget(game, quiet ? 1 : 0);
   if (!target) return 1;
   if (!quiet) PrintLine("--HIT!!!");
+  // The effect may run a script that removes the target.
+  const HeldObject struck = game.Hold(target);
   const int ok = withMods ? game.DoEffectNPC(effect, target, game.PCCreature(), saveMod, durMod)
                           : game.DoEffectNPC(effect, target, game.PCCreature(), 0);
   if (!ok) return ScriptFail(engine, "SCRIPT ERROR (DoEffectSelectedTarget): Effect %d failed", effect);
-  const int health = game.CheckNPCHealth(target, nullptr);
+  const int health = game.CheckNPCHealth(struck, CGame::KillCredit::kPlayer);
   if (health == 0) return engine.CommandFailed();
   if (health == 1) {
     game.statusRefresh = 1;

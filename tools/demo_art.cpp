@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/tool_usage.h"
+
 namespace {
 
 struct Rgb {
@@ -524,10 +526,15 @@ void Shrink(const Canvas& big, Canvas& small) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: orvel-demoart FOLDER\n");
-    return 2;
-  }
+  const char usage[] =
+      "usage: orvel-demoart FOLDER\n"
+      "\n"
+      "Draws the demo scenario's overhead and view-map tile pictures and writes\n"
+      "them into FOLDER as BMP strips (tiles.bmp, vmtiles.bmp, wildtiles.bmp,\n"
+      "wildvmtiles.bmp) for orvel-imgconv to cut into frames\n"
+      "(scripts/make-demo-art.sh).\n";
+  if (orvel::tools::AskedForHelp(argc, argv)) return orvel::tools::PrintUsage(usage, true);
+  if (argc != 2) return orvel::tools::PrintUsage(usage, false);
   const std::string folder = argv[1];
   const int kFrames = 33;
   Canvas sheet(kFrames * 32, 32);

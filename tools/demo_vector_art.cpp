@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/tool_usage.h"
+
 namespace {
 
 constexpr int kW = 256, kH = 128;
@@ -176,10 +178,14 @@ bool Write(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: orvel-demovector FOLDER\n");
-    return 2;
-  }
+  const char usage[] =
+      "usage: orvel-demovector FOLDER\n"
+      "\n"
+      "Writes the demo scenario's first-person art, VFSET.dat (vector frames)\n"
+      "and VTSET.dat (vector tiles) of the cellar, into FOLDER\n"
+      "(scripts/make-demo-vector-art.sh).\n";
+  if (orvel::tools::AskedForHelp(argc, argv)) return orvel::tools::PrintUsage(usage, true);
+  if (argc != 2) return orvel::tools::PrintUsage(usage, false);
   const std::string folder = argv[1];
   const std::vector<Frame> frames = {Background(),           WallAhead(10),         SideWall(11, true),
                                      SideWall(12, false),    FartherFront(13, true), FartherFront(14, false),

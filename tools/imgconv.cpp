@@ -21,6 +21,7 @@
 
 #include "framework/last_error.h"
 #include "graphics/b_array.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
@@ -95,12 +96,19 @@ std::string Numbered(const std::string& pattern, int n) {
   return pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 2);
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: orvel-imgconv INPUT OUTPUT.til\n"
-               "       orvel-imgconv --tiles W H [--first N] INPUT OUTPUT-PATTERN (with one %%d)\n");
-  return 2;
-}
+const char kUsage[] =
+    "usage: orvel-imgconv INPUT OUTPUT.til\n"
+    "       orvel-imgconv --tiles W H [--first N] INPUT OUTPUT-PATTERN\n"
+    "\n"
+    "Turns a BMP or PNG picture into cell-array files of 32-bit frames.\n"
+    "Without --tiles the whole picture becomes one file. With --tiles it is cut\n"
+    "into W x H frames, left to right, then top to bottom, and frame N, N+1, ...\n"
+    "is written to OUTPUT-PATTERN with its one %d replaced by the number\n"
+    "(--first N, default 1): a strip of 32 x 32 frames with --first 5 gives\n"
+    "5.til, 6.til, ... W and H must be the frame size the tile set's FS: line\n"
+    "names. Every pixel is kept as it is: no colour is transparent.\n";
+
+int Usage(bool asked = false) { return orvel::tools::PrintUsage(kUsage, asked); }
 
 bool PositiveNumber(const char* text, int* out) {
   char* end = nullptr;
@@ -113,6 +121,7 @@ bool PositiveNumber(const char* text, int* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (orvel::tools::AskedForHelp(argc, argv)) return Usage(true);
   int tileW = 0, tileH = 0, first = 1;
   std::vector<const char*> files;
   for (int i = 1; i < argc; ++i) {

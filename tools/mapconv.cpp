@@ -16,6 +16,7 @@
 
 #include "framework/last_error.h"
 #include "graphics/b_array.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
@@ -27,10 +28,16 @@ int Fail(const std::string& where, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: orvel-mapconv INPUT.txt OUTPUT.map\n");
-    return 2;
-  }
+  const char usage[] =
+      "usage: orvel-mapconv INPUT.txt OUTPUT.map\n"
+      "\n"
+      "Turns a map drawn as text into a map cell file (16-bit tile ids), the\n"
+      "form MAPSET.dat's maps load. The text holds \"tile C ID\" lines, each\n"
+      "naming the tile id the character C stands for, then a line \"map\" and\n"
+      "the map's rows, one row a line, all of one width, the top row first.\n"
+      "Blank lines and lines starting with # before \"map\" are skipped.\n";
+  if (orvel::tools::AskedForHelp(argc, argv)) return orvel::tools::PrintUsage(usage, true);
+  if (argc != 3) return orvel::tools::PrintUsage(usage, false);
   const std::string input = argv[1];
   std::ifstream in(input);
   if (!in) return Fail(input, "cannot be read");

@@ -148,12 +148,14 @@ int ToggleVisibility(CGame& g) {
   g.needRedraw = 1;
   return 1;
 }
+// 2 when the view map stays shut: the game is unchanged, so the menu ends
+// with its prompt as after any other command.
 int ViewMap(CGame& g) {
   if (!g.cheatMode) g.cheatMode = 2;
   if (g.OpenViewMap()) return 1;
   if (g.cheatMode == 2) g.cheatMode = 0;
   PrintLine("- INVALID SELECTION");
-  return 1;
+  return 2;
 }
 int ZoomWin(CGame& g) {
   g.killCount = g.zoomEnemyCount;

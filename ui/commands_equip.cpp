@@ -20,8 +20,8 @@ bool ClassAllows(const CGame& game, const CItemDef* def) {
 }
 
 // The definition the number chose: the N-th of the selection with the
-// scenario's own list text, else the N-th listed item. Null after a refusal
-// (printed, with the prompt).
+// scenario's own list text, else the N-th listed item (none for N below 1).
+// Null after a refusal (printed, with the prompt).
 CItemDef* ChosenDef(CGame& game, bool fromText, int selection, int n) {
   if (fromText) {
     CItemDef* def = game.GetNthItemDef(selection, n);
@@ -103,8 +103,9 @@ int CGame::Ready() {
   CItemDef* def = nullptr;
   int slot = kSlotWeapon;
   const char* name = "Hands";
-  // A negative number chooses no item, like 0.
-  if (n > 0) {
+  // Only 0 unreadies; a negative number names no item and is refused like
+  // one past the list.
+  if (n != 0) {
     def = ChosenDef(*this, static_cast<bool>(strReady), kSelectReady, n);
     if (!def) return 1;
     if (!ClassAllows(*this, def)) return RefuseCommand(*this, "You may not ready that item");
@@ -138,8 +139,8 @@ int CGame::WearArmor() {
   if (!AskFromList(*this, strWear, "0: Skin", kSelectArmour, &n)) return 1;
   CItemDef* def = nullptr;
   const char* name = "Skin";
-  // A negative number chooses no item, like 0.
-  if (n > 0) {
+  // Only 0 takes the armour off; a negative number names no item.
+  if (n != 0) {
     def = ChosenDef(*this, static_cast<bool>(strWear), kSelectArmour, n);
     if (!def) return 1;
     if (!ClassAllows(*this, def)) return RefuseCommand(*this, "You may not wear that item");

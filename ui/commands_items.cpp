@@ -125,9 +125,7 @@ int CGame::GetItem() {
 
   bool removeWhole = false;
   CItem* held = nullptr;
-  const auto address = reinterpret_cast<std::uintptr_t>(item);
-  const std::uint16_t listId = item->listId;
-  const std::uint32_t serial = mapSerial;
+  const HeldObject kept = Hold(item);
   switch (item->def->kind) {
     case kItemContainer: {
       PrintLineF("%s%s", NameOf(item), verbosity == 1 ? "!" : "");
@@ -168,15 +166,16 @@ int CGame::GetItem() {
       break;
     }
   }
-  // A container's script may have deleted it or left the map.
-  if (!MapItemStillThere(address, listId, serial)) return DoTurn();
+  // A container's script may have deleted it, moved it or left the map.
+  if (MapLeftSince(kept) || !MapItemStillThere(kept)) return DoTurn();
   if (item->defender) {
     ProvokeNPCGroup(item->defender, 0);
     AddReputation(item->defender, -1);
   }
   if (removeWhole) {
-    if (!items || items->GetByIndex(item->listId - 1) != item || !items->Set(item->listId, nullptr)) return 0;
-    const int removed = RemoveCellNode(pcX, pcY, entry);
+    if (!items->Set(item->listId, nullptr)) return 0;
+    // Its own entry, wherever the script may have put it.
+    const int removed = item->hidden || RemoveCellObject(item->x, item->y, kObjItem, item->listId);
     delete item;
     if (!removed) return 0;
     needRedraw = 1;

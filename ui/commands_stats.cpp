@@ -93,6 +93,7 @@ void AttributeRows(StatsPage& page, const char* middleSample, const char* rightS
 }  // namespace
 
 int CGame::Stats() {
+  if (!acceptCommands) return 1;
   if (stats > 1) {
     PrintLineF("ERROR (Stats): Invalid type %d", stats);
     return 0;
@@ -191,7 +192,6 @@ int CGame::Stats() {
     AttributeRows(page, "AGILITY: xx", " STAMINA: xx",
                   {Format("STRENGTH: %d", a[kSTR]), Format("AGILITY: %d", a[kDEX]), Format(" STAMINA: %d", a[kCON]),
                    Format("  INTEL.: %d", a[kINT]), Format(" WISDOM: %d", a[kWIS]), Format("CHARISMA: %d", a[kCHA])});
-    page.End();
     ItemList(page, *record, "WEAPONS: ", CGInventory::kFilterWeapons);
     ItemList(page, *record, "ARMOUR: ", CGInventory::kFilterArmour);
     if (HoldsCategory(*record, CGInventory::kFilterShields))

@@ -144,15 +144,13 @@ int CGame::UseItemItself(CItem* item, bool fromInventory, int x, int y) {
   scriptObjX = static_cast<std::int16_t>(x);
   scriptObjY = static_cast<std::int16_t>(y);
   sFlag = item->bParam ? item->bParam : def->bParam;
-  const auto address = reinterpret_cast<std::uintptr_t>(item);
-  const std::uint16_t listId = item->listId;
-  const std::uint32_t serial = mapSerial;
+  const HeldObject kept = Hold(item);
   const int ran = RunScript(script, kScriptUse);
   sFlag = 0;
   if (!ran) return 0;
   // A ground item's script may delete it or leave its map: then the item is
   // not touched again (a held item stays with the hero).
-  if (!fromInventory && !MapItemStillThere(address, listId, serial)) {
+  if (!fromInventory && (MapLeftSince(kept) || !MapItemStillThere(kept))) {
     const bool failed = lastScriptResult == kStateError || lastScriptResult == kStateAbort;
     return EndUse(static_cast<int>(failed ? UseEnd::kNoCharge : UseEnd::kTurn));
   }

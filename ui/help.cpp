@@ -93,8 +93,9 @@ int CGame::Help(const char* path) {
     }
     writer.SetDisplay(display);
     display->Print("HELP", true);
-  } else if (!IsFolderRelativeName(path) || !writer.Open(path)) {
-    // A name the player typed stays inside the game folder.
+  } else if (!writer.Open(path)) {
+    // The file the player named, wherever it is: asking before replacing
+    // one is HelpToFile's part.
     PrintLineF("ERROR (Help): Could not open %s", path);
     return 0;
   }

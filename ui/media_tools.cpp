@@ -5,7 +5,6 @@
 #include <string>
 
 #include "framework/app_window.h"
-#include "framework/file_utils.h"
 #include "framework/sound_set.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -88,7 +87,8 @@ int SoundTest() {
 
 std::unique_ptr<CBArray> LoadBitmapToBArray(const char* fileName) {
   plat::Bitmap bitmap;
-  if (!IsFolderRelativeName(fileName) || !plat::LoadBitmapFile(fileName, bitmap)) return nullptr;
+  // The file the author typed, wherever it is.
+  if (!plat::LoadBitmapFile(fileName, bitmap)) return nullptr;
   const auto* bytes = reinterpret_cast<const unsigned char*>(bitmap.pixels.data());
   DisplayScaledBitmap(bytes, bitmap.width, bitmap.height, 0, 0, kImageScale, kImageScale);
   auto image = std::make_unique<CBArray>();
@@ -139,7 +139,7 @@ int ImageViewer() {
     PrintF("> ");
     const std::string name = InputLine(0);
     if (name.empty() || IsQuitting()) break;
-    if (!IsFolderRelativeName(name.c_str()) || !image.Load(name.c_str())) {
+    if (!image.Load(name.c_str())) {
       PrintLineF("ERROR: Could not load %s", name.c_str());
       continue;
     }

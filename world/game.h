@@ -14,6 +14,7 @@
 #include "framework/string_utils.h"
 #include "rules/pc_morale.h"
 #include "script/script_engine.h"
+#include "world/map_object.h"
 #include "world/script_object_slot.h"
 
 namespace orvel {
@@ -197,7 +198,25 @@ class CGame {
   int PushCreatureToMap(CCreature* creature);
   int RunCreatureTrigger();
   bool RemoveCreature(CCreature* creature);
+  // Takes the creature's own entry off its cell, empties its slot, clears
+  // every register that names it and frees it; whether the cell and the
+  // slot held it.
+  struct DroppedCreature {
+    bool cell = false, list = false;
+  };
+  DroppedCreature DropCreature(CCreature* creature);
   int RemoveCreatureToVehicle(CCreature* creature, CVehicle** outVehicle);
+  // A creature, vehicle or item held across a script run or nested world
+  // turns (world/map_object.h), and the look-ups afterwards: each gives the
+  // object back only while it is still the one in its slot of the current
+  // map's list (a creature: or still the player's own), else none, so the
+  // rule acts only on what is still there.
+  HeldObject Hold(const CMapObject* object) const;
+  // Whether the player left the map (even to come back) since it was held.
+  bool MapLeftSince(const HeldObject& held) const { return mapSerial != held.mapSerial; }
+  CCreature* CreatureStillThere(const HeldObject& held) const;
+  CVehicle* VehicleStillThere(const HeldObject& held) const;
+  CItem* MapItemStillThere(const HeldObject& held) const;
   int RemoveAllCreatures();
   int VerifyCreatureList();
   int ApplyLocationList();
@@ -544,7 +563,15 @@ class CGame {
   int PCAttackAt(int x, int y, int ranged);
   CCreature* ProvokeNPCAt(int x, int y, int quiet);
   int DoAttack(CCreature* attacker, CCreature* defender);
+  // Whose kill a creature's death is: the player's own (also when nobody
+  // struck), an ally's, or neither.
+  enum class KillCredit : std::uint8_t { kPlayer, kAlly, kNone };
+  KillCredit KillCreditOf(const CCreature* attacker) const;
   int CheckNPCHealth(CCreature* creature, CCreature* attacker);
+  int CheckNPCHealth(CCreature* creature, KillCredit credit);
+  // The check of a creature held across the blow or effect that hurt it,
+  // whose script may have removed it: then there is nothing to check (2).
+  int CheckNPCHealth(const HeldObject& creature, KillCredit credit);
   int CheckRetreatByRange();
   int CreatureHitFX(CCreature* creature);
   int PosHitFX(int x, int y);
@@ -934,10 +961,6 @@ class CGame {
   int PushItemToMap(CItem* item);
   CItem* GetItemAt(int x, int y, int resolve);
   CItem* GetQMapItem(const CQMapEntry* entry);
-  // The item at this address when it is still the one in its slot of the
-  // same map's item list (a script may delete it or leave the map), else
-  // none.
-  CItem* MapItemStillThere(std::uintptr_t address, std::uint16_t listId, std::uint32_t serial);
   // n units of the definition on the player's cell.
   int CreateGroundItem(std::uint16_t defId, std::int32_t n);
   int CheckItemPosBlocked(int x, int y);
@@ -1106,6 +1129,11 @@ class CGame {
   int NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, int tx, int ty, int adx, int ady);
   // Styles 5 and 6; terrainStops gives style 5.
   int NPCMoveAround(CCreature* creature, int sx, int sy, int adx, int ady, bool terrainStops);
+  // The end of a kill or a flight after its kill script: the kill counts,
+  // the creature leaves, the battle and the morale are checked. The script
+  // may have removed the creature or left the map: only what is still there
+  // is acted on.
+  int EndKilledCreature(const HeldObject& creature, bool hostile, int pcKill, bool leavesVehicle);
   // One scenario1.dat line (world/scenario_config.cpp).
   void ApplyConfigSetting(const char* key, const char* value);
 };

@@ -147,17 +147,16 @@ int CGame::ProcessMapStartString(const char* text, int entryDir) {
       for (int id = 1; id <= creatures->GetCount(); ++id) {
         auto* c = static_cast<CCreature*>(creatures->Get(id));
         if (!c) continue;
-        if (!c->hidden && !RemoveTopCellObject(c->x, c->y)) {
+        // Its own entry: an item lying on it stays where it is.
+        const DroppedCreature dropped = DropCreature(c);
+        if (!dropped.cell) {
           PrintLineF("ERROR (ProcessMapStartString CRA): Could not remove creature %d from map", id);
           return 0;
         }
-        if (!creatures->Set(id, nullptr)) {
+        if (!dropped.list) {
           PrintLineF("ERROR (ProcessMapStartString CRA): Could not remove creature %d from list", id);
           return 0;
         }
-        if (scriptCreature == c) scriptCreature = nullptr;
-        scriptObject.Forget(c);
-        delete c;
       }
     } else if (std::strcmp(word, "TD") == 0) {
       if (!ParseStringArg(&cursor, word, sizeof word) || !word[0]) {

@@ -150,6 +150,23 @@ CLocation* CGame::GetNodeLocation(const CQMapEntry* entry) {
   return entry && entry->kind == kObjLocation ? Slot<CLocation>(locations, entry->id) : nullptr;
 }
 
+HeldObject CGame::Hold(const CMapObject* object) const {
+  if (!object) return {0, 0, mapSerial};
+  return {object->listId, object->serial.Value(), mapSerial};
+}
+
+CCreature* CGame::CreatureStillThere(const HeldObject& held) const {
+  CCreature* me = PCCreature();
+  if (held.listId == 0) return me && held.serial && me->serial.Value() == held.serial ? me : nullptr;
+  return HeldObjectInList<CCreature>(creatures.get(), held);
+}
+
+CVehicle* CGame::VehicleStillThere(const HeldObject& held) const {
+  return HeldObjectInList<CVehicle>(vehicles.get(), held);
+}
+
+CItem* CGame::MapItemStillThere(const HeldObject& held) const { return HeldObjectInList<CItem>(items.get(), held); }
+
 CCreature* CGame::GetCreatureAt(int x, int y, int resolve) {
   return GetNodeCreature(GetCellTopObject(x, y, kObjCreature, resolve));
 }
@@ -305,18 +322,24 @@ int CGame::RunCreatureTrigger() {
   return RunScript(c->def->refId, 0);
 }
 
-bool CGame::RemoveCreature(CCreature* c) {
-  if (!c) return false;
+CGame::DroppedCreature CGame::DropCreature(CCreature* c) {
   // The creature's own entry, wherever it lies in its cell's stack.
-  bool cellOk = c->hidden || RemoveCellObject(c->x, c->y, kObjCreature, c->listId);
-  bool listOk = Slot<CCreature>(creatures, c->listId) == c;
-  if (listOk) creatures->Set(c->listId, nullptr);
-  RemoveZMEncInfo(c->listId);
+  DroppedCreature dropped;
+  dropped.cell = c->hidden || RemoveCellObject(c->x, c->y, kObjCreature, c->listId);
+  dropped.list = Slot<CCreature>(creatures, c->listId) == c;
+  if (dropped.list) creatures->Set(c->listId, nullptr);
   if (scriptCreature == c) scriptCreature = nullptr;
   scriptObject.Forget(c);
   delete c;
+  return dropped;
+}
+
+bool CGame::RemoveCreature(CCreature* c) {
+  if (!c) return false;
+  RemoveZMEncInfo(c->listId);
+  const DroppedCreature dropped = DropCreature(c);
   if (encTable) encTable->DecEncCount();
-  return cellOk && listOk;
+  return dropped.cell && dropped.list;
 }
 
 int ScaledVehicleHP(int vehicleHp, int creatureHp, int maxHp) {
@@ -360,11 +383,7 @@ int CGame::VerifyCreatureList() {
     auto* c = Slot<CCreature>(creatures, i);
     if (!c || c->def) continue;
     PrintLineF("ERROR (VerifyCreatureList): Creature %d missing definition; deleting creature", i);
-    if (!c->hidden && qmap) RemoveCellObject(c->x, c->y, kObjCreature, i);
-    creatures->Set(i, nullptr);
-    if (scriptCreature == c) scriptCreature = nullptr;
-    scriptObject.Forget(c);
-    delete c;
+    DropCreature(c);
   }
   return 1;
 }

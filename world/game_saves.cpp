@@ -64,8 +64,16 @@ int CGame::LoadCurrentGame() {
   if (!LoadMap(pc->map)) return 0;
   mapLoadType = 1;
   if (const CCreature* self = pc->creature.get()) {
-    if (self->x >= 0) pcX = self->x;
-    if (self->y >= 0) pcY = self->y;
+    const int x = self->x >= 0 ? self->x : pcX, y = self->y >= 0 ? self->y : pcY;
+    // A hand-edited or stale pc.dat may place the hero off the map, where
+    // every step would be refused: the map's start is the one sound place.
+    if (tileMap && !tileMap->Contains(x, y)) {
+      PrintLineF("WARNING (LoadCurrentGame): Position %d,%d is outside map %d; the map's start %d,%d is used", x, y,
+                 CurrentMapId(), pcX, pcY);
+    } else {
+      pcX = x;
+      pcY = y;
+    }
     if (self->facing != 255) facing = self->facing;
   }
   SetDisplayPos(pcX, pcY);

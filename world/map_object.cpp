@@ -32,6 +32,13 @@ bool Bind(Object& object, std::uint16_t id, Def* definition) {
 
 }  // namespace
 
+std::uint32_t ObjectSerial::Next() {
+  // One thread makes every map object; 0 stands for none, so a wrap skips it.
+  static std::uint32_t last = 0;
+  if (++last == 0) ++last;
+  return last;
+}
+
 void AdjustHitPoints(std::int16_t& hp, std::int64_t delta) {
   // Any change of more than the whole 16-bit range has the same effect.
   const std::int64_t sum = hp + std::clamp<std::int64_t>(delta, -UINT16_MAX, UINT16_MAX);

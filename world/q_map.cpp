@@ -161,6 +161,12 @@ CQMapEntry* CQMap::GetTop(int x, int y, int kind) const {
   return top;
 }
 
+CQMapEntry* CQMap::FindEntry(int x, int y, int kind, std::uint16_t id) const {
+  for (CQMapEntry* e = GetTop(x, y, 0); e; e = GetBelow(e))
+    if ((kind == 0 || e->kind == kind) && static_cast<std::uint16_t>(e->id) == id) return e;
+  return nullptr;
+}
+
 CQMapEntry* CQMap::GetBelow(const CQMapEntry* entry) const { return entry ? At(entry->next) : nullptr; }
 
 int CQMap::SetTrigger(int id, int x1, int y1, int x2, int y2) {

@@ -62,6 +62,9 @@ class CQMap {
   int RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free);
   bool IsCellEmpty(int x, int y) const;
   CQMapEntry* GetTop(int x, int y, int kind) const;
+  // An object's own entry, wherever it lies in the cell's stack: the first
+  // from the top of that kind (0 any) and list id; null when there is none.
+  CQMapEntry* FindEntry(int x, int y, int kind, std::uint16_t id) const;
   // The entry below, or null at the bottom.
   CQMapEntry* GetBelow(const CQMapEntry* entry) const;
 

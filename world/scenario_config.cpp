@@ -93,16 +93,15 @@ void ReadRatePair(const char* value, std::uint8_t* target, const char* firstErro
   target[1] = second;
 }
 
-// A plugin library is a file of the data set: a name that would leave the
-// folder counts as one that cannot be loaded.
-void LoadDataSetPlugIn(CGame& g, const char* name) {
-  char path[512];
-  const int n = std::snprintf(path, sizeof path, "DATA%d\\%s", g.dataSet, name);
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof path || !IsFolderRelativeName(name)) {
+// A plugin library is named as written, relative to the working folder like
+// every path of the game; a name that would leave that folder counts as one
+// that cannot be loaded.
+void LoadPlugInAsWritten(CGame& g, const char* name) {
+  if (!IsFolderRelativeName(name)) {
     PrintLineF("ERROR (PlugInLoad): Failed to load plugin %s", name);
     return;
   }
-  g.plugins->Load(path);
+  g.plugins->Load(name);
 }
 
 }  // namespace
@@ -266,7 +265,7 @@ void CGame::ApplyConfigSetting(const char* key, const char* value) {
            g.plugins = std::move(manager);
            SetAPIContext(&g);
          }
-         LoadDataSetPlugIn(g, v);
+         LoadPlugInAsWritten(g, v);
        }},
       {"PLUGINCMD",
        [](CGame& g, const char* v) {

@@ -11,6 +11,19 @@ void CGame::ClearScreenLocking() {
   fixedView = 0;
 }
 
+namespace {
+
+// The map cell the view is centred on, along one axis: half the larger of
+// the view and the map. A map less than half the view's size would put that
+// past its far edge; the view then stops at the map's last cell, which
+// still shows the whole map.
+int LockCentre(int cells, int mapCells) {
+  const int centre = (cells > mapCells ? cells : mapCells) / 2;
+  return centre < mapCells ? centre : mapCells - 1;
+}
+
+}  // namespace
+
 int CGame::SetScreenLockingByMap() {
   int columns = 0, rows = 0, column = 0, row = 0;
   bool ok = ohDisplay != nullptr;
@@ -18,8 +31,7 @@ int CGame::SetScreenLockingByMap() {
     ohDisplay->GetScreenSize(&columns, &rows);
     ok = columns > 2 && rows > 2;
   }
-  ok = ok && ohDisplay->SetCenterPos((columns > mapWidth ? columns : mapWidth) / 2,
-                                     (rows > mapHeight ? rows : mapHeight) / 2);
+  ok = ok && ohDisplay->SetCenterPos(LockCentre(columns, mapWidth), LockCentre(rows, mapHeight));
   if (ok && !ohDisplay->MapToScreen(&column, &row, pcX, pcY)) {
     // The player would stand off the screen: the view follows the player.
     ok = ohDisplay->SetCenterPos(pcX, pcY) != 0;

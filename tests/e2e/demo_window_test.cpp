@@ -115,7 +115,8 @@ class DemoWindow : public testing::Test {
     const std::string err = dir_.path() + "/stderr.txt";
     int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> args = {kHost, "--dir", dir_.path(), "--keys", dir_.path() + "/keys.txt",
-                                     "--transcript", dir_.path() + "/transcript.txt"};
+                                     "--transcript", dir_.path() + "/transcript.txt",
+                                     "--sound-log", dir_.path() + "/sound.log"};
     if (!seed.empty()) args.insert(args.end(), {"--seed", seed});
     pid_t host = test::Spawn(args, {"SDL_AUDIODRIVER=" + audioDriver}, -1, fd);
     if (fd >= 0) close(fd);
@@ -343,8 +344,11 @@ TEST_F(DemoWindow, ClosingAtTheSaveNamePromptEndsTheRun) {
 }
 
 TEST_F(DemoWindow, WithoutAnAudioDeviceTheGameGoesOnSilently) {
-  // The key script's close is the window's close button.
-  pid_t host = Start("wait:300\n1\nwait:300\nRight\nwait:300\nclose\n", "no-such-driver");
+  // A new game, a step, back to the main menu and the current game loaded,
+  // another step; the key script's close is the window's close button.
+  pid_t host = Start("wait:300\n1\nwait:300\nRight\nwait:300\nF2\nM\nY\nwait:300\n3\nwait:300\nLeft\n"
+                     "wait:300\nclose\n",
+                     "no-such-driver");
   ASSERT_NE(host, 0);
   EXPECT_EQ(test::WaitFor(host, std::chrono::seconds(30)), 0) << Transcript();
   const std::string err = Read("stderr.txt");
@@ -352,7 +356,26 @@ TEST_F(DemoWindow, WithoutAnAudioDeviceTheGameGoesOnSilently) {
   const auto at = err.find(line);
   EXPECT_NE(at, std::string::npos) << err;
   EXPECT_EQ(err.find(line, at + 1), std::string::npos) << "said once:\n" << err;
-  EXPECT_NE(Transcript().find("T: CMD: EAST"), std::string::npos) << Transcript();
+  // The player is told nothing more: both games set up without an error,
+  // and both steps were taken.
+  const std::string transcript = Transcript();
+  EXPECT_EQ(transcript.find("ERROR"), std::string::npos) << transcript;
+  const std::string ready = "T: Initializing game ... Done";
+  ASSERT_NE(transcript.find(ready), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(ready, transcript.find(ready) + 1), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("T: CMD: EAST"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("T: CMD: WEST"), std::string::npos) << transcript;
+  // Silent, not soundless: each game loaded its sounds, and each step's
+  // sound played to its end.
+  const std::string log = Read("sound.log");
+  std::size_t opened = 0, stepped = 0;
+  for (std::size_t i = log.find("open DATA1\\1.wav"); i != std::string::npos; i = log.find("open DATA1\\1.wav", i + 1))
+    ++opened;
+  for (std::size_t i = log.find("play DATA1\\2.wav\ndone DATA1\\2.wav"); i != std::string::npos;
+       i = log.find("play DATA1\\2.wav\ndone DATA1\\2.wav", i + 1))
+    ++stepped;
+  EXPECT_EQ(opened, 2u) << log;
+  EXPECT_EQ(stepped, 2u) << log;
 }
 
 TEST_F(DemoWindow, TheWholeAdventurePlaysInTheWindowAsItDoesHeadless) {

@@ -29,6 +29,9 @@ class DevTools : public testing::Test {
     fs::copy(fs::path(ORVEL_TEST_DATA) / "dev_tools", work_, fs::copy_options::recursive);
     for (std::size_t at = keys.find("snap:"); at != std::string::npos; at = keys.find("snap:", at + 1))
       keys.insert(at + 5, work_.string() + "/");
+    // "@WORK@" in the keys is the copy's full path.
+    for (std::size_t at = keys.find("@WORK@"); at != std::string::npos; at = keys.find("@WORK@", at))
+      keys.replace(at, 6, work_.string());
     std::ofstream(work_ / "keys.txt") << keys;
     pid_t host = test::Spawn({kHost, "--headless", "--dir", work_.string(), "--keys", (work_ / "keys.txt").string(),
                               "--transcript", (work_ / "transcript.txt").string(), "--sound-log",
@@ -127,10 +130,12 @@ TEST_F(DevTools, SoundTestPlaysInEveryModeAndEndsOnAMissingSet) {
 
 TEST_F(DevTools, BitmapConversionKeepsThePixelsAndTheViewerShowsTheImage) {
   // pic.bmp is 3 x 2: bottom row red, green, blue; top row white, black, grey.
-  Play("F2\nC\ntext:missing\nEnter\ntext:huge\nEnter\ntext:../pic\nEnter\ntext:pic\nEnter\nsnap:preview.bmp\n"
-       "Space\nEnter\nF2\nD\ntext:nothing.til\nEnter\ntext:pic.til\nEnter\nsnap:viewer.bmp\nEnter\n");
+  // The tools take the file the author names wherever it lies: here by its
+  // full path.
+  Play("F2\nC\ntext:missing\nEnter\ntext:huge\nEnter\ntext:@WORK@/pic\nEnter\nsnap:preview.bmp\n"
+       "Space\nEnter\nF2\nD\ntext:nothing.til\nEnter\ntext:@WORK@/pic.til\nEnter\nsnap:viewer.bmp\nEnter\n");
   ExpectLines({"*** Bitmap Conversion ***", "Enter filename (no extension)", "ERROR: Could not convert missing.bmp",
-               "ERROR: Could not convert huge.bmp", "ERROR: Could not convert ../pic.bmp", "Converting bitmap ... DONE",
+               "ERROR: Could not convert huge.bmp", "Converting bitmap ... DONE",
                "Displaying converted image ... DONE", "*** Image Viewer ***", "ERROR: Could not load nothing.til"});
   CBArray image;
   const fs::path til = work_ / "pic.til";

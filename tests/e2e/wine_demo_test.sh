@@ -59,7 +59,8 @@ if [ -f "$plugins/testplugin_one.dll" ]; then
   mkdir -p "$work/plugin"
   cp -r "$root/tests/data/plugin_game/." "$work/plugin/"
   # The data set names its plugins as on Linux; Windows loads any file name.
-  for p in one two badmain nocommand; do cp "$plugins/testplugin_$p.dll" "$work/plugin/DATA1/testplugin_$p.so"; done
+  for p in one badmain nocommand; do cp "$plugins/testplugin_$p.dll" "$work/plugin/DATA1/testplugin_$p.so"; done
+  cp "$plugins/testplugin_two.dll" "$work/plugin/testplugin_two.so"
   (unset DISPLAY; wine "$win/orvel.exe" --headless --dir "$(winpath "$work/plugin")" \
     --keys "$(winpath "$cases/plugin_commands.keys")" --transcript "$(winpath "$work/plugin/transcript.txt")" \
     >"$work/plugin/stdout.txt" 2>"$work/plugin/stderr.txt") ||

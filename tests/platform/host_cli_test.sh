@@ -46,6 +46,21 @@ expect 2 'bad time: 25:00:00' --headless --time 25:00:00
 expect 2 'cannot write .*/no/such/folder/t\.txt' --headless --transcript /no/such/folder/t.txt
 expect 2 'more than one settings file: b\.cfg' --headless a.cfg b.cfg
 
+# A dump: or snap: file, or the other log, that is the transcript or the sound
+# log would overwrite it while the run writes it.
+printf 'dump:same.txt\n' >dump-same.keys
+printf 'snap:./x/../same.txt\n' >snap-same.keys
+mkdir -p x
+expect 2 '^orvel: --transcript and the key script.s dump: name the same file .*/same\.txt$' \
+  --headless --dir "$tmp/work" --keys dump-same.keys --transcript same.txt
+expect 2 '^orvel: --transcript and the key script.s snap: name the same file' \
+  --headless --dir "$tmp/work" --keys snap-same.keys --transcript same.txt
+expect 2 '^orvel: --sound-log and the key script.s dump: name the same file' \
+  --headless --dir "$tmp/work" --keys dump-same.keys --sound-log "$tmp/start/same.txt"
+expect 2 '^orvel: --transcript and --sound-log name the same file' \
+  --headless --dir "$tmp/work" --keys empty.keys --transcript same.txt --sound-log same.txt
+[ ! -e same.txt ] || { echo "FAIL: a refused run wrote same.txt"; failed=$((failed + 1)); }
+
 # An empty script: the engine starts, finds no input, and ends by itself.
 start=$(date +%s)
 expect 0 '' --headless --dir "$tmp/work" --keys empty.keys --transcript empty.txt

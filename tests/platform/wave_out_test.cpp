@@ -1,5 +1,6 @@
 // Wave output below the engine: the handle rules on the headless device in
-// virtual time, and the SDL mixer on SDL's disk driver in real time.
+// virtual time, the SDL mixer on SDL's disk driver in real time, and the
+// silent device that stands in when no real device opens.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -258,6 +259,44 @@ TEST(SdlWaveOut, PlaysToTheEndMixedAndCallsBackOnTheAudioThread) {
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
     if (std::abs(static_cast<std::int16_t>((bytes[i] & 0xFF) | (bytes[i + 1] << 8))) > 1000) ++loud;
   EXPECT_GT(loud, 4000u) << "the tones reached the device";
+}
+
+// --- the silent device ------------------------------------------------------
+
+TEST(SilentWaveOut, BlocksTakeTheirTimeAndCompleteOnItsOwnThread) {
+  gSdlDone = 0;
+  gOnOtherThread = false;
+  gMainThread = std::this_thread::get_id();
+  UseWaveDevice(MakeSilentWaveDevice());
+  ASSERT_EQ(WaveOutDeviceCount(), 1);
+  // 150 ms of 8-bit mono at 8000 Hz, played twice (once more from its own
+  // completion): about 300 ms before the second completion.
+  std::vector<std::uint8_t> samples(1200, 128);
+  WaveOut h = OpenWaveOut(Pcm(1, 8, 8000), &SdlRecord, "quiet.wav");
+  ASSERT_NE(h, kNoWaveOut);
+  WaveBlock blk;
+  blk.data = samples.data();
+  blk.length = static_cast<std::uint32_t>(samples.size());
+  blk.user = 1;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WriteWaveOut(h, &blk));
+  EXPECT_EQ(gSdlDone.load(), 0) << "nothing ends at once";
+  ASSERT_TRUE(WaitFor([] { return gSdlDone.load() == 1; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_TRUE(gOnOtherThread.load());
+  EXPECT_EQ(blk.user.load(), 0u);
+
+  // A loop runs until a reset, after which its block may go at once.
+  auto loop = std::make_unique<WaveBlock>();
+  loop->data = samples.data();
+  loop->length = 80;  // 10 ms
+  loop->user = 1000000;
+  ASSERT_TRUE(WriteWaveOut(h, loop.get()));
+  ASSERT_TRUE(WaitFor([&] { return loop->user.load() < 999997u; }));
+  EXPECT_TRUE(ResetWaveOut(h));
+  loop.reset();
+  EXPECT_TRUE(CloseWaveOut(h));
+  ShutdownWaveOut();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/g_effect.h"
+#include "rules/resistances.h"
 #include "tests/rules/ai_world.h"
 #include "world/vehicle.h"
 
@@ -413,6 +414,16 @@ TEST(CreatureAI, StatSheet) {
   EXPECT_EQ(w.game.ShowCreatureStats(orc), 1);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"NAME: Orc", "Condition: GOOD", "Delay: 2", "HP: 4/5",
                                         "AC: 4  Attack: 2 (1d6+1)", "Range: 3  Delay: 0", "Saves: 0 0 0", ""}));
+  // A resistance group: its number, then its pairs.
+  w.dir.Write("DATA1/resistance.dat", "QUILLBARROW977\nLIST: 4\nRG: 2 3\nE: 5 40\nIMMUNE: 6 7\n");
+  w.game.resistanceGroups.reset(LoadResistanceListDataFile(1));
+  ASSERT_TRUE(w.game.resistanceGroups);
+  w.orc->resistance = 2;
+  TakeCapturedLines();
+  EXPECT_EQ(w.game.ShowCreatureStats(orc), 1);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"NAME: Orc", "Condition: GOOD", "Delay: 2", "HP: 4/5",
+                                        "AC: 4  Attack: 2 (1d6+1)", "Range: 3  Delay: 0", "Saves: 0 0 0",
+                                        "Resistance: 2", "5: 40, 6: 100, 7: 100", ""}));
 }
 
 TEST(CreatureAI, SpecialPowersBeforeTheAttack) {

@@ -112,6 +112,40 @@ TEST(ZoomBattle, AnEntryThatFailsAfterLeavingBringsThePlayerBack) {
   EXPECT_EQ(w.StoredFor(again->listId), 1);
 }
 
+TEST(ZoomBattle, AZoomMapUnderHalfTheViewIsLockedAndTheBattleStarts) {
+  ZoomWorld w(5);
+  // An 11 x 11 view over the 5 x 5 zoom map: the view stops at the map's
+  // last cell (4, 4) and the whole map is on the screen.
+  ASSERT_EQ(w.display.Init(0, 0, 11, 11, 1), 1);
+  w.game.optionBits |= kOptZMScreenLock;
+  ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+  EXPECT_EQ(TakeCapturedLines(), Lines{});
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
+  EXPECT_EQ(w.game.zoomEnemyCount, 2);
+  int x = -1, y = -1;
+  w.display.GetCenterPos(&x, &y);
+  EXPECT_EQ((Pos{x, y}), (Pos{4, 4}));
+  EXPECT_EQ(w.game.screenLock, 1);
+  EXPECT_EQ(w.game.fixedView, 1);
+  // The player at (2, 3), shown at the centre cell (5, 5) less the offset.
+  EXPECT_EQ((Pos{w.game.lockCol, w.game.lockRow}), (Pos{3, 4}));
+}
+
+TEST(ZoomBattle, ADeepGroupLeavesTheHerosStartCellFree) {
+  ZoomWorld w(5);
+  // Seven in rows of three from the top: the third row is the player's.
+  w.dir.Write("DATA1/egroup0.dat", "GROUP: 1 1\nP: 7\n");
+  ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+  EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{2, 3}));
+  EXPECT_EQ(w.game.zoomEnemyCount, 7);
+  std::vector<Pos> placed;
+  for (int i = 1; i <= w.game.creatures->GetCount(); ++i)
+    if (const auto* c = static_cast<const CCreature*>(w.game.creatures->GetByIndex(i - 1))) placed.push_back(At(c));
+  // The player's cell is passed over; the row goes on to the other side.
+  EXPECT_EQ(placed, (std::vector<Pos>{{3, 3}, {1, 3}, {2, 2}, {1, 2}, {3, 2}, {2, 1}, {3, 1}}));
+  EXPECT_EQ(w.game.GetCreatureAt(2, 3, 0), nullptr);
+}
+
 TEST(ZoomBattle, EntryPlacesThePackAndARetreatStoresTheSurvivors) {
   ZoomWorld w(5);
   w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");

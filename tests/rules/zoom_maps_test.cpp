@@ -366,6 +366,8 @@ std::vector<Placed> PlacedIn(const CVPList& list) {
 
 TEST(ZoomPlacement, RowsSpreadFromTheStartCell) {
   CGame game;
+  // The hero stands off these maps.
+  game.pcX = game.pcY = -1;
   struct Case {
     const char* name;
     int w, h, n, edge;
@@ -425,6 +427,46 @@ TEST(ZoomPlacement, RowsSpreadFromTheStartCell) {
     placed.FreeContents<CCreature>();
   }
   EXPECT_EQ(PlaceZoomCreatureOffsets(game, &list, 6, 6, offsets, 0, 1, 3, nullptr, 0), 0);
+}
+
+TEST(ZoomPlacement, NoCreatureStandsOnTheHerosCell) {
+  CGame game;
+  struct Case {
+    const char* name;
+    int w, h, n, margin, pcX, pcY;
+    std::vector<Placed> want;
+  } cases[] = {
+      // 13 in rows of 4 from the top edge: four rows deep, the first on the
+      // hero's start row (3, 4). The hero's cell is passed over; with none
+      // placed yet the row's next step goes to the plus side.
+      {"deep group", 6, 6, 13, 0, 3, 4,
+       {{4, 4, 2}, {2, 4, 2}, {5, 4, 2}, {3, 3, 2}, {4, 3, 2}, {2, 3, 2}, {5, 3, 2},
+        {3, 2, 2}, {4, 2, 2}, {2, 2, 2}, {5, 2, 2}, {3, 1, 2}, {4, 1, 2}}},
+      // One a row, clipped to the last row twice running: the creature
+      // stands beside the hero instead.
+      {"clipped column", 6, 6, 8, -5, 3, 5,
+       {{4, 5, 2}, {4, 5, 2}, {3, 4, 2}, {3, 3, 2}, {3, 2, 2}, {3, 1, 2}, {3, 0, 2}, {3, 0, 2}}},
+  };
+  for (const Case& c : cases) {
+    game.pcX = c.pcX;
+    game.pcY = c.pcY;
+    CVPList list;
+    list.Init(2);
+    ZoomPlaceOptions options;
+    options.margin = static_cast<std::int8_t>(c.margin);
+    ASSERT_EQ(PlaceZoomCreatureRows(game, &list, c.w, c.h, c.n, 2, nullptr, 0, &options), 1) << c.name;
+    EXPECT_EQ(PlacedIn(list), c.want) << c.name;
+    list.FreeContents<CCreature>();
+  }
+  // An offset on the hero's cell: the creature stands beside it.
+  game.pcX = 1;
+  game.pcY = 2;
+  const std::uint16_t offsets[] = {1, 2, 0, 9};
+  CVPList placed;
+  placed.Init(1);
+  ASSERT_EQ(PlaceZoomCreatureOffsets(game, &placed, 6, 6, offsets, 2, 5, 3, nullptr, 0), 1);
+  EXPECT_EQ(PlacedIn(placed), (std::vector<Placed>{{2, 2, 3}, {0, 5, 3}}));
+  placed.FreeContents<CCreature>();
 }
 
 }  // namespace

@@ -17,9 +17,11 @@ using Lines = std::vector<std::string>;
 constexpr const char* kRunFailed = "ERROR (RunScript): Could not run script";
 
 CCreature* Slot(ThingsWorld& w, int id) { return static_cast<CCreature*>(w.game.creatures->GetByIndex(id - 1)); }
+// The id of the cell's creature entry, wherever it lies in the stack.
 int CellId(ThingsWorld& w, int x, int y) {
-  const CQMapEntry* top = w.game.qmap->GetTop(x, y, kObjCreature);
-  return top ? top->id : -1;
+  for (const CQMapEntry* e = w.game.qmap->GetTop(x, y, 0); e; e = w.game.qmap->GetBelow(e))
+    if (e->kind == kObjCreature) return e->id;
+  return -1;
 }
 
 TEST(ScriptFlowCommands, SwapCreatureID) {
@@ -28,7 +30,7 @@ TEST(ScriptFlowCommands, SwapCreatureID) {
     const char* script;
     Lines expected;
     std::function<void(ThingsWorld&, CCreature*, CCreature*)> check;  // the creatures first in slots 1 and 2
-    bool takeSecondOffItsCell = false;
+    std::function<void(ThingsWorld&)> setUp = nullptr;
   } cases[] = {
       {"two creatures swap",
        "10 SwapCreatureID 1 2\n",
@@ -76,7 +78,25 @@ TEST(ScriptFlowCommands, SwapCreatureID) {
          EXPECT_EQ(CellId(w, 3, 2), -1);
          (void)a;
        },
-       true},
+       [](ThingsWorld& w) {
+         int depth = 0;
+         ASSERT_NE(w.game.qmap->RemoveObject(&depth, 3, 2, kObjCreature, 2, true), 0);
+       }},
+      {"a creature under an item is renumbered in its own entry",
+       "10 SwapCreatureID 1 2\n",
+       {},
+       [](ThingsWorld& w, CCreature* a, CCreature* b) {
+         EXPECT_EQ(a->listId, 2);
+         EXPECT_EQ(b->listId, 1);
+         EXPECT_EQ(CellId(w, 0, 0), 2);
+         EXPECT_EQ(CellId(w, 3, 2), 1);
+         // The item on top keeps its own id.
+         const CQMapEntry* top = w.game.qmap->GetTop(3, 2, 0);
+         ASSERT_NE(top, nullptr);
+         EXPECT_EQ(top->kind, kObjItem);
+         EXPECT_EQ(top->id, 2);
+       },
+       [](ThingsWorld& w) { ASSERT_NE(w.game.qmap->Add(3, 2, kObjItem, 2), nullptr); }},
       {"underrun", "10 SwapCreatureID 1\n",
        {"SCRIPT ERROR (SwapCreatureID): Argument underrun", "SCRIPT ERROR: Line 0", kRunFailed}, nullptr},
   };
@@ -89,10 +109,7 @@ TEST(ScriptFlowCommands, SwapCreatureID) {
     CCreature* b = Slot(w, 2);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    int depth = 0;
-    if (c.takeSecondOffItsCell) {
-      ASSERT_NE(w.game.qmap->RemoveObject(&depth, 3, 2, kObjCreature, 2, true), 0);
-    }
+    if (c.setUp) c.setUp(w);
     TakeCapturedLines();
     EXPECT_EQ(w.RunLines(c.script), c.expected);
     if (c.check) c.check(w, a, b);

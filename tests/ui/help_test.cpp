@@ -86,13 +86,17 @@ TEST(Help, FileHoldsEveryGroupWithLineFeedsOnly) {
   EXPECT_EQ(game.Help("help.txt"), 1);
   EXPECT_EQ(dir.Read("help.txt"), kHelpFile);
   EXPECT_TRUE(TakeCapturedLines().empty());
-  // A name outside the game folder is refused like a file that cannot open.
-  EXPECT_EQ(game.Help("../help.txt"), 0);
-  EXPECT_EQ(game.Help("/tmp/help.txt"), 0);
+  // The file the player names is written wherever it is; only one that
+  // cannot be opened fails.
+  dir.Write("sub/keep.txt", "");
+  EXPECT_EQ(game.Help("sub/../up.txt"), 1);
+  EXPECT_EQ(dir.Read("up.txt"), kHelpFile);
+  const std::string absolute = dir.path() + "/sub/absolute.txt";
+  EXPECT_EQ(game.Help(absolute.c_str()), 1);
+  EXPECT_EQ(dir.Read("sub/absolute.txt"), kHelpFile);
+  EXPECT_TRUE(TakeCapturedLines().empty());
   EXPECT_EQ(game.Help("missing/help.txt"), 0);
-  EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (Help): Could not open ../help.txt",
-                                        "ERROR (Help): Could not open /tmp/help.txt",
-                                        "ERROR (Help): Could not open missing/help.txt"}));
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (Help): Could not open missing/help.txt"}));
 }
 
 TEST(Help, DisplayHasEmptyLinesOnlyBetweenTheHeadingsAndBeforeTheEnd) {

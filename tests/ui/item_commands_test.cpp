@@ -179,6 +179,26 @@ TEST_F(ItemCommands, UnreadyWithOnlyAShieldAsksNothing) {
   EXPECT_EQ(w.game.pc->shield, 0);
 }
 
+// Only 0 empties a slot: a negative number names no item, and with the
+// scenario's own list texts it is refused like a number past the list, with
+// the prompt and no turn.
+TEST_F(ItemCommands, ANegativeNumberNamesNoItem) {
+  w.IDef(kBolts).kind = kItemShield;
+  Held(kBolts)->count = 1;
+  w.game.pc->shield = kBolts;
+  w.game.strReady.reset(AllocString("Which? "));
+  w.game.strWear.reset(AllocString("Which? "));
+  w.game.mapJustEntered = 1;  // a world turn would clear it
+  Answer("-1");
+  EXPECT_EQ(Command(&CGame::Ready), 1);
+  EXPECT_EQ(Said(), (Lines{"READY WEAPON:", "Which? -1", "None!", "CMD: "}));
+  EXPECT_EQ(w.game.pc->shield, kBolts);
+  Answer("-2");
+  EXPECT_EQ(Command(&CGame::WearArmor), 1);
+  EXPECT_EQ(Said(), (Lines{"WEAR ARMOR:", "Which? -2", "None!", "CMD: "}));
+  EXPECT_EQ(w.game.mapJustEntered, 1);
+}
+
 TEST_F(ItemCommands, UseFromTheInventoryNeedsAnInventoryScript) {
   CItemDef& charm = w.IDef(kKey);
   charm.kind = kItemScript;

@@ -445,11 +445,17 @@ TEST_F(ObjectState, ChoiceSetAndRepeat) {
 namespace orvel {
 namespace {
 
-TEST(Stats, AnUnknownLayoutFails) {
+TEST(Stats, AnUnknownLayoutFailsAndNothingHappensWhileCommandsAreOff) {
   ThingsWorld w;
   w.game.stats = 2;
+  w.game.acceptCommands = 1;
   EXPECT_EQ(w.game.Stats(), 0);
   EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (Stats): Invalid type 2"});
+  // A dead player (or any time commands are off): no page, no line.
+  w.game.acceptCommands = 0;
+  EXPECT_EQ(w.game.Stats(), 1);
+  EXPECT_EQ(TakeCapturedLines(), Lines{});
+  EXPECT_EQ(CapturedPartialLine(), "");
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ TEST(ScreenLocking, AMapLocksByItsSizeWithThePlayerWhereItStands) {
       {3, 3, 0, 1, 2, 2, 0, 1},      // smaller than the 5 x 5 screen: placed by the screen's size
       {20, 20, 11, 9, 10, 10, 3, 1},  // larger: its middle, the player on the screen
       {20, 20, 0, 0, 0, 0, 2, 2},    // the player off that screen: the view follows the player
+      // Less than half the screen: the view stops at the map's last cell,
+      // the whole map on the screen.
+      {2, 2, 0, 1, 1, 1, 1, 2},
+      {2, 20, 1, 11, 1, 10, 2, 3},
   };
   for (const Case& c : cases) {
     test::MapGame g(c.width, c.height);

@@ -11,6 +11,7 @@
 #include "tests/world/map_game_fixture.h"
 #include "world/creature.h"
 #include "world/keyword_tables.h"
+#include "world/q_map.h"
 
 namespace orvel {
 namespace {
@@ -143,6 +144,24 @@ TEST(MapStartString, ConditionsChooseWhatIsDone) {
       EXPECT_TRUE(g.game.qmap->IsCellEmpty(5, 2));
     }
   }
+}
+
+// CRA takes each creature's own entry off its cell: an item lying on top of
+// it stays there, the only thing left in the cell.
+TEST(MapStartString, RemovedCreaturesLeaveTheItemsOnThem) {
+  MapGame g(10, 10);
+  AddCreatures(g, {1, 3});
+  ASSERT_TRUE(g.game.PlaceOnCell(1, 2, 60, 0, kObjItem, 7));
+  TakeCapturedLines();
+  EXPECT_EQ(g.game.ProcessMapStartString("N CRA", 0), 1);
+  EXPECT_EQ(CreatureCount(g.game), 0);
+  const CQMapEntry* top = g.game.qmap->GetTop(1, 2, 0);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->kind, kObjItem);
+  EXPECT_EQ(top->id, 7);
+  EXPECT_EQ(g.game.qmap->GetBelow(top), nullptr);
+  EXPECT_TRUE(g.game.qmap->IsCellEmpty(3, 2));
+  EXPECT_EQ(LastLine(), "");
 }
 
 TEST(MapStartString, MissingTriggerIsReported) {

@@ -297,15 +297,20 @@ TEST(ScenarioConfig, AnimateSwitchesTheAttachedOverheadDisplay) {
 TEST(ScenarioConfig, PluginLinesCreateOneManagerAndCommandsNeedIt) {
   CGame game;
   // A command before any plugin line is ignored; the manager comes with the
-  // first PLUGIN line and hands the game to the exports. Libraries are files
-  // of the data set: a name leaving it is refused without being looked for.
-  EXPECT_EQ(ReadScenario(game, "PLUGINCMD: early\nPLUGIN: one.so\nPLUGIN: ../up.so\nPLUGIN: /abs.so\n"
-                               "PLUGIN: \"two words.so\"\nPLUGINCMD: hi\n"),
-            (std::vector<std::string>{"Loading plugin DATA1\\one.so", "ERROR (PlugInLoad): Failed to load plugin DATA1\\one.so",
+  // first PLUGIN line and hands the game to the exports. Libraries are named
+  // as written, from the working folder; a name leaving it is refused without
+  // being looked for.
+  EXPECT_EQ(ReadScenario(game, "PLUGINCMD: early\nPLUGIN: one.so\nPLUGIN: DATA1\\one.so\nPLUGIN: ../up.so\n"
+                               "PLUGIN: /abs.so\nPLUGIN: DATA1\\..\\..\\up.so\nPLUGIN: \"two words.so\"\n"
+                               "PLUGINCMD: hi\n"),
+            (std::vector<std::string>{"Loading plugin one.so", "ERROR (PlugInLoad): Failed to load plugin one.so",
+                                      "Loading plugin DATA1\\one.so",
+                                      "ERROR (PlugInLoad): Failed to load plugin DATA1\\one.so",
                                       "ERROR (PlugInLoad): Failed to load plugin ../up.so",
                                       "ERROR (PlugInLoad): Failed to load plugin /abs.so",
-                                      "Loading plugin DATA1\\two words.so",
-                                      "ERROR (PlugInLoad): Failed to load plugin DATA1\\two words.so"}));
+                                      "ERROR (PlugInLoad): Failed to load plugin DATA1\\..\\..\\up.so",
+                                      "Loading plugin two words.so",
+                                      "ERROR (PlugInLoad): Failed to load plugin two words.so"}));
   ASSERT_TRUE(game.plugins);
   EXPECT_EQ(game.plugins->GetSlotCount(), 256);
   EXPECT_EQ(game.plugins->GetLoadedCount(), 0);

@@ -1,0 +1,292 @@
+// Scripts and world turns run inside a rule may remove, end or replace the
+// creature the rule holds (its kill script, an attack's effect, the turns of
+// a sleep): the rule looks it up again and acts only on what is still there.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rules/effects_table.h"
+#include "rules/turn_rules.h"
+#include "shell/game_ui_control.h"
+#include "tests/framework/key_fixture.h"
+#include "tests/rules/things_world.h"
+#include "ui/cheat_menu.h"
+#include "world/map_game_data.h"
+
+namespace orvel {
+namespace {
+
+using namespace test;
+using Lines = std::vector<std::string>;
+
+constexpr std::uint16_t kSpark = 7;  // a simple spell item
+// Effects: a lethal blast, a lethal poison, a long sleep and a power whose
+// script removes the creature the script is about.
+const char kEffects[] =
+    "LIST: 4\n"
+    "DEF: 1 POWER\nPOWER: DAMAGE \"Blast\"\nDAMAGE: 0 0 50\n"
+    "DEF: 2 POWER\nPOWER: POISON \"Venom\"\nDAMAGE: 0 0 50\n"
+    "DEF: 3 POWER\nPOWER: SLEEP \"Slumber\"\nSAVE: 250\n"
+    "DEF: 4 POWER\nPOWER: SCRIPT \"Unmake\"\nPSCRIPT: 8\n";
+
+// The orc stands east of the player (1, 1) and its kill script removes it,
+// as the authors' guide shows; an ally may stand south of the orc.
+struct KillWorld : ThingsWorld {
+  CGameUIControl control;
+  explicit KillWorld(const char* objects = "CLIST: 3\nC: 1 2 2 1\nEND\n") : ThingsWorld(objects) {
+    dir.Write("DATA1/effects.dat", kEffects);
+    dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 RemoveMapObj Creature 0\n");
+    // The power's target becomes the script's creature and is removed.
+    dir.Write("DATA1/script8.dat",
+              "SCRIPT: 3\n1 Message \"Unmade!\"\n2 ScriptVal -GETARRAYVAL 0 -SETCREATUREVAL\n"
+              "3 RemoveMapObj Creature 0\n");
+    CVPList* table = nullptr;
+    EXPECT_EQ(LoadEffectTableDataFile(&table, 1), 1);
+    game.effects.reset(table);
+    game.uiControl = &control;
+    CCreatureDef& orc = Orc();
+    orc.maxHP = 20;
+    orc.ac = 10;
+    orc.dmgCount = 0;
+    orc.dmgSides = 0;
+    orc.dmgBonus = 50;
+    orc.ab = 50;
+    orc.killScript = 9;
+    orc.moveClass = kTerrainLand;
+    CCreatureDef& me = *game.pc->creatureDef;
+    me.SetName("Hero");
+    me.maxHP = 10;
+    me.ab = 50;
+    me.dmgBonus = 50;
+    me.range = 3;
+    game.pc->creature->hp = 10;
+    CItemDef* spark = ItemDef(kSpark, "Spark", kItemSpell, kGoldTile, 0);
+    spark->use = std::make_unique<CItemSpell>();
+    spark->use->dmgBonus = 50;
+    game.pc->equip3 = kSpark;
+    game.pc->inventory->items->Set(kSpark, NewItem(kSpark, 5));
+    EXPECT_EQ(game.LoadMap(1), 1);
+    game.pcX = 1;
+    game.pcY = 1;
+    game.acceptCommands = 1;
+    game.PlacePCCreature();
+    game.displayOn = 0;
+    game.poisonTimerState[1] = 1;
+    TakePrintedLines();
+  }
+  // Runs one script line with the orc's cell as the target; 2, as a command
+  // that went on.
+  int RunAtOrc(const std::string& line) {
+    game.scriptObjX = 2;
+    game.scriptObjY = 1;
+    Run("1 " + line + "\n");
+    return 2;
+  }
+  // Runs script lines; what they print is kept for Printed().
+  void Run(const std::string& body) {
+    const Lines lines = RunLines(body);
+    printed.insert(printed.end(), lines.begin(), lines.end());
+  }
+  // Every line printed since the last call.
+  Lines Printed() {
+    Lines lines = std::move(printed);
+    printed.clear();
+    for (std::string& line : TakePrintedLines()) lines.push_back(std::move(line));
+    return lines;
+  }
+  Lines printed;
+  CCreatureDef& Orc() { return *static_cast<CCreatureDef*>(game.creatureDefs->GetByIndex(1)); }
+  CCreature* Slot(int id) { return static_cast<CCreature*>(game.creatures->Get(id)); }
+  // A second definition, a hound that stands still and bites hard.
+  CCreatureDef& Hound() {
+    if (auto* def = static_cast<CCreatureDef*>(game.creatureDefs->Get(3))) return *def;
+    auto* def = new CCreatureDef;
+    def->id = 3;
+    def->SetName("Hound");
+    def->maxHP = 10;
+    def->tile = kOrcTile;
+    def->moveClass = kTerrainLand;
+    def->aiMode = kAIStatic;
+    def->ab = 50;
+    def->dmgBonus = 50;
+    game.creatureDefs->Set(3, def);
+    return *def;
+  }
+  // A hound that is an ally of the player.
+  CCreature* Ally(int x, int y) {
+    Hound();
+    CCreature* ally = game.CreateApplyCreature(3, x, y, 0);
+    ally->attitude = CCreature::kAttGiven | CCreature::kAttPlayerEnemies;
+    ally->aiMode = kAIStatic;
+    return ally;
+  }
+  // The ally south of the orc, which is hostile: creatures fight each other.
+  CCreature* HoundFights() {
+    CCreature* hound = Ally(2, 2);
+    hound->aiMode = kAIAttack;
+    Slot(1)->aiMode = kAIAttack;
+    Slot(1)->attitude = CCreature::kAttPlayer;
+    game.attackClosestNow = 1;
+    return hound;
+  }
+  // The hound's turn: a bite for the bonus that carries the effect (0: a
+  // plain bite), or the power of the effect.
+  int HoundBites(std::uint16_t effect, std::uint16_t bonus) {
+    CCreature* hound = HoundFights();
+    hound->def->arEffect = effect;
+    hound->def->dmgBonus = bonus;
+    SeedForRoll(50);
+    return game.NPCTurn(hound);
+  }
+  int HoundUsesPower(std::uint16_t effect) {
+    CCreature* hound = HoundFights();
+    hound->def->ePower = effect;
+    game.GetEffectPower(effect)->chance = 100;
+    return game.NPCTurn(hound);
+  }
+};
+
+class NestedRuns : public KeyFixture {};
+
+// Every way a creature dies or leaves the map runs its kill script; a script
+// that removes the creature leaves the rule nothing to free again.
+TEST_F(NestedRuns, AKillScriptMayRemoveItsOwnCreature) {
+  // The readied spell cast east, at the orc.
+  const auto cast = [this](KillWorld& w, std::uint16_t type) {
+    w.IDef(kSpark).use->spellType = type;
+    Key(plat::kVkRight);
+    return w.game.CastSSpell();
+  };
+  struct Path {
+    const char* name;
+    std::function<int(KillWorld&)> kill;
+    int result;
+  };
+  const Path paths[] = {
+      {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }, 2},
+      {"ranged", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 1); }, 2},
+      {"damage spell", [cast](KillWorld& w) { return cast(w, kSpellDamage); }, 1},
+      {"kill spell", [cast](KillWorld& w) { return cast(w, kSpellKill); }, 1},
+      {"CreatureDamage", [](KillWorld& w) { w.Run("1 CreatureDamage 1 DEATH\n"); return 2; }, 2},
+      {"DamageSelectedTarget",
+       [](KillWorld& w) { return w.RunAtOrc("DamageSelectedTarget 0d0+50"); },
+       2},
+      {"DoEffectSelectedTarget",
+       [](KillWorld& w) { return w.RunAtOrc("DoEffectSelectedTarget 1"); },
+       2},
+      {"cheat KILL",
+       [this](KillWorld& w) {
+         Key(plat::kVkRight);
+         return CheatCreatureCommand(w.game, 2);
+       },
+       1},
+      {"poison in the creature pass",
+       [](KillWorld& w) {
+         w.Slot(1)->aiMode = kAIStatic;
+         w.Slot(1)->poison = 2;
+         return w.game.ProcessNPCs(1);
+       },
+       2},
+      {"an ally's blow", [](KillWorld& w) { return w.HoundBites(0, 50); }, 2},
+      {"an ally's power", [](KillWorld& w) { return w.HoundUsesPower(1); }, 2},
+      {"retreat off the map",
+       [](KillWorld& w) {
+         auto exit = std::make_unique<CBorderLink>();
+         exit->linkKind = kBorderLinkExit;
+         w.game.tileMap->SetBorder(kSlotEast, w.game.tileMap->AdoptBorder(std::move(exit)));
+         w.game.aiRetreatType = 1;
+         CCreature* orc = w.Slot(1);
+         w.game.qmap->RemoveTop(2, 1);
+         orc->x = 5;
+         w.game.PushCreatureToMap(orc);
+         orc->aiMode = kAIRetreat;
+         return w.game.ProcessNPCs(1);
+       },
+       2},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.name);
+    KillWorld w;
+    w.Slot(1)->hp = 1;
+    EXPECT_EQ(p.kill(w), p.result);
+    const Lines lines = w.Printed();
+    EXPECT_TRUE(Printed(lines, "The orc crumbles.")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(w.Slot(1), nullptr);
+    EXPECT_EQ(w.game.GetCreatureAt(2, 1, 0), nullptr);
+    EXPECT_EQ(w.game.GetCreatureAt(5, 1, 0), nullptr);
+  }
+}
+
+// An attacker's blow puts the player to sleep for many turns, in which the
+// attacker dies of poison and the map's turn script puts a hound in its
+// place: the attack ends without touching the one that is gone, nor the
+// newcomer in its slot.
+TEST_F(NestedRuns, AnAttackerMayDieInTheTurnsOfItsOwnBlow) {
+  KillWorld w;
+  w.Hound();
+  w.dir.Write("DATA1/script7.dat", "SCRIPT: 1\n1 MakeMapObj Creature 3 2 1\n");
+  ASSERT_EQ(w.game.SetTurnScript(7), 1);
+  CCreatureDef& orc = w.Orc();
+  orc.killScript = 0;
+  orc.dmgBonus = 1;
+  orc.arEffect = 3;  // the sleep
+  orc.attackDelay = 3;
+  CCreature* attacker = w.Slot(1);
+  attacker->aiMode = kAIAttack;
+  attacker->poison = 2;  // dies in the first turn of the sleep
+  w.game.npcAIOn = 1;
+  w.game.mapJustEntered = 0;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.ProcessNPCs(1), 2);
+  const Lines lines = w.Printed();
+  EXPECT_TRUE(Printed(lines, "Orc KILLED!")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(Printed(lines, "You are asleep!"));
+  CCreature* hound = w.Slot(1);
+  ASSERT_NE(hound, nullptr);
+  EXPECT_EQ(hound->defId, 3);
+  EXPECT_EQ(hound->delay, 0);
+  EXPECT_EQ(w.game.pc->creature->sleep, 0);
+}
+
+// A blow's or a power's effect script removes the creature it hit: the
+// health check that follows the blow finds nothing to check.
+TEST_F(NestedRuns, AnEffectScriptMayRemoveItsTarget) {
+  struct Path {
+    const char* name;
+    std::function<int(KillWorld&)> strike;
+    int result;
+  };
+  const Path paths[] = {
+      {"the player's blow",
+       [](KillWorld& w) {
+         w.game.pc->creatureDef->arEffect = 4;
+         w.game.pc->creatureDef->dmgBonus = 1;
+         SeedForRoll(50);
+         return w.game.PCAttackAt(2, 1, 0);
+       },
+       2},
+      {"an ally's blow", [](KillWorld& w) { return w.HoundBites(4, 1); }, 2},
+      {"an ally's power", [](KillWorld& w) { return w.HoundUsesPower(4); }, 2},
+      {"DamageSelectedTarget -EFFECT",
+       [](KillWorld& w) { return w.RunAtOrc("DamageSelectedTarget 0d0+1 -EFFECT 4"); },
+       2},
+      {"DoEffectSelectedTarget",
+       [](KillWorld& w) { return w.RunAtOrc("DoEffectSelectedTarget 4"); },
+       2},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.name);
+    KillWorld w;
+    EXPECT_EQ(p.strike(w), p.result);
+    const Lines lines = w.Printed();
+    EXPECT_TRUE(Printed(lines, "Unmade!")) << ::testing::PrintToString(lines);
+    EXPECT_FALSE(Printed(lines, "Orc KILLED!"));
+    EXPECT_EQ(w.Slot(1), nullptr);
+    EXPECT_EQ(w.game.GetCreatureAt(2, 1, 0), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace orvel
