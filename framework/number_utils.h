@@ -33,4 +33,11 @@ constexpr T SaturateCast(std::int64_t value) {
   return static_cast<T>(value < kMin ? kMin : value > kMax ? kMax : value);
 }
 
+// A signed value held in an unsigned 16-bit field that is read back as
+// signed (attributes, the base combat values and saves): kept within the
+// signed 16-bit range, stored as its 16 bits.
+constexpr std::uint16_t SignedInWord(std::int64_t value) {
+  return static_cast<std::uint16_t>(SaturateCast<std::int16_t>(value));
+}
+
 }  // namespace orvel
