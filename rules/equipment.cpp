@@ -15,6 +15,8 @@
 namespace orvel {
 namespace {
 
+// AC and attack bonuses add in 16 bits as the files give them (a negative
+// bonus is its 16 bits), so taking an item off undoes putting it on exactly.
 template <class T>
 void AddTo(T& field, int amount) {
   field = static_cast<T>(field + amount);
@@ -67,7 +69,7 @@ void ApplyWeapon(CPC& pc, const CItemDef& w, const CItemDef* ammo) {
   if (!ammo || ammo->ammoClass != w.ammoClass) return;
   AddTo(d.ab, ammo->abBonus);
   AddDamageBonus(d.dmgBonus, ammo->dmgBonus);
-  AddTo(d.range, ammo->range);
+  d.range = SaturateCast<std::uint16_t>(d.range + ammo->range);
   if (ammo->rangeFX) d.rangeFX = ammo->rangeFX;
   if (ammo->effect) d.arEffect = ammo->effect;
 }

@@ -61,8 +61,8 @@ int Truncated(int value, float mult) { return TruncateToInt(static_cast<float>(v
 // attributes.
 void ResetCapacity(CGame& game) {
   CPC* pc = game.pc.get();
-  pc->capacity = (static_cast<std::int16_t>(pc->attributes[kCON]) + static_cast<std::int16_t>(pc->attributes[kSTR])) *
-                 game.ccWeightMult * 1000;
+  pc->capacity = CarryingCapacity(static_cast<std::int16_t>(pc->attributes[kSTR]),
+                                  static_cast<std::int16_t>(pc->attributes[kCON]), game.ccWeightMult);
 }
 
 void ResetVehicleDefence(CGame& game) {
@@ -71,7 +71,7 @@ void ResetVehicleDefence(CGame& game) {
   const CVehicleDef* vd = pc->vehicle ? pc->vehicle->def : nullptr;
   const int intel = static_cast<std::int16_t>(pc->attributes[kINT]);
   const int dex = static_cast<std::int16_t>(pc->attributes[kDEX]);
-  pc->vehicleAC = static_cast<std::int16_t>((intel + dex) / 2 + (vd ? vd->ac : 0) + game.pcAttribMod);
+  pc->vehicleAC = SaturateCast<std::int16_t>((intel + dex) / 2 + (vd ? vd->ac : 0) + std::int64_t{game.pcAttribMod});
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ int CGame::AdjustAttrib(int attribute, int change) {
   CCreatureDef* d = pc->creatureDef.get();
   // Attributes are signed 16-bit values of at least 1.
   const int before = static_cast<std::int16_t>(pc->attributes[attribute]);
-  int after = static_cast<std::int16_t>(before + change);
+  int after = SaturateCast<std::int16_t>(std::int64_t{before} + change);
   if (after < 1) after = 1;
   pc->attributes[attribute] = static_cast<std::uint16_t>(after);
   const int delta = after - before;
