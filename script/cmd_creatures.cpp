@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "framework/vp_list.h"
 #include "rules/game_utilities.h"
 #include "script/cmd_table.h"
@@ -275,7 +276,7 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       c->targetGroup = ScriptByte(v);
     } else if (opt.Is("-DELAY")) {
       if (v[0] == '+') {
-        c->delay = static_cast<std::uint8_t>(c->delay + ScriptByte(v + 1));
+        c->delay = SaturateCast<std::uint8_t>(c->delay + ScriptByte(v + 1));
       } else if (std::strncmp(v, "MIN", 3) == 0) {
         const std::uint8_t at = ScriptByte(v + 3);
         if (at > c->delay) c->delay = at;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/tile.h"
@@ -378,10 +379,10 @@ int CmdDoEffectSelectedTarget(CGame& game, CScriptEngine& engine, const CScriptL
     } else if (options.Is("-CASTERMOD")) {
       withMods = true;
       const CClassDef* cls = game.pc ? game.pc->classDef : nullptr;
-      const std::uint8_t level = game.pc ? static_cast<std::uint8_t>(game.pc->level) : 0;
+      const std::uint8_t level = game.pc ? SaturateCast<std::uint8_t>(game.pc->level) : 0;
       if (cls) {
-        saveMod = static_cast<std::uint8_t>(cls->casterSaveMod * level);
-        durMod = static_cast<std::uint8_t>(cls->casterDurMod[0] * level);
+        saveMod = SaturateCast<std::uint8_t>(cls->casterSaveMod * level);
+        durMod = SaturateCast<std::uint8_t>(cls->casterDurMod[0] * level);
         if (cls->casterDurMod[1] != 0) durMod = static_cast<std::uint8_t>(durMod / cls->casterDurMod[1]);
       }
     } else if (options.Is("-SAVEMOD")) {

@@ -203,12 +203,13 @@ void CScriptEngine::CoreCRandom(const CScriptLine& line) {
     return;
   }
   std::int16_t sum = 0;
-  for (std::int16_t i = 0; i < n; i += 2) sum = static_cast<std::int16_t>(sum + ScriptNumber(line.GetArg(i)));
+  // The weights are 16-bit (the sum too), so adding one never overflows int.
+  for (std::int16_t i = 0; i < n; i += 2) sum = static_cast<std::int16_t>(sum + static_cast<std::int16_t>(ScriptNumber(line.GetArg(i))));
   const int roll = RandomInt(1, sum);
   DbgLog("DBG (CRandom): Rolled %d (chance %d)", roll, sum);
   std::int16_t total = 0;
   for (std::int16_t i = 0; i < n; i += 2) {
-    total = static_cast<std::int16_t>(total + ScriptNumber(line.GetArg(i)));
+    total = static_cast<std::int16_t>(total + static_cast<std::int16_t>(ScriptNumber(line.GetArg(i))));
     if (total < roll) continue;
     const char* tagText = Text(line.GetArg(static_cast<std::int16_t>(i + 1)));
     if (std::strcmp(tagText, "-") == 0) return;
