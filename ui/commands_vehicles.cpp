@@ -64,8 +64,8 @@ struct CombatValues {
 CombatValues ShotValues(const CPC& pc, const CItemDef& weapon, const CItemDef* ammo) {
   CombatValues v;
   v.ab = static_cast<std::uint16_t>(pc.baseAB + weapon.abBonus);
-  v.dmgCount = static_cast<std::uint16_t>(pc.baseDmgCount + weapon.dmgCount);
-  v.dmgSides = static_cast<std::uint16_t>(pc.baseDmgSides + weapon.dmgSides);
+  v.dmgCount = SaturateCast<std::uint16_t>(pc.baseDmgCount + weapon.dmgCount);
+  v.dmgSides = SaturateCast<std::uint16_t>(pc.baseDmgSides + weapon.dmgSides);
   v.dmgBonus = SaturateCast<std::int16_t>(weapon.ndMult * pc.baseDmgBonus / 100 + weapon.dmgBonus);
   v.range = weapon.range;
   v.rangeFX = weapon.rangeFX;
@@ -74,7 +74,7 @@ CombatValues ShotValues(const CPC& pc, const CItemDef& weapon, const CItemDef* a
   if (ammo) {
     v.ab = static_cast<std::uint16_t>(v.ab + ammo->abBonus);
     v.dmgBonus = SaturateCast<std::int16_t>(v.dmgBonus + ammo->dmgBonus);
-    v.range = static_cast<std::uint16_t>(v.range + ammo->range);
+    v.range = SaturateCast<std::uint16_t>(v.range + ammo->range);
     if (ammo->rangeFX) v.rangeFX = ammo->rangeFX;
     if (ammo->effect) v.arEffect = ammo->effect;
   }
