@@ -13,6 +13,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/sized_array.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -520,8 +521,9 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
     if (n >= 5) {
       // Whole units, or thousandths when the number ends in "m".
       char* end = nullptr;
-      long v = std::strtol(weight, &end, 10);
-      def->weight = static_cast<std::int32_t>(*end == 'm' ? v : v * 1000);
+      const long v = std::strtol(weight, &end, 10);
+      // Held in int, however many digits the file gives.
+      def->weight = SaturateCast<std::int32_t>(*end == 'm' ? v : SaturateCast<std::int32_t>(v) * std::int64_t{1000});
     }
     if (def->kind == kItemIContainer) def->get = 0;
     StoreOrDiscard(def, n >= 1);
