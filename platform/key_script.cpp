@@ -120,7 +120,7 @@ ScriptStep NextScriptStep(std::uint64_t nowMs) {
         if (CurrentWindow() != kNoWindow) QueueMessage({CurrentWindow(), kMsgClose, 0, 0});
         return ScriptStep::kDelivered;
       case KeyEventKind::kSize:
-        CurrentBackend().RequestClientSize(e.width, e.height);
+        CurrentBackend().RequestWindowSize(e.width, e.height);
         return ScriptStep::kDelivered;
       case KeyEventKind::kDump:
         WriteFileText(OutputPath(e.text), CurrentDump());
@@ -183,7 +183,12 @@ void SoundLogLine(const char* event, const char* path) {
 
 bool WriteSnapshot(const char* path) {
   Surface* s = CurrentBackend().WindowSurface();
-  if (!s || !path || s->width <= 0 || s->height <= 0) return false;
+  return s && WriteBmpFile(path, *s);
+}
+
+bool WriteBmpFile(const char* path, const Surface& picture) {
+  const Surface* s = &picture;
+  if (!s->pixels || !path || s->width <= 0 || s->height <= 0) return false;
   // 24-bit, rows bottom-up and padded to four bytes: the form every reader takes.
   size_t rowBytes = (static_cast<size_t>(s->width) * 3 + 3) & ~static_cast<size_t>(3);
   size_t imageSize = rowBytes * static_cast<size_t>(s->height);

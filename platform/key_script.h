@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host_options.h"
+#include "platform/platform.h"
 
 namespace orvel::plat {
 
@@ -30,7 +31,9 @@ void FinishRunner();
 std::string CurrentDump();
 // One line of the sound log ("open", "play", ... and the sound's path).
 void SoundLogLine(const char* event, const char* path);
-// Writes the client area as a 32-bit BMP file; false when it cannot.
+// Writes the client area as a 24-bit BMP file; false when it cannot.
 bool WriteSnapshot(const char* path);
+// Writes a picture (top row first) as a 24-bit BMP file; false when it cannot.
+bool WriteBmpFile(const char* path, const Surface& picture);
 
 }  // namespace orvel::plat

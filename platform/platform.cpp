@@ -561,9 +561,7 @@ void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
               s->pixels + static_cast<size_t>(row) * s->pitch + x1, pixel);
 }
 
-// Destination columns x0 to x1 of a row from a source row, each source pixel
-// kx wide; offset is x0's distance from where the source row starts.
-static void WidenRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx) {
+void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx) {
   if (kx == 1) {
     std::memcpy(dst + x0, srcRow + offset, static_cast<size_t>(x1 - x0) * sizeof *dst);
     return;
@@ -600,7 +598,7 @@ static void StretchWhole(Surface& s, int dx, int dy, int kx, int ky, int x0, int
     const int end = static_cast<int>(std::min<long long>(y1, dy + static_cast<long long>(sy + 1) * ky));
     const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
     std::uint32_t* first = s.pixels + static_cast<size_t>(row) * s.pitch;
-    WidenRow(first, x0, x1, srcRow, x0 - dx, kx);
+    WidenPixelRow(first, x0, x1, srcRow, x0 - dx, kx);
     for (int r = row + 1; r < end; ++r)
       std::memcpy(s.pixels + static_cast<size_t>(r) * s.pitch + x0, first + x0, width * sizeof *first);
     row = end;
@@ -641,7 +639,7 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
         continue;
       }
       const std::uint32_t* srcRow = cells[i] + static_cast<size_t>(srcH - 1 - sy) * srcW;
-      WidenRow(dst, x0, x1, srcRow, static_cast<int>(x0 - left), kx);
+      WidenPixelRow(dst, x0, x1, srcRow, static_cast<int>(x0 - left), kx);
     }
     if (repeat) copyRun();
   }

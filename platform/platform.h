@@ -151,9 +151,12 @@ struct Surface {
 constexpr int kMaxClientSide = 16384;
 // Null when the window is gone. The pointer stays valid until the next
 // resize or the window's destruction; call PresentWindow after drawing.
-// The window can be resized (by the player, or a key script's size: line):
-// the client area then takes the new size, the part that stays keeps its
-// pixels, the new part is black, and a kMsgPaint follows.
+// The window can be resized (by the player, or a key script's size: line).
+// In the SDL backend the client area keeps the size the window was made
+// with, and its picture, and is shown scaled to fit the window, its aspect
+// kept, with black bars round it (headless, a resize changes nothing). In
+// the Windows backend the client area takes the new size: the part that
+// stays keeps its pixels, the new part is black, and a kMsgPaint follows.
 Surface* GetWindowSurface(Window window);
 // Asks for what was drawn to be shown. However often it is asked inside one
 // command or timer tick, the window is presented once, when the engine goes

@@ -74,10 +74,11 @@ class Backend {
   // Shows the client area now (headless: nothing). Called only through
   // FlushPresent, once the engine goes back to waiting.
   virtual void Present() = 0;
-  // Asks for a new client size (a key script's size: line); the backend
-  // applies it through ResizeClientPixels, at once or when its window
-  // reports the change.
-  virtual void RequestClientSize(int width, int height) = 0;
+  // Asks for a new window size (a key script's size: line). The SDL
+  // backend's client area keeps its size and picture and is shown scaled to
+  // fit the window; headless there is no window, so nothing changes; the
+  // Windows backend's client area takes the new size (ResizeClientPixels).
+  virtual void RequestWindowSize(int width, int height) = 0;
   // Something was drawn (or the surface was handed out to be drawn into):
   // the window is shown the next time the engine waits.
   void MarkDirty() { dirty_ = true; }
@@ -118,6 +119,9 @@ std::unique_ptr<Backend> MakeWin32Backend();  // the Windows build's window back
 
 // Copies what the two pictures have in common (their top-left part).
 void CopyPicture(const Surface& from, Surface& to);
+// Destination columns x0 to x1 of a row from a source row, each source pixel
+// kx wide; offset is x0's distance from where the source row starts.
+void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx);
 // Gives a backend's client pixels a new size: what stays in both keeps its
 // picture, the rest is black, and the window is marked for repaint.
 void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height);

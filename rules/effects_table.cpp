@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -97,15 +98,25 @@ bool ReadLine(std::FILE* file, std::string* line) {
   return !line->empty();
 }
 
-// The table being built: freed with its records unless handed out.
+// The table being built: freed with its records unless handed out. The
+// current effect or power goes when a later line replaces it; keywords for
+// it are then ignored, while one before any DEF: or POWER: fails the load.
 struct TableBuild {
   std::unique_ptr<CVPList> table;
   CGEffect* effect = nullptr;
   CPower* power = nullptr;
+  bool sawDef = false, sawPower = false;
+  int line = 0;  // 1-based, for the failure line
   ~TableBuild() { FreeEffectTable(table.release()); }
 };
 
 enum class Step { kGo, kFail, kReadOn };
+
+// Every failure of the load names its reason and its line.
+Step Failure(const TableBuild& b, const char* key, const char* reason) {
+  PrintLineF("ERROR (LoadEffectTable): %s%s (line %d)", key, reason, b.line);
+  return Step::kFail;
+}
 
 // The power keywords; kReadOn when the word is not one of them.
 Step PowerKeyword(const char* key, LineWords& w, TableBuild& b, int dataSet) {
@@ -120,8 +131,8 @@ Step PowerKeyword(const char* key, LineWords& w, TableBuild& b, int dataSet) {
                     std::strcmp(key, "DOINITIALFX") == 0 || std::strcmp(key, "DOSAVE") == 0;
   if (!b.power) {
     // A stray IDRANGE: leaves the rest of its line to be read as keywords.
-    if (std::strcmp(key, "IDRANGE:") == 0) return Step::kReadOn;
-    return Step::kFail;
+    if (!b.sawPower && std::strcmp(key, "IDRANGE:") == 0) return Step::kReadOn;
+    return b.sawPower ? Step::kGo : Failure(b, key, " before any POWER:");
   }
   CPower& p = *b.power;
   if (!bare && w.AtEnd()) return Step::kGo;
@@ -210,16 +221,21 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
   if (is("LIST:")) {
     if (!w.Number(&a)) return Step::kGo;
     FreeEffectTable(b.table.release());
-    b.table = std::make_unique<CVPList>();
+    b.table.reset(new (std::nothrow) CVPList);
     b.effect = nullptr;
     b.power = nullptr;
-    return b.table->Init(static_cast<int>(a)) ? Step::kGo : Step::kFail;
+    return b.table && b.table->Init(static_cast<int>(a)) ? Step::kGo : Failure(b, "", "Could not create the table");
   }
   if (is("DEF:")) {
-    if (!b.table) return Step::kFail;
+    if (!b.table) return Failure(b, key, " before LIST:");
     if (!w.Number(&a)) return Step::kGo;
-    if (a < 1 || static_cast<int>(a) > b.table->GetCount()) return Step::kFail;
-    auto effect = std::make_unique<CGEffect>();
+    if (a < 1 || static_cast<int>(a) > b.table->GetCount()) {
+      char reason[64];
+      std::snprintf(reason, sizeof reason, " id %u outside 1 to %d", a, b.table->GetCount());
+      return Failure(b, "DEF:", reason);
+    }
+    std::unique_ptr<CGEffect> effect(new (std::nothrow) CGEffect);
+    if (!effect) return Failure(b, "", "Could not create effect");
     effect->id = static_cast<std::uint16_t>(a);
     const char* word = w.Next();
     effect->type = word ? ParseEffectType(word) : 0;
@@ -228,13 +244,14 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
     if (old && b.power && old->GetPower() == b.power) b.power = nullptr;
     delete old;
     b.effect = effect.release();
+    b.sawDef = true;
     b.table->Set(static_cast<int>(a), b.effect);
     return Step::kGo;
   }
   const bool own = is("MESSAGE:") || is("SCRIPT:") || is("REFID:") || is("TRAPMULTI") || is("MULTI:") ||
                    is("POWER:");
   if (!own) return Step::kReadOn;
-  if (!b.effect) return Step::kFail;
+  if (!b.effect) return b.sawDef ? Step::kGo : Failure(b, key, " before any DEF:");
   CGEffect& e = *b.effect;
   if (!is("TRAPMULTI") && w.AtEnd()) return Step::kGo;
   if (is("MESSAGE:")) {
@@ -257,7 +274,7 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
       ids.push_back(static_cast<std::uint16_t>(std::strtol(word, nullptr, 10)));
     }
     auto* values = static_cast<std::uint16_t*>(std::malloc(sizeof(std::uint16_t) * (ids.size() + 1)));
-    if (!values) return Step::kFail;
+    if (!values) return Failure(b, "", "Could not create the id list");
     std::copy(ids.begin(), ids.end(), values);
     auto list = std::make_unique<CWORDList>();
     list->Attach(values, static_cast<std::int16_t>(ids.size()));
@@ -265,7 +282,8 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
     e.type = kEffectMulti;
     e.SetList(std::move(list));
   } else if (is("POWER:")) {
-    auto power = std::make_unique<CPower>();
+    std::unique_ptr<CPower> power(new (std::nothrow) CPower);
+    if (!power) return Failure(b, "", "Could not create power");
     power->id = e.id;
     const char* word = w.Next();
     power->powerType = word ? ParsePowerType(word) : 0;
@@ -273,6 +291,7 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
     if (w.Quoted(&text)) power->message = TextOrNone(text);
     e.type = kEffectPower;
     b.power = power.get();
+    b.sawPower = true;
     e.SetPower(std::move(power));
   }
   return Step::kGo;
@@ -293,6 +312,7 @@ int LoadEffectTable(CVPList** out, const char* path, int dataSet) {
   bool failed = false;
   std::string line;
   while (!failed && ReadLine(file, &line)) {
+    ++build.line;
     LineWords words(line);
     const char* word = words.Next();
     if (!word) continue;

@@ -220,7 +220,8 @@ int CGame::UnlockAt(int x, int y) {
       key = inventory ? inventory->GetItem(keyId) : nullptr;
       failure = "NO KEY WILL FIT!";
     } else {
-      key = inventory ? inventory->FindType(kItemKey) : nullptr;
+      // A used-up key slot must not hide another key held.
+      key = inventory ? inventory->FindHeldType(kItemKey) : nullptr;
       failure = "NO KEY!";
     }
     if (key && key->count > 0) {

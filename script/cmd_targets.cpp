@@ -466,8 +466,7 @@ int CmdCreateAlly(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
                         ? game.CreateApplyCreature(ScriptWord(line.GetArg(0)), game.scriptObjX, game.scriptObjY, npc)
                         : nullptr;
   if (!ally) return ScriptFail(engine, "SCRIPT ERROR (CreateAlly): Failed to create and apply creature to map");
-  ally->attitude = static_cast<std::uint8_t>((ally->attitude & ~CCreature::kAttAll) | CCreature::kAttPlayerEnemies |
-                                             CCreature::kAttGiven);
+  ally->MakeAlly();
   if (hostile) ally->aiMode = kAIHostile;
   game.needRedraw = 1;
   if (setTarget) game.scriptCreature = ally;

@@ -16,3 +16,6 @@ build/tools/orvel-imgconv --tiles 4 4 --first 1 "$tmp/vmtiles.bmp" 'data/DATA1/V
 # The cellar's and the meadow's frames, from id 34.
 build/tools/orvel-imgconv --tiles 32 32 --first 34 "$tmp/wildtiles.bmp" 'data/DATA1/%d.til'
 build/tools/orvel-imgconv --tiles 4 4 --first 34 "$tmp/wildvmtiles.bmp" 'data/DATA1/VM%d.til'
+# The hero on his other grounds and in the boat, from id 37.
+build/tools/orvel-imgconv --tiles 32 32 --first 37 "$tmp/herotiles.bmp" 'data/DATA1/%d.til'
+build/tools/orvel-imgconv --tiles 4 4 --first 37 "$tmp/herovmtiles.bmp" 'data/DATA1/VM%d.til'

@@ -12,7 +12,9 @@
 // chest, cart, leather armour, potion) and vmtiles.bmp (the same frames 4 x 4 for the view map).
 // The cellar's and the meadow's own frames start at id 34, in a sheet of their
 // own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor, the boar,
-// the cellar's cracked wall).
+// the cellar's cracked wall). The hero on the other grounds he walks on
+// starts at id 37: herotiles.bmp and herovmtiles.bmp (on grass, on cobbles,
+// on a floor, on the bridge, in the boat; frame 13 has him on the road).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -251,6 +253,9 @@ void Person(Canvas& c, int ox, Rgb tunic, Rgb hair, bool sword) {
     c.Box(ox + 25, 20, ox + 26, 22, Rgb{96, 64, 32});
   }
 }
+
+// The demo's hero, Rowan: a blue tunic, brown hair, his sword held up.
+void Hero(Canvas& c, int ox) { Person(c, ox, Rgb{40, 90, 200}, Rgb{120, 70, 30}, true); }
 
 void Wolf(Canvas& c, int ox) {
   Shadow(c, ox, 17, 27, 12, 2);
@@ -531,8 +536,8 @@ int main(int argc, char** argv) {
       "\n"
       "Draws the demo scenario's overhead and view-map tile pictures and writes\n"
       "them into FOLDER as BMP strips (tiles.bmp, vmtiles.bmp, wildtiles.bmp,\n"
-      "wildvmtiles.bmp) for orvel-imgconv to cut into frames\n"
-      "(scripts/make-demo-art.sh).\n";
+      "wildvmtiles.bmp, herotiles.bmp, herovmtiles.bmp) for orvel-imgconv to cut\n"
+      "into frames (scripts/make-demo-art.sh).\n";
   if (orvel::tools::AskedForHelp(argc, argv)) return orvel::tools::PrintUsage(usage, true);
   if (argc != 2) return orvel::tools::PrintUsage(usage, false);
   const std::string folder = argv[1];
@@ -549,7 +554,7 @@ int main(int argc, char** argv) {
   // The hero on the road of the Vale, the villager in Brenmoor's street,
   // the wolf in the grass of the Eastmeadow.
   Road(sheet, 12 * 32);
-  Person(sheet, 12 * 32, Rgb{40, 90, 200}, Rgb{120, 70, 30}, true);
+  Hero(sheet, 12 * 32);
   Cobbles(sheet, 13 * 32);
   Person(sheet, 13 * 32, Rgb{170, 60, 120}, Rgb{220, 200, 120}, false);
   Grass(sheet, 14 * 32, 1);
@@ -589,8 +594,23 @@ int main(int argc, char** argv) {
   CrackedWall(wild, 64);
   Canvas wildSmall(kWildFrames * 4, 4);
   Shrink(wild, wildSmall);
+  // From frame 37: the hero on the grass of the Vale and the Eastmeadow, on
+  // Brenmoor's cobbles, on the floor of the elder's house, on the bridge and
+  // standing in the boat moored on the river, each ground drawn as its own
+  // tile draws it.
+  const int kHeroFrames = 5;
+  Canvas hero(kHeroFrames * 32, 32);
+  Grass(hero, 0, 1);
+  Cobbles(hero, 32);
+  Floor(hero, 64);
+  Bridge(hero, 96);
+  Boat(hero, 128);
+  for (int i = 0; i < kHeroFrames; ++i) Hero(hero, i * 32);
+  Canvas heroSmall(kHeroFrames * 4, 4);
+  Shrink(hero, heroSmall);
   if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp") ||
-      !wild.WriteBmp(folder + "/wildtiles.bmp") || !wildSmall.WriteBmp(folder + "/wildvmtiles.bmp")) {
+      !wild.WriteBmp(folder + "/wildtiles.bmp") || !wildSmall.WriteBmp(folder + "/wildvmtiles.bmp") ||
+      !hero.WriteBmp(folder + "/herotiles.bmp") || !heroSmall.WriteBmp(folder + "/herovmtiles.bmp")) {
     std::fprintf(stderr, "orvel-demoart: cannot write into %s\n", folder.c_str());
     return 1;
   }

@@ -63,8 +63,7 @@ int CheatCreatureCommand(CGame& game, int kind) {
       return game.RemoveCreature(c) ? 1 : 0;
     case kCheatBalance: return DisplayCombatBalance(game.PCCreature(), c);
     case kCheatAlly:
-      c->attitude = static_cast<std::uint8_t>((c->attitude & ~(CCreature::kAttPlayer | CCreature::kAttAll)) |
-                                              CCreature::kAttPlayerEnemies | CCreature::kAttGiven);
+      c->MakeAlly();
       return 1;
     case kCheatHP: {
       PrintF("HP? ");

@@ -143,8 +143,14 @@ int CGame::Fire() {
   vehicle = pc ? pc->vehicle.get() : nullptr;
   if (ammo && vehicle && vehicle->cargo) {
     int position = 0;
-    if (CItem* unit = vehicle->cargo->FindDef(&position, ammoId))
-      vehicle->cargo->DecDelItemNC(unit, position, vehicle->def && vehicle->def->cargoCap != 0);
+    if (CItem* unit = vehicle->cargo->FindDef(&position, ammoId)) {
+      // The last unit is unlinked from the cargo, and no one else holds it.
+      const bool last = unit->count == 1;
+      if (vehicle->cargo->DecDelItemNC(unit, position, vehicle->def && vehicle->def->cargoCap != 0) && last) {
+        scriptObject.Forget(unit);
+        delete unit;
+      }
+    }
   }
   if (weaponDelay) extraTurns = weaponDelay;
   return DoTurn();

@@ -29,6 +29,11 @@ class CCreature : public CMapObject {
   const char* GetName() const;
   // The NPC's name when there is one, else the definition's.
   const char* GetTrueName() const;
+  // Sides with the player: attacks neither the player nor everyone, but the
+  // player's enemies, as targets given explicitly.
+  void MakeAlly() {
+    attitude = static_cast<std::uint8_t>((attitude & ~(kAttPlayer | kAttAll)) | kAttPlayerEnemies | kAttGiven);
+  }
 
   std::uint16_t defId = 0;
   CCreatureDef* def = nullptr;

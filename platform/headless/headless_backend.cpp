@@ -53,9 +53,9 @@ class HeadlessBackend final : public Backend {
   }
   Surface* WindowSurface() override { return open_ ? &surface_ : nullptr; }
   void Present() override {}
-  void RequestClientSize(int width, int height) override {
-    if (open_) ResizeClientPixels(pixels_, surface_, width, height);
-  }
+  // The picture would be shown scaled in such a window: the client area,
+  // all a headless run has, stays as it is.
+  void RequestWindowSize(int, int) override {}
   void ShowMessageBox(const char* text, const char* caption) override {
     std::fprintf(stderr, "[%s] %s\n", caption, text);
   }

@@ -1,5 +1,6 @@
-// The SDL2 backend: a real window showing the client-area surface, real
-// time, keyboard and window events turned into the engine's messages.
+// The SDL2 backend: a real window showing the client-area surface (scaled
+// to fit when the window's size differs), real time, keyboard and window
+// events turned into the engine's messages.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -83,12 +84,16 @@ class SdlBackend final : public Backend {
       SDL_Log("orvel: cannot create the window: %s", SDL_GetError());
       return false;
     }
-    TakeWindowSurface(width, height);
+    // The client area keeps this size whatever the window's size becomes:
+    // a resized window shows the picture scaled to fit.
+    pixels_.assign(static_cast<size_t>(width) * height, 0);
+    surface_ = {pixels_.data(), width, height, width};
+    FitWindow();
     return true;
   }
 
-  void RequestClientSize(int width, int height) override {
-    // The size-changed event that follows resizes the pixels.
+  void RequestWindowSize(int width, int height) override {
+    // The size-changed event that follows fits the picture into it.
     if (window_) SDL_SetWindowSize(window_, width, height);
   }
 
@@ -130,11 +135,17 @@ class SdlBackend final : public Backend {
     }
     if (!source_) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen) return;
-    if (screen->w != surface_.width || screen->h != surface_.height)
-      SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    if (!screen || screen->w <= 0 || screen->h <= 0) return;
+    const SDL_Rect into = FitRect(surface_.width, surface_.height, screen->w, screen->h);
+    // The bars around the picture, black.
+    const SDL_Rect bars[] = {{0, 0, screen->w, into.y},
+                             {0, into.y + into.h, screen->w, screen->h - into.y - into.h},
+                             {0, into.y, into.x, into.h},
+                             {into.x + into.w, into.y, screen->w - into.x - into.w, into.h}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 0, 0, 0));
     InvertCaret(surface_);
-    SDL_BlitSurface(source_, nullptr, screen, nullptr);
+    ShowScaled(screen, into);
     InvertCaret(surface_);
     UpdateScreen();
   }
@@ -170,11 +181,55 @@ class SdlBackend final : public Backend {
            s->pitch % 4 == 0 && s->pitch / 4 >= s->w;
   }
 
-  // Makes the client area the window's surface at its current size (width
-  // and height when SDL has none), keeping what was drawn: the old picture
-  // stays top-left, the new part is black, and a repaint is asked for when
-  // the size changed.
-  void TakeWindowSurface(int width, int height) {
+  // Where a picture of w x h is shown in a window of W x H: centred, its
+  // aspect kept, as large as fits. At twice its size or more it is scaled by
+  // the largest whole number that fits, so every pixel stays square; below
+  // that (and below its own size) by the exact factor that fills the window
+  // one way.
+  static SDL_Rect FitRect(int w, int h, int W, int H) {
+    SDL_Rect r{0, 0, w, h};
+    const int whole = std::min(W / w, H / h);
+    if (whole >= 2) {
+      r.w = w * whole;
+      r.h = h * whole;
+    } else if (static_cast<long long>(W) * h <= static_cast<long long>(H) * w) {
+      r.w = W;
+      r.h = std::max(1, static_cast<int>(static_cast<long long>(h) * W / w));
+    } else {
+      r.h = H;
+      r.w = std::max(1, static_cast<int>(static_cast<long long>(w) * H / h));
+    }
+    r.x = (W - r.w) / 2;
+    r.y = (H - r.h) / 2;
+    return r;
+  }
+
+  // Copies our pixels into the window surface's rectangle: unscaled, each
+  // pixel made k x k, or filtered to the exact size.
+  void ShowScaled(SDL_Surface* screen, SDL_Rect into) {
+    const int k = into.w / surface_.width;
+    const bool same = HoldsOurPixels(screen);
+    if (into.w == surface_.width && into.h == surface_.height) {
+      SDL_BlitSurface(source_, nullptr, screen, &into);
+    } else if (same && into.w == k * surface_.width && into.h == k * surface_.height) {
+      const int pitch = screen->pitch / 4;
+      auto* pixels = static_cast<std::uint32_t*>(screen->pixels);
+      for (int y = 0; y < surface_.height; ++y) {
+        std::uint32_t* first = pixels + static_cast<size_t>(into.y + y * k) * pitch;
+        WidenPixelRow(first, into.x, into.x + into.w, surface_.pixels + static_cast<size_t>(y) * surface_.pitch,
+                      0, k);
+        for (int r = 1; r < k; ++r)
+          std::memcpy(first + pitch * r + into.x, first + into.x, static_cast<size_t>(into.w) * sizeof *first);
+      }
+    } else if (!same || SDL_SoftStretchLinear(source_, nullptr, screen, &into) != 0) {
+      SDL_BlitScaled(source_, nullptr, screen, &into);
+    }
+  }
+
+  // Fits the picture to the window at its current size. When the window's
+  // surface has the picture's size and our format, the engine draws into it
+  // straight (else into our own pixels, which each present scales into it).
+  void FitWindow() {
     if (drawsIntoScreen_) {
       // Asking SDL for the surface of a resized window frees the old one,
       // so its picture moves into our own pixels first.
@@ -185,11 +240,6 @@ class SdlBackend final : public Backend {
       drawsIntoScreen_ = false;
     }
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (screen) {
-      width = screen->w;
-      height = screen->h;
-    }
-    ResizeClientPixels(pixels_, surface_, width, height);
     if (HoldsOurPixels(screen) && screen->w == surface_.width && screen->h == surface_.height) {
       Surface shown{static_cast<std::uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
       CopyPicture(surface_, shown);
@@ -241,7 +291,7 @@ class SdlBackend final : public Backend {
             InvalidateWindow(w, false);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            TakeWindowSurface(e.window.data1, e.window.data2);
+            FitWindow();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: QueueMessage({w, kMsgSetFocus, 0, 0}); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: QueueMessage({w, kMsgKillFocus, 0, 0}); break;

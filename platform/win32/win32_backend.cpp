@@ -114,7 +114,7 @@ class Win32Backend final : public Backend {
     return true;
   }
 
-  void RequestClientSize(int width, int height) override {
+  void RequestWindowSize(int width, int height) override {
     if (!window_) return;
     RECT r{0, 0, width, height};
     ::AdjustWindowRectEx(&r, style_, FALSE, 0);

@@ -143,6 +143,11 @@ TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
     std::int16_t creature, ground;
     const char* what;
   } kFrames[] = {{13, 21, "the hero on the road"},
+                 {37, 1, "the hero on grass"},
+                 {38, 10, "the hero on cobbles"},
+                 {39, 26, "the hero on the floor"},
+                 {40, 22, "the hero on the bridge"},
+                 {41, 24, "the hero in the boat"},
                  {14, 10, "the villager on cobbles"},
                  {15, 1, "the wolf on grass"},
                  {29, 26, "the elder on his floor"},

@@ -2,8 +2,8 @@
 // tests/platform/with_display.sh, which starts a private X server): key
 // scripts play it and take snapshots and dumps of the window; the overhead
 // view shows the demo's own frames where the map puts them, the menus and
-// the help are readable, the sidebar comes back, a resized window is drawn
-// again, the cellar is seen in first person, a fight on the zoom map is
+// the help are readable, the sidebar comes back, a resized window shows the
+// picture scaled to fit, the cellar is seen in first person, a fight on the zoom map is
 // shown, the whole adventure plays as it does headless, and closing the
 // window ends the run. The snapshots are kept in the
 // build's ci-artifacts/demo folder for people to look at.
@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,10 @@
 #include "graphics/b_array.h"
 #include "tests/support/host_process.h"
 #include "tests/support/temp_dir.h"
+#ifdef ORVEL_TEST_XLIB
+#include "platform/key_script.h"
+#include "tests/support/x_screen.h"
+#endif
 
 namespace orvel {
 namespace {
@@ -51,13 +57,16 @@ struct Rect {
 // The view is centred across the top of the window.
 int ViewLeft(const test::Bitmap& shot) { return (shot.width - kViewColumns * kCell) / 2; }
 
-// The screen cell (column, row) of the overhead view shows frame id exactly.
-testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int row, int frame) {
+// The screen cell (column, row) of the overhead view shows frame id exactly,
+// in every pixel or in those that `where` takes (x, y from the cell's top left).
+testing::AssertionResult ShowsFrame(const test::Bitmap& shot, int column, int row, int frame,
+                                    bool (*where)(int x, int y) = nullptr) {
   CBArray cells;
   const std::string path = (kDemo / (std::to_string(frame) + ".til")).string();
   if (!cells.Load(path.c_str())) return testing::AssertionFailure() << "cannot load " << path;
   for (int y = 0; y < kCell; ++y)
     for (int x = 0; x < kCell; ++x) {
+      if (where && !where(x, y)) continue;
       std::uint32_t want = 0;
       // Frames keep their rows bottom-up: stored row 0 is the bottom one.
       cells.GetCell(&want, x, kCell - 1 - y);
@@ -190,8 +199,11 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   // Key 1 starts a new game; the view is 15 x 11 cells centred on the hero
   // at (10, 9) of the overworld, so the town of Brenmoor at (16, 9) stands
   // six cells east of the centre cell (7, 5). Two steps east later the hero
-  // is on the bridge, still in the centre, and the town two cells nearer.
-  Play("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n", "moved.bmp");
+  // is on the bridge, still in the centre, drawn on its planks, and the town
+  // two cells nearer. Wherever he goes on the Vale he is drawn on its ground.
+  Play("wait:300\n1\nwait:800\nsnap:start.bmp\nRight\nRight\nwait:800\nsnap:moved.bmp\n"
+       "Left\nDown\nwait:800\nsnap:grass.bmp\nUp\nRight\nUp\nwait:800\nsnap:boat.bmp\n",
+       "boat.bmp");
   const test::Bitmap start = Shot("start.bmp");
   const test::Bitmap moved = Shot("moved.bmp");
   ASSERT_GE(start.width, kViewColumns * kCell);
@@ -201,11 +213,19 @@ TEST_F(DemoWindow, TheMapScrollsAsTheHeroWalksEast) {
   EXPECT_TRUE(ShowsFrame(start, 6, 5, 21));   // the road behind the hero
   EXPECT_TRUE(ShowsFrame(start, 10, 5, 22));  // the bridge
 
-  EXPECT_TRUE(ShowsFrame(moved, 7, 5, 13));
+  EXPECT_TRUE(ShowsFrame(moved, 7, 5, 40));  // the hero on the bridge
   EXPECT_TRUE(ShowsFrame(moved, 11, 5, 9));
   EXPECT_TRUE(ShowsFrame(moved, 6, 5, 21));
   EXPECT_TRUE(ShowsFrame(moved, 8, 5, 22));
   EXPECT_FALSE(ShowsFrame(moved, 13, 5, 9));
+
+  // Back and down off the road onto the grass (11, 10), drawn on it; then
+  // from the bridge up onto the boat moored at (12, 8), standing in it.
+  const test::Bitmap grass = Shot("grass.bmp"), boat = Shot("boat.bmp");
+  EXPECT_TRUE(ShowsFrame(grass, 7, 5, 37));
+  EXPECT_TRUE(ShowsFrame(grass, 7, 4, 21)) << "the road above";
+  EXPECT_TRUE(ShowsFrame(boat, 7, 5, 41));
+  EXPECT_TRUE(ShowsFrame(boat, 7, 6, 22)) << "the bridge below";
 }
 
 TEST_F(DemoWindow, TheOptionsMenuWholeAndTheHelpFromItsFirstLine) {
@@ -245,10 +265,9 @@ TEST_F(DemoWindow, TheOptionsMenuWholeAndTheHelpFromItsFirstLine) {
   EXPECT_NE(second.find("Refer to the manual.txt document for more information"), std::string::npos) << second;
 }
 
-TEST_F(DemoWindow, TheSidebarIsBackAfterF9TwiceAndAResizedWindowIsDrawnAgain) {
-  Play("wait:300\n1\nwait:500\nsnap:play.bmp\nF9\nwait:300\nsnap:full.bmp\nF9\nwait:300\nsnap:back.bmp\n"
-       "size:640 480\nwait:500\nsnap:small.bmp\nsize:800 650\nwait:500\nsnap:again.bmp\n",
-       "again.bmp");
+TEST_F(DemoWindow, TheSidebarIsBackAfterF9Twice) {
+  Play("wait:300\n1\nwait:500\nsnap:play.bmp\nF9\nwait:300\nsnap:full.bmp\nF9\nwait:300\nsnap:back.bmp\n",
+       "back.bmp");
   const test::Bitmap play = Shot("play.bmp"), full = Shot("full.bmp"), back = Shot("back.bmp");
   const Rect sidebar = SidebarOf(play);
   ASSERT_GT(LitPixels(play, sidebar), 100) << "the sidebar shows the status";
@@ -256,19 +275,86 @@ TEST_F(DemoWindow, TheSidebarIsBackAfterF9TwiceAndAResizedWindowIsDrawnAgain) {
   EXPECT_FALSE(ShowsFrame(full, 7, 5, 13)) << "the full text display hides the view";
   EXPECT_EQ(Crop(back, sidebar), Crop(play, sidebar));
   EXPECT_TRUE(ShowsFrame(back, 7, 5, 13));
-
-  // Smaller: the picture that stays is not stretched; larger again: what was
-  // cut off is drawn again.
-  const test::Bitmap small = Shot("small.bmp"), again = Shot("again.bmp");
-  EXPECT_EQ(small.width, 640);
-  EXPECT_EQ(small.height, 480);
-  EXPECT_EQ(again.width, play.width);
-  EXPECT_EQ(again.height, play.height);
-  EXPECT_TRUE(ShowsFrame(again, 7, 5, 13));
-  EXPECT_EQ(Crop(again, sidebar), Crop(play, sidebar));
-  const Rect text{0, kTextTop, sidebar.x, play.height - kTextTop};
-  EXPECT_EQ(Crop(again, text), Crop(play, text));
 }
+
+#ifdef ORVEL_TEST_XLIB
+// How many pixels of what the X server shows of a window (W x H) are not
+// the picture scaled into the rectangle `into` (black around it): a pixel
+// inside must lie, channel by channel, within the 3 x 3 pixels of the
+// picture round the point it shows (so a filtered scale passes), one
+// outside must be black.
+int MisplacedPixels(const std::vector<std::uint32_t>& screen, int W, int H, const test::Bitmap& picture, Rect into) {
+  int wrong = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const std::uint32_t got = screen[static_cast<std::size_t>(y) * W + x];
+      if (x < into.x || y < into.y || x >= into.x + into.w || y >= into.y + into.h) {
+        wrong += got != 0;
+        continue;
+      }
+      const int sx = static_cast<int>((x - into.x + 0.5) * picture.width / into.w);
+      const int sy = static_cast<int>((y - into.y + 0.5) * picture.height / into.h);
+      bool inside = true;
+      for (int shift : {0, 8, 16}) {
+        int lo = 255, hi = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int px = std::clamp(sx + dx, 0, picture.width - 1), py = std::clamp(sy + dy, 0, picture.height - 1);
+            const int c = static_cast<int>((picture.At(px, py) >> shift) & 0xFF);
+            lo = std::min(lo, c);
+            hi = std::max(hi, c);
+          }
+        const int c = static_cast<int>((got >> shift) & 0xFF);
+        inside = inside && c >= lo - 1 && c <= hi + 1;
+      }
+      wrong += !inside;
+    }
+  return wrong;
+}
+
+TEST_F(DemoWindow, AResizedWindowShowsThePictureScaledToFillItWithItsAspectKept) {
+  // Animation off (the options menu's A), so the picture stands still; then
+  // the window takes the whole 1024 x 768 screen, as maximised, and later
+  // 640 x 480. The engine's picture stays 800 x 650 and its snapshots the
+  // same; the window shows it scaled.
+  const std::string title = "Orvel Framework (v2.0)";
+  pid_t host = Start("wait:300\n1\nwait:500\nF2\nA\nwait:500\nsnap:play.bmp\nsize:1024 768\nwait:800\n"
+                     "snap:large.bmp\nwait:3000\nsize:640 480\nwait:800\nsnap:small.bmp\n");
+  ASSERT_NE(host, 0);
+  struct Size {
+    int w, h;
+    const char* snap;
+    Rect into;  // where the picture is shown: centred, filling one way
+  } const kSizes[] = {{1024, 768, "large.bmp", {39, 0, 945, 768}}, {640, 480, "small.bmp", {25, 0, 590, 480}}};
+  test::Bitmap play;
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.snap);
+    ASSERT_TRUE(AwaitFile(host, size.snap)) << Transcript();
+    if (play.pixels.empty()) play = Shot("play.bmp");
+    const test::Bitmap snap = Shot(size.snap);
+    EXPECT_EQ(snap.width, 800);
+    EXPECT_EQ(snap.height, 650);
+    EXPECT_EQ(snap.pixels, play.pixels) << "the engine's picture is not touched";
+    for (auto end = Clock::now() + std::chrono::seconds(5);
+         test::ScreenWindowSize(title) != std::pair{size.w, size.h} && Clock::now() < end;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<std::uint32_t> screen = test::ScreenPixels(title, size.w, size.h);
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(size.w) * size.h) << "the window is not " << size.w;
+    // The screenshot, for people to look at.
+    fs::create_directories(kArtifacts);
+    const std::string shot = (kArtifacts / ("window-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".bmp")).string();
+    std::vector<std::uint32_t> copy = screen;
+    EXPECT_TRUE(plat::WriteBmpFile(shot.c_str(), {copy.data(), size.w, size.h, size.w}));
+    // The caret blinks over the prompt: a few pixels may differ there.
+    EXPECT_LT(MisplacedPixels(screen, size.w, size.h, play, size.into), 1000);
+    // The rectangle fills the window's height and keeps the picture's aspect.
+    EXPECT_EQ(size.into.h, size.h);
+    EXPECT_LE(std::abs(size.into.w * 650 - size.into.h * 800), 800);
+  }
+  EXPECT_EQ(Finish(host), 0);
+}
+#endif
 
 // Key lines, one event each.
 std::string Lines(std::initializer_list<const char*> keys) {
@@ -284,6 +370,38 @@ std::uint32_t FirstPersonPixel(const test::Bitmap& shot, int x, int y) {
   constexpr int kScale = 2, kWidth = 256, kHeight = 128;
   const int left = (shot.width - kWidth * kScale) / 2, top = (kViewRows * kCell - kHeight * kScale) / 2;
   return shot.At(left + x * kScale, top + y * kScale) & 0xFFFFFF;
+}
+
+// Round the hero's figure in his cell: its top three rows, its seven
+// columns at the left and three at the right (beyond his sword), where no
+// part of him is drawn and the ground he stands on shows.
+bool RoundTheHero(int x, int y) { return y < 3 || x < 7 || x >= kCell - 3; }
+
+TEST_F(DemoWindow, TheHeroStandsOnBrenmoorsCobblesAndOnTheElderHousesFloor) {
+  // Into Brenmoor: the hero at its west gate (1, 5), the cobbles above and
+  // below him. Along the street to Harl's cart (11, 6), aboard it and off
+  // again: on the cobbles still. Back to the elder's door (3, 3) and in: on
+  // the hall's floor at (4, 4), floor to his left and right.
+  Play(Lines({"wait:300", "1", "wait:500", "Right", "Right", "Right", "Right", "Right", "Right", "E", "wait:500",
+              "snap:town.bmp", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right",
+              "Down", "B", "X", "wait:500", "snap:cart.bmp", "Up", "Left", "Left", "Left", "Left", "Left", "Left",
+              "Left", "Left", "Up", "Up", "E", "wait:500", "snap:house.bmp"}),
+       "house.bmp");
+  const std::string transcript = Transcript();
+  EXPECT_NE(transcript.find("T: You pass through the gate of Brenmoor."), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("T: You step into the elder's house."), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("ERROR"), std::string::npos) << transcript;
+  const test::Bitmap town = Shot("town.bmp"), cart = Shot("cart.bmp"), house = Shot("house.bmp");
+  EXPECT_TRUE(ShowsFrame(town, 7, 5, 38));  // the hero on cobbles
+  EXPECT_TRUE(ShowsFrame(town, 7, 5, 10, RoundTheHero));
+  EXPECT_TRUE(ShowsFrame(town, 7, 4, 10));
+  EXPECT_TRUE(ShowsFrame(town, 7, 6, 10));
+  EXPECT_TRUE(ShowsFrame(cart, 7, 5, 38)) << "off the cart, on the cobbles again";
+  EXPECT_TRUE(ShowsFrame(cart, 7, 5, 10, RoundTheHero));
+  EXPECT_TRUE(ShowsFrame(house, 7, 5, 39));  // the hero on the floor
+  EXPECT_TRUE(ShowsFrame(house, 7, 5, 26, RoundTheHero));
+  EXPECT_TRUE(ShowsFrame(house, 6, 5, 26));
+  EXPECT_TRUE(ShowsFrame(house, 8, 5, 26));
 }
 
 TEST_F(DemoWindow, TheCellarIsSeenInFirstPersonAndTheLocketLiesInItsVault) {
@@ -324,7 +442,7 @@ TEST_F(DemoWindow, AFightMovesToTheWolvesClearingOnScreen) {
   const test::Bitmap battle = Shot("battle.bmp");
   ASSERT_GE(battle.width, kViewColumns * kCell);
   EXPECT_NE(Transcript().find("T: CMD: ATTACK--EAST--Wolf"), std::string::npos) << Transcript();
-  EXPECT_TRUE(ShowsFrame(battle, 7, 5, 13));  // the hero
+  EXPECT_TRUE(ShowsFrame(battle, 7, 5, 37));  // the hero, on the grass
   EXPECT_TRUE(ShowsFrame(battle, 6, 1, 15));  // the wolves
   EXPECT_TRUE(ShowsFrame(battle, 7, 1, 15));
   EXPECT_TRUE(ShowsFrame(battle, 3, 0, 11));  // the clearing's corner trees

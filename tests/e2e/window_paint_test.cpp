@@ -1,6 +1,6 @@
 // What the window shows after the picture was disturbed, headless through
 // the real host: the sidebar after the full text display covered it, and
-// the whole picture after the window was made smaller and larger again.
+// the picture, unchanged, after the window was made smaller and larger.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,28 +78,21 @@ TEST_F(WindowPaint, TheSidebarIsBackAfterTheFullTextDisplayCoveredIt) {
   EXPECT_EQ(Crop(Shot("help"), sidebar), shown) << "after the quick help";
 }
 
-TEST_F(WindowPaint, AResizedWindowShowsThePictureRedrawn) {
+TEST_F(WindowPaint, AResizedWindowLeavesThePictureAsItIs) {
+  // A window made smaller or larger shows the engine's picture scaled: the
+  // client area the engine draws, and so every snapshot, stays as it was.
   Play(kDemo,
-       "1\nwait:300\nsnap:play.bmp\nsize:400 300\nsnap:small.bmp\nsize:800 650\nsnap:again.bmp\n"
-       "size:1000 700\nsnap:large.bmp\n");
+       "1\nwait:300\nsnap:play.bmp\nsize:400 300\nsnap:small.bmp\nsize:1000 700\nsnap:large.bmp\n");
   const test::Bitmap& play = Shot("play");
   ASSERT_EQ(play.width, 800);
   ASSERT_EQ(play.height, 650);
-  const test::Bitmap& small = Shot("small");
-  EXPECT_EQ(small.width, 400);
-  EXPECT_EQ(small.height, 300);
-  EXPECT_EQ(Crop(small, {0, 0, 400, 300}), Crop(play, {0, 0, 400, 300}));
-  // What the small window cut off is drawn again, not left black.
-  const test::Bitmap& again = Shot("again");
-  EXPECT_EQ(again.width, 800);
-  EXPECT_EQ(again.pixels, play.pixels);
-  // A larger window keeps the layout; the new part is black, not stretched.
-  const test::Bitmap& large = Shot("large");
-  EXPECT_EQ(large.width, 1000);
-  EXPECT_EQ(large.height, 700);
-  EXPECT_EQ(Crop(large, {0, 0, 800, 650}), Crop(play, {0, 0, 800, 650}));
-  EXPECT_TRUE(AllBlack(Crop(large, {800, 0, 200, 700})));
-  EXPECT_TRUE(AllBlack(Crop(large, {0, 650, 800, 50})));
+  ASSERT_FALSE(AllBlack(Crop(play, {0, 0, 800, 650})));
+  for (const char* name : {"small", "large"}) {
+    const test::Bitmap& shot = Shot(name);
+    EXPECT_EQ(shot.width, 800) << name;
+    EXPECT_EQ(shot.height, 650) << name;
+    EXPECT_EQ(shot.pixels, play.pixels) << name;
+  }
 }
 
 }  // namespace

@@ -199,29 +199,22 @@ TEST_F(Runner, TypesTextAndKeysAsTheKeyboardWould) {
   EXPECT_EQ(TypeAll(), "Hi, Bo!B\x03\r&");
 }
 
-TEST_F(Runner, SizeResizesTheClientAreaAndRepaints) {
-  Start("size:100 20\nsize:30 40\n");
+TEST_F(Runner, SizeLeavesTheClientAreaAndItsPicture) {
+  // A window of another size shows the same picture scaled: the client area
+  // the engine draws keeps its size and pixels, and asks for no repaint.
+  Start("size:100 20\nsize:30 40\nA\n");
   plat::FillRect(window_, 0, 0, 64, 32, 0x123456);
   plat::Message m;
   ASSERT_TRUE(plat::GetMessage(m));
-  EXPECT_EQ(m.message, plat::kMsgPaint);
+  EXPECT_EQ(m.message, plat::kMsgKeyDown);
+  EXPECT_EQ(m.wParam, static_cast<std::uint64_t>('A'));
   int w = 0, h = 0;
   ASSERT_TRUE(plat::GetClientSize(window_, &w, &h));
-  EXPECT_EQ(w, 100);
-  EXPECT_EQ(h, 20);
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 32);
   const plat::Surface* s = plat::GetWindowSurface(window_);
   ASSERT_NE(s, nullptr);
-  // The picture that stays keeps its pixels; the new columns are black.
-  EXPECT_EQ(s->pixels[19 * s->pitch + 63], 0x123456u);
-  EXPECT_EQ(s->pixels[19 * s->pitch + 64], 0u);
-  plat::ValidateWindow(window_);
-  ASSERT_TRUE(plat::GetMessage(m));
-  EXPECT_EQ(m.message, plat::kMsgPaint);
-  s = plat::GetWindowSurface(window_);
-  EXPECT_EQ(s->width, 30);
-  EXPECT_EQ(s->height, 40);
-  EXPECT_EQ(s->pixels[19 * s->pitch + 29], 0x123456u);
-  EXPECT_EQ(s->pixels[20 * s->pitch + 29], 0u);
+  EXPECT_EQ(s->pixels[31 * s->pitch + 63], 0x123456u);
 }
 
 TEST_F(Runner, CloseIsTheWindowsCloseButton) {

@@ -9,51 +9,20 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 #include "tests/support/temp_dir.h"
 
 #ifdef ORVEL_TEST_XLIB
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/support/x_screen.h"
 #endif
 
 namespace orvel {
 namespace {
 
-#ifdef ORVEL_TEST_XLIB
-// What the X server shows of the window titled title: its top-left
-// width x height pixels as 0x00RRGGBB, row by row (empty when not found).
-std::vector<std::uint32_t> ScreenPixels(const char* title, int width, int height) {
-  std::vector<std::uint32_t> out;
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return out;
-  ::Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  ::Window found = 0;
-  if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
-      if (XFetchName(display, children[i], &name) && name) {
-        if (std::string(name) == title) found = children[i];
-        XFree(name);
-      }
-    }
-    if (children) XFree(children);
-  }
-  if (found) {
-    if (XImage* image = XGetImage(display, found, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) out.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
-      XDestroyImage(image);
-    }
-  }
-  XCloseDisplay(display);
-  return out;
-}
-#endif
 
 std::vector<std::uint32_t> gSeen;
 std::int64_t RecordingProc(plat::Window w, std::uint32_t msg, std::uint64_t wp, std::int64_t lp) {
@@ -204,20 +173,19 @@ TEST_F(SdlWindow, KeyPressesBecomeKeyAndCharacterMessages) {
 #ifdef ORVEL_TEST_XLIB
 // The engine draws into the window's own surface: the screen must show the
 // picture with the caret over it while the picture itself never keeps the
-// caret, and a resize must keep the picture top-left (the new part black)
-// and still reach the screen.
-TEST_F(SdlWindow, TheScreenShowsThePictureWithItsCaretBeforeAndAfterAResize) {
-  test::TempDir dir;
-  dir.Write("keys.txt", "wait:100\nsize:400 260\nwait:300\n");
-  const std::string keys = dir.path() + "/keys.txt";
-  Start(keys.c_str());
+// caret. A resized window shows the picture, which keeps its size, scaled
+// to fit with its aspect kept: by whole numbers from twice its size, else
+// filling the window one way, with black bars round it.
+TEST_F(SdlWindow, TheScreenShowsThePictureWithItsCaretScaledToFitAResizedWindow) {
+  Start(nullptr);
   if (IsSkipped() || HasFatalFailure()) return;
   const char* title = "Orvel screen test";
   plat::Window w = plat::CreateAppWindow("WINTEST", title, false, 320, 200);
   ASSERT_NE(w, plat::kNoWindow);
-  constexpr std::uint32_t kBack = 0x00000080, kMark = 0x00C02010;
+  constexpr std::uint32_t kBack = 0x00000080, kMark = 0x00C02010, kCaret = kBack ^ 0xFFFFFFu;
   plat::FillRect(w, 0, 0, 320, 200, kBack);
   plat::FillRect(w, 300, 180, 20, 20, kMark);  // the bottom-right corner
+  plat::FillRect(w, 0, 0, 8, 8, 0x00FFFFFF);    // the top-left corner
   plat::CreateCaret(w, 6, 12);
   plat::SetCaretPos(40, 30);
   plat::ShowCaret(true);
@@ -226,47 +194,95 @@ TEST_F(SdlWindow, TheScreenShowsThePictureWithItsCaretBeforeAndAfterAResize) {
     const plat::Surface* s = plat::GetWindowSurface(w);
     return s->pixels[static_cast<size_t>(y) * s->pitch + x] & 0xFFFFFFu;
   };
-  // Messages pass (and the window is presented at each wait) until the
-  // script's lines are done or the client area has the asked size.
-  auto pump = [&](int width, int ticks) {
+  // The window is asked for the size (as the player or a key script's size:
+  // line does), and messages pass (and the window is presented at each wait)
+  // until the X server has the window at that size, and a little longer.
+  auto pump = [&](int width, int height) {
+    if (width) plat::CurrentBackend().RequestWindowSize(width, height);
     plat::Message m;
     plat::SetTimer(w, 8, 20);
-    int cw = 0, ch = 0;
-    for (int i = 0; i < ticks; ++i) {
+    int after = 5;
+    for (int i = 0; i < 400 && after > 0; ++i) {
       if (!plat::GetMessage(m)) return false;
       plat::DispatchMessage(m);
-      if (width && plat::GetClientSize(w, &cw, &ch) && cw == width) return true;
+      if (m.message == plat::kMsgTimer && (width == 0 || test::ScreenWindowSize(title) == std::pair{width, height})) --after;
     }
-    return width == 0;
+    return after == 0;
   };
-  ASSERT_TRUE(pump(0, 3));
-  std::vector<std::uint32_t> screen = ScreenPixels(title, 320, 200);
+  auto clientStays = [&](std::uint32_t atCaret) {
+    int cw = 0, ch = 0;
+    ASSERT_TRUE(plat::GetClientSize(w, &cw, &ch));
+    EXPECT_EQ(cw, 320);
+    EXPECT_EQ(ch, 200);
+    EXPECT_EQ(pixel(310, 190), kMark);
+    EXPECT_EQ(pixel(40, 30), atCaret) << "the caret is not left in the picture";
+  };
+  ASSERT_TRUE(pump(0, 0));
+  std::vector<std::uint32_t> screen = test::ScreenPixels(title, 320, 200);
   ASSERT_EQ(screen.size(), 320u * 200);
-  EXPECT_EQ(screen[30 * 320 + 40], kBack ^ 0xFFFFFFu) << "the caret is on screen";
-  EXPECT_EQ(screen[35 * 320 + 45], kBack ^ 0xFFFFFFu);
+  EXPECT_EQ(screen[30 * 320 + 40], kCaret) << "the caret is on screen";
+  EXPECT_EQ(screen[35 * 320 + 45], kCaret);
   EXPECT_EQ(screen[29 * 320 + 40], kBack);
   EXPECT_EQ(screen[190 * 320 + 310], kMark);
-  EXPECT_EQ(pixel(40, 30), kBack) << "the caret is not left in the picture";
+  clientStays(kBack);
 
-  ASSERT_TRUE(pump(400, 200)) << "the window never took the new size";
-  int cw = 0, ch = 0;
-  ASSERT_TRUE(plat::GetClientSize(w, &cw, &ch));
-  ASSERT_EQ(ch, 260);
-  EXPECT_EQ(pixel(310, 190), kMark) << "the old picture stays top-left";
-  EXPECT_EQ(pixel(40, 30), kBack);
-  EXPECT_EQ(pixel(350, 100), 0u) << "the new part is black";
-  EXPECT_EQ(pixel(100, 230), 0u);
-  // Drawn after the resize and shown: the new surface reaches the screen.
-  plat::FillRect(w, 380, 240, 20, 20, kMark);
-  plat::PresentWindow(w);
-  ASSERT_TRUE(pump(0, 3));
-  screen = ScreenPixels(title, 400, 260);
+  // 400 x 260: 1.25 times the width fills it across; 250 rows, centred
+  // between two bars of 5.
+  ASSERT_TRUE(pump(400, 260)) << "the window never took the new size";
+  clientStays(kBack);
+  screen = test::ScreenPixels(title, 400, 260);
   ASSERT_EQ(screen.size(), 400u * 260);
-  EXPECT_EQ(screen[190 * 400 + 310], kMark);
-  EXPECT_EQ(screen[250 * 400 + 390], kMark);
-  EXPECT_EQ(screen[100 * 400 + 350], 0u);
-  EXPECT_EQ(screen[30 * 400 + 40], kBack ^ 0xFFFFFFu) << "the caret is still on screen";
-  EXPECT_EQ(pixel(40, 30), kBack);
+  for (int x : {0, 200, 399}) {
+    EXPECT_EQ(screen[2 * 400 + x], 0u) << "the bar above, column " << x;
+    EXPECT_EQ(screen[257 * 400 + x], 0u) << "the bar below, column " << x;
+  }
+  EXPECT_EQ(screen[6 * 400 + 4], 0xFFFFFFu) << "the picture starts below the bar";
+  EXPECT_EQ(screen[100 * 400 + 200], kBack);
+  EXPECT_EQ(screen[242 * 400 + 390], kMark) << "the corner, 1.25 times as far";
+  EXPECT_EQ(screen[48 * 400 + 53], kCaret) << "the caret, scaled with the picture";
+
+  // 640 x 400: twice the picture, every pixel doubled.
+  ASSERT_TRUE(pump(640, 400));
+  clientStays(kBack);
+  screen = test::ScreenPixels(title, 640, 400);
+  ASSERT_EQ(screen.size(), 640u * 400);
+  int wrong = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool caret = x / 2 >= 40 && x / 2 < 46 && y / 2 >= 30 && y / 2 < 42;
+      wrong += screen[static_cast<size_t>(y) * 640 + x] != (caret ? kCaret : pixel(x / 2, y / 2));
+    }
+  EXPECT_EQ(wrong, 0);
+
+  // 700 x 400: still twice, centred between bars of 30 columns.
+  ASSERT_TRUE(pump(700, 400));
+  screen = test::ScreenPixels(title, 700, 400);
+  ASSERT_EQ(screen.size(), 700u * 400);
+  EXPECT_EQ(screen[200 * 700 + 15], 0u);
+  EXPECT_EQ(screen[200 * 700 + 685], 0u);
+  EXPECT_EQ(screen[0 * 700 + 30], 0xFFFFFFu);
+  EXPECT_EQ(screen[0 * 700 + 29], 0u);
+  EXPECT_EQ(screen[399 * 700 + 669], kMark);
+  EXPECT_EQ(screen[399 * 700 + 670], 0u);
+
+  // Drawn after the resizes and shown: the picture reaches the screen.
+  plat::FillRect(w, 0, 0, 320, 200, kMark);
+  plat::PresentWindow(w);
+  ASSERT_TRUE(pump(0, 0));
+  screen = test::ScreenPixels(title, 700, 400);
+  ASSERT_EQ(screen.size(), 700u * 400);
+  EXPECT_EQ(screen[200 * 700 + 350], kMark);
+
+  // Back at the picture's own size: shown as it is, with the caret.
+  plat::FillRect(w, 100, 100, 10, 10, kBack);
+  plat::PresentWindow(w);
+  ASSERT_TRUE(pump(320, 200));
+  clientStays(kMark);
+  screen = test::ScreenPixels(title, 320, 200);
+  ASSERT_EQ(screen.size(), 320u * 200);
+  EXPECT_EQ(screen[105 * 320 + 105], kBack);
+  EXPECT_EQ(screen[99 * 320 + 105], kMark);
+  EXPECT_EQ(screen[30 * 320 + 40], kMark ^ 0xFFFFFFu) << "the caret is on screen";
   plat::PostMessage(w, plat::kMsgClose, 0, 0);
   EXPECT_TRUE(RunUntilQuit(w, 100));
 }

@@ -20,7 +20,7 @@ namespace {
 using namespace test;
 using Lines = std::vector<std::string>;
 
-constexpr std::uint16_t kDoor = 7, kDoorTile = 26;
+constexpr std::uint16_t kDoor = 7, kDoorTile = 26, kBrassKey = 8;
 
 // The orc stands east of the player, on a heap of gold; a door lies south.
 const char* const kArena =
@@ -303,18 +303,23 @@ TEST(Unlock, DoorsKeysAndRefusals) {
     Lines lines;
     bool opened;
     int keysLeft;
+    int brassHeld = 0, brassLeft = 0;  // a second kind of key, listed after the iron one
   } cases[] = {
       {"any key, used up", 0, 2, {}, true, 1},
       {"its own key, kept", kKey, 1, {"Unlocked with Iron key"}, true, 1},
       {"no key", 0, 0, {"NO KEY!", "CMD: "}, false, 0},
       {"not its key", kKey, 0, {"NO KEY WILL FIT!", "CMD: "}, false, 0},
+      {"a used-up key hides no other key", 0, 0, {}, true, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Arena w;
+    w.ItemDef(kBrassKey, "Brass Key", kItemKey, kKeyTile, 0);
     w.IDef(kDoor).refId = c.doorKey;
     CItem* key = w.game.pc->inventory->GetOrCreateItem(kKey, kKey);
     key->count = c.keysHeld;
+    CItem* brass = w.game.pc->inventory->GetOrCreateItem(kBrassKey, kBrassKey);
+    brass->count = c.brassHeld;
     EXPECT_EQ(w.game.UnlockAt(1, 2), 1);
     Lines lines = w.Printed();
     if (c.opened) {
@@ -327,6 +332,7 @@ TEST(Unlock, DoorsKeysAndRefusals) {
     EXPECT_EQ(w.game.GetItemAt(1, 2, 0) == nullptr, c.opened);
     EXPECT_EQ(w.game.items->GetByIndex(1) == nullptr, c.opened);
     EXPECT_EQ(key->count, c.keysLeft);
+    EXPECT_EQ(brass->count, c.brassLeft);
   }
 }
 

@@ -141,19 +141,48 @@ TEST(EffectTable, PScriptThatCannotLoadIsReported) {
 }
 
 TEST(EffectTable, FailuresDiscardTheTable) {
+  const struct {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"DEF: 1 POWER\n", "ERROR (LoadEffectTable): DEF: before LIST: (line 1)"},
+      {"LIST: 2\n# a comment\nMESSAGE: \"x\"\n", "ERROR (LoadEffectTable): MESSAGE: before any DEF: (line 3)"},
+      {"LIST: 2\nDEF: 1 POWER\nSAVE: 3\n", "ERROR (LoadEffectTable): SAVE: before any POWER: (line 3)"},
+      {"LIST: 2\nDEF: 3 POWER\n", "ERROR (LoadEffectTable): DEF: id 3 outside 1 to 2 (line 2)"},
+      {"LIST: 2\nDEF: 0 POWER\n", "ERROR (LoadEffectTable): DEF: id 0 outside 1 to 2 (line 2)"},
+  };
+  for (const auto& c : cases) {
+    Loaded l;
+    Load(c.text, &l);
+    EXPECT_EQ(l.result, 0) << c.text;
+    EXPECT_EQ(l.table, nullptr) << c.text;
+    EXPECT_EQ(l.lines, std::vector<std::string>{c.line}) << c.text;
+  }
+}
+
+// A power keyword whose power went with a later DEF: or MULTI: of its effect
+// fills nothing; the rest of the table loads.
+TEST(EffectTable, APowerReplacedBeforeItsKeywordsLeavesTheTableWhole) {
   const char* cases[] = {
-      "DEF: 1 POWER\n",                         // DEF: before LIST:
-      "LIST: 2\nMESSAGE: \"x\"\n",              // effect keyword before DEF:
-      "LIST: 2\nDEF: 1 POWER\nSAVE: 3\n",       // power keyword before POWER:
-      "LIST: 2\nDEF: 3 POWER\n",                // id past the list
-      "LIST: 2\nDEF: 0 POWER\n",                // id 0
+      "LIST: 3\nDEF: 1 POWER\nPOWER: DAMAGE \"Hit\"\nDEF: 1 USE\nDAMAGE: 1 4 2\nDEF: 2 POWER\n"
+      "POWER: DAMAGE \"Burn\"\nSAVE: 3\n",
+      "LIST: 3\nDEF: 1 POWER\nPOWER: DAMAGE \"Hit\"\nMULTI: 2\nDAMAGE: 1 4 2\nIDRANGE: 5 6\nDEF: 2 POWER\n"
+      "POWER: DAMAGE \"Burn\"\nSAVE: 3\n",
+      "LIST: 3\nDEF: 1 POWER\nPOWER: DAMAGE \"Hit\"\nLIST: 3\nDAMAGE: 1 4 2\nMESSAGE: \"x\"\nDEF: 2 POWER\n"
+      "POWER: DAMAGE \"Burn\"\nSAVE: 3\n",
   };
   for (const char* text : cases) {
     Loaded l;
     Load(text, &l);
-    EXPECT_EQ(l.result, 0) << text;
-    EXPECT_EQ(l.table, nullptr) << text;
+    ASSERT_EQ(l.result, 1) << text;
+    EXPECT_EQ(l.lines, std::vector<std::string>{}) << text;
+    ASSERT_NE(l.PowerAt(2), nullptr) << text;
+    EXPECT_EQ(l.PowerAt(2)->save, 3) << text;
+    EXPECT_EQ(l.PowerAt(2)->dmgSides, 0) << text;
   }
+  Loaded multi;
+  Load(cases[1], &multi);
+  EXPECT_EQ(multi.At(1)->type, kEffectMulti);
 }
 
 TEST(EffectTable, StrayIdRangeReadsOnAndEmptyKeywordsAreIgnored) {

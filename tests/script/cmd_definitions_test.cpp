@@ -112,11 +112,22 @@ const Case kCreatureCases[] = {
      Fail("SCRIPT ERROR (CreateCreatureDef): Could not get copy def 3"), [](DefWorld& w) { EXPECT_FALSE(w.Def(4)); }},
     {"replace of a missing definition", "10 CreateCreatureDef 3 -REPLACE -HP 4\n",
      Fail("SCRIPT ERROR (CreateCreatureDef): Could not get replace def 3"), [](DefWorld& w) { EXPECT_FALSE(w.Def(3)); }},
-    {"a slot in use is not taken over", "10 CreateCreatureDef 2 -HP 9\n",
-     Fail("SCRIPT ERROR (CreateCreatureDef): Could not add def 2 to list"),
+    // A slot in use takes the new definition: its creatures move over
+    // (not healed: that is "-REPLACE"'s), the old one waits for the undo.
+    {"a slot in use takes the new definition", "10 CreateCreatureDef 2 -HP 9 -NAME Brute\n20 M a\n", {"a"},
      [](DefWorld& w) {
-       EXPECT_EQ(w.Def(2), w.orc);
+       ASSERT_NE(w.Def(2), w.orc);
+       EXPECT_EQ(w.Def(2)->maxHP, 9);
+       EXPECT_EQ(w.Def(2)->scriptDefFlags & 1, 0);
        w.ExpectOrcs(5);
+       EXPECT_STREQ(w.C(1)->GetName(), "Brute");
+       EXPECT_TRUE(w.game.tcRevList);
+     }},
+    {"a slot in use taken for good", "10 CreateCreatureDef 2 -NOREV -HP 9\n", {},
+     [](DefWorld& w) {
+       EXPECT_EQ(w.Def(2)->maxHP, 9);
+       w.ExpectOrcs(5);
+       EXPECT_FALSE(w.game.tcRevList);
      }},
     {"slots outside the list", "10 CreateCreatureDef 5\n", Fail("SCRIPT ERROR (CreateCreatureDef): Could not add def 5 to list"),
      nullptr},
@@ -244,9 +255,13 @@ const Case kNPCCases[] = {
      Fail("SCRIPT ERROR (CreateNPCDef): Could not get copy def 1"), nullptr},
     {"NPC replace of a missing definition", "10 CreateNPCDef 4 -REPLACE\n",
      Fail("SCRIPT ERROR (CreateNPCDef): Could not get replace def 4"), nullptr},
-    {"an NPC slot in use is not taken over", "10 CreateNPCDef 3 -NAME Mara\n",
-     Fail("SCRIPT ERROR (CreateNPCDef): Could not add def 3 to list"),
-     [](DefWorld& w) { EXPECT_EQ(w.NPCDef(3), w.mira); }},
+    {"an NPC slot in use takes the new definition", "10 CreateNPCDef 3 -NAME Mara\n", {},
+     [](DefWorld& w) {
+       ASSERT_NE(w.NPCDef(3), w.mira);
+       EXPECT_EQ(w.C(3)->npcDef, w.NPCDef(3));
+       w.C(3)->stateFlags |= CCreature::kStateMet;
+       EXPECT_STREQ(w.C(3)->GetName(), "Mara");
+     }},
     {"NPC invalid option", "10 CreateNPCDef 4 -HP 3\n", Fail("SCRIPT ERROR (CreateNPCDef): Invalid option: -HP"),
      [](DefWorld& w) { EXPECT_FALSE(w.NPCDef(4)); }},
     {"NPC value missing", "10 CreateNPCDef 4 -LOOK\n", Fail("SCRIPT ERROR (CreateNPCDef -LOOK): Argument underrun"),
@@ -281,6 +296,36 @@ TEST(DefinitionCommands, LeavingTheMapGivesTheOriginalsBack) {
   EXPECT_EQ(w.NPCDef(3), w.mira);
   ASSERT_TRUE(w.Def(4));  // made for good
   EXPECT_STREQ(w.Def(4)->name.get(), "Troll");
+}
+
+// A start script that makes its definitions each time it runs: the second
+// run replaces them, the creature of the first one moves over, and leaving
+// the map undoes both runs.
+TEST(DefinitionCommands, DefinitionsMadeTwiceReplaceAndLeaveTheMapCleanly) {
+  DefWorld w;
+  const char* start =
+      "10 CreateCreatureDef 3 -TEMPDEF -COPY 2 -NAME Wisp\n20 CreateNPCDef 4 -NAME Guard\n"
+      "30 MakeMapObj Creature 3 0 3\n40 M made\n";
+  EXPECT_EQ(w.RunLines(start), Lines{"made"});
+  CCreature* wisp = w.game.GetCreatureAt(0, 3, 0);
+  ASSERT_TRUE(wisp);
+  const CCreatureDef* first = w.Def(3);
+  EXPECT_EQ(w.RunLines("10 CreateCreatureDef 3 -TEMPDEF -COPY 2 -NAME Wraith\n20 CreateNPCDef 4 -NAME Warden\n"
+                       "30 M again\n"),
+            Lines{"again"});
+  ASSERT_NE(w.Def(3), first);
+  EXPECT_EQ(wisp->def, w.Def(3));
+  EXPECT_STREQ(wisp->GetName(), "Wraith");
+  EXPECT_STREQ(w.NPCDef(4)->name.get(), "Warden");
+  EXPECT_EQ(w.game.LoadMap(2), 1);
+  EXPECT_EQ(TakeCapturedLines(), Lines{});
+  EXPECT_FALSE(w.Def(3));
+  EXPECT_FALSE(w.NPCDef(4));
+  EXPECT_EQ(w.Def(2), w.orc);
+  // Back on the map, the start script runs again as on the first visit.
+  EXPECT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_EQ(w.RunLines(start), Lines{"made"});
+  EXPECT_STREQ(w.Def(3)->name.get(), "Wisp");
 }
 
 }  // namespace

@@ -198,9 +198,10 @@ const Case kCases[] = {
     // Allies
     {"creatures do not fight each other", nullptr, {}, "10 SelectCreateAlly LAND 30\n20 M no\n30 M end\n",
      {"-NOT HERE!", "end"}, nullptr},
-    {"an ally", [](TargetWorld& w) {
+    {"an ally, made from a hostile definition", [](TargetWorld& w) {
        w.game.attackClosestNow = 1;
        w.orc->def->moveClass = kTerrainLand;
+       w.orc->def->aiMode = kAIHostile;
      },
      {kLeft},
      "10 SelectCreateAlly C2 40\n20 CreateAlly 2 -SETTARGET -SETHOSTILE\n30 M made\n40 M end\n",
@@ -209,8 +210,7 @@ const Case kCases[] = {
        CCreature* ally = w.game.GetCreatureAt(0, 1, 0);
        ASSERT_NE(ally, nullptr);
        EXPECT_EQ(w.game.scriptCreature, ally);
-       EXPECT_EQ(ally->attitude & (CCreature::kAttAll | CCreature::kAttPlayerEnemies | CCreature::kAttGiven),
-                 CCreature::kAttPlayerEnemies | CCreature::kAttGiven);
+       EXPECT_EQ(ally->attitude, CCreature::kAttPlayerEnemies | CCreature::kAttGiven);
        EXPECT_EQ(ally->aiMode, kAIHostile);
      }},
     {"no ally into water", [](TargetWorld& w) {

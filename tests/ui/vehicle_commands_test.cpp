@@ -113,6 +113,19 @@ TEST_F(VehicleCommands, FireShootsWithTheWeaponsValuesAndRestoresTheOwn) {
   EXPECT_EQ(own.dmgBonus, 9);
   EXPECT_EQ(own.range, 2);
   EXPECT_EQ(w.game.vehicleWeaponFiring, 0);
+
+  // The last bolt leaves the cargo for good (the sanitizer run finds it
+  // leaked otherwise); the next shot has none.
+  Key(plat::kVkRight);
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.Fire(), 1);
+  EXPECT_EQ(orc->hp, 44);
+  int position = 0;
+  EXPECT_EQ(w.Cargo().FindDef(&position, kBolts), nullptr);
+  EXPECT_EQ(w.Cargo().weight, 0);
+  Printed();
+  EXPECT_EQ(w.game.Fire(), 1);
+  EXPECT_EQ(Printed(), (Lines{"FIRE ", "Out of ammo!", "CMD: "}));
 }
 
 TEST_F(VehicleCommands, BoardAndLeaveAShip) {
