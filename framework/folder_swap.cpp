@@ -8,6 +8,7 @@
 
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_journal.h"
 #include "framework/last_error.h"
 #include "platform/platform.h"
 
@@ -34,17 +35,11 @@ std::string StemOf(const std::string& name, const char* suffix) {
 
 }  // namespace
 
-int ReplaceFolder(const char* target, const std::function<bool(const char* folder)>& fill) {
-  char staged[kPathSize], aside[kPathSize];
-  if (!MakeStagedFolderPath(staged, sizeof staged, target) || !MakeAsideFolderPath(aside, sizeof aside, target)) {
-    SetLastError("ERROR (ReplaceFolder): Path too long");
-    return 0;
-  }
-  if (!RecoverFolderSwap(target)) return 0;
-  if (!MakeDir(staged) || (fill && !fill(staged))) {
-    ADeleteDir(staged);
-    return 0;
-  }
+namespace {
+
+// The whole staged copy goes in: the old one aside, the new one in, then
+// the old one deleted.
+int SwapIn(const char* target, const char* staged, const char* aside) {
   const bool hadTarget = plat::PathExists(target);
   if (hadTarget && !RenameFile(target, aside)) {
     ADeleteDir(staged);
@@ -61,6 +56,37 @@ int ReplaceFolder(const char* target, const std::function<bool(const char* folde
   // the next recovery.
   if (hadTarget) ADeleteDir(aside);
   return 1;
+}
+
+// The staged and aside paths of target, after bringing target back to one
+// whole copy.
+int PrepareSwap(const char* target, char* staged, char* aside) {
+  if (!MakeStagedFolderPath(staged, kPathSize, target) || !MakeAsideFolderPath(aside, kPathSize, target)) {
+    SetLastError("ERROR (ReplaceFolder): Path too long");
+    return 0;
+  }
+  // Changes a journal committed belong to the old copy and go in first.
+  return RecoverFolderSwap(target) && RecoverFolderJournal(target);
+}
+
+}  // namespace
+
+int ReplaceFolder(const char* target, const std::function<bool(const char* folder)>& fill) {
+  char staged[kPathSize], aside[kPathSize];
+  if (!PrepareSwap(target, staged, aside)) return 0;
+  if (!MakeDir(staged) || (fill && !fill(staged))) {
+    ADeleteDir(staged);
+    return 0;
+  }
+  return SwapIn(target, staged, aside);
+}
+
+int SwapInFolder(const char* made, const char* target) {
+  char staged[kPathSize], aside[kPathSize];
+  if (!made || !plat::IsDirectory(made) || !PrepareSwap(target, staged, aside)) return 0;
+  // Until the old copy goes aside, a staged copy is dropped by a recovery.
+  if (!RenameFile(made, staged)) return 0;
+  return SwapIn(target, staged, aside);
 }
 
 int MakeStagedFolderPath(char* out, std::size_t size, const char* target) {

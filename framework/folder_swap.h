@@ -20,6 +20,10 @@ int MakeAsideFolderPath(char* out, std::size_t size, const char* target);
 // given the new folder's path. 0 when fill or a step failed; target is then
 // as it was.
 int ReplaceFolder(const char* target, const std::function<bool(const char* folder)>& fill);
+// Replaces target with the finished folder made, which moves into the
+// staged copy's place first and is then swapped in. 0 when a step failed;
+// target is then as it was.
+int SwapInFolder(const char* made, const char* target);
 // Replaces target with a copy of the folder source; 0 when source is no
 // folder.
 int ReplaceFolderWithCopy(const char* source, const char* target);

@@ -2,6 +2,7 @@
 
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_journal.h"
 #include "platform/platform.h"
 
 namespace orvel {
@@ -12,7 +13,12 @@ std::FILE* CSafeFileWriter::Open(const char* path, bool append) {
   Abandon();
   if (!path || !*path) return nullptr;
   path_ = path;
-  const std::string temp = path_ + ".tmp";
+  // Inside a folder that a journal covers the file is staged, and goes in
+  // with the journal's other files.
+  journaled_ = StagedFilePath(path, target_);
+  if (!journaled_) target_ = path_;
+  if (target_.empty()) return nullptr;
+  const std::string temp = target_ + ".tmp";
   file_ = plat::CreateFileExclusive(temp.c_str());
   if (!file_ && plat::PathExists(temp.c_str()) && RemoveFile(temp.c_str()))
     file_ = plat::CreateFileExclusive(temp.c_str());
@@ -20,7 +26,9 @@ std::FILE* CSafeFileWriter::Open(const char* path, bool append) {
   if (!file_) return nullptr;
   tempPath_ = temp;
   if (append) {
-    if (std::FILE* old = FOpenChecked(path, "rb")) {
+    // What is there for the target: a copy staged before, or the file.
+    const char* current = journaled_ && FileExists(target_.c_str()) ? target_.c_str() : path;
+    if (std::FILE* old = FOpenChecked(current, "rb")) {
       char block[4096];
       size_t n;
       bool ok = true;
@@ -40,11 +48,12 @@ long CSafeFileWriter::Size() const { return file_ ? std::ftell(file_) : 0; }
 
 int CSafeFileWriter::Commit() {
   if (!file_) return 0;
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+  bool ok = plat::FlushFile(file_) && !std::ferror(file_);
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
-  if (ok) ok = RenameFile(tempPath_.c_str(), path_.c_str()) != 0;
+  if (ok) ok = RenameFile(tempPath_.c_str(), target_.c_str()) != 0;
   if (!ok) RemoveFile(tempPath_.c_str());
+  if (ok && journaled_) NoteStagedWrite(path_.c_str());
   tempPath_.clear();
   return ok ? 1 : 0;
 }

@@ -2,7 +2,9 @@
 // beside its target, made new (never through a link) and renamed over the
 // target only when every write and the close succeeded, so a failed write
 // never destroys the previous good file and a link planted in the folder
-// never sends the bytes elsewhere.
+// never sends the bytes elsewhere. A file whose folder an open
+// CFolderJournal covers is written into the journal's staging folder and
+// reaches its place with the journal's commit.
 #pragma once
 
 #include <cstdio>
@@ -36,7 +38,9 @@ class CSafeFileWriter {
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
+  std::string target_;  // path_, or its staged copy
   std::string tempPath_;
+  bool journaled_ = false;
 };
 
 }  // namespace orvel

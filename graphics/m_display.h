@@ -73,6 +73,11 @@ class CMDisplay {
   CBArray* GetOverlayArray() const { return overlay_.Get(); }
   // Forgets the array without destroying it; the caller holds it.
   CBArray* DetachOverlayArray() { return overlay_.Detach(); }
+  // Shows another display's overlay, which that display keeps, until it is
+  // given back (or another array is set).
+  void BorrowOverlayArray(CMapOverlay& lender) { overlay_.Borrow(&lender); }
+  void ReturnOverlayArray() { overlay_.GiveBack(); }
+  CMapOverlay& Overlay() { return overlay_; }
 
   // --- sets and drawing -----------------------------------------------------
   int SetTileSet(CTileSet* tileSet, CBArraySet* frameSet);

@@ -1,6 +1,9 @@
 // CMapOverlay: the map-sized array of 16-bit tile ids that a map display lays
 // over the map's own cells (the tiles of map objects). Owned by the display
-// while attached; handed to and from the memory-buffered maps.
+// while attached; handed to and from the memory-buffered maps. A display may
+// instead borrow another display's overlay (the view map shows the objects
+// of the active display): it then shows whatever array the lender holds,
+// while the lender keeps it.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +15,15 @@ namespace orvel {
 
 class CMapOverlay {
  public:
+  CMapOverlay() = default;
+  CMapOverlay(const CMapOverlay&) = delete;
+  CMapOverlay& operator=(const CMapOverlay&) = delete;
+  // A borrow on either side ends with it.
+  ~CMapOverlay();
+
   // A zeroed width x height array, attached and returned; the attached one
-  // when there is one already; null when it cannot be made.
+  // when there is one already; null when it cannot be made. While borrowing,
+  // the lender's.
   CBArray* Create(int width, int height);
   // The ids while the array fits a width x height map of 16-bit cells, else null.
   const std::uint16_t* Ids(int width, int height) const;
@@ -21,17 +31,29 @@ class CMapOverlay {
   int Set(int width, int height, int x, int y, std::uint16_t id);
   // Moves an id and clears its old cell.
   int Move(int width, int height, int x1, int y1, int x2, int y2);
-  // Takes the array over (a different one attached before is destroyed).
+  // Takes the array over (a different one attached before is destroyed);
+  // ends a borrow.
   void Attach(CBArray* array) {
+    GiveBack();
     if (array != array_.get()) array_.reset(array);
   }
-  CBArray* Get() const { return array_.get(); }
-  // Forgets the array without destroying it; the caller holds it.
-  CBArray* Detach() { return array_.release(); }
-  void Reset() { array_.reset(); }
+  CBArray* Get() const { return lender_ ? lender_->Get() : array_.get(); }
+  // Forgets the array without destroying it; the caller holds it. A
+  // borrowed array stays with its lender: the borrow ends and null is given.
+  CBArray* Detach();
+  void Reset() {
+    GiveBack();
+    array_.reset();
+  }
+  // Shows the lender's array from now on, whichever it holds, until the
+  // borrow ends; an own array is destroyed. One borrower per lender.
+  void Borrow(CMapOverlay* lender);
+  void GiveBack();
 
  private:
   std::unique_ptr<CBArray> array_;
+  CMapOverlay* lender_ = nullptr;    // whose array is shown, not owned
+  CMapOverlay* borrower_ = nullptr;  // who shows this one's array
 };
 
 }  // namespace orvel

@@ -92,8 +92,9 @@ int MapSetReader::Run() {
     }
   }
   if (matched_) return 1;
+  // A map without an entry keeps the tiles it changed in play, like one with.
   std::string path = MapPath(std::to_string(wanted_).c_str());
-  if (!LoadMapCells(*map_.cells, path.c_str())) {
+  if (!LoadMapCellsSavedFirst(*map_.cells, dataSet_, wanted_, path.c_str())) {
     PrintLineF("ERROR (LoadCreateMapMS): Could not load %s", path.c_str());
     return 0;
   }
@@ -200,16 +201,11 @@ MapSetReader::After MapSetReader::EntryLine() {
   char read[kTokenBufferSize];
   if (std::fscanf(f_, "%*[ ]%511[^ ;\n]", read) == 1) std::memcpy(name, read, sizeof name);
 
-  char saved[128];
-  GetSavedMapPath(saved, sizeof saved, dataSet_, wanted_);
-  std::string path = saved;
-  if (!LoadMapCells(*map_.cells, path.c_str())) {
-    path = MapPath(name);
-    // A name from the file never reaches outside the data set.
-    if (!IsFolderRelativeName(name) || !LoadMapCells(*map_.cells, path.c_str())) {
-      PrintLineF("ERROR (LoadCreateMapMS, M): Could not load %s", path.c_str());
-      return After::kFail;
-    }
+  const std::string path = MapPath(name);
+  // A name from the file never reaches outside the data set.
+  if (!LoadMapCellsSavedFirst(*map_.cells, dataSet_, wanted_, IsFolderRelativeName(name) ? path.c_str() : nullptr)) {
+    PrintLineF("ERROR (LoadCreateMapMS, M): Could not load %s", path.c_str());
+    return After::kFail;
   }
   const char* rest = FReadRestOfLine(f_);
   short x = 0, y = 0;

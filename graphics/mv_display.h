@@ -75,6 +75,11 @@ class CMVDisplay {
   void SetOverlayArray(CBArray* array) { overlay_.Attach(array); }
   CBArray* GetOverlayArray() const { return overlay_.Get(); }
   CBArray* DetachOverlayArray() { return overlay_.Detach(); }
+  // Shows another display's overlay, which that display keeps, until it is
+  // given back (or another array is set).
+  void BorrowOverlayArray(CMapOverlay& lender) { overlay_.Borrow(&lender); }
+  void ReturnOverlayArray() { overlay_.GiveBack(); }
+  CMapOverlay& Overlay() { return overlay_; }
 
   // --- drawing --------------------------------------------------------------
   int Render();

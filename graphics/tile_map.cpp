@@ -99,7 +99,7 @@ int LoadCreateMapPlain(std::unique_ptr<CTileMap>& map, int dataSet, std::uint16_
   made->mapId = mapId;
   CBArray* cells = made->CreateArray();
   std::string path = PlainMapPath(dataSet, mapId);
-  if (!cells || !LoadMapCells(*cells, path.c_str())) {
+  if (!cells || !LoadMapCellsSavedFirst(*cells, dataSet, mapId, path.c_str())) {
     PrintLineF("ERROR: Could not load %s", path.c_str());
     return 0;
   }
@@ -111,6 +111,12 @@ int GetSavedMapPath(char* buffer, std::size_t size, int dataSet, std::uint16_t m
   if (!buffer || size == 0) return 0;
   int n = std::snprintf(buffer, size, "%s%d\\%d.map", "save\\Default", dataSet, static_cast<int>(mapId));
   return n >= 0 && static_cast<std::size_t>(n) < size;
+}
+
+int LoadMapCellsSavedFirst(CBArray& cells, int dataSet, std::uint16_t mapId, const char* dataPath) {
+  char saved[128];
+  return (GetSavedMapPath(saved, sizeof saved, dataSet, mapId) && LoadMapCells(cells, saved)) ||
+         (dataPath && LoadMapCells(cells, dataPath));
 }
 
 int SaveMap(const CTileMap* map, int dataSet) {

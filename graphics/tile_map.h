@@ -144,10 +144,15 @@ class CTileMap {
 // Loads a map: its MAPSET.dat entry, else the plain cell file. The map is
 // handed out only on success.
 int LoadCreateMap(std::unique_ptr<CTileMap>& map, int dataSet, std::uint16_t mapId);
-// Default fields; cells from "DATA<n>\<id>.map".
+// Default fields; cells as LoadMapCellsSavedFirst gives them, with
+// "DATA<n>\<id>.map".
 int LoadCreateMapPlain(std::unique_ptr<CTileMap>& map, int dataSet, std::uint16_t mapId);
 // Loads a cell file of 2-byte cells into an empty array.
 int LoadMapCells(CBArray& cells, const char* path);
+// A map's cells: the running game's saved copy of a map whose tiles changed
+// in play (GetSavedMapPath), else the data set's file dataPath (none: no
+// other file).
+int LoadMapCellsSavedFirst(CBArray& cells, int dataSet, std::uint16_t mapId, const char* dataPath);
 // Writes the cells to the saved-map path; 1 on success.
 int SaveMap(const CTileMap* map, int dataSet);
 // "save\Default<n>\<id>.map" into buffer; 0 when it would not fit.

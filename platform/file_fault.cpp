@@ -1,6 +1,7 @@
-// Fault injection of the changing file operations (SetFileFault), shared by
-// the file services of every system.
+// Fault injection of the changing file operations (SetFileFault), and the
+// flush, shared by the file services of every system.
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -32,6 +33,13 @@ bool SetFileFault(long count, bool sticky) {
   gFaultSticky = sticky;
   gFaultFired = false;
   return fired;
+}
+
+bool FlushFile(std::FILE* file) {
+  if (!file || !FileChangeAllowed()) return false;
+  if (std::fflush(file) == 0) return true;
+  NoteSystemError(errno);
+  return false;
 }
 
 }  // namespace orvel::plat

@@ -384,10 +384,12 @@ bool RemoveDir(const char* path);  // empty folders only
 // into a file that is not its own. Null on failure, the reason in the
 // system error text.
 std::FILE* CreateFileExclusive(const char* path);
+// Writes out what an open file's buffer holds. False when the write fails.
+bool FlushFile(std::FILE* file);
 
 // Fault injection for tests. The changing file operations (OpenFile for
-// writing, CreateFileExclusive, CopyFile, RenameFile, RemoveFile, MakeDir,
-// RemoveDir) are counted from this call: the one after `count` more fails
+// writing, CreateFileExclusive, FlushFile, CopyFile, RenameFile, RemoveFile,
+// MakeDir, RemoveDir) are counted from this call: the one after `count` more fails
 // with an I/O error, and with `sticky` every later one too, as if the
 // process had been killed there and nothing more reached the disk. A
 // negative count lifts the fault. Returns whether the fault it replaces

@@ -294,6 +294,8 @@ int CGame::CheckNPCHealth(const HeldObject& held, KillCredit credit) {
 
 int CGame::CheckNPCHealth(CCreature* c, KillCredit credit) {
   if (!c || !c->def) return 0;
+  // Its kill is under way already, in a script that passes time.
+  if (c->dying) return 2;
   const int maximum = c->def->maxHP;
   const int threshold = aiRetreatType == 1 ? maximum / 4 : maximum / 2;
   const bool dead = c->hp <= 0;

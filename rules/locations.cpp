@@ -180,6 +180,8 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
     PrintLine("ERROR (Use Location): Load/apply map failed");
     return 0;
   }
+  // The new map stands: its start script may move the player on.
+  changing.reset();
 
   const int moveClass = g.GetPCMoveClass();
   switch (use.linkType) {
@@ -260,8 +262,8 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
     self->y = static_cast<std::int16_t>(g.pcY);
   }
   g.mapLoadType = use.doTriggers ? kMapLoadWithTriggers : kMapLoadByLocation;
+  const std::uint32_t arrival = g.mapSerial;
   g.RunMapStartScript();
-  changing.reset();
 
   if (!g.RedrawAll()) {
     PrintLine("ERROR (Use Location): Redraw failed");
@@ -270,7 +272,8 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
   g.ShowLocationAfterMessage(use.after.c_str(), use.effect2, use.sound2, use.locFlags);
   g.VerifyCreatureList();
 
-  if (use.linkFlags & CLocation::kLinkCheckTriggers) {
+  // A start script that sent the player on took them past this arrival.
+  if ((use.linkFlags & CLocation::kLinkCheckTriggers) && g.mapSerial == arrival) {
     g.mapLoadType = kMapLoadWithTriggers;
     g.lastStepDir = kNoStep;
     g.RunPositionTriggers();
@@ -308,6 +311,9 @@ int CGame::UseLocation(CLocation* location) {
   }
   const LocationUse use = ReadLocationUse(*location);
   location = nullptr;
+  // The place belongs to this visit of its map: a script that took the
+  // player elsewhere has ended the use.
+  const std::uint32_t visit = mapSerial;
 
   if (use.script) {
     if (!RunScript(use.script, kScriptNone)) {
@@ -316,19 +322,17 @@ int CGame::UseLocation(CLocation* location) {
     }
     const int state = lastScriptResult;
     if (state == kStateError || state == kStateAbort || state == kStateInc) return 1;
+    if (mapSerial != visit) return 1;
   }
 
   const bool sameMap = use.linkType == kLocTypeNormal && (use.targetMap == 0 || use.targetMap == CurrentMapId());
-  // A script run on the way out or in that used another location would leave
-  // a map half entered.
-  if (!sameMap && mapChanging) {
-    PrintLine("ERROR (Use Location): A map change is already in progress");
-    return 0;
-  }
+  if (!sameMap && MapChangeRefused("Use Location")) return 0;
+  // From the exit script to the new map's load no other change may start.
   std::optional<FlagGuard> changing;
   if (!sameMap) changing.emplace(mapChanging);
 
-  if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
+  RunMapExitScript();
+  if (mapSerial != visit) return 1;
 
   if (!use.before.empty()) PrintText(use.before);
   DoPCFX(use.effect1, use.sound1);

@@ -364,18 +364,21 @@ int CGame::HasItemCharges(CItem* item, int n) {
 int CGame::PreprocessGetContainer(CItem* item) {
   if (!item) return 0;
   constexpr std::uint8_t kRefTrap = 1, kRefKey = 2, kRefScript = 3;
+  // Its script and its trap (a script, or the world turns of a sleep) may
+  // take the container away or leave its map: then nothing opens.
+  const HeldObject kept = Hold(item);
+  const bool carried = InvItemStillThere(kept) != nullptr;
+  const auto gone = [&] { return carried ? !InvItemStillThere(kept) : MapLeftSince(kept) || !MapItemStillThere(kept); };
   if (item->refType == kRefScript) {
     sFlag = item->bParam;
     const std::uint16_t script = item->refId2;
-    const HeldObject kept = Hold(item);
     const int ran = RunScript(script, kScriptNone);
     sFlag = 0;
     if (!ran) {
       PrintLineF("ERROR (PreprocessGetContainer): Item script failed (%d)", script);
       return 0;
     }
-    // The script may delete the container or leave its map: nothing opens.
-    if (MapLeftSince(kept) || !MapItemStillThere(kept)) return 1;
+    if (gone()) return 1;
     switch (lastScriptResult) {
       case kStateError:
       case kStateAbort: return 1;
@@ -404,7 +407,8 @@ int CGame::PreprocessGetContainer(CItem* item) {
     PrintF("Bypass lock? ");
     if (!GetYesNo()) return 1;
   }
-  return SpringOrDisarmTrap(trap);
+  const int sprung = SpringOrDisarmTrap(trap);
+  return sprung == 2 && gone() ? 1 : sprung;
 }
 
 int CGame::SpringOrDisarmTrap(std::uint16_t trap) {
@@ -447,14 +451,17 @@ int CGame::SpringOrDisarmTrap(std::uint16_t trap) {
       }
     }
   }
-  CCreature* me = pc ? pc->creature.get() : nullptr;
+  CCreature* me = PCCreature();
   const int hpBefore = me ? me->hp : 0;
   const std::uint16_t enemiesBefore = zoomEnemyCount;
+  // The trap's power may run a script or the world turns of a sleep.
+  const HeldObject victim = Hold(me);
   const int outcome = DoEffect(trap, nullptr);
   if (!outcome) {
     PrintLineF("ERROR (PreprocessGetContainer): Effect %d failed", trap);
     return 0;
   }
+  me = CreatureStillThere(victim);
   if (me && me->hp != hpBefore) {
     UpdateSBField(kSBFieldHP, me->hp);
     if (me->hp <= 0) return 1;

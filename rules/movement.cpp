@@ -279,10 +279,7 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   }
   // The target map is read before the current one is left, so a map that
   // cannot be loaded leaves the player where they stand.
-  if (mapChanging) {
-    PrintLine("ERROR (BorderMove): A map change is already in progress");
-    return 0;
-  }
+  if (MapChangeRefused("BorderMove")) return 0;
   std::unique_ptr<CTileMap> record;
   if (!(mapBuffers && mapBuffers->GetByID(mapId)) && !LoadCreateMap(record, dataSet, mapId)) {
     PrintLineF("ERROR (BorderMove): Could not load map %d", mapId);
@@ -290,7 +287,7 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   }
   {
     FlagGuard guard(mapChanging);
-    if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
+    RunMapExitScript();
     if (!LeaveMap(0)) return 0;
     if (kind == kBorderLinkExit) PopExitMap();
     ArmItemSecurityCheck();
@@ -318,9 +315,13 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   if (!message.empty()) PrintLine(message.c_str());
   PlaySoundFX(stepSound, 0);
   needRedraw = 1;
-  if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
-  if (flags & kBorderCrFirstTurn) mapBits = static_cast<std::uint8_t>(mapBits | kMapBitCreaturesFirstTurn);
-  mapLoadType = (flags & kBorderDoTriggers) ? 4 : 3;
+  const std::uint32_t arrival = mapSerial;
+  RunMapStartScript();
+  // A start script that sent the player on took them past this arrival.
+  if (mapSerial == arrival) {
+    if (flags & kBorderCrFirstTurn) mapBits = static_cast<std::uint8_t>(mapBits | kMapBitCreaturesFirstTurn);
+    mapLoadType = (flags & kBorderDoTriggers) ? 4 : 3;
+  }
   DoTurn();
   return 1;
 }

@@ -97,17 +97,13 @@ int CGame::TalkToNPC(CCreature* creature) {
     return 1;
   }
   if (npc->cConv) {
-    const std::uint32_t serial = mapSerial;
-    scriptCreature = creature;
+    const HeldObject kept = Hold(creature);
     // A conversation script runs as CONV, so CheckScriptType can tell it.
-    const int ran = RunScript(npc->cConv, kScriptConv);
-    // Removing a creature clears the register that names it: a script that
-    // took the creature off the map leaves nothing to mark as met.
-    const bool kept = scriptCreature == creature;
-    scriptCreature = nullptr;
-    if (!ran) return 0;
-    // A script that moved the player took the creature's map with it.
-    if (serial != mapSerial || !kept) return 1;
+    if (!RunScriptAbout(creature, npc->cConv, kScriptConv)) return 0;
+    // A script that took the creature off the map, or moved the player off
+    // its map, leaves nothing to mark as met.
+    creature = CreatureStillThere(kept);
+    if (MapLeftSince(kept) || !creature) return 1;
   } else {
     if (npc->conversation) PrintLine(npc->conversation.get());
     if (npc->store && !DoStore(npc->store, creature, 0)) return 0;

@@ -130,7 +130,7 @@ int CGame::ProcessNPCs(int start) {
   const std::uint32_t serial = mapSerial;
   for (int i = start; creatures && i <= creatures->GetCount(); ++i) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i - 1));
-    if (!c || c->hidden) continue;
+    if (!c || c->hidden || c->dying) continue;
     const HeldObject kept = Hold(c);
     pausedCreature = static_cast<std::uint16_t>(i);
     int result = NPCTurn(c);
@@ -192,9 +192,11 @@ void CGame::CheckKillResult(CCreature* creature) {
   if (winMode == kWinKill && creature->def->id == winTarget) won = 1;
   std::uint16_t script = creature->def->killScript;
   if (!script) return;
-  scriptCreature = creature;
-  if (!RunScript(script, kScriptNone)) PrintLineF("ERROR (CheckKillResult): Failed to run kill result script %d", script);
-  scriptCreature = nullptr;
+  const HeldObject kept = Hold(creature);
+  creature->dying = true;
+  if (!RunScriptAbout(creature, script, kScriptNone))
+    PrintLineF("ERROR (CheckKillResult): Failed to run kill result script %d", script);
+  if (CCreature* still = CreatureStillThere(kept)) still->dying = false;
 }
 
 void CGame::CheckPCDeath() {

@@ -5,6 +5,7 @@
 // world map is left; what still fails after it brings the player back.
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "framework/dice.h"
 #include "framework/text_facade.h"
@@ -148,11 +149,11 @@ int CGame::EnterZoomRecord(std::unique_ptr<CTileMap> record) {
   FlagClearGuard endTransition(groupSwitchPending);
   FlushPendingMemoryBuffer();
   if (!InstallMapRecord(std::move(record))) return 0;
+  MapReplaced();
   itemSecurityPending = 0;
   mapBits |= kMapBitKeepRevList;
   const int ok = InitMap();
   mapBits &= static_cast<std::uint8_t>(~kMapBitFromBuffer);
-  ++mapSerial;
   return ok;
 }
 
@@ -184,7 +185,7 @@ int CGame::AbandonZoomEntry(ZMEncInfo* survivors) {
   // its survivors.
   zoomEnemyCount = 0;
   mapBits |= kMapBitKeepRevList;
-  const int back = ReturnFromZoomMap();
+  const int back = LoadZoomReturnPoint();  // still within the entry's change
   if (survivors) StoreZMEncInfo(survivors);
   if (back) PlacePCCreature();
   return back;
@@ -199,10 +200,9 @@ int CGame::DoStaticZoomMap(int x, int y, std::uint16_t enemyDefId, std::uint8_t 
   if (mapChanging) return fail();
   const std::uint8_t egTable = mapGameData ? mapGameData->egTable : 0;
   const std::uint16_t zmStartScript = mapGameData ? mapGameData->zmStartScript : 0;
-  const std::uint32_t serial = mapSerial;
-  if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
-  // An exit script that moved the player ended this fight.
-  if (mapSerial != serial) return fail();
+  // From the exit script to the zoom map's load no other change may start.
+  std::optional<FlagGuard> changing(std::in_place, mapChanging);
+  RunMapExitScript();
   if (!ForceBoard()) return fail();
   ZoomMapKeys keys;
   keys.pTile = static_cast<std::uint16_t>(GetMapTile(pcX, pcY));
@@ -267,8 +267,8 @@ int CGame::DoStaticZoomMap(int x, int y, std::uint16_t enemyDefId, std::uint8_t 
   subject.eTerrain = keys.eTerrain;
   subject.tTile = keys.tTile;
 
-  FlagGuard guard(mapChanging);
   if (!EnterZoomBattle(std::move(record), plan, 0)) return fail();
+  changing.reset();
   if (pc && pc->vehicle) {
     std::unique_ptr<CVehicle> left;
     const int exited = ExitVehicle(&left);
@@ -357,10 +357,12 @@ int CGame::DoDynamicZoomMap(int cx, int cy, std::uint16_t defId, int pcEdge, int
   const std::uint8_t savedFacing = zoomSavedFacing;
   if (displayMode == kMapModeFirstPerson) zoomSavedFacing = facing;
 
-  FlagGuard guard(mapChanging);
-  if (!EnterZoomBattle(std::move(record), plan, enemyEdge)) {
-    zoomSavedFacing = savedFacing;
-    return fail();
+  {
+    FlagGuard guard(mapChanging);
+    if (!EnterZoomBattle(std::move(record), plan, enemyEdge)) {
+      zoomSavedFacing = savedFacing;
+      return fail();
+    }
   }
   RunZoomStartScripts(&subject, zmStartScript);
   RedrawAll();

@@ -37,6 +37,13 @@ CCreature* WorldCreature(const CGame& g, std::uint16_t listId) {
 }  // namespace
 
 int CGame::ReturnFromZoomMap() {
+  // Not from an exit script of a change under way: that one would go on to
+  // leave the world map.
+  if (MapChangeRefused("ReturnFromZoomMap")) return 0;
+  return LoadZoomReturnPoint();
+}
+
+int CGame::LoadZoomReturnPoint() {
   const std::uint8_t keptFacing = facing;
   int map = 0, x = 0, y = 0;
   GetExitMap(&map, &x, &y);
@@ -99,8 +106,7 @@ int CGame::ZoomAttackResult(int pcKill) {
   }
   std::unique_ptr<CVPList, void (*)(CVPList*)> left(items.release(), FreeItemList);
   mapBits |= kMapBitKeepRevList;
-  if (!ReturnFromZoomMap()) return 0;
-  zoomEnemyCount = 0;
+  if (!ReturnFromZoomMap()) return 0;  // the battle is over with the zoom map
   if (encGroup) {
     CCreature* c = WorldCreature(*this, encGroup);
     if (!c) return 0;
@@ -165,8 +171,7 @@ int CGame::ZoomRetreat(int forced) {
     if (!withdraws) survivors.reset(GetZMEncInfo());
   }
   mapBits |= kMapBitKeepRevList;
-  if (!ReturnFromZoomMap()) return 0;
-  zoomEnemyCount = 0;
+  if (!ReturnFromZoomMap()) return 0;  // the battle is over with the zoom map
   if (encGroup) {
     CCreature* c = WorldCreature(*this, encGroup);
     if (!c) return 0;

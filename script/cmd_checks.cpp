@@ -115,25 +115,6 @@ int CmdTrigger(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   return 1;
 }
 
-}  // namespace orvel
-
-namespace orvel {
-namespace {
-
-// A reload frees every trigger with its script; the one running would be
-// walked after it was freed.
-bool TriggerRunning(const CGame& game) {
-  if (!game.triggers) return false;
-  const CVPIList& list = *game.triggers;
-  for (int i = list.GetBase(); i < list.GetBase() + list.GetCount(); ++i) {
-    const auto* trigger = static_cast<const CTrigger*>(list.GetAt(i));
-    if (trigger && (trigger->flags & CTrigger::kRunning)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int CmdUtil(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 1) return ArgUnderrun(engine, "Util");
   ScriptOptions options(line, 0);
@@ -142,10 +123,7 @@ int CmdUtil(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!options.Take(1)) return ArgUnderrun(engine, "Util", "-TRIGGERLIST");
       const std::uint16_t number = ScriptWord(options.Value(0));
       if (!game.mapGameData || number == game.mapGameData->triggerList) continue;
-      if (number != 0 && TriggerRunning(game))
-        return ScriptFail(engine, "SCRIPT ERROR (Util): Trigger list in use by a running trigger");
-      game.mapGameData->triggerList = number;
-      if (number != 0 && !game.LoadMapTriggers())
+      if (!game.SwitchTriggerList(number))
         return ScriptFail(engine, "SCRIPT ERROR (Util -TRIGGERLIST): Create failed");
     } else if (options.Is("-ENCTABLE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "Util", "-ENCTABLE");

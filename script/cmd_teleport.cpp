@@ -98,7 +98,7 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   std::uint16_t map = ScriptWord(line.GetArg(0));
   int x = n > 1 ? ScriptShort(line.GetArg(1)) : -1;
   int y = n > 2 ? ScriptShort(line.GetArg(2)) : -1;
-  bool offset = false, fromExit = false;
+  bool offset = false, fromExit = false, buffering = false;
   for (ScriptOptions opt(line, 3); opt.Next();) {
     if (opt.Is("-TARGET") || opt.Is("-PC")) {
       x = opt.Is("-PC") ? game.pcX : game.scriptObjX;
@@ -142,7 +142,9 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!game.GetRandomFreePos(&x, &y, def ? def->moveClass : 0)) return engine.CommandFailed();
       offset = false;
     } else if (opt.Is("-CBUFFERING")) {
-      game.groupSwitchPending = 1;
+      // Marked once the command is sure to go ahead: a refused teleport must
+      // not make the next ordinary exit a buffering one.
+      buffering = true;
     } else {
       return InvalidOption(engine, "Teleport", opt.Word());
     }
@@ -159,8 +161,26 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     if (!CheckCell(engine, "Teleport", cx, cy, width, height)) return 0;
     // A map change may free the line and the script it belongs to: nothing
     // of either is read after it.
-    if (!game.ChangeMapPos(map, x, y, 0)) return engine.CommandFailed();
+    const std::uint8_t pending = game.groupSwitchPending;
+    const std::uint32_t visit = game.mapSerial;
+    if (buffering) game.groupSwitchPending = 1;
+    // The place returned to leaves the stack before the new map's start
+    // script, which may push or pop places of its own.
+    int exitMap = 0, exitX = 0, exitY = 0;
+    if (fromExit) {
+      game.GetExitMap(&exitMap, &exitX, &exitY);
+      game.PopExitMap();
+    }
+    if (game.ChangeMapPos(map, x, y, 0)) return 1;
+    // Refused before the map was left: the stack and the transition stay as
+    // they were.
+    if (game.mapSerial == visit) {
+      game.groupSwitchPending = pending;
+      if (fromExit) game.PushExitMap(exitMap, exitX, exitY);
+    }
+    return engine.CommandFailed();
   }
+  if (buffering) game.groupSwitchPending = 1;
   if (fromExit) game.PopExitMap();
   return 1;
 }

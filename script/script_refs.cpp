@@ -34,11 +34,13 @@ ScriptRef ScriptRef::OfCreature(CCreature* creature) {
   if (creature) {
     ref.kind = Kind::kCreature;
     ref.object = creature;
+    ref.creature = {creature->listId, creature->serial.Value(), 0};
   }
   return ref;
 }
 
 ScriptRef ScriptRefOfSlot(const CGame& game) {
+  if (game.scriptObject.GetKind() == Kind::kCreature) return ScriptRef::OfCreature(game.scriptObject.GetCreature());
   ScriptRef ref;
   ref.kind = game.scriptObject.GetKind();
   ref.object = game.scriptObject.GetObject();
@@ -49,19 +51,15 @@ ScriptRef ScriptRefOfSlot(const CGame& game) {
 void SetSlotToScriptRef(CGame& game, const ScriptRef& ref) {
   if (IsSlotObject(game, ref)) return;
   if (ref.kind == Kind::kCircleIterator || ref.kind == Kind::kLineIterator) return;
+  if (ref.kind == Kind::kCreature) {
+    game.scriptObject.SetCreature(LiveCreature(game, ref));
+    return;
+  }
   game.scriptObject.SetBorrowed(ref.kind, ref.object);
 }
 
 CCreature* LiveCreature(const CGame& game, const ScriptRef& ref) {
-  if (ref.kind != Kind::kCreature || !ref.object) return nullptr;
-  // Compared by address only: the creature may be freed already.
-  if (game.pc && game.pc->creature.get() == ref.object) return game.pc->creature.get();
-  if (game.creatures) {
-    const CVPList& list = *game.creatures;
-    for (int i = 0; i < list.GetCount(); ++i)
-      if (list.GetByIndex(i) == ref.object) return static_cast<CCreature*>(list.GetByIndex(i));
-  }
-  return nullptr;
+  return ref.kind == Kind::kCreature ? game.CreatureStillThere(ref.creature) : nullptr;
 }
 
 const CPowerContext* LivePowerContext(const CGame& game, const ScriptRef& ref) {

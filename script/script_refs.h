@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "world/map_object.h"
 #include "world/script_object_slot.h"
 
 namespace orvel {
@@ -17,6 +18,9 @@ struct CPowerContext;
 struct ScriptRef {
   ScriptObjectSlot::Kind kind = ScriptObjectSlot::Kind::kNone;
   void* object = nullptr;
+  // A creature is found again by its slot and serial (its address may
+  // already hold another).
+  HeldObject creature;
   static ScriptRef OfCreature(CCreature* creature);
 };
 

@@ -11,6 +11,7 @@
 #include "script/script_engine.h"
 #include "script/script_line.h"
 #include "script/script_loader.h"
+#include "world/creature.h"
 #include "world/flag_guard.h"
 #include "world/game.h"
 
@@ -112,6 +113,16 @@ int CGame::RunScript(std::uint16_t scriptId, std::uint8_t type) {
   }
   scriptType = 0;
   return 1;
+}
+
+int CGame::RunScriptAbout(CCreature* creature, std::uint16_t scriptId, std::uint8_t type) {
+  const HeldObject before = Hold(scriptCreature);
+  scriptCreature = creature;
+  const int ran = RunScript(scriptId, type);
+  // Outside any script the register is cleared, as after every such run;
+  // inside one it is that script's again.
+  scriptCreature = scriptDepth > 0 ? CreatureStillThere(before) : nullptr;
+  return ran;
 }
 
 int CGame::RunScript(const char* fileName, int silent) {

@@ -3,6 +3,7 @@
 // of the map's trigger list (the cell's trigger, then the zones); loading the
 // current map's trigger lists.
 #include <cstdint>
+#include <memory>
 
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
@@ -68,6 +69,58 @@ class TriggerSubject {
 
 int CheckQMapTriggersAt(CGame& g, const TriggerSubject& subject, int depth);
 
+// Where the trigger list of a generation is now: current, held by a map the
+// player left (at any place in the memory buffer), or taken out of play by
+// Util -TRIGGERLIST while one of its triggers ran; nowhere once freed.
+struct TriggerListHome {
+  CVPIList* list = nullptr;
+  CQMap* cells = nullptr;  // the quality map its cells are on; none when out of play
+  CRandomEncTable* encounters = nullptr;
+  std::uint16_t mapId = 0;  // the map that holds it; 0 when out of play
+  CTriggerLists* retired = nullptr;
+};
+
+TriggerListHome FindTriggerListHome(CGame& g, std::uint32_t generation) {
+  TriggerListHome home;
+  if (g.triggers && g.triggerListSerial == generation) {
+    home.list = g.triggers.get();
+    home.cells = g.qmap.get();
+    home.encounters = g.encTable.get();
+    home.mapId = g.CurrentMapId();
+    return home;
+  }
+  for (const std::unique_ptr<CTriggerLists>& lists : g.retiredTriggerLists) {
+    if (lists->generation != generation) continue;
+    home.list = lists->triggers;
+    home.retired = lists.get();
+    return home;
+  }
+  CVPIList* buffers = g.mapBuffers.get();
+  for (int i = 0; buffers && i < buffers->GetCount(); ++i) {
+    auto* record = static_cast<CMapBuffer*>(buffers->GetAt(i));
+    std::uint32_t held = 0;
+    CVPIList* list = GetMapBufferTriggers(record, &held);
+    if (!list || held != generation) continue;
+    home.list = list;
+    home.cells = GetMapBufferQMap(record);
+    home.encounters = GetMapBufferEncTable(record);
+    home.mapId = buffers->GetIDAt(i);
+    return home;
+  }
+  return home;
+}
+
+// A list out of play goes once none of its triggers runs any more.
+void DropRetiredLists(CGame& g, const CTriggerLists* lists) {
+  if (!lists || TriggerListRunning(lists->triggers)) return;
+  auto& retired = g.retiredTriggerLists;
+  for (auto it = retired.begin(); it != retired.end(); ++it) {
+    if (it->get() != lists) continue;
+    retired.erase(it);
+    return;
+  }
+}
+
 bool Incapacitated(const CGame& g) {
   const CCreature* me = g.PCCreature();
   return g.extraTurns != 0 || (me && me->sleep != 0);
@@ -99,6 +152,9 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
   const std::uint16_t mapId = g.CurrentMapId();
   const std::uint32_t mapSerial = g.mapSerial;
   const std::uint32_t listSerial = g.triggerListSerial;
+  // The cell it fired on, for a REMOVE after the player has gone elsewhere.
+  int firedX = 0, firedY = 0;
+  const bool fired = subject.Cell(&firedX, &firedY);
   if (trigger->redraw == 0) {
     if (g.textDisplay) g.textDisplay->SetAutoPause(0);
   } else if (g.needRedraw && !g.RedrawAll()) {
@@ -117,22 +173,10 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
   g.scriptType = kScriptNone;
   g.RearmTextPause();
 
-  // Find the trigger again: in the current list while it is the one the run
-  // started with, or in the left map's list while that is held in memory.
+  // Find the trigger again, in its own list wherever that is now.
   const bool mapChanged = g.mapSerial != mapSerial || g.CurrentMapId() != mapId;
-  CVPIList* list = nullptr;
-  std::uint32_t generation = 0;
-  CMapBuffer* buffer = nullptr;
-  if (!mapChanged) {
-    list = g.triggers.get();
-    generation = g.triggerListSerial;
-  } else {
-    int exitMap = 0, ex = 0, ey = 0;
-    g.GetExitMap(&exitMap, &ex, &ey);
-    buffer = exitMap == mapId ? g.GetExitMapBuffer() : nullptr;
-    if (buffer) list = GetMapBufferTriggers(buffer, &generation);
-  }
-  if (list && generation == listSerial) trigger = FindTrigger(list, id);
+  const TriggerListHome home = FindTriggerListHome(g, listSerial);
+  if (home.list) trigger = FindTrigger(home.list, id);
   if (!trigger) {
     if (mapChanged) DbgLog("DBG (CheckPosTriggers): Script deleted after load");
     FreeScript(script);
@@ -147,26 +191,30 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
   } else {
     DbgLog("DBG (CheckPosTriggers): Script done flag not set due to state INCOMPLETE");
   }
-  if (trigger->flags & CTrigger::kRemove) {
+  // A list out of play places no cells: its REMOVE has nothing to clear.
+  if ((trigger->flags & CTrigger::kRemove) && !home.retired) {
     if (state == kStateInc) {
       DbgLog("DBG (CheckPosTriggers): Script remove not done due to state INCOMPLETE");
     } else {
       int x = 0, y = 0;
-      CQMap* cells = g.qmap.get();
-      CRandomEncTable* table = g.encTable.get();
-      bool haveCell = subject.Cell(&x, &y);
-      if (buffer) {
+      bool haveCell = false;
+      if (!mapChanged) {
+        haveCell = subject.Cell(&x, &y);
+      } else {
+        // Away from its map: the place the player left it by, when the
+        // exit-map stack holds it, else the cell it fired on.
         int exitMap = 0;
         g.GetExitMap(&exitMap, &x, &y);
-        cells = GetMapBufferQMap(buffer);
-        table = GetMapBufferEncTable(buffer);
-        haveCell = true;
+        haveCell = exitMap == home.mapId;
+        if (!haveCell && fired) x = firedX, y = firedY, haveCell = true;
       }
-      if (haveCell && cells) cells->SetTrigger(0, x, y, -1, -1);
-      if (table) table->DecEncCount();
+      if (haveCell && home.cells) home.cells->SetTrigger(0, x, y, -1, -1);
+      if (home.encounters) home.encounters->DecEncCount();
     }
   }
-  if (g.triggerRecheck) {
+  DropRetiredLists(g, home.retired);
+  // A recheck is of the cell on the trigger's own map.
+  if (g.triggerRecheck && !mapChanged && !home.retired) {
     if (depth >= kMaxRecheckDepth) {
       PrintLineF("ERROR (CheckPosTriggers): Trigger recheck nested too deeply (trigger %d)", id);
     } else {
@@ -253,7 +301,7 @@ int CGame::CheckPosTriggers(CMapObject* object, std::uint16_t id) {
 int CGame::LoadMapTriggers() {
   FreeTriggerList(triggers.release());
   FreeZoneList(triggerZones.release());
-  ++triggerListSerial;
+  triggerListSerial = ++lastTriggerListSerial;
   const int number = mapGameData ? mapGameData->triggerList : 0;
   if (number == 0) return 1;
   CVPList* zones = nullptr;
@@ -265,6 +313,22 @@ int CGame::LoadMapTriggers() {
   triggers.reset(list);
   triggerZones.reset(zones);
   return LoadSavedTriggerList(dataSet, number, triggers.get(), qmap.get());
+}
+
+int CGame::SwitchTriggerList(std::uint16_t number) {
+  if (!mapGameData) return 1;
+  mapGameData->triggerList = number;
+  if (number == 0) return 1;
+  // A trigger of the lists in play runs this: it is found again in them when
+  // it returns, and they go then.
+  if (TriggerListRunning(triggers.get())) {
+    auto lists = std::make_unique<CTriggerLists>();
+    lists->generation = triggerListSerial;
+    lists->triggers = triggers.release();
+    lists->zones = triggerZones.release();
+    retiredTriggerLists.push_back(std::move(lists));
+  }
+  return LoadMapTriggers();
 }
 
 int CGame::GetTriggerNPCTerrain(std::uint16_t triggerId) {

@@ -402,6 +402,20 @@ void FreeZoneList(CVPList* list) {
   delete list;
 }
 
+CTriggerLists::~CTriggerLists() {
+  FreeTriggerList(triggers);
+  FreeZoneList(zones);
+}
+
+bool TriggerListRunning(const CVPIList* list) {
+  if (!list) return false;
+  for (int i = list->GetBase(); i < list->GetBase() + list->GetCount(); ++i) {
+    const auto* trigger = static_cast<const CTrigger*>(list->GetAt(i));
+    if (trigger && (trigger->flags & CTrigger::kRunning)) return true;
+  }
+  return false;
+}
+
 void MakeTrigSavePath(char* out, std::size_t size, int dataSet, int number) {
   std::snprintf(out, size, "%s%d\\trigsave%d.dat", GetSaveDirBase(), dataSet, number);
 }

@@ -24,6 +24,22 @@ CVPIList* LoadTriggerListNum(int dataSet, int number, CQMap* qmap, CVPList** out
 void FreeTriggerList(CVPIList* list);
 void FreeZoneList(CVPList* list);
 
+// A trigger and a zone list taken out of play with the generation they were
+// loaded under (CGame::triggerListSerial), owned until destroyed.
+struct CTriggerLists {
+  CTriggerLists() = default;
+  ~CTriggerLists();
+  CTriggerLists(const CTriggerLists&) = delete;
+  CTriggerLists& operator=(const CTriggerLists&) = delete;
+
+  std::uint32_t generation = 0;
+  CVPIList* triggers = nullptr;
+  CVPList* zones = nullptr;
+};
+
+// Whether a trigger of the list is running its script now.
+bool TriggerListRunning(const CVPIList* list);
+
 // "<save slot>\trigsave<number>.dat".
 void MakeTrigSavePath(char* out, std::size_t size, int dataSet, int number);
 // Writes the state of the list and the cell triggers: 1, or 0 when the file

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "framework/folder_swap.h"
+#include "framework/folder_journal.h"
 #include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array_set.h"
@@ -97,7 +97,7 @@ int CGameUI::Init() {
   if (!configRead) PrintLineF("ERROR: Unable to read config file \"%s\"", triedConfig.c_str());
   // A save or slot replacement that a kill cut short is finished or rolled
   // back before anything reads the save folder.
-  RecoverFolderSwaps("save");
+  RecoverFolders("save");
   LoadGameState();
   ReturnToMainMenu();
   return 1;

@@ -9,6 +9,7 @@
 #include "framework/b_list.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_journal.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -410,16 +411,20 @@ int CheatResetGame(CGame& game) {
 int CheatReloadMap(CGame& game) {
   const int x = game.pcX, y = game.pcY;
   const std::uint16_t mapId = game.CurrentMapId();
-  char path[kPathSize];
-  MakeMapSavePath(path, sizeof path, game.dataSet, mapId);
-  RemoveFile(path);
-  if (GetSavedMapPath(path, sizeof path, game.dataSet, mapId)) RemoveFile(path);
-  if (game.mapGameData && game.mapGameData->triggerList) {
-    MakeTrigSavePath(path, sizeof path, game.dataSet, game.mapGameData->triggerList);
-    RemoveFile(path);
-  }
-  MakeQMapStackPath(path, sizeof path, game.dataSet, mapId);
-  RemoveFile(path);
+  // The map's saved files go together, so a kill never leaves half of them.
+  WriteSlotAtOnce(game.dataSet, [&] {
+    char path[kPathSize];
+    MakeMapSavePath(path, sizeof path, game.dataSet, mapId);
+    RemoveJournaledFile(path);
+    if (GetSavedMapPath(path, sizeof path, game.dataSet, mapId)) RemoveJournaledFile(path);
+    if (game.mapGameData && game.mapGameData->triggerList) {
+      MakeTrigSavePath(path, sizeof path, game.dataSet, game.mapGameData->triggerList);
+      RemoveJournaledFile(path);
+    }
+    MakeQMapStackPath(path, sizeof path, game.dataSet, mapId);
+    RemoveJournaledFile(path);
+    return true;
+  });
   game.itemSecurityPending = 0;
   if (!game.LoadMap(mapId)) return 0;
   if (x >= 0 && y >= 0 && x < game.mapWidth && y < game.mapHeight) {

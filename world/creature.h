@@ -60,6 +60,9 @@ class CCreature : public CMapObject {
   std::uint8_t stateFlags = 0;
   std::uint8_t groupId = 0;
   std::uint16_t credit = 0;
+  // Set while its kill script runs (never saved): the turns that script may
+  // pass leave it be, and no blow kills it a second time.
+  bool dying = false;
 };
 
 // Plain copy of every field. 1; 0 without both creatures.

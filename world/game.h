@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/string_utils.h"
 #include "rules/pc_morale.h"
@@ -27,6 +28,7 @@ class CScreenImage;
 class CTileSet;
 class CBArraySet;
 class CBArray;
+class CFolderJournal;
 class CTileMap;
 class CQMap;
 class CVPList;
@@ -39,6 +41,7 @@ class CTerrainGroupTable;
 class CRandomEncTable;
 class CRandomEncEntry;
 struct ZMEncInfo;
+struct CTriggerLists;
 struct ZoomEnemyPlan;
 struct ZMScriptSubject;
 struct CZMEnterOptions;
@@ -217,6 +220,8 @@ class CGame {
   CCreature* CreatureStillThere(const HeldObject& held) const;
   CVehicle* VehicleStillThere(const HeldObject& held) const;
   CItem* MapItemStillThere(const HeldObject& held) const;
+  // An item of the player's inventory held likewise.
+  CItem* InvItemStillThere(const HeldObject& held) const;
   int RemoveAllCreatures();
   int VerifyCreatureList();
   int ApplyLocationList();
@@ -231,6 +236,12 @@ class CGame {
   // The stored survivors of that encounter group go (rules/zoom_return.cpp).
   int RemoveZMEncInfo(std::uint16_t creatureId);
   int RunScript(std::uint16_t scriptId, std::uint8_t type);
+  // RunScript of a number with scriptCreature naming the creature the
+  // script is about (one killed, one talked to). Afterwards the register is
+  // cleared, or, when the run was nested in another script, goes back to the
+  // creature it named before while that one is still there, so a nested
+  // kill or talk does not take its caller's creature away.
+  int RunScriptAbout(CCreature* creature, std::uint16_t scriptId, std::uint8_t type);
   // Save slots, new game, save and load (world/game_saves.cpp,
   // world/game_save_dat.cpp, world/game_new.cpp, world/game_play_start.cpp).
   int SaveGameDat();
@@ -242,6 +253,11 @@ class CGame {
   // 1 when the current map lets the game be saved (or has no game data).
   bool MapSaveAllowed() const;
   int PrepNewGame();
+  // The new game's replacement of the slot: opened before PrepNewGame and
+  // committed once the player character is written, each with PrepNewGame's
+  // error line when it fails.
+  int BeginNewSlot(CFolderJournal& journal);
+  int CommitNewSlot(CFolderJournal& journal);
   int NewGameDChar();
   int NewGameCreateChar();
   int LoadCurrentGame();
@@ -261,8 +277,9 @@ class CGame {
   void PlacePCCreature();
   // The three position-trigger checks on the player's creature.
   void RunPositionTriggers();
-  // The current map's start script, when it has one.
+  // The current map's start and exit scripts, when it has them.
   void RunMapStartScript();
+  void RunMapExitScript();
   // The player record at game load and its derived values
   // (rules/pc_attributes.cpp); the data set's template (ui/pc_template.cpp).
   int CreatePC();
@@ -279,6 +296,10 @@ class CGame {
   int CheckMapObjTriggers(CMapObject* object);
   int CheckQMapTriggers(CMapObject* object);
   int CheckPosTriggers(CMapObject* object, std::uint16_t id);
+  // The current map takes trigger list n (0: keeps the lists it has); the
+  // lists replaced are freed, or kept until a trigger of theirs that is
+  // running returns. 0 when the new list cannot be loaded.
+  int SwitchTriggerList(std::uint16_t number);
 
   // Character creation (ui/character_creation.cpp, the full-screen forms in
   // ui/character_creation_forms.cpp). Results: 1 done, 2 cancelled, 0 failed.
@@ -813,9 +834,14 @@ class CGame {
   TerrainEffectPoints terrainEffectPoints;
   std::uint8_t terrainTimer[3] = {0, 0, 0};
   std::uint8_t triggerRecheck = 0;
-  // Moves whenever the trigger list is replaced, so a trigger is found again
-  // after its script only in the list it came from.
+  // The generation of the current trigger list: every list loaded gets a
+  // new one, which stays with it into a map buffer and back, so a trigger
+  // is found again after its script only in the list it came from.
   std::uint32_t triggerListSerial = 0;
+  std::uint32_t lastTriggerListSerial = 0;
+  // Lists that Util -TRIGGERLIST replaced while one of their triggers ran;
+  // each goes when the last of its running triggers returns.
+  std::vector<std::unique_ptr<CTriggerLists>> retiredTriggerLists;
 
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id
@@ -885,7 +911,7 @@ class CGame {
   int VMSetAltDisplay();
   bool IsViewMapUsable() const;
   int OpenViewMap();
-  // The overlay array lent to the view map goes back to the overhead display.
+  // The view map stops showing the overlay it borrowed from the active display.
   int ReturnViewMapOverlay();
   int DrawViewMap();
   int ShowImageFile(const char* name, CBArray* image);
@@ -919,8 +945,9 @@ class CGame {
   int SwitchGroupBuffer();
   int GroupBufferMap();
   void SwapMapState(CMapBuffer& record);
-  // Writes a buffered map, or every one, into the save slot.
-  int SaveBufferedMap(CMapBuffer& record);
+  // Writes a buffered map (without its trigger state when withTriggers is
+  // false), or every one from the oldest to the newest, into the save slot.
+  int SaveBufferedMap(CMapBuffer& record, bool withTriggers = true);
   int SaveBufferedMaps();
   // Frees the slot the next record goes to, writing its map out first.
   void EvictRingSlot();
@@ -929,6 +956,9 @@ class CGame {
   int LoadMap(std::uint16_t id);
   // LoadMap with the map record already read (null: read it).
   int LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record);
+  // Called as another map takes the current one's place: what was held of
+  // the old one (by mapSerial) is stale, and a zoom-map battle is over.
+  void MapReplaced();
   int ReadMapRecord(std::uint16_t id);
   int InstallMapRecord(std::unique_ptr<CTileMap> record);
   // The cells, size, player cell and facing of the installed map record.
@@ -944,8 +974,8 @@ class CGame {
   int SaveMapFile();
   int SaveMapToGroupBuffer(std::uint16_t group);
   // The current map's part of a save: its cells, file, triggers, stacking
-  // order and enemy groups.
-  int SaveCurrentMap();
+  // order and enemy groups (the trigger state only withTriggers).
+  int SaveCurrentMap(bool withTriggers = true);
   std::uint16_t CurrentMapId() const;
   const char* CurrentMapGameDataName() const;
   // The map game data's FBUFFER (world/game_objects.cpp).
@@ -1110,8 +1140,13 @@ class CGame {
   // a rate in percent when rate is not 0.
   float GetPriceFactor(std::uint8_t rate) const;
 
-  // Set while ChangeMapPos leaves one map and enters another.
+  // Set while a map change runs the old map's exit script, leaves it and
+  // loads the new one: a second change then would leave a map half entered.
+  // The new map's start script runs after, and may send the player on.
   std::uint8_t mapChanging = 0;
+  // True, after "ERROR (<who>): A map change is already in progress", while
+  // another map change is in those steps.
+  bool MapChangeRefused(const char* who);
   // Counts map changes, so a turn can tell that a script moved the player.
   std::uint32_t mapSerial = 0;
 
@@ -1121,6 +1156,8 @@ class CGame {
   // Takes the survivors, leaves the world map and enters the zoom map with
   // its enemies; on failure the player is back where the fight began.
   int EnterZoomBattle(std::unique_ptr<CTileMap> record, ZoomEnemyPlan& plan, int edge);
+  // ReturnFromZoomMap's steps, for a change already under way.
+  int LoadZoomReturnPoint();
   int AbandonZoomEntry(ZMEncInfo* survivors);
   void RunZoomStartScripts(ZMScriptSubject* subject, std::uint16_t zmStartScript);
   int EscapeRoll();

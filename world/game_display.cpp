@@ -386,9 +386,14 @@ int CGame::OpenViewMap() {
   bool ok = viewMapDisplay->SetMap(tileMap.get()) != 0;
   if (ok) {
     viewMapDisplay->SetCenterFraction(0.5f, 0.5f);
-    // The view map holds the overhead overlay while it is open; closing it
-    // gives the array back (ReturnViewMapOverlay).
-    if (displayMode != 2 && ohDisplay) viewMapDisplay->SetOverlayArray(ohDisplay->DetachOverlayArray());
+    // The view map shows the objects of the active display, which keeps its
+    // overlay: scripts go on placing objects on it while the view map is
+    // open. Closing gives the borrow back (ReturnViewMapOverlay).
+    if (displayMode == 2) {
+      if (fpDisplay) viewMapDisplay->BorrowOverlayArray(fpDisplay->Overlay());
+    } else if (ohDisplay) {
+      viewMapDisplay->BorrowOverlayArray(ohDisplay->Overlay());
+    }
     ClearDisplay();
     ok = DrawViewMap() != 0;
   }
@@ -405,13 +410,7 @@ int CGame::OpenViewMap() {
 
 int CGame::ReturnViewMapOverlay() {
   if (!viewMapDisplay) return 0;
-  CBArray* overlay = viewMapDisplay->DetachOverlayArray();
-  if (!overlay) return 1;
-  if (ohDisplay && !ohDisplay->GetOverlayArray()) {
-    ohDisplay->SetOverlayArray(overlay);
-  } else {
-    delete overlay;  // the overhead display made a new one meanwhile
-  }
+  viewMapDisplay->ReturnOverlayArray();
   return 1;
 }
 

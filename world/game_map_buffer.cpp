@@ -63,19 +63,36 @@ int CGame::MemoryBufferMap() {
   return 1;
 }
 
+namespace {
+
+// The trigger-list number whose state file a map writes (0: none).
+std::uint16_t TriggerListOf(const CMapGameData* data) { return data ? data->triggerList : 0; }
+
+}  // namespace
+
 void CGame::EvictRingSlot() {
   int slot = mapBuffers->GetCursor();
   if (slot >= mapBuffers->GetCount()) slot = mapBuffers->GetBase();
   auto* oldest = static_cast<CMapBuffer*>(mapBuffers->GetAt(slot));
   if (!oldest) return;
+  // The oldest map's trigger state is older than that of every other map
+  // with its trigger list; where one of those is saved, it is not
+  // overwritten with it.
+  const std::uint16_t list = TriggerListOf(oldest->mapGameData.get());
+  bool newerSaved = list && mapGameData && mapGameData->save && TriggerListOf(mapGameData.get()) == list;
+  for (int i = mapBuffers->GetBase(); list && !newerSaved && i < mapBuffers->GetCount(); ++i) {
+    const auto* other = static_cast<const CMapBuffer*>(mapBuffers->GetAt(i));
+    newerSaved = other && other != oldest && other->mapGameData && other->mapGameData->save &&
+                 TriggerListOf(other->mapGameData.get()) == list;
+  }
   // The ring is full: the oldest map goes to the save slot, not to nothing.
-  if (!SaveBufferedMap(*oldest))
+  if (!WriteSlotAtOnce(dataSet, [&] { return SaveBufferedMap(*oldest, !newerSaved) != 0; }))
     PrintLineF("ERROR: Failed to save buffered map %d", oldest->tileMap ? oldest->tileMap->mapId : 0);
   mapBuffers->RemoveAt(slot);
   delete oldest;
 }
 
-int CGame::SaveBufferedMap(CMapBuffer& record) {
+int CGame::SaveBufferedMap(CMapBuffer& record, bool withTriggers) {
   // Only a map that leaving would have saved: the write was put off while
   // the map stayed in memory.
   if (!record.tileMap || !record.mapGameData || !record.mapGameData->save) return 1;
@@ -85,7 +102,7 @@ int CGame::SaveBufferedMap(CMapBuffer& record) {
   pausedCreature = static_cast<std::uint16_t>(mapGameData->crTurn);
   // The wind of the current map is not this map's.
   windNow = 0;
-  const int result = SaveCurrentMap();
+  const int result = SaveCurrentMap(withTriggers);
   windNow = wind;
   pausedCreature = paused;
   SwapMapState(record);
@@ -94,8 +111,13 @@ int CGame::SaveBufferedMap(CMapBuffer& record) {
 
 int CGame::SaveBufferedMaps() {
   if (!mapBuffers) return 1;
-  for (int i = 0; i < mapBuffers->GetCount(); ++i) {
-    auto* record = static_cast<CMapBuffer*>(mapBuffers->GetAt(i));
+  // From the oldest record to the newest (the ring's next slot holds the
+  // oldest), so where two share a trigger state file the newer state stays.
+  const int base = mapBuffers->GetBase(), slots = mapBuffers->GetCount() - base;
+  int start = mapBuffers->GetCursor();
+  if (start < base || start >= mapBuffers->GetCount()) start = base;
+  for (int k = 0; k < slots; ++k) {
+    auto* record = static_cast<CMapBuffer*>(mapBuffers->GetAt(base + (start - base + k) % slots));
     if (record && !SaveBufferedMap(*record)) return 0;
   }
   return 1;
@@ -111,6 +133,9 @@ int CGame::RestoreMapBuffer(CMapBuffer* record) {
   if (!SetDisplayMode(mode)) return 0;
   if (!SetDisplayMap(map)) return 0;
   SwapMapState(*record);
+  // The restored trigger list keeps its generation: a trigger that sent the
+  // player away is found in it again.
+  std::swap(triggerListSerial, record->triggerListSerial);
   CBArray* overlay = record->overlay.release();
   groupBufferId = mapGameData->group;
   TakeMapStart();
@@ -123,7 +148,6 @@ int CGame::RestoreMapBuffer(CMapBuffer* record) {
   }
   // The record now holds what was current before; the caller destroys it
   // with the record.
-  ++triggerListSerial;
   CheckTCRevList();
   return StartMap();
 }
@@ -140,7 +164,7 @@ int CGame::SwitchGroupBuffer() {
     DbgLog("Deleting group buffer %d", groupBufferId);
     // The maps of the old group that were left without a save keep their
     // state in the save slot.
-    if (!SaveBufferedMaps()) PrintLine("ERROR: Failed to save game");
+    if (!WriteSlotAtOnce(dataSet, [this] { return SaveBufferedMaps() != 0; })) PrintLine("ERROR: Failed to save game");
     FreeMapBuffers(mapBuffers.get());
     if (groupBufferOpen) {
       DeleteBufferDir(groupBufferId);
@@ -153,6 +177,10 @@ int CGame::SwitchGroupBuffer() {
     DbgLog("Creating group buffer %d", g);
     CreateBufferDir(g);
     groupBufferOpen = 1;
+  } else if (g != 0) {
+    // A folder of the group that a run cut short by a kill left behind holds
+    // none of this game's maps; a later map of the group would read it.
+    DeleteBufferDir(g);
   }
   groupBufferId = g;
   return 1;

@@ -60,11 +60,12 @@ int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
   if (mapBuffers && mapBuffers->FindPos(id, &pos)) {
     DbgLog("Loading from memory buffer map %d", id);
     auto* buffered = static_cast<CMapBuffer*>(mapBuffers->GetAt(pos));
+    // A failed restore has changed nothing.
     if (!RestoreMapBuffer(buffered)) return 0;
+    MapReplaced();
     mapBuffers->RemoveAt(pos);
     delete buffered;  // with the layers of the map it replaced
     mapBits |= kMapBitFromBuffer;
-    ++mapSerial;
     return 1;
   }
   if (record) {
@@ -74,10 +75,18 @@ int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
   } else if (!ReadMapRecord(id)) {
     return 0;
   }
+  // The map left is gone from here on, even when its successor's set-up
+  // fails.
+  MapReplaced();
   if (!InitMap()) return 0;
   mapBits &= static_cast<std::uint8_t>(~kMapBitFromBuffer);
-  ++mapSerial;
   return 1;
+}
+
+void CGame::MapReplaced() {
+  ++mapSerial;
+  // A battle is fought on its zoom map: any way off it ends the battle.
+  zoomEnemyCount = 0;
 }
 
 int CGame::ReadMapRecord(std::uint16_t id) {
@@ -217,12 +226,7 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
   const std::uint8_t oldFacing = facing;
   const bool change = map != 0 && map != CurrentMapId();
   if (change) {
-    // An exit or start script that moves the player again would leave a map
-    // half entered.
-    if (mapChanging) {
-      PrintLine("ERROR (ChangeMapPos): A map change is already in progress");
-      return 0;
-    }
+    if (MapChangeRefused("ChangeMapPos")) return 0;
     // The target is read before the current map is left, so a missing map
     // or cell leaves the player where they were.
     std::unique_ptr<CTileMap> record;
@@ -238,11 +242,13 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
       PrintLineF("ERROR (ChangeMapPos): Position %d,%d is outside map %d", x, y, map);
       return 0;
     }
-    FlagGuard guard(mapChanging);
-    if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
-    if (!LeaveMap(0)) return 0;
-    ArmItemSecurityCheck();
-    if (!LoadMapRecord(map, std::move(record))) return 0;
+    {
+      FlagGuard guard(mapChanging);
+      RunMapExitScript();
+      if (!LeaveMap(0)) return 0;
+      ArmItemSecurityCheck();
+      if (!LoadMapRecord(map, std::move(record))) return 0;
+    }
     mapLoadType = 3;
     if (x >= 0 && x < mapWidth) pcX = x;
     if (y >= 0 && y < mapHeight) pcY = y;
@@ -252,7 +258,7 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
     } else if (!SetDisplayPos(pcX, pcY)) {
       return 0;
     }
-    if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
+    RunMapStartScript();
   } else {
     if (x >= mapWidth || y >= mapHeight) {
       PrintLineF("ERROR (ChangeMapPos): Position %d,%d is outside map %d", x, y, CurrentMapId());
@@ -267,6 +273,12 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
   FlushTerrainDelay();
   PlacePCCreature();
   return 1;
+}
+
+bool CGame::MapChangeRefused(const char* who) {
+  if (!mapChanging) return false;
+  PrintLineF("ERROR (%s): A map change is already in progress", who);
+  return true;
 }
 
 int CGame::GetMapSize(std::uint16_t map, int* width, int* height) {
@@ -311,20 +323,16 @@ int CGame::LeaveMap(int force) {
 
 int CGame::SaveMapFile() {
   if (!mapGameData) return 0;
-  std::uint16_t id = CurrentMapId();
   mapGameData->encCount = CurrentEncCount();
   mapGameData->crTurn = static_cast<std::int16_t>(pausedCreature);
   if (windNow) mapGameData->wind = windNow;
-  if (!SaveMapGameDatSave(mapGameData.get(), dataSet, id)) return 0;
-  return SaveObjectListSave(creatures.get(), 'C', dataSet, id) && SaveObjectListSave(vehicles.get(), 'V', dataSet, id) &&
-         SaveObjectListSave(items.get(), 'I', dataSet, id);
+  // Head and lists in one pass, so the file never holds half a map.
+  return SaveMapObjectFileSave(mapGameData.get(), creatures.get(), vehicles.get(), items.get(), dataSet,
+                               CurrentMapId());
 }
 
 int CGame::SaveMapToGroupBuffer(std::uint16_t group) {
-  std::uint16_t id = CurrentMapId();
-  if (!CreateOLBufferFile(group, id)) return 0;
-  return SaveObjectListBuffer(creatures.get(), 'C', group, id) && SaveObjectListBuffer(vehicles.get(), 'V', group, id) &&
-         SaveObjectListBuffer(items.get(), 'I', group, id);
+  return SaveMapObjectFileBuffer(creatures.get(), vehicles.get(), items.get(), group, CurrentMapId());
 }
 
 }  // namespace orvel

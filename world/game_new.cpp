@@ -2,6 +2,7 @@
 // into it, from the data set's template or from character creation.
 #include <memory>
 
+#include "framework/folder_journal.h"
 #include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/def_records.h"
@@ -12,7 +13,9 @@
 namespace orvel {
 
 int CGame::NewGameDChar() {
-  if (!PrepNewGame()) {
+  // The new slot goes in with the player character in it, in one step.
+  CFolderJournal slot;
+  if (!BeginNewSlot(slot) || !PrepNewGame()) {
     PrintLine("ERROR (NewGameDChar): PrepNewGame failed");
     return 0;
   }
@@ -56,6 +59,10 @@ int CGame::NewGameDChar() {
     return 0;
   }
   record.reset();
+  if (!CommitNewSlot(slot)) {
+    PrintLine("ERROR (NewGameDChar): PrepNewGame failed");
+    return 0;
+  }
   if (!LoadCurrentGame()) {
     PrintLine("ERROR (NewGameDChar): LoadCurrentGame failed");
     return 0;
@@ -65,17 +72,16 @@ int CGame::NewGameDChar() {
 }
 
 int CGame::NewGameCreateChar() {
-  if (!PrepNewGame()) return 0;
+  CFolderJournal slot;
+  if (!BeginNewSlot(slot) || !PrepNewGame()) return 0;
   CPC* made = nullptr;
-  int result = CreateCharacter(&made);
-  if (result == 1) {
-    delete made;
-    if (!LoadCurrentGame()) return 0;
-    mapLoadType = 2;
-    return 1;
-  }
+  const int result = CreateCharacter(&made);
   delete made;
-  return result == 2 ? 2 : 0;
+  // A cancelled or failed creation drops the new slot: the old game stays.
+  if (result != 1) return result == 2 ? 2 : 0;
+  if (!CommitNewSlot(slot) || !LoadCurrentGame()) return 0;
+  mapLoadType = 2;
+  return 1;
 }
 
 }  // namespace orvel

@@ -21,11 +21,13 @@
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
+#include "world/inventory.h"
 #include "world/item.h"
 #include "world/keyword_tables.h"
 #include "world/location.h"
 #include "world/map_game_data.h"
 #include "world/object_list_file.h"
+#include "world/pc.h"
 #include "world/q_map.h"
 #include "world/vehicle.h"
 
@@ -166,6 +168,11 @@ CVehicle* CGame::VehicleStillThere(const HeldObject& held) const {
 }
 
 CItem* CGame::MapItemStillThere(const HeldObject& held) const { return HeldObjectInList<CItem>(items.get(), held); }
+
+CItem* CGame::InvItemStillThere(const HeldObject& held) const {
+  const CGInventory* inventory = pc ? pc->inventory.get() : nullptr;
+  return inventory ? HeldObjectInList<CItem>(inventory->items.get(), held) : nullptr;
+}
 
 CCreature* CGame::GetCreatureAt(int x, int y, int resolve) {
   return GetNodeCreature(GetCellTopObject(x, y, kObjCreature, resolve));

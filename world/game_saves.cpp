@@ -5,6 +5,7 @@
 
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_journal.h"
 #include "framework/folder_swap.h"
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
@@ -35,26 +36,42 @@ void CGame::SetMapSaveAllowed(std::uint8_t value) {
 
 bool CGame::MapSaveAllowed() const { return !mapGameData || mapGameData->save != 0; }
 
-int CGame::PrepNewGame() {
+namespace {
+
+void ReportNewSlotFailure(const char* slot) {
+  if (FileExists(slot))
+    PrintLineF("ERROR (PrepNewGame): Could not delete %s", slot);
+  else
+    PrintLineF("ERROR (PrepNewGame): Could not create %s", slot);
+}
+
+}  // namespace
+
+int CGame::BeginNewSlot(CFolderJournal& journal) {
   if (!VerifyCreateBaseDirs()) return 0;
   RecoverSaveFolders();
   char slot[kSavePathSize];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
-  // The old slot is swapped for the new one, made beside it with its
-  // version file, and deleted after: a kill half-way leaves the old game or
-  // the new slot, never half of one.
-  const char* version = saveVersion.get();
-  if (!ReplaceFolder(slot, [version](const char* folder) {
-        if (version) SaveVersionFileDir(folder, version);
-        return true;
-      })) {
-    if (FileExists(slot))
-      PrintLineF("ERROR (PrepNewGame): Could not delete %s", slot);
-    else
-      PrintLineF("ERROR (PrepNewGame): Could not create %s", slot);
-    return 0;
-  }
-  return 1;
+  // The old slot is replaced by what the new game writes before the commit:
+  // a kill or a failure on the way leaves the old game, never half of one.
+  if (journal.Begin(slot, true)) return 1;
+  ReportNewSlotFailure(slot);
+  return 0;
+}
+
+int CGame::CommitNewSlot(CFolderJournal& journal) {
+  if (journal.Commit()) return 1;
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, dataSet);
+  ReportNewSlotFailure(slot);
+  return 0;
+}
+
+int CGame::PrepNewGame() {
+  CFolderJournal journal;
+  if (!BeginNewSlot(journal)) return 0;
+  if (saveVersion) SaveVersionFileSlot(dataSet, saveVersion.get());
+  return CommitNewSlot(journal);
 }
 
 int CGame::LoadCurrentGame() {
@@ -176,24 +193,30 @@ int CGame::CheckSaveVersion(const char* saveFolder) {
 int CGame::SaveGame() {
   const std::uint16_t mapId = CurrentMapId();
   DbgLog("Saving map %d", mapId);
-  if (saveVersion && !SaveVersionFileSlot(dataSet, saveVersion.get())) return 0;
   if (pc) {
     pc->map = mapId;
     PlacePCCreature();
   }
-  if (!SaveGameDat()) return 0;
-  if (!pc || !SavePC(pc.get(), dataSet)) return 0;
-  // Maps held in memory are part of the game too.
-  return SaveCurrentMap() && SaveBufferedMaps();
+  // Every file of the save reaches the slot together or none does.
+  return WriteSlotAtOnce(dataSet, [this] {
+    if (saveVersion && !SaveVersionFileSlot(dataSet, saveVersion.get())) return false;
+    if (!SaveGameDat()) return false;
+    if (!pc || !SavePC(pc.get(), dataSet)) return false;
+    // Maps held in memory are part of the game too. The current map goes
+    // last: where it shares its trigger state file with one of them, its own
+    // state is the one that stays.
+    return SaveBufferedMaps() && SaveCurrentMap();
+  });
 }
 
-int CGame::SaveCurrentMap() {
+int CGame::SaveCurrentMap(bool withTriggers) {
   const std::uint16_t mapId = CurrentMapId();
   if (mapTilesChanged && !SaveMap(tileMap.get(), dataSet)) return 0;
   if (!SaveMapFile()) return 0;
   char slot[kSavePathSize];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
-  if (!SaveTriggerList(dataSet, mapGameData ? mapGameData->triggerList : 0, triggers.get(), qmap.get()))
+  if (withTriggers &&
+      !SaveTriggerList(dataSet, mapGameData ? mapGameData->triggerList : 0, triggers.get(), qmap.get()))
     return 0;
   if (!SaveQMapStackOrder(slot, mapId)) return 0;
   return SaveZMEncList(dataSet, mapId, zmEncList.get());
@@ -262,6 +285,10 @@ void CGame::PlacePCCreature() {
 
 void CGame::RunMapStartScript() {
   if (mapGameData && mapGameData->startScript) RunScript(mapGameData->startScript, kScriptStart);
+}
+
+void CGame::RunMapExitScript() {
+  if (mapGameData && mapGameData->exitScript) RunScript(mapGameData->exitScript, kScriptExit);
 }
 
 void CGame::RunPositionTriggers() {

@@ -181,10 +181,8 @@ std::unique_ptr<CMapGameData> LoadMapGameDatSave(int dataSet, int mapId) {
   return LoadFromPath(path, dataSet);
 }
 
-namespace {
-
 // The head in its fixed order; a field at its default writes nothing.
-void WriteHead(std::FILE* f, const CMapGameData& d) {
+void WriteMapGameDat(std::FILE* f, const CMapGameData& d) {
   auto line = [f](const char* key, int value) {
     if (value) std::fprintf(f, "%s: %d\n", key, value);
   };
@@ -245,23 +243,15 @@ void WriteHead(std::FILE* f, const CMapGameData& d) {
   std::fprintf(f, "\n");
 }
 
-}  // namespace
-
 int SaveMapGameDat(const CMapGameData* record, const char* path) {
   CSafeFileWriter writer;
   std::FILE* f = record ? writer.Open(path) : nullptr;
   if (f) {
-    WriteHead(f, *record);
+    WriteMapGameDat(f, *record);
     if (writer.Commit()) return 1;
   }
   PrintLineF("ERROR (SaveMapGameDat): Could not open file: %s", path ? path : "");
   return 0;
-}
-
-int SaveMapGameDatSave(const CMapGameData* record, int dataSet, int mapId) {
-  char path[kSavePathSize];
-  MakeMapSavePath(path, sizeof path, dataSet, mapId);
-  return SaveMapGameDat(record, path);
 }
 
 }  // namespace orvel

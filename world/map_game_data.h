@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "framework/string_utils.h"
@@ -79,10 +80,12 @@ std::unique_ptr<CMapGameData> LoadMapGameDatDataNamed(int dataSet, const char* n
 // "save\Default<n>\map<id>.dat".
 std::unique_ptr<CMapGameData> LoadMapGameDatSave(int dataSet, int mapId);
 
-// Creates the file anew with the tag line and the fields that differ from
-// their defaults; the object lists are appended after it. 0 on failure, the
-// old file then kept.
+// The head of a saved map file: the tag line, an empty line, the fields that
+// differ from their defaults and a closing empty line.
+void WriteMapGameDat(std::FILE* f, const CMapGameData& record);
+// Creates the file anew with the head alone. 0 on failure, the old file then
+// kept. (The save slot's map files are written whole, head and object lists
+// together, by SaveMapObjectFile.)
 int SaveMapGameDat(const CMapGameData* record, const char* path);
-int SaveMapGameDatSave(const CMapGameData* record, int dataSet, int mapId);
 
 }  // namespace orvel

@@ -21,6 +21,7 @@
 #include "world/item.h"
 #include "world/keyword_tables.h"
 #include "world/location.h"
+#include "world/map_game_data.h"
 #include "world/treasure_ex_table.h"
 #include "graphics/map_set_loader.h"
 #include "platform/platform.h"
@@ -688,37 +689,12 @@ int LoadObjectListBuffer(CVPList** out, char kind, int group, int map) {
   return LoadObjectList(out, kind, path);
 }
 
-int CreateOLSaveFile(const char* path) {
-  DbgLog("Creating map save file: %s", path ? path : "");
-  CSafeFileWriter writer;
-  std::FILE* f = writer.Open(path);
-  if (f) std::fprintf(f, "%s\n", kSaveTagLine);
-  if (!f || !writer.Commit()) {
-    PrintLineF("ERROR (CreateOLSaveFile): Could not open file: %s", path ? path : "");
-    return 0;
-  }
-  return 1;
-}
+namespace {
 
-int CreateOLBufferFile(int group, int map) {
-  char path[kTokenBufferSize];
-  MakeBufferMapPath(path, sizeof path, group, map);
-  return CreateOLSaveFile(path);
-}
-
-int SaveObjectList(const char* path, const CVPList* list, char kind) {
-  if (!list) return 1;
-  if (kind != 'C' && kind != 'V' && kind != 'I') {
-    PrintLineF("ERROR (SaveObjectList): Invalid list type %c", kind);
-    return 0;
-  }
+// One section; a null list writes nothing.
+void WriteObjectListSection(std::FILE* f, const CVPList* list, char kind) {
+  if (!list) return;
   DbgLog("Saving %c list", kind);
-  CSafeFileWriter writer;
-  std::FILE* f = writer.Open(path, true);
-  if (!f) {
-    PrintLineF("ERROR (SaveObjectList): Could not open file: %s", path ? path : "");
-    return 0;
-  }
   std::fprintf(f, "%cLIST: %d\n", kind, list->GetCount());
   for (int i = 0; i < list->GetCount(); ++i) {
     const void* object = list->GetByIndex(i);
@@ -728,6 +704,23 @@ int SaveObjectList(const char* path, const CVPList* list, char kind) {
     else WriteItem(f, static_cast<const CItem*>(object));
   }
   std::fputs("END\n", f);
+}
+
+}  // namespace
+
+int SaveObjectList(const char* path, const CVPList* list, char kind) {
+  if (!list) return 1;
+  if (kind != 'C' && kind != 'V' && kind != 'I') {
+    PrintLineF("ERROR (SaveObjectList): Invalid list type %c", kind);
+    return 0;
+  }
+  CSafeFileWriter writer;
+  std::FILE* f = writer.Open(path, true);
+  if (!f) {
+    PrintLineF("ERROR (SaveObjectList): Could not open file: %s", path ? path : "");
+    return 0;
+  }
+  WriteObjectListSection(f, list, kind);
   if (!writer.Commit()) {
     PrintLineF("ERROR (SaveObjectList): Could not write file: %s", path ? path : "");
     return 0;
@@ -735,16 +728,44 @@ int SaveObjectList(const char* path, const CVPList* list, char kind) {
   return 1;
 }
 
-int SaveObjectListSave(const CVPList* list, char kind, int dataSet, int map) {
-  char path[kTokenBufferSize];
-  MakeMapSavePath(path, sizeof path, dataSet, map);
-  return SaveObjectList(path, list, kind);
+int SaveMapObjectFile(const char* path, const CMapGameData* head, const CVPList* creatures, const CVPList* vehicles,
+                      const CVPList* items) {
+  if (!head) DbgLog("Creating map save file: %s", path ? path : "");
+  CSafeFileWriter writer;
+  std::FILE* f = writer.Open(path);
+  if (!f) {
+    if (head)
+      PrintLineF("ERROR (SaveMapGameDat): Could not open file: %s", path ? path : "");
+    else
+      PrintLineF("ERROR (CreateOLSaveFile): Could not open file: %s", path ? path : "");
+    return 0;
+  }
+  if (head)
+    WriteMapGameDat(f, *head);
+  else
+    std::fprintf(f, "%s\n", kSaveTagLine);
+  WriteObjectListSection(f, creatures, 'C');
+  WriteObjectListSection(f, vehicles, 'V');
+  WriteObjectListSection(f, items, 'I');
+  if (!writer.Commit()) {
+    PrintLineF("ERROR (SaveObjectList): Could not write file: %s", path ? path : "");
+    return 0;
+  }
+  return 1;
 }
 
-int SaveObjectListBuffer(const CVPList* list, char kind, int group, int map) {
+int SaveMapObjectFileSave(const CMapGameData* head, const CVPList* creatures, const CVPList* vehicles,
+                          const CVPList* items, int dataSet, int map) {
+  char path[kTokenBufferSize];
+  MakeMapSavePath(path, sizeof path, dataSet, map);
+  return SaveMapObjectFile(path, head, creatures, vehicles, items);
+}
+
+int SaveMapObjectFileBuffer(const CVPList* creatures, const CVPList* vehicles, const CVPList* items, int group,
+                            int map) {
   char path[kTokenBufferSize];
   MakeBufferMapPath(path, sizeof path, group, map);
-  return SaveObjectList(path, list, kind);
+  return SaveMapObjectFile(path, nullptr, creatures, vehicles, items);
 }
 
 }  // namespace orvel

@@ -8,6 +8,7 @@
 
 namespace orvel {
 
+class CMapGameData;
 class CVPList;
 
 // Prints "Loading %c list" (debug). 1 with a new list in out, else 0 and
@@ -18,14 +19,21 @@ int LoadObjectListDataNamed(CVPList** out, char kind, int dataSet, const char* n
 int LoadObjectListSave(CVPList** out, char kind, int dataSet, int map);
 int LoadObjectListBuffer(CVPList** out, char kind, int group, int map);
 
-// Creates (truncates) a map file holding the tag line.
-int CreateOLSaveFile(const char* path);
-int CreateOLBufferFile(int group, int map);
 // Appends one section. A null list writes nothing and gives 1; 0 when the
 // file cannot be written (it is then unchanged).
 int SaveObjectList(const char* path, const CVPList* list, char kind);
-int SaveObjectListSave(const CVPList* list, char kind, int dataSet, int map);
-int SaveObjectListBuffer(const CVPList* list, char kind, int group, int map);
+// A whole map file in one pass through the safe writer, so that it is
+// replaced at once: with map game data, its head (a save slot's map file),
+// else the tag line alone (a group buffer's), then the creature, vehicle and
+// item sections (null lists write none). 0 when the file cannot be written;
+// the old one is then kept.
+int SaveMapObjectFile(const char* path, const CMapGameData* head, const CVPList* creatures, const CVPList* vehicles,
+                      const CVPList* items);
+// "save\Default<n>\map<m>.dat" and "save\Buffer<g>\map<m>.dat".
+int SaveMapObjectFileSave(const CMapGameData* head, const CVPList* creatures, const CVPList* vehicles,
+                          const CVPList* items, int dataSet, int map);
+int SaveMapObjectFileBuffer(const CVPList* creatures, const CVPList* vehicles, const CVPList* items, int group,
+                            int map);
 
 // Frees a list of that kind with its objects.
 void FreeObjectList(CVPList* list, char kind);

@@ -11,6 +11,7 @@
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/folder_journal.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -104,7 +105,7 @@ int CGame::SaveQMapStackOrder(const char* folder, std::uint16_t mapId) {
   if (writer.Size() == 0) {
     // No stack of two: a file left from before would be stale.
     writer.Abandon();
-    if (FileExists(path)) RemoveFile(path);
+    RemoveJournaledFile(path);
     return 1;
   }
   if (!writer.Commit()) {

@@ -9,6 +9,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
+#include "framework/folder_swap.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -294,10 +295,9 @@ int CheckConvertSave(const char* saveFolder, const char* currentVersion, int dat
     FreeSaveConvList(commands);
     return 2;
   }
-  char slot[kSavePathSize], conv[kSavePathSize + 8], kept[kSavePathSize + 8];
+  char slot[kSavePathSize], conv[kSavePathSize + 8], aside[kSavePathSize + 16];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
   std::snprintf(conv, sizeof conv, "%s-conv", slot);
-  std::snprintf(kept, sizeof kept, "%s.tmp", slot);
   // What an earlier conversion left behind must not mix into this one.
   if (FileExists(conv) && !ADeleteDir(conv)) {
     PrintLineF("ERROR (CheckConvertSave): Could not delete %s", conv);
@@ -310,18 +310,15 @@ int CheckConvertSave(const char* saveFolder, const char* currentVersion, int dat
     ADeleteDir(conv);
     return 0;
   }
-  // The slot steps aside until the converted save stands in its place.
-  const bool hadSlot = FileExists(slot) != 0;
-  if (hadSlot && (FileExists(kept) || !RenameFile(slot, kept))) {
-    PrintLineF("ERROR (CheckConvertSave): Could not delete %s", slot);
-    return 0;
-  }
-  if (!RenameFile(conv, slot)) {
+  // The converted save is swapped in for the slot: a failure keeps the
+  // slot, a kill leaves the one or the other whole.
+  if (!SwapInFolder(conv, slot)) {
     PrintLineF("ERROR (CheckConvertSave): Could not rename %s to %s", conv, slot);
-    if (hadSlot) RenameFile(kept, slot);
+    if (FileExists(conv)) ADeleteDir(conv);
     return 0;
   }
-  if (hadSlot && !ADeleteDir(kept)) PrintLineF("ERROR (CheckConvertSave): Could not delete %s", kept);
+  if (MakeAsideFolderPath(aside, sizeof aside, slot) && FileExists(aside))
+    PrintLineF("ERROR (CheckConvertSave): Could not delete %s", aside);
   PrintLine("Done");
   return 1;
 }

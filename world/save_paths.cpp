@@ -8,7 +8,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
-#include "framework/folder_swap.h"
+#include "framework/folder_journal.h"
 #include "framework/last_error.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
@@ -70,7 +70,21 @@ int VerifyCreateBaseDirs() {
 }
 
 int RecoverSaveFolders() {
-  if (RecoverFolderSwaps(kSaveRoot)) return 1;
+  if (RecoverFolders(kSaveRoot)) return 1;
+  PrintLine(gLastError);
+  return 0;
+}
+
+int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace) {
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, n);
+  CFolderJournal journal;
+  if (!journal.Begin(slot, replace)) {
+    PrintLine(gLastError);
+    return 0;
+  }
+  if (!writes()) return 0;  // the journal is dropped with what it staged
+  if (journal.Commit()) return 1;
   PrintLine(gLastError);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "framework/string_utils.h"
 
@@ -32,6 +33,14 @@ int VerifyCreateBaseDirs();
 // kill cut short, so each save and slot is one whole copy again. 0 with an
 // error line when one cannot be mended.
 int RecoverSaveFolders();
+
+// Changes the slot of data set n all at once: the files that writes makes
+// in it and the removals it asks for (RemoveJournaledFile) reach the slot
+// together, or none of them does, whatever moment a kill comes. With
+// replace the slot holds only what writes made afterwards. Inside another
+// change of the slot it joins that one. 0 when writes failed (the slot is
+// then as it was) or the slot could not take the changes (with its line).
+int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace = false);
 
 // One plain folder name directly under "save" that is not one of the
 // engine's own folders (the slots, the buffers, the ".tmp" folders of a

@@ -2,6 +2,7 @@
 // FILL, WRAP and ECHO borders, the overlay array and the cell conversions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "graphics/m_display.h"
@@ -205,6 +206,55 @@ TEST(MDisplayGeometry, OverlayArrayMovesAndIsDetachedFromTheNextMap) {
   // A map whose start is off the map fails, and the old overlay is not left on it.
   EXPECT_EQ(display.SetMap(offStart.get()), 0);
   EXPECT_EQ(display.GetOverlayArray(), nullptr);
+}
+
+// A borrowed overlay shows whatever array the lender holds now, stays with
+// the lender when the borrower detaches or changes map, and the borrow ends
+// safely when either side goes first.
+TEST(MDisplayGeometry, ABorrowedOverlayStaysWithItsLender) {
+  auto map = test::MakeMap(3, 3, test::Numbered(3, 3, 1), 1, 1);
+  CMDisplay lender;
+  ASSERT_EQ(lender.Init(0, 0, 3, 3, 1), 1);
+  ASSERT_EQ(lender.SetMap(map.get()), 1);
+  CBArray* overlay = lender.CreateOverlayArray();
+  ASSERT_TRUE(overlay);
+  {
+    CMDisplay borrower;
+    ASSERT_EQ(borrower.Init(0, 0, 3, 3, 1), 1);
+    ASSERT_EQ(borrower.SetMap(map.get()), 1);
+    borrower.BorrowOverlayArray(lender.Overlay());
+    EXPECT_EQ(borrower.GetOverlayArray(), overlay);
+    EXPECT_EQ(lender.SetOverlayTile(1, 1, 40), 1);
+    ASSERT_EQ(borrower.CreateSTMap(), 1);
+    EXPECT_EQ(ScreenIds(borrower)[1][1], 40);
+    // The lender's array taken away (a buffered map) and a new one made.
+    std::unique_ptr<CBArray> taken(lender.DetachOverlayArray());
+    EXPECT_EQ(borrower.GetOverlayArray(), nullptr);
+    CBArray* fresh = lender.CreateOverlayArray();
+    EXPECT_EQ(borrower.GetOverlayArray(), fresh);
+    lender.SetOverlayArray(taken.release());
+    EXPECT_EQ(borrower.GetOverlayArray(), overlay);
+    // Detaching on the borrower hands nothing over and ends the borrow.
+    EXPECT_EQ(borrower.DetachOverlayArray(), nullptr);
+    EXPECT_EQ(borrower.GetOverlayArray(), nullptr);
+    EXPECT_EQ(lender.GetOverlayArray(), overlay);
+    borrower.BorrowOverlayArray(lender.Overlay());
+    ASSERT_EQ(borrower.SetMap(map.get()), 1);
+    EXPECT_EQ(borrower.GetOverlayArray(), nullptr);
+    EXPECT_EQ(lender.GetOverlayArray(), overlay);
+    borrower.BorrowOverlayArray(lender.Overlay());
+  }  // the borrower goes first
+  EXPECT_EQ(lender.GetOverlayArray(), overlay);
+  CMDisplay borrower;
+  {
+    CMDisplay shortLived;
+    ASSERT_EQ(shortLived.Init(0, 0, 3, 3, 1), 1);
+    ASSERT_EQ(shortLived.SetMap(map.get()), 1);
+    ASSERT_TRUE(shortLived.CreateOverlayArray());
+    borrower.BorrowOverlayArray(shortLived.Overlay());
+    EXPECT_NE(borrower.GetOverlayArray(), nullptr);
+  }  // the lender goes first
+  EXPECT_EQ(borrower.GetOverlayArray(), nullptr);
 }
 
 }  // namespace

@@ -265,6 +265,26 @@ TEST(MapSet, SavedCellsLoadFirstAndTheTemplateIsLaidOverThemAgain) {
   EXPECT_EQ(std::vector<std::uint16_t>(ids, ids + 3), (std::vector<std::uint16_t>{4, 9, 6}));
 }
 
+// A map whose tiles changed in play is read back from its saved copy also
+// when MAPSET.dat has no entry for it, or there is no MAPSET.dat at all.
+TEST(MapSet, SavedCellsLoadFirstForAMapWithoutAnEntry) {
+  struct {
+    const char* name;
+    const char* mapSet;  // null: no MAPSET.dat
+  } cases[] = {{"no MAPSET.dat", nullptr}, {"no entry", "M: 1 field\n"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("DATA1/5.map", MapFileBytes(3, 1, {1, 1, 1}));
+    if (c.mapSet) dir.Write("DATA1/MAPSET.dat", c.mapSet);
+    dir.Write("save/Default1/5.map", MapFileBytes(3, 1, {4, 5, 6}));
+    std::unique_ptr<CTileMap> map;
+    ASSERT_EQ(LoadCreateMap(map, 1, 5), 1) << c.name;
+    const auto* ids = reinterpret_cast<const std::uint16_t*>(map->cells->GetBuffer());
+    EXPECT_EQ(std::vector<std::uint16_t>(ids, ids + 3), (std::vector<std::uint16_t>{4, 5, 6})) << c.name;
+    EXPECT_EQ(map->startX, -1) << c.name;
+  }
+}
+
 TEST(SaveMap, WritesTheCellFileByteForByteAndLoadsBackEqual) {
   TempDir dir;
   dir.Write("save/Default3/keep", "");

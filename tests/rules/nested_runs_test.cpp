@@ -3,6 +3,7 @@
 // a sleep): the rule looks it up again and acts only on what is still there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,15 +22,18 @@ namespace {
 using namespace test;
 using Lines = std::vector<std::string>;
 
-constexpr std::uint16_t kSpark = 7;  // a simple spell item
+constexpr std::uint16_t kSpark = 7;   // a simple spell item
+constexpr std::uint16_t kCoffer = 8;  // a container opened as treasure
 // Effects: a lethal blast, a lethal poison, a long sleep and a power whose
 // script removes the creature the script is about.
+// A trap's power whose script takes the item at the player's feet away.
 const char kEffects[] =
-    "LIST: 4\n"
+    "LIST: 5\n"
     "DEF: 1 POWER\nPOWER: DAMAGE \"Blast\"\nDAMAGE: 0 0 50\n"
     "DEF: 2 POWER\nPOWER: POISON \"Venom\"\nDAMAGE: 0 0 50\n"
     "DEF: 3 POWER\nPOWER: SLEEP \"Slumber\"\nSAVE: 250\n"
-    "DEF: 4 POWER\nPOWER: SCRIPT \"Unmake\"\nPSCRIPT: 8\n";
+    "DEF: 4 POWER\nPOWER: SCRIPT \"Unmake\"\nPSCRIPT: 8\n"
+    "DEF: 5 POWER\nPOWER: SCRIPT \"Crumble\"\nPSCRIPT: 10\n";
 
 // The orc stands east of the player (1, 1) and its kill script removes it,
 // as the authors' guide shows; an ally may stand south of the orc.
@@ -38,6 +42,7 @@ struct KillWorld : ThingsWorld {
   explicit KillWorld(const char* objects = "CLIST: 3\nC: 1 2 2 1\nEND\n") : ThingsWorld(objects) {
     dir.Write("DATA1/effects.dat", kEffects);
     dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 RemoveMapObj Creature 0\n");
+    dir.Write("DATA1/script10.dat", "SCRIPT: 2\n1 Message \"It crumbles!\"\n2 RemoveMapObj Item 1 -DELETE\n");
     // The power's target becomes the script's creature and is removed.
     dir.Write("DATA1/script8.dat",
               "SCRIPT: 3\n1 Message \"Unmade!\"\n2 ScriptVal -GETARRAYVAL 0 -SETCREATUREVAL\n"
@@ -67,6 +72,8 @@ struct KillWorld : ThingsWorld {
     spark->use->dmgBonus = 50;
     game.pc->equip3 = kSpark;
     game.pc->inventory->items->Set(kSpark, NewItem(kSpark, 5));
+    ItemDef(kCoffer, "Coffer", kItemContainer, kChestTile, 0);
+    MakeHound();
     EXPECT_EQ(game.LoadMap(1), 1);
     game.pcX = 1;
     game.pcY = 1;
@@ -100,8 +107,8 @@ struct KillWorld : ThingsWorld {
   CCreatureDef& Orc() { return *static_cast<CCreatureDef*>(game.creatureDefs->GetByIndex(1)); }
   CCreature* Slot(int id) { return static_cast<CCreature*>(game.creatures->Get(id)); }
   // A second definition, a hound that stands still and bites hard.
-  CCreatureDef& Hound() {
-    if (auto* def = static_cast<CCreatureDef*>(game.creatureDefs->Get(3))) return *def;
+  CCreatureDef& Hound() { return *static_cast<CCreatureDef*>(game.creatureDefs->Get(3)); }
+  void MakeHound() {
     auto* def = new CCreatureDef;
     def->id = 3;
     def->SetName("Hound");
@@ -112,11 +119,9 @@ struct KillWorld : ThingsWorld {
     def->ab = 50;
     def->dmgBonus = 50;
     game.creatureDefs->Set(3, def);
-    return *def;
   }
   // A hound that is an ally of the player.
   CCreature* Ally(int x, int y) {
-    Hound();
     CCreature* ally = game.CreateApplyCreature(3, x, y, 0);
     ally->attitude = CCreature::kAttGiven | CCreature::kAttPlayerEnemies;
     ally->aiMode = kAIStatic;
@@ -219,13 +224,63 @@ TEST_F(NestedRuns, AKillScriptMayRemoveItsOwnCreature) {
   }
 }
 
+// A kill script that sends the player to another map: the kill ends with
+// the map it happened on; nothing of it is done to the new one.
+TEST_F(NestedRuns, AKillScriptMayLeaveTheMap) {
+  struct Path {
+    const char* name;
+    std::function<int(KillWorld&)> kill;
+  };
+  const Path paths[] = {
+      {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }},
+      {"poison in the creature pass",
+       [](KillWorld& w) {
+         w.Slot(1)->aiMode = kAIStatic;
+         w.Slot(1)->poison = 2;
+         return w.game.ProcessNPCs(1);
+       }},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.name);
+    KillWorld w;
+    w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 Teleport 2 3 3\n");
+    w.Slot(1)->hp = 1;
+    EXPECT_EQ(p.kill(w), 2);
+    const Lines lines = w.Printed();
+    EXPECT_TRUE(Printed(lines, "The orc crumbles.")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_EQ(w.game.killCount, 0);
+    EXPECT_EQ(w.game.GetCreatureAt(2, 1, 0), nullptr);
+  }
+}
+
+// A kill script that lets time pass: in those turns the dying creature
+// neither acts nor dies again, so its treasure, experience and script
+// come once.
+TEST_F(NestedRuns, ADyingCreatureWaitsForItsKillScript) {
+  KillWorld w;
+  w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 Pass 2\n");
+  w.Orc().xp = 10;
+  w.game.npcAIOn = 1;
+  w.game.mapJustEntered = 0;
+  w.Slot(1)->hp = 1;
+  w.Slot(1)->aiMode = kAIAttack;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  const Lines lines = w.Printed();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Orc KILLED!"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "The orc crumbles."), 1);
+  EXPECT_EQ(w.game.pc->xp, 10);
+  EXPECT_EQ(w.game.pc->creature->hp, 10);
+  EXPECT_EQ(w.Slot(1), nullptr);
+}
+
 // An attacker's blow puts the player to sleep for many turns, in which the
 // attacker dies of poison and the map's turn script puts a hound in its
 // place: the attack ends without touching the one that is gone, nor the
 // newcomer in its slot.
 TEST_F(NestedRuns, AnAttackerMayDieInTheTurnsOfItsOwnBlow) {
   KillWorld w;
-  w.Hound();
   w.dir.Write("DATA1/script7.dat", "SCRIPT: 1\n1 MakeMapObj Creature 3 2 1\n");
   ASSERT_EQ(w.game.SetTurnScript(7), 1);
   CCreatureDef& orc = w.Orc();
@@ -286,6 +341,60 @@ TEST_F(NestedRuns, AnEffectScriptMayRemoveItsTarget) {
     EXPECT_EQ(w.Slot(1), nullptr);
     EXPECT_EQ(w.game.GetCreatureAt(2, 1, 0), nullptr);
   }
+}
+
+// A container's trap whose script takes the container away: the get or
+// use that sprang it opens nothing.
+TEST_F(NestedRuns, ATrapMayTakeItsContainerAway) {
+  struct Path {
+    const char* name;
+    std::uint16_t kind;
+    std::function<int(KillWorld&)> open;
+  };
+  const Path paths[] = {
+      {"get a coffer", kCoffer, [](KillWorld& w) { return w.game.GetItem(); }},
+      {"use a chest",
+       kChest,
+       [this](KillWorld& w) {
+         Key(plat::kVkSpace);
+         return w.game.Use(0);
+       }},
+      {"UseContainer", kChest, [](KillWorld& w) { w.Run("1 UseContainer 1\n"); return 1; }},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.name);
+    KillWorld w(p.kind == kCoffer ? "ILIST: 2\nI: 1 8 1 1\nEND\n" : "ILIST: 2\nI: 1 2 1 1\nEND\n");
+    CItem* box = static_cast<CItem*>(w.game.items->Get(1));
+    ASSERT_NE(box, nullptr);
+    box->refType = 1;  // a trap
+    box->refId2 = 5;
+    Key(plat::kVkSpace);  // the trap's pause
+    EXPECT_EQ(p.open(w), 1);
+    const Lines lines = w.Printed();
+    EXPECT_TRUE(Printed(lines, "It crumbles!")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(w.game.items->Get(1), nullptr);
+    EXPECT_EQ(w.game.qmap->GetTop(1, 1, 0), nullptr);
+  }
+}
+
+// A kill script that kills another creature, whose own kill script runs
+// nested in it, still acts on its own creature afterwards.
+TEST_F(NestedRuns, AKillInsideAKillScriptLeavesTheOuterCreature) {
+  KillWorld w("CLIST: 3\nC: 1 2 2 1\nC: 2 3 3 1\nEND\n");
+  w.Hound().killScript = 11;
+  w.dir.Write("DATA1/script9.dat",
+              "SCRIPT: 3\n1 CreatureDamage 2 DEATH\n2 Message \"The orc crumbles.\"\n3 RemoveMapObj Creature 0\n");
+  w.dir.Write("DATA1/script11.dat", "SCRIPT: 2\n1 Message \"The hound howls.\"\n2 RemoveMapObj Creature 0\n");
+  ASSERT_NE(w.Slot(2), nullptr);
+  w.Slot(1)->hp = 1;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  Lines lines = w.Printed();
+  std::erase_if(lines, [](const std::string& l) { return l.rfind("WARNING (ApplyXP)", 0) == 0; });
+  EXPECT_EQ(lines, (Lines{"--HIT!!! (0% Orc)", "Orc KILLED!", "Hound KILLED!", "The hound howls.", "The orc crumbles."}));
+  EXPECT_EQ(w.Slot(1), nullptr);
+  EXPECT_EQ(w.Slot(2), nullptr);
+  EXPECT_EQ(w.game.scriptCreature, nullptr);
 }
 
 }  // namespace

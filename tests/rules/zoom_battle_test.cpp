@@ -186,6 +186,41 @@ TEST(ZoomBattle, EntryPlacesThePackAndARetreatStoresTheSurvivors) {
   EXPECT_EQ(w.StoredFor(group), -1);
 }
 
+// However the player leaves the zoom map the battle is over: no battle runs
+// on the world map and the next attack there starts one.
+TEST(ZoomBattle, EveryWayOffTheZoomMapEndsTheBattle) {
+  const struct {
+    const char* way;
+    void (*leave)(ZoomWorld&);
+  } kWays[] = {
+      {"victory", [](ZoomWorld& w) { w.game.killCount = w.game.zoomEnemyCount, w.game.ZoomAttackResult(0); }},
+      {"retreat", [](ZoomWorld& w) { w.game.ZoomRetreat(1); }},
+      {"ExitZM",
+       [](ZoomWorld& w) {
+         w.dir.Write("DATA1/s.dat", "SCRIPT: 1\n1 ExitZM\n");
+         w.game.RunScript("s.dat", 0);
+       }},
+      {"a teleport", [](ZoomWorld& w) { w.game.ChangeMapPos(1, 1, 2, 0); }},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.way);
+    ZoomWorld w(5);
+    w.dir.Write("DATA1/map1.dat", "SAVE: 1\n");
+    w.game.mapGameData->save = 1;
+    CCreature* next = w.Add(0, 0, kAIHostile);
+    ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+    ASSERT_EQ(w.game.zoomEnemyCount, 2);
+    way.leave(w);
+    EXPECT_EQ(w.game.CurrentMapId(), 1);
+    EXPECT_EQ(w.game.zoomEnemyCount, 0);
+    next = w.game.GetCreatureAt(0, 0, 0);
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(w.Enter(next, 1), 1);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_EQ(w.game.zoomEnemyCount, 2);
+  }
+}
+
 TEST(ZoomBattle, AGroupPastItsMoraleWithdrawsWhenThePlayerRetreats) {
   for (const bool disband : {true, false}) {
     SCOPED_TRACE(disband ? "disbands" : "chases");

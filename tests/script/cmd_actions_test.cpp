@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/text_facade.h"
+#include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
 #include "platform/platform.h"
 #include "tests/framework/key_fixture.h"
@@ -28,6 +29,7 @@ constexpr std::uint16_t kSword = 7, kMail = 8;
 Lines Fail(const char* text, int line) { return {text, "SCRIPT ERROR: Line " + std::to_string(line), kRunFailed}; }
 
 struct ActionWorld : ThingsWorld {
+  CBArraySet viewFrames;
   CMDisplay viewMap;
   CNPCDef npc;
   CVehicle* ship = nullptr;
@@ -137,6 +139,18 @@ const Case kCases[] = {
      },
      {}, "10 View -VERIFY -ITAG 40 -POWER 2\n20 M no\n40 View -VERIFY -ITAG 60 -POWER 3\n50 M b\n55 BREAK\n60 M no\n",
      {"NOT HERE!", "b"}, nullptr},
+    {"objects made while the view map is open", [](ActionWorld& w) {
+       w.viewFrames.Init(2, 2, 4, 4, 0);
+       w.viewMap.SetTileSet(&w.tiles, &w.viewFrames);
+       w.viewMap.Init(0, 0, 6, 4, 1);
+       w.game.viewMapDisplay = &w.viewMap;
+     },
+     {}, "10 View\n20 MakeMapObj Creature 2 0 2\n30 M b\n", {"b"},
+     [](ActionWorld& w) {
+       EXPECT_NE(w.game.GetCreatureAt(0, 2, 0), nullptr);
+       ASSERT_NE(w.display.GetOverlayArray(), nullptr);
+       EXPECT_EQ(w.viewMap.GetOverlayArray(), w.display.GetOverlayArray());
+     }},
     {"view jump to a missing line", nullptr, {}, "10 View -ITAG !99\n", Fail("SCRIPT ERROR (View): Invalid tag 99", 0),
      nullptr},
     {"view without a power", nullptr, {}, "10 View -POWER\n", Fail("SCRIPT ERROR (View -POWER): Argument underrun", 0),

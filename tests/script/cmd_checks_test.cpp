@@ -1,7 +1,8 @@
 // Trigger commands over map 1 (6 x 4) with trigger list 1: trigger 2 sits on
 // the player's cell 1 1 and prints "fired"; trigger 3 is in the list on no
-// cell; trigger 4 tries to swap in list 2 (trigger 5). Each case is one script with markers, the lines it prints and the
-// cell triggers afterwards.
+// cell; trigger 4 swaps in list 2 (trigger 5) and prints "after". Each case
+// is one script with markers, the lines it prints and the cell triggers
+// afterwards.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -101,9 +102,15 @@ const Case kCases[] = {
      {"a trigger", "plain", "end"}, nullptr},
     {"trigger list swapped from a plain script",
      "10 Util -TRIGGERLIST 2\n20 Trigger 5\n30 CheckTriggerDone 2 50\n40 M never\n50 M end\n", {"five", "end"}, [](CheckWorld& w) { EXPECT_EQ(w.Trigger(2), nullptr); }},
-    {"a trigger cannot swap out its own list", "10 Trigger 4\n20 Trigger 2\n30 M end\n",
-     {"SCRIPT ERROR (Util): Trigger list in use by a running trigger", "SCRIPT ERROR: Line 0", "fired", "end"},
-     [](CheckWorld& w) { EXPECT_EQ(w.game.mapGameData->triggerList, 1); }},
+    // The old list stays until trigger 4 returns; list 2 is in play for the
+    // rest of its script and after.
+    {"a trigger swaps out its own list", "10 Trigger 4\n20 Trigger 5\n30 CheckTriggerDone 5 50\n40 M never\n50 M end\n",
+     {"after", "five", "end"},
+     [](CheckWorld& w) {
+       EXPECT_EQ(w.game.mapGameData->triggerList, 2);
+       EXPECT_EQ(w.Trigger(4), nullptr);
+       EXPECT_TRUE(w.game.retiredTriggerLists.empty());
+     }},
     {"util without a value", "10 Util -TRIGGERLIST\n",
      Fail("SCRIPT ERROR (Util -TRIGGERLIST): Argument underrun", 0), nullptr},
     {"cell checks run on demand", "10 CheckTriggers\n20 M end\n", {"fired", "end"}, nullptr},

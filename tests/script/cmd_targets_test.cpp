@@ -238,6 +238,15 @@ const Case kCases[] = {
      "10 ScriptVal -GETCREATUREVAL -SETDEF 90 0\n20 Anger ID 1\n"
      "30 ScriptVal -GETDEF 90 1 -SETCREATUREVAL\n90 Def a REF:1\n",
      {}, [](TargetWorld& w) { EXPECT_EQ(w.game.scriptCreature, nullptr); }},
+    // The creature is removed and another made in its slot (often at its
+    // very address): the handle names neither.
+    {"a handle of a removed creature is none", [](TargetWorld& w) { w.game.scriptCreature = w.orc; }, {},
+     "10 ScriptVal -GETCREATUREVAL -SETDEF 90 0\n20 RemoveMapObj Creature 1 -DELETE\n30 MakeMapObj Creature 2 2 1\n"
+     "40 ScriptVal -GETDEF 90 0 -SETCREATUREVAL\n90 Def a b\n",
+     {}, [](TargetWorld& w) {
+       EXPECT_NE(w.game.GetCreatureAt(2, 1, 0), nullptr);
+       EXPECT_EQ(w.game.scriptCreature, nullptr);
+     }},
     {"an item is no creature", [](TargetWorld& w) {
        w.game.scriptCreature = w.orc;
        w.HoldItem();

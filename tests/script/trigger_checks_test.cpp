@@ -21,12 +21,15 @@ namespace {
 using test::ThingsWorld;
 using Lines = std::vector<std::string>;
 
-// Map 1 (6 x 4) with trigger list 1; the player stands at 1 1 after a move.
+// Map 1 (6 x 4) with trigger list 1 and more of a head; the player stands
+// at 1 1 after a move.
 struct TriggerWorld : ThingsWorld {
-  explicit TriggerWorld(const std::string& list) : ThingsWorld("TRIGGERLIST: 1\n") {
+  explicit TriggerWorld(const std::string& list, const std::string& head1 = "", const std::string& head2 = "")
+      : ThingsWorld("TRIGGERLIST: 1\n" + head1, head2) {
     dir.Write("DATA1/triglist1.dat", list);
     dir.Write("DATA1/script12.dat", "SCRIPT: 1\n1 Message \"twelve\"\nEND\n");
     dir.Write("save/Default1/.keep", "");
+    game.CreateMapBufferList();
     EXPECT_EQ(game.LoadMap(1), 1);
     TakeCapturedLines();
     game.mapJustEntered = 0;
@@ -144,6 +147,43 @@ TEST(TriggerChecks, TriggerTerrainAndStartStringDone) {
   EXPECT_EQ(w.game.SetTriggerDone(2), 1);
   EXPECT_TRUE(w.Trigger(2)->flags & CTrigger::kDone);
   EXPECT_EQ(w.game.SetTriggerDone(5), 0);
+}
+
+// Map 1 of group 1 kept in memory when left, with a REMOVE trigger on 1 1
+// to 2 1 and a zone of it over column 5 that send the player to map 2.
+struct AwayWorld : TriggerWorld {
+  AwayWorld()
+      : TriggerWorld("LIST: 1\nZLIST: 1\nT: 1\nSCRIPT: 2\n1 Message \"away\"\n2 Teleport 2 0 0\nEND\nREMOVE\n"
+                     "P: 1 1 2 1\nZONE: 5 0 5 3\n",
+                     "GROUP: 1\nMBUFFER: 1\n", "GROUP: 1\n") {
+    game.displayOn = 0;
+  }
+  CTrigger* Trigger() { return TriggerWorld::Trigger(1); }
+};
+
+TEST(TriggerChecks, ATriggerThatSendsThePlayerOffABufferedMapIsWholeOnReturn) {
+  AwayWorld w;
+  EXPECT_EQ(w.Check(), Lines{"away"});
+  ASSERT_EQ(w.game.CurrentMapId(), 2);
+  // Back on map 1 from the memory buffer: the trigger has its script, is
+  // no longer running and is done; REMOVE cleared the cell it fired on.
+  ASSERT_EQ(w.game.ChangeMapPos(1, 2, 1, 0), 1);
+  TakeCapturedLines();
+  ASSERT_NE(w.Trigger(), nullptr);
+  EXPECT_NE(w.Trigger()->script, nullptr);
+  EXPECT_FALSE(w.Trigger()->flags & CTrigger::kRunning);
+  EXPECT_TRUE(w.Trigger()->flags & CTrigger::kDone);
+  EXPECT_EQ(w.game.qmap->GetTrigger(1, 1), 0);
+  EXPECT_EQ(w.game.qmap->GetTrigger(2, 1), 1);
+  // It fires again from the rest of its rectangle and from its zone.
+  w.game.mapJustEntered = 0;
+  EXPECT_EQ(w.Check(), Lines{"away"});
+  ASSERT_EQ(w.game.ChangeMapPos(1, 5, 2, 0), 1);
+  TakeCapturedLines();
+  w.game.mapJustEntered = 0;
+  w.StandAt(5, 2);
+  EXPECT_EQ(w.Check(), Lines{"away"});
+  EXPECT_EQ(w.game.CurrentMapId(), 2);
 }
 
 TEST(TriggerChecks, TheExampleListSavedAfterItsTriggersFired) {

@@ -9,6 +9,7 @@
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
+#include "graphics/mv_display.h"
 #include "graphics/screen_image.h"
 #include "graphics/tile.h"
 #include "graphics/tile_set.h"
@@ -41,7 +42,7 @@ struct TileGame : MapGame {
     game.creatures = std::make_unique<CVPList>();
     game.creatures->Init(4);
   }
-  CCreature* Add(int id, int x, int y, int tile) {
+  CCreature* Add(int id, int x, int y, int tile, int vtile = 0) {
     defs[id].tile = static_cast<std::uint16_t>(tile);
     auto* c = new CCreature;
     c->listId = static_cast<std::uint16_t>(id);
@@ -50,7 +51,7 @@ struct TileGame : MapGame {
     c->def = &defs[id];
     c->defId = 1;
     game.creatures->Set(id, c);
-    EXPECT_TRUE(game.PlaceOnCell(x, y, tile, 0, kObjCreature, id));
+    EXPECT_TRUE(game.PlaceOnCell(x, y, tile, vtile, kObjCreature, id));
     return c;
   }
 };
@@ -162,10 +163,58 @@ TEST(DisplayDispatch, ViewMapGivesTheOverlayBackWhenItCannotDraw) {
   EXPECT_EQ(control.uiMode, CGameUIControl::kModeOverhead);
   EXPECT_EQ(g.game.needRedraw, 1);
   EXPECT_EQ(g.Overlay(2, 2), 7);
+}
 
-  viewMap.SetOverlayArray(g.display.DetachOverlayArray());
-  EXPECT_EQ(g.game.CloseViewMap(), 1);
-  EXPECT_EQ(g.display.GetOverlayArray(), overlay);
+// The id the view map shows at a map cell, after a draw.
+int ViewMapTile(const CMDisplay& viewMap, int x, int y) {
+  int column = 0, row = 0;
+  if (!viewMap.MapToScreen(&column, &row, x, y)) return -1;
+  std::uint16_t id = 0;
+  viewMap.GetSTMap()->GetCell(&id, column, row);
+  return id;
+}
+
+// The view map shows the objects of the active display, overhead or first
+// person; that display keeps its overlay, so objects placed while the view
+// map is open go on it and show at the next draw.
+TEST(DisplayDispatch, ViewMapBorrowsTheActiveDisplaysOverlay) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode == 2 ? "first person" : "overhead");
+    TileGame g;
+    g.game.displayOn = 0;
+    CMVDisplay firstPerson;
+    ASSERT_EQ(firstPerson.SetMap(g.game.tileMap.get()), 1);
+    ASSERT_NE(firstPerson.CreateOverlayArray(), nullptr);
+    g.game.fpDisplay = &firstPerson;
+    g.game.displayMode = static_cast<std::uint8_t>(mode);
+    g.Add(1, 2, 2, 7, 7);  // on the active display's overlay
+    CGameUIControl control;
+    g.game.uiControl = &control;
+    CBArraySet frames;
+    frames.Init(2, 2, 4, 4, 0);
+    CMDisplay viewMap;
+    viewMap.SetTileSet(&g.tiles, &frames);
+    viewMap.Init(0, 0, 10, 10, 1);
+    g.game.viewMapDisplay = &viewMap;
+    CBArray* active = mode == 2 ? firstPerson.GetOverlayArray() : g.display.GetOverlayArray();
+    CBArray* other = mode == 2 ? g.display.GetOverlayArray() : firstPerson.GetOverlayArray();
+
+    ASSERT_EQ(g.game.OpenViewMap(), 1);
+    EXPECT_EQ(control.uiMode, CGameUIControl::kModeViewMap);
+    EXPECT_EQ(viewMap.GetOverlayArray(), active);
+    EXPECT_EQ(g.display.GetOverlayArray(), mode == 2 ? other : active);
+    EXPECT_EQ(firstPerson.GetOverlayArray(), mode == 2 ? active : other);
+    EXPECT_EQ(ViewMapTile(viewMap, 2, 2), 7);
+    g.Add(2, 4, 3, 7, 7);
+    ASSERT_EQ(g.game.DrawViewMap(), 1);
+    EXPECT_EQ(ViewMapTile(viewMap, 4, 3), 7);
+
+    EXPECT_EQ(g.game.CloseViewMap(), 1);
+    EXPECT_EQ(viewMap.GetOverlayArray(), nullptr);
+    EXPECT_EQ(mode == 2 ? firstPerson.GetOverlayArray() : g.display.GetOverlayArray(), active);
+    g.game.viewMapDisplay = nullptr;
+    g.game.fpDisplay = nullptr;
+  }
 }
 
 TEST(DisplayDispatch, ImageIsCentredInTheOverheadArea) {

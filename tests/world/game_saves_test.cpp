@@ -19,6 +19,7 @@
 #include "graphics/m_display.h"
 #include "platform/platform.h"
 #include "tests/framework/key_fixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -303,31 +304,9 @@ TEST_F(GameSavesTest, NamedLoadsReplaceTheSlotOrPutItBack) {
   EXPECT_FALSE(dir.Exists("save/Default1/broken"));
 }
 
-// Every file below a folder with its bytes: one whole save to compare.
-using Tree = std::map<std::string, std::string>;
-
-Tree ReadTree(const std::string& folder) {
-  Tree tree;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    tree[fs::relative(it->path(), folder).string()] = bytes.str();
-  }
-  return tree;
-}
-
-void WriteTree(const std::string& folder, const Tree& tree) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  for (const auto& [name, bytes] : tree) {
-    fs::create_directories((fs::path(folder) / name).parent_path());
-    std::ofstream(fs::path(folder) / name, std::ios::binary) << bytes;
-  }
-}
+using test::ReadTree;
+using test::WriteTree;
+using Tree = test::FileTree;
 
 // Runs act once with a kill after no file change, then after one, two, ...
 // until a run ends untouched, each from what reset leaves. After each run

@@ -16,6 +16,7 @@
 #include "world/map_buffer.h"
 #include "world/map_game_data.h"
 #include "world/pc.h"
+#include "script/trigger.h"
 
 namespace orvel {
 namespace {
@@ -109,6 +110,37 @@ TEST(MapBuffer, AMoveToACellOutsideABufferedMapIsRefused) {
   EXPECT_EQ(w.game.pcY, 3);
 }
 
+// A buffering teleport that is refused leaves no transition behind: the
+// next plain exit saves the map and keeps it out of memory. One that goes
+// ahead buffers the map without a save.
+TEST(MapBuffer, ARefusedBufferingTeleportLeavesTheNextExitOrdinary) {
+  const struct {
+    const char* first;
+    bool buffers;
+  } cases[] = {{"Teleport 9 1 1 -CBUFFERING", false},
+               {"Teleport 2 9 1 -CBUFFERING", false},
+               {"Teleport 2 1 1 -CBUFFERING -FOO", false},
+               {"Teleport 2 1 1 -CBUFFERING", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    BufferWorld w({kGroup3, kGroup3, "", ""});
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    auto run = [&w](const std::string& line) {
+      w.dir.Write("DATA1/s.dat", "SCRIPT: 1\n1 " + line + "\n");
+      return w.game.RunScript("s.dat", 0);
+    };
+    EXPECT_EQ(run(c.first), c.buffers ? 1 : 0);
+    EXPECT_EQ(w.game.groupSwitchPending, 0);
+    if (!c.buffers) {
+      EXPECT_EQ(w.game.CurrentMapId(), 1);
+      EXPECT_EQ(run("Teleport 2 1 1"), 1);
+    }
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_EQ(w.dir.Exists("save/Default1/map1.dat"), !c.buffers);
+    EXPECT_EQ(w.Buffered(1), c.buffers);
+  }
+}
+
 TEST(MapBuffer, OnlyAGroupedMapWithMBufferIsKept) {
   const struct {
     std::string head;
@@ -194,6 +226,70 @@ TEST(MapBuffer, RestartFromSaveOpensTheGroupAfresh) {
   ASSERT_EQ(w.Go(1, true), 1);
   for (const std::string& line : TakeCapturedLines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
   EXPECT_TRUE(w.dir.Exists("save/Buffer3/map2.dat"));
+}
+
+// Maps that share trigger list 5 (two triggers on cells (1,1) and (2,2))
+// write one state file: the state of the map the player is on is the one
+// the slot keeps, never a copy held in memory.
+TEST(MapBuffer, TheCurrentMapsTriggerStateWinsOverABufferedCopy) {
+  const std::string trigList = "QUILLBARROW977 DATA V1\nLIST: 2\nT: 1\nP: 1 1\nT: 2\nP: 2 2\nEND\n";
+  auto done = [](CGame& game, std::uint16_t id, bool on) {
+    auto* t = static_cast<CTrigger*>(game.triggers->GetByID(id));
+    ASSERT_NE(t, nullptr);
+    t->flags = static_cast<std::uint8_t>(on ? t->flags | CTrigger::kDone : t->flags & ~CTrigger::kDone);
+  };
+  // The state file with trigger 1 spent or trigger 2 spent.
+  auto state = [](int done1, int done2) {
+    return "QUILLBARROW977 DATA V1\n\nTRIGGERS: 2\nT: 0 1 " + std::to_string(done1) + "\nT: 1 2 " +
+           std::to_string(done2) + "\n\nPOSITIONS: 4 4\nP: 1 1 1\nP: 2 2 2\n";
+  };
+  {
+    // A save on map 2 while map 1, left through a buffering place, is held
+    // in memory.
+    const std::string head = kGroup3 + "TRIGGERLIST: 5\n";
+    BufferWorld w({head, head, "", ""});
+    w.dir.Write("DATA1/triglist5.dat", trigList);
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    done(w.game, 1, true);
+    ASSERT_EQ(w.Go(2, true), 1);
+    ASSERT_TRUE(w.Buffered(1));
+    done(w.game, 2, true);
+    ASSERT_EQ(w.game.SaveGame(), 1);
+    EXPECT_EQ(w.dir.Read("save/Default1/trigsave5.dat"), state(0, 1));
+  }
+  {
+    // A memory ring of one slot: leaving map 2 saves it, then pushes map 1
+    // out of memory into the slot, which must not bring map 1's older state
+    // back over map 2's.
+    const std::string head = "SAVE: 1\nGROUP: 3\nMBUFFER: 1\nTRIGGERLIST: 5\n";
+    BufferWorld w({head, head, head, head});
+    w.dir.Write("DATA1/triglist5.dat", trigList);
+    w.game.mapBuffers = std::make_unique<CVPIList>();
+    ASSERT_EQ(w.game.mapBuffers->Init(1, 0), 1);
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    done(w.game, 1, true);
+    ASSERT_EQ(w.Go(2, false), 1);
+    // Map 2 read the state map 1 saved; its own turns it around.
+    done(w.game, 1, false);
+    done(w.game, 2, true);
+    ASSERT_EQ(w.Go(3, false), 1);
+    EXPECT_FALSE(w.Buffered(1));
+    EXPECT_NE(w.dir.Read("save/Default1/map1.dat").find("C: 1 2 3 1;"), std::string::npos);
+    EXPECT_EQ(w.dir.Read("save/Default1/trigsave5.dat"), state(0, 1));
+  }
+}
+
+// A group folder left behind by a run that a kill ended holds none of this
+// game's maps: entering the group, even through a map that keeps no files
+// there, clears it, so a later map of the group does not read it.
+TEST(MapBuffer, AGroupFolderThatAKilledRunLeftIsNeverRead) {
+  BufferWorld w({kGroup3, kGroup3 + "FBUFFER: 1\n", "", ""});
+  w.dir.Write("save/Buffer3/map2.dat", "QUILLBARROW977 DATA V1\nCLIST: 2\nC: 1 2 1 1\nEND\n");
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  EXPECT_FALSE(w.dir.Exists("save/Buffer3"));
+  ASSERT_EQ(w.Go(2, false), 1);
+  ASSERT_TRUE(w.game.creatures);
+  EXPECT_EQ(w.game.creatures->GetByIndex(0), nullptr);
 }
 
 }  // namespace

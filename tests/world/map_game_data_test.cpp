@@ -133,7 +133,7 @@ TEST(MapGameData, SavedFlagsSurviveTheSaveSlot) {
   auto d = LoadMapGameDatDataNamed(1, "town");
   ASSERT_TRUE(d);
   d->flags |= kMapInitDone;
-  ASSERT_EQ(SaveMapGameDatSave(d.get(), 1, 6), 1);
+  ASSERT_EQ(SaveMapGameDat(d.get(), "save\\Default1\\map6.dat"), 1);
   auto back = LoadMapGameDatSave(1, 6);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->flags, kMapNoGroupRetreat | kMapInitDone);

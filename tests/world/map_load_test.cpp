@@ -179,6 +179,26 @@ TEST(MapLoad, SavedMapIsReadFromTheSaveSlotFirst) {
   w.game.creatureDefs = std::move(other.creatureDefs);
 }
 
+// A door a script opened stays open after the game is saved and loaded
+// again, on a map that has no MAPSET.dat entry.
+TEST(MapLoad, TilesAScriptChangedOnAPlainMapStayAfterALoad) {
+  LoadWorld w("");
+  w.dir.Write("DATA1/script6.dat", "SCRIPT: 3\n1 AlterTiles 99 2 1\n2 Set SAVEBMAP 1\n");
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  ASSERT_EQ(w.game.RunScript(6, kScriptStart), 1);
+  ASSERT_EQ(w.game.SaveCurrentMap(), 1);
+  ASSERT_TRUE(w.dir.Exists("save/Default1/1.map"));
+
+  CGame other;
+  CMDisplay display;
+  other.ohDisplay = &display;
+  other.creatureDefs = std::move(w.game.creatureDefs);
+  ASSERT_EQ(other.LoadMap(1), 1);
+  EXPECT_EQ(other.mapTiles[1 * other.mapWidth + 2], 99);
+  EXPECT_EQ(other.mapTiles[1 * other.mapWidth + 1], w.game.mapTiles[1 * w.game.mapWidth + 1]);
+  w.game.creatureDefs = std::move(other.creatureDefs);
+}
+
 TEST(MapLoad, FirstPersonMapWithoutThatViewIsShownFromAbove) {
   LoadWorld w("");
   auto record = test::MakeMap(4, 4, test::Numbered(4, 4, 1), -1, 2);

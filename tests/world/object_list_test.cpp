@@ -2,6 +2,7 @@
 // templates, the error paths, and byte-exact writing and round trips.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,25 +206,23 @@ TEST(ObjectList, MapFileRoundTripsThroughTheSaveSlotAndABuffer) {
   dir.Write("save/Default1/keep", "");
   dir.Write("save/Buffer2/keep", "");
   const char kinds[] = {'C', 'V', 'I'};
-  std::vector<Loaded*> first;
+  std::vector<std::unique_ptr<Loaded>> first, again;
   for (char k : kinds) {
-    first.push_back(new Loaded(k));
+    first.push_back(std::make_unique<Loaded>(k));
     Load(dir, *first.back(), kMap);
     ASSERT_EQ(first.back()->result, 1);
   }
-  ASSERT_EQ(CreateOLSaveFile("save\\Default1\\map4.dat"), 1);
-  for (Loaded* l : first) ASSERT_EQ(SaveObjectListSave(l->list, l->kind, 1, 4), 1);
+  // One pass writes the whole file: the tag line, then the three sections.
+  ASSERT_EQ(SaveMapObjectFileSave(nullptr, first[0]->list, first[1]->list, first[2]->list, 1, 4), 1);
   const std::string saved = dir.Read("save/Default1/map4.dat");
   EXPECT_EQ(saved, std::string("QUILLBARROW977 DATA V1\n") + kCreatureSection + kVehicleSection + kItemSection);
-  ASSERT_EQ(CreateOLBufferFile(2, 4), 1);
   for (char k : kinds) {
-    Loaded again(k);
-    again.result = LoadObjectListSave(&again.list, k, 1, 4);
-    ASSERT_EQ(again.result, 1) << k;
-    ASSERT_EQ(SaveObjectListBuffer(again.list, k, 2, 4), 1);
+    again.push_back(std::make_unique<Loaded>(k));
+    again.back()->result = LoadObjectListSave(&again.back()->list, k, 1, 4);
+    ASSERT_EQ(again.back()->result, 1) << k;
   }
+  ASSERT_EQ(SaveMapObjectFileBuffer(again[0]->list, again[1]->list, again[2]->list, 2, 4), 1);
   EXPECT_EQ(dir.Read("save/Buffer2/map4.dat"), saved);
-  for (Loaded* l : first) delete l;
   EXPECT_FALSE(dir.Exists("save/Default1/map4.dat.tmp"));
 }
 

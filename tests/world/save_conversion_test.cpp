@@ -9,9 +9,11 @@
 #include "framework/vp_list.h"
 #include "platform/platform.h"
 #include "tests/framework/key_fixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 #include "world/game.h"
 #include "world/save_conversion.h"
+#include "world/save_paths.h"
 
 namespace orvel {
 namespace {
@@ -167,6 +169,38 @@ TEST_F(SaveConversionTest, AFailedConversionLeavesTheSlotAndTheSource) {
   EXPECT_EQ(dir.Read("save/Default1/pc.dat"), "running game");
   EXPECT_EQ(dir.Read("save/old/trigsave3.dat"), kEight);
   EXPECT_FALSE(dir.Exists("save/Default1-conv"));
+}
+
+// The converted save replaces the slot through the swap: a kill after any
+// file step leaves, once the next start has recovered, the running game's
+// slot or the converted save, whole.
+TEST_F(SaveConversionTest, AKillAtAnyStepOfTheReplacementLeavesTheSlotOrTheConvertedSave) {
+  Conv("DEF: 2 v1 v2\nTYPE TRIG 3\nINSERT 5\n");
+  const test::FileTree slot = {{"pc.dat", "running game"}};
+  std::vector<test::FileTree> outcomes;
+  for (long kill = 0;; ++kill) {
+    // Each run from the same start: what a killed one left goes.
+    test::WriteTree("save", {{"Default1/pc.dat", "running game"},
+                             {"old/version.dat", std::string(kTag) + "\nMAIN: v1\n"},
+                             {"old/trigsave3.dat", kEight}});
+    plat::SetFileFault(kill, true);
+    Key('Y');
+    CheckConvertSave("save\\old", "v2", 1);
+    const bool killed = plat::SetFileFault(-1, false);
+    ASSERT_EQ(RecoverSaveFolders(), 1);
+    outcomes.push_back(test::ReadTree("save/Default1"));
+    if (!killed) break;
+    ASSERT_LT(kill, 200);
+  }
+  ClearCapturedText();
+  const test::FileTree& converted = outcomes.back();
+  ASSERT_TRUE(converted.count("trigsave3.dat") && !converted.count("pc.dat"));
+  int newer = 0;
+  for (std::size_t kill = 0; kill + 1 < outcomes.size(); ++kill) {
+    EXPECT_TRUE(outcomes[kill] == slot || outcomes[kill] == converted) << "kill after " << kill;
+    newer += outcomes[kill] == converted;
+  }
+  EXPECT_GE(newer, 1);
 }
 
 TEST_F(SaveConversionTest, SaveWithoutVersionIsUndefined) {

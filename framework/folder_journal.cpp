@@ -1,0 +1,305 @@
+#include "framework/folder_journal.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "framework/dir_ops.h"
+#include "framework/file_utils.h"
+#include "framework/folder_swap.h"
+#include "framework/last_error.h"
+#include "framework/safe_file_writer.h"
+#include "platform/platform.h"
+
+namespace orvel {
+namespace {
+
+constexpr const char* kStageSuffix = ".journal.tmp";
+// The list of changes inside the staging folder: no file the engine keeps
+// in a save folder has this name.
+constexpr const char* kListName = "%commit";
+constexpr const char* kListTag = "ORVEL FOLDER JOURNAL V1";
+constexpr std::size_t kPathSize = 512;
+
+using Names = std::vector<std::string>;
+
+struct Changes {
+  bool replace = false;
+  Names written;  // staged files, moved into the folder
+  Names removed;  // files of the folder that go
+};
+
+struct OpenJournal {
+  std::string folder, key, stage;
+  Changes changes;
+  bool failed = false;
+};
+
+std::unique_ptr<OpenJournal> gOpen;
+
+// A path in its Windows form, as a key: "/" for "\", lower case, no
+// trailing separator (folder lookups ignore case, so keys do too).
+std::string Key(const std::string& path) {
+  std::string key = path;
+  for (char& c : key) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return key;
+}
+
+bool Listed(const Names& names, const std::string& name) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return strcasecmp(n.c_str(), name.c_str()) == 0; });
+}
+
+void Unlist(Names& names, const std::string& name) {
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [&](const std::string& n) { return strcasecmp(n.c_str(), name.c_str()) == 0; }),
+              names.end());
+}
+
+// The name of path within the open journal's folder, or empty when the
+// journal does not cover it.
+std::string CoveredName(const char* path) {
+  if (!gOpen || !path) return {};
+  const std::string given = path;
+  const std::size_t slash = given.find_last_of("/\\");
+  if (slash == std::string::npos || Key(given.substr(0, slash)) != gOpen->key) return {};
+  return given.substr(slash + 1);
+}
+
+bool Join(char* out, const std::string& folder, const std::string& name) {
+  if (JoinFolderPath(out, kPathSize, folder.c_str(), name.c_str())) return true;
+  SetLastError("ERROR (CFolderJournal): Path too long");
+  return false;
+}
+
+std::string StageOf(const char* folder) { return std::string(folder) + kStageSuffix; }
+
+bool WriteList(const OpenJournal& j) {
+  char path[kPathSize];
+  if (!Join(path, j.stage, kListName)) return false;
+  CSafeFileWriter writer;
+  std::FILE* f = writer.Open(path);
+  bool ok = f && std::fprintf(f, "%s\n", kListTag) > 0;
+  if (ok && j.changes.replace) ok = std::fputs("REPLACE\n", f) >= 0;
+  for (const std::string& n : j.changes.written) ok = ok && std::fprintf(f, "W %s\n", n.c_str()) > 0;
+  for (const std::string& n : j.changes.removed) ok = ok && std::fprintf(f, "D %s\n", n.c_str()) > 0;
+  ok = ok && std::fputs("END\n", f) >= 0;
+  if (ok && writer.Commit()) return true;
+  SetLastError("ERROR (CFolderJournal): Could not commit %s", j.folder.c_str());
+  return false;
+}
+
+// The list a commit left; false when it is not one whole list.
+bool ReadList(const char* path, Changes& out) {
+  std::FILE* f = FOpenChecked(path, "rb");
+  if (!f) return false;
+  char line[kPathSize];
+  bool tagged = ReadCutLine(f, line, sizeof line) && std::strcmp(line, kListTag) == 0;
+  bool ended = false;
+  while (tagged && !ended && ReadCutLine(f, line, sizeof line)) {
+    const char* name = line + 2;
+    if (std::strcmp(line, "END") == 0) {
+      ended = true;
+    } else if (std::strcmp(line, "REPLACE") == 0) {
+      out.replace = true;
+    } else if ((line[0] == 'W' || line[0] == 'D') && line[1] == ' ' && IsPlainFolderName(name)) {
+      (line[0] == 'W' ? out.written : out.removed).push_back(name);
+    } else {
+      tagged = false;
+    }
+  }
+  std::fclose(f);
+  return tagged && ended;
+}
+
+// Puts the committed changes into folder. Every step can be repeated, so a
+// recovery after a kill half-way simply runs it again.
+int Apply(const std::string& folder, const std::string& stage, const Changes& c) {
+  char from[kPathSize], to[kPathSize];
+  if (!plat::IsDirectory(folder.c_str()) && !MakeDir(folder.c_str())) {
+    SetLastError("ERROR (CFolderJournal): Could not create %s", folder.c_str());
+    return 0;
+  }
+  if (c.replace) {
+    std::vector<plat::DirEntry> entries;
+    if (!plat::ListDir(folder.c_str(), entries)) {
+      SetLastError("ERROR (CFolderJournal): Could not list %s", folder.c_str());
+      return 0;
+    }
+    for (const plat::DirEntry& e : entries) {
+      if (e.name == "." || e.name == ".." || Listed(c.written, e.name)) continue;
+      if (!Join(to, folder, e.name)) return 0;
+      if (!(e.isDirectory && !e.isLink ? ADeleteDir(to) : RemoveFile(to))) {
+        SetLastError("ERROR (CFolderJournal): Could not delete %s", to);
+        return 0;
+      }
+    }
+  }
+  for (const std::string& n : c.removed) {
+    if (!Join(to, folder, n)) return 0;
+    if (FileExists(to) && !RemoveFile(to)) {
+      SetLastError("ERROR (CFolderJournal): Could not delete %s", to);
+      return 0;
+    }
+  }
+  for (const std::string& n : c.written) {
+    if (!Join(from, stage, n) || !Join(to, folder, n)) return 0;
+    // Gone from the staging folder: moved by an earlier run.
+    if (FileExists(from) && !RenameFile(from, to)) {
+      SetLastError("ERROR (CFolderJournal): Could not rename %s to %s", from, to);
+      return 0;
+    }
+  }
+  if (!Join(from, stage, kListName)) return 0;
+  if (!RemoveFile(from)) {
+    SetLastError("ERROR (CFolderJournal): Could not delete %s", from);
+    return 0;
+  }
+  // What is left is no change any more; a recovery takes it away should
+  // this fail.
+  ADeleteDir(stage.c_str());
+  return 1;
+}
+
+}  // namespace
+
+CFolderJournal::~CFolderJournal() { Abandon(); }
+
+int CFolderJournal::Begin(const char* folder, bool replace) {
+  if (open_) {
+    SetLastError("ERROR (CFolderJournal): Journal already open");
+    return 0;
+  }
+  if (!folder || !*folder) {
+    SetLastError("ERROR (CFolderJournal): No folder");
+    return 0;
+  }
+  if (gOpen) {
+    if (Key(folder) != gOpen->key) {
+      SetLastError("ERROR (CFolderJournal): A journal of %s is open", gOpen->folder.c_str());
+      return 0;
+    }
+    gOpen->changes.replace = gOpen->changes.replace || replace;
+    open_ = joined_ = true;
+    return 1;
+  }
+  if (!RecoverFolderSwap(folder) || !RecoverFolderJournal(folder)) return 0;
+  auto j = std::make_unique<OpenJournal>();
+  j->folder = folder;
+  j->key = Key(folder);
+  j->stage = StageOf(folder);
+  j->changes.replace = replace;
+  if (!MakeDir(j->stage.c_str())) {
+    SetLastError("ERROR (CFolderJournal): Could not create %s", j->stage.c_str());
+    return 0;
+  }
+  gOpen = std::move(j);
+  open_ = true;
+  joined_ = false;
+  return 1;
+}
+
+int CFolderJournal::Commit() {
+  if (!open_) return 0;
+  open_ = false;
+  if (joined_) {
+    joined_ = false;
+    return 1;
+  }
+  std::unique_ptr<OpenJournal> j = std::move(gOpen);
+  if (!j) return 0;
+  if (j->failed) {
+    SetLastError("ERROR (CFolderJournal): A change of %s failed", j->folder.c_str());
+    ADeleteDir(j->stage.c_str());
+    return 0;
+  }
+  if (!WriteList(*j)) {
+    ADeleteDir(j->stage.c_str());
+    return 0;
+  }
+  return Apply(j->folder, j->stage, j->changes);
+}
+
+void CFolderJournal::Abandon() {
+  if (!open_) return;
+  open_ = false;
+  if (joined_) {
+    joined_ = false;
+    if (gOpen) gOpen->failed = true;
+    return;
+  }
+  std::unique_ptr<OpenJournal> j = std::move(gOpen);
+  // A staging folder that stays behind goes at the next recovery.
+  if (j) ADeleteDir(j->stage.c_str());
+}
+
+bool StagedFilePath(const char* path, std::string& staged) {
+  const std::string name = CoveredName(path);
+  if (name.empty()) return false;
+  staged.clear();
+  // A name of the journal's own (or none that a folder can hold) is never
+  // written; the empty path makes the write fail.
+  if (!IsPlainFolderName(name.c_str()) || strcasecmp(name.c_str(), kListName) == 0) return true;
+  char joined[kPathSize];
+  if (Join(joined, gOpen->stage, name)) staged = joined;
+  return true;
+}
+
+void NoteStagedWrite(const char* path) {
+  const std::string name = CoveredName(path);
+  if (name.empty()) return;
+  Unlist(gOpen->changes.removed, name);
+  if (!Listed(gOpen->changes.written, name)) gOpen->changes.written.push_back(name);
+}
+
+int RemoveJournaledFile(const char* path) {
+  const std::string name = CoveredName(path);
+  if (name.empty()) return !FileExists(path) || RemoveFile(path);
+  if (!IsPlainFolderName(name.c_str())) return 0;
+  // A write staged under the name is no longer listed, so it never moves.
+  Unlist(gOpen->changes.written, name);
+  if (!Listed(gOpen->changes.removed, name)) gOpen->changes.removed.push_back(name);
+  return 1;
+}
+
+int RecoverFolderJournal(const char* folder) {
+  // The journal open now is no journal cut short.
+  if (!folder || !*folder || (gOpen && Key(folder) == gOpen->key)) return 1;
+  const std::string stage = StageOf(folder);
+  if (!plat::PathExists(stage.c_str())) return 1;
+  char list[kPathSize];
+  if (!Join(list, stage, kListName)) return 0;
+  if (!FileExists(list)) {
+    // Never committed: the folder is as it was.
+    if (ADeleteDir(stage.c_str())) return 1;
+    SetLastError("ERROR (RecoverFolderJournal): Could not delete %s", stage.c_str());
+    return 0;
+  }
+  Changes changes;
+  if (!ReadList(list, changes)) {
+    SetLastError("ERROR (RecoverFolderJournal): Broken list of changes %s", list);
+    return 0;
+  }
+  return Apply(folder, stage, changes);
+}
+
+int RecoverFolders(const char* parent) {
+  int ok = RecoverFolderSwaps(parent);
+  std::vector<plat::DirEntry> entries;
+  if (!parent || !plat::ListDir(parent, entries)) return ok;
+  const std::size_t m = std::strlen(kStageSuffix);
+  for (const plat::DirEntry& e : entries) {
+    if (e.name.size() <= m || strcasecmp(e.name.c_str() + e.name.size() - m, kStageSuffix) != 0) continue;
+    char folder[kPathSize];
+    if (!Join(folder, parent, e.name.substr(0, e.name.size() - m)) || !RecoverFolderJournal(folder)) ok = 0;
+  }
+  return ok;
+}
+
+}  // namespace orvel

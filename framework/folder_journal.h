@@ -1,0 +1,71 @@
+// CFolderJournal: a set of changes to the files of one folder (the running
+// game's slot) that reaches the folder whole or not at all, at the cost of
+// the files that change, not of the whole folder.
+//
+// While a journal is open, every CSafeFileWriter aimed at a file directly in
+// its folder writes into the staging folder "<folder>.journal.tmp" instead,
+// and RemoveJournaledFile puts a removal off until the commit. Commit writes
+// the list of the changes into the staging folder through the safe writer;
+// the rename that puts that list in place is the one commit step. Only then
+// are the staged files renamed into the folder and the removals made. A kill
+// before the list is in leaves the folder as it was (the recovery drops the
+// staging folder); a kill after it is rolled forward by the recovery, which
+// finishes the renames and removals. Either way the folder holds the whole
+// old set of files or the whole new one.
+//
+// Like the other folder operations these never print; they leave their
+// reason in gLastError.
+#pragma once
+
+#include <string>
+
+namespace orvel {
+
+class CFolderJournal {
+ public:
+  CFolderJournal() = default;
+  // A journal neither committed nor abandoned is abandoned.
+  ~CFolderJournal();
+  CFolderJournal(const CFolderJournal&) = delete;
+  CFolderJournal& operator=(const CFolderJournal&) = delete;
+
+  // Opens the journal on folder, after finishing or dropping one that a kill
+  // left there. With replace, the commit also removes every entry of the
+  // folder that the journal did not write, so the folder ends up holding the
+  // journal's files only (the folder itself is made when missing). One
+  // journal is open at a time: a second one on the same folder joins the
+  // open one (its Commit then does nothing, its Abandon makes the open one's
+  // Commit fail); one on another folder is refused. 0 on failure.
+  int Begin(const char* folder, bool replace = false);
+  // Commits and applies the changes. 0 when nothing was committed (the
+  // folder is as it was) or when the changes were committed but could not
+  // all be applied yet (the next recovery applies the rest).
+  int Commit();
+  // Drops every staged change; the folder stays as it was.
+  void Abandon();
+
+ private:
+  bool open_ = false;
+  bool joined_ = false;
+};
+
+// While an open journal covers the folder of path (a file directly in it),
+// staged becomes the path the file is written to instead and the result is
+// true. Paths are compared in their Windows form, ignoring case.
+bool StagedFilePath(const char* path, std::string& staged);
+// Notes that the staged write of path is complete (the safe writer calls it
+// after its rename), so the commit moves it into place.
+void NoteStagedWrite(const char* path);
+// Removes the file path (nothing there is no failure); while an open journal
+// covers its folder, at the journal's commit instead, dropping a write of it
+// staged before. 1, or 0 when the removal failed.
+int RemoveJournaledFile(const char* path);
+
+// Finishes (when its list of changes is in place) or drops (when not) a
+// journal of folder that a kill cut short. 1 when nothing is left to do.
+int RecoverFolderJournal(const char* folder);
+// Brings every folder of parent back to one whole copy: the journals and
+// the folder replacements (RecoverFolderSwaps) that a kill cut short.
+int RecoverFolders(const char* parent);
+
+}  // namespace orvel

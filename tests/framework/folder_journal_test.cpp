@@ -1,0 +1,191 @@
+// Changing a folder through a journal: what the writes and removals of an
+// open journal do, what the recovery makes of every state a kill can leave,
+// and a commit cut short at every step.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "framework/folder_journal.h"
+#include "framework/safe_file_writer.h"
+#include "platform/platform.h"
+#include "tests/support/file_tree.h"
+#include "tests/support/temp_dir.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::ReadTree;
+using test::WriteTree;
+using Tree = test::FileTree;
+
+bool Write(const char* path, const char* text) {
+  CSafeFileWriter writer;
+  std::FILE* f = writer.Open(path);
+  return f && std::fputs(text, f) >= 0 && writer.Commit();
+}
+
+const Tree kOld = {{"pc.dat", "old pc"}, {"map1.dat", "old map"}, {"qmstack1.dat", "old stack"}};
+const Tree kNew = {{"pc.dat", "new pc"}, {"map1.dat", "new map"}, {"map2.dat", "new map 2"}};
+
+// The change from kOld to kNew: two files rewritten, one new, one removed.
+bool ChangeToNew() {
+  return Write("save\\slot\\pc.dat", "new pc") && Write("save\\slot\\map1.dat", "new map") &&
+         Write("save\\slot\\map2.dat", "new map 2") && RemoveJournaledFile("save\\slot\\qmstack1.dat");
+}
+
+TEST(FolderJournal, ChangesReachTheFolderOnlyWithTheCommit) {
+  TempDir dir;
+  WriteTree("save/slot", kOld);
+  CFolderJournal journal;
+  ASSERT_EQ(journal.Begin("save\\slot"), 1);
+  ASSERT_TRUE(ChangeToNew());
+  // Files elsewhere are written as always.
+  ASSERT_TRUE(Write("save\\other.dat", "other"));
+  EXPECT_EQ(ReadTree("save/slot"), kOld);
+  EXPECT_EQ(dir.Read("save/other.dat"), "other");
+  // A second journal on the slot joins this one; one on another folder is refused.
+  {
+    CFolderJournal inner, elsewhere;
+    ASSERT_EQ(inner.Begin("SAVE/Slot"), 1);
+    EXPECT_TRUE(Write("save\\slot\\save.dat", "inner"));
+    EXPECT_EQ(inner.Commit(), 1);
+    EXPECT_EQ(elsewhere.Begin("save\\other"), 0);
+  }
+  // The journal's own list is no file a change may write.
+  EXPECT_FALSE(Write("save\\slot\\%commit", "x"));
+  EXPECT_EQ(ReadTree("save/slot"), kOld);
+  ASSERT_EQ(journal.Commit(), 1);
+  Tree expected = kNew;
+  expected["save.dat"] = "inner";
+  EXPECT_EQ(ReadTree("save/slot"), expected);
+  EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+}
+
+TEST(FolderJournal, DroppedChangesLeaveTheFolderAsItWas) {
+  TempDir dir;
+  WriteTree("save/slot", kOld);
+  {
+    // Left without a commit.
+    CFolderJournal journal;
+    ASSERT_EQ(journal.Begin("save\\slot"), 1);
+    ASSERT_TRUE(ChangeToNew());
+  }
+  EXPECT_EQ(ReadTree("save/slot"), kOld);
+  {
+    // An inner change that fails takes the whole journal with it.
+    CFolderJournal journal;
+    ASSERT_EQ(journal.Begin("save\\slot"), 1);
+    ASSERT_TRUE(ChangeToNew());
+    CFolderJournal inner;
+    ASSERT_EQ(inner.Begin("save\\slot"), 1);
+    inner.Abandon();
+    EXPECT_EQ(journal.Commit(), 0);
+  }
+  EXPECT_EQ(ReadTree("save/slot"), kOld);
+  EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+  // A removal drops a write staged before it, and a write a removal.
+  CFolderJournal journal;
+  ASSERT_EQ(journal.Begin("save\\slot"), 1);
+  ASSERT_TRUE(Write("save\\slot\\map9.dat", "gone again"));
+  ASSERT_EQ(RemoveJournaledFile("save\\slot\\map9.dat"), 1);
+  ASSERT_EQ(RemoveJournaledFile("save\\slot\\pc.dat"), 1);
+  ASSERT_TRUE(Write("save\\slot\\pc.dat", "back"));
+  ASSERT_EQ(journal.Commit(), 1);
+  Tree expected = kOld;
+  expected["pc.dat"] = "back";
+  EXPECT_EQ(ReadTree("save/slot"), expected);
+}
+
+TEST(FolderJournal, AReplacingJournalLeavesOnlyItsOwnFiles) {
+  TempDir dir;
+  WriteTree("save/slot", kOld);
+  dir.Write("save/slot/sub/x.dat", "x");
+  CFolderJournal journal;
+  ASSERT_EQ(journal.Begin("save\\slot", true), 1);
+  ASSERT_TRUE(Write("save\\slot\\version.dat", "v"));
+  EXPECT_EQ(ReadTree("save/slot").size(), kOld.size() + 1);
+  ASSERT_EQ(journal.Commit(), 1);
+  EXPECT_EQ(ReadTree("save/slot"), (Tree{{"version.dat", "v"}}));
+  // A folder that is missing is made.
+  fs::remove_all("save/slot");
+  ASSERT_EQ(journal.Begin("save\\slot", true), 1);
+  ASSERT_EQ(journal.Commit(), 1);
+  EXPECT_TRUE(fs::is_directory("save/slot"));
+}
+
+TEST(FolderJournal, RecoveryLeavesTheOldOrTheNewFilesFromEveryStateAKillLeaves) {
+  const std::string kList = "ORVEL FOLDER JOURNAL V1\nW pc.dat\nW map1.dat\nW map2.dat\nD qmstack1.dat\nEND\n";
+  struct Case {
+    const char* state;
+    Tree slot;   // the folder as the kill left it
+    Tree stage;  // the staging folder ("-" alone: none)
+    Tree expected;
+  } cases[] = {
+      {"nothing under way", kOld, {{"-", ""}}, kOld},
+      {"killed while the files were staged", kOld, {{"pc.dat", "new pc"}, {"map1.dat.tmp", "new"}}, kOld},
+      {"killed while the list was written",
+       kOld,
+       {{"pc.dat", "new pc"}, {"map1.dat", "new map"}, {"map2.dat", "new map 2"}, {"%commit.tmp", kList}},
+       kOld},
+      {"killed right after the commit",
+       kOld,
+       {{"pc.dat", "new pc"}, {"map1.dat", "new map"}, {"map2.dat", "new map 2"}, {"%commit", kList}},
+       kNew},
+      {"killed half-way through the moves",
+       {{"pc.dat", "new pc"}, {"map1.dat", "old map"}},
+       {{"map1.dat", "new map"}, {"map2.dat", "new map 2"}, {"%commit", kList}},
+       kNew},
+      {"killed before the list went", kNew, {{"%commit", kList}}, kNew},
+      {"killed before the staging folder went", kNew, {}, kNew},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteTree("save/slot", c.slot);
+    if (!c.stage.count("-")) WriteTree("save/slot.journal.tmp", c.stage);
+    EXPECT_EQ(RecoverFolders("save"), 1) << c.state;
+    EXPECT_EQ(ReadTree("save/slot"), c.expected) << c.state;
+    EXPECT_FALSE(dir.Exists("save/slot.journal.tmp")) << c.state;
+  }
+  // A list that is not whole is never acted on.
+  TempDir dir;
+  WriteTree("save/slot", kOld);
+  WriteTree("save/slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", "ORVEL FOLDER JOURNAL V1\nW pc.dat\n"}});
+  EXPECT_EQ(RecoverFolderJournal("save\\slot"), 0);
+  EXPECT_EQ(ReadTree("save/slot"), kOld);
+}
+
+TEST(FolderJournal, AKillOrAFailureAtAnyStepLeavesTheOldOrTheNewFiles) {
+  TempDir dir;
+  for (const bool sticky : {true, false}) {
+    int newer = 0;
+    for (long step = 0;; ++step) {
+      WriteTree("save/slot", kOld);
+      plat::SetFileFault(step, sticky);
+      {
+        CFolderJournal journal;
+        if (journal.Begin("save\\slot") && ChangeToNew()) journal.Commit();
+      }
+      const bool failed = plat::SetFileFault(-1, false);
+      // The next start's recovery.
+      ASSERT_EQ(RecoverFolders("save"), 1) << "step " << step;
+      const Tree now = ReadTree("save/slot");
+      EXPECT_TRUE(now == kOld || now == kNew) << (sticky ? "kill" : "failure") << " at step " << step;
+      EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+      if (!failed) {
+        EXPECT_EQ(now, kNew);
+        break;
+      }
+      newer += now == kNew;
+      ASSERT_LT(step, 200);
+    }
+    // Cut short after the commit step, the change is finished.
+    EXPECT_GE(newer, 1) << sticky;
+  }
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,192 @@
+// The running game's slot under a kill: each way play writes the slot (a map
+// change that saves, Q with saving, AutoSave, the End Menu's save, a new
+// game) is cut short after every changing file operation in turn (every
+// folder made, file opened for writing, write, rename and removal). After
+// the next start's recovery the slot must hold the old save or the new one,
+// byte for byte, and each of those must load with the player's coins
+// counted once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "framework/vp_list.h"
+#include "platform/platform.h"
+#include "shell/game_ui_control.h"
+#include "tests/support/file_tree.h"
+#include "tests/ui/ui_fixture.h"
+#include "world/game.h"
+#include "world/inventory.h"
+#include "world/item.h"
+#include "world/object_list_file.h"
+#include "world/pc.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FileTree;
+using test::ReadTree;
+using test::WriteTree;
+
+constexpr const char* kSlot = "save/Default1";
+constexpr const char* kNamed = "save/alpha";
+constexpr std::uint16_t kCoin = 1;
+
+struct Action {
+  const char* name;
+  std::vector<std::string> answers;  // what the action's questions are answered
+  std::function<void(CGameUI&)> run;
+};
+
+void PrintTo(const Action& action, std::ostream* out) { *out << action.name; }
+
+void Press(CGameUI& ui, std::uint32_t key) { ui.OHHandler(plat::kMsgKeyDown, key); }
+
+const Action kActions[] = {
+    {"MapChange", {"Y"}, [](CGameUI& ui) {
+       // Over map 1's east edge: leaving a map with SAVE: saves.
+       for (int i = 0; i < 3; ++i) Press(ui, plat::kVkRight);
+     }},
+    {"QuitAndSave", {"Y", "N"}, [](CGameUI& ui) { Press(ui, 'Q'); }},
+    // The yell script runs AutoSave.
+    {"AutoSave", {}, [](CGameUI& ui) { Press(ui, 'Y'); }},
+    {"EndMenuSave", {"S", "text:alpha", "Enter", "Q"}, [](CGameUI& ui) {
+       ui.uiControl->saveAllowed = 1;
+       ui.uiControl->endMenuPending = 1;
+       ui.CheckEndMenu();
+     }},
+    // Back to the main menu through the End Menu, and key 1 there.
+    {"NewGame", {"M"}, [](CGameUI& ui) {
+       ui.uiControl->endMenuPending = 1;
+       ui.CheckEndMenu();
+       ui.MainMenuHandler(plat::kMsgKeyDown, '1');
+     }},
+};
+
+// The play before the action, from the slot of a new game: east onto the
+// trigger that lays a floor tile, over the edge to map 2 and back (both
+// changes save, and map 2 stays in memory), back to the start, where the
+// coins are taken: the change that the action saves.
+const std::uint32_t kPlay[] = {plat::kVkRight, plat::kVkRight, plat::kVkRight, plat::kVkLeft,
+                               plat::kVkLeft,  plat::kVkLeft,  'G'};
+const std::vector<std::string> kPlayAnswers = {"Y", "Y", "text:1", "Enter"};
+
+int Coins(const CVPList* list) {
+  int n = 0;
+  for (int i = 0; list && i < list->GetCount(); ++i)
+    if (auto* item = static_cast<const CItem*>(list->GetByIndex(i)); item && item->defId == kCoin) n += item->count;
+  return n;
+}
+
+class SlotKillTest : public test::UIFixture, public ::testing::WithParamInterface<Action> {
+ protected:
+  struct Outcome {
+    FileTree before, slot, named;
+    bool killed = false;
+  };
+
+  void SetUp() override {
+    test::UIFixture::SetUp();
+    fs::copy(std::string(ORVEL_TEST_DATA) + "/slot_kill/DATA1", "DATA1", fs::copy_options::recursive);
+    // The slot of a new game.
+    Start();
+    ui->MainMenuHandler(plat::kMsgKeyDown, '1');
+    Finish();
+    newGame_ = ReadTree(kSlot);
+    ASSERT_TRUE(newGame_.count("pc.dat"));
+  }
+
+  // Loads the new game, plays, then runs the action with a kill after
+  // `kill` changing file operations (none when negative); then the next
+  // start, whose recovery runs before anything reads the slot.
+  Outcome Run(const Action& action, long kill) {
+    fs::remove_all("save");
+    WriteTree(kSlot, newGame_);
+    std::vector<std::string> keys = kPlayAnswers;
+    keys.insert(keys.end(), action.answers.begin(), action.answers.end());
+    Outcome out;
+    CGameUI& g = Start(keys);
+    g.MainMenuHandler(plat::kMsgKeyDown, '3');
+    for (std::uint32_t key : kPlay) Press(g, key);
+    out.before = ReadTree(kSlot);
+    if (kill >= 0) plat::SetFileFault(kill, true);
+    action.run(g);
+    Finish();
+    out.killed = plat::SetFileFault(-1, false);
+    Start();
+    Finish();
+    out.slot = ReadTree(kSlot);
+    out.named = ReadTree(kNamed);
+    EXPECT_FALSE(fs::exists("save/Default1.journal.tmp"));
+    EXPECT_FALSE(fs::exists("save/Default1.new.tmp") || fs::exists("save/Default1.old.tmp"));
+    return out;
+  }
+
+  // Loads the slot the way the main menu's key 3 does: the coins of the
+  // pack and of map 1 (current, or as the slot keeps it) together, -1 when
+  // the game does not load cleanly.
+  int LoadedCoins(const FileTree& slot) {
+    fs::remove_all("save");
+    WriteTree(kSlot, slot);
+    Start();
+    ui->MainMenuHandler(plat::kMsgKeyDown, '3');
+    const CGame* game = ui->game.get();
+    int coins = -1;
+    if (game && game->pc && game->pc->inventory) {
+      coins = Coins(game->pc->inventory->items.get());
+      if (game->CurrentMapId() == 1) {
+        coins += Coins(game->items.get());
+      } else {
+        CVPList* saved = nullptr;
+        if (LoadObjectListSave(&saved, 'I', 1, 1)) coins += Coins(saved);
+        FreeObjectList(saved, 'I');
+      }
+    }
+    for (const std::string& line : Finish())
+      if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos) {
+        ADD_FAILURE() << line;
+        coins = -1;
+      }
+    return coins;
+  }
+
+  FileTree newGame_;
+};
+
+TEST_P(SlotKillTest, AKillAtAnyStepLeavesTheOldSaveOrTheNew) {
+  const Action& action = GetParam();
+  const Outcome whole = Run(action, -1);
+  ASSERT_FALSE(whole.killed);
+  const FileTree& before = whole.before;
+  const FileTree& after = whole.slot;
+  ASSERT_NE(before, after);
+  int newer = 0;
+  long kill = 0;
+  for (;; ++kill) {
+    const Outcome o = Run(action, kill);
+    if (!o.killed) break;
+    // The play before the action is the same every time.
+    ASSERT_EQ(o.before, before) << "kill " << kill;
+    EXPECT_TRUE(o.slot == before || o.slot == after) << "kill after " << kill << " changes";
+    // A named save is whole when it is there, and only after the slot's save.
+    EXPECT_TRUE(o.named.empty() || (o.named == whole.named && o.slot == after)) << "kill after " << kill;
+    newer += o.slot == after;
+    ASSERT_LT(kill, 400);
+  }
+  // Killed after the commit, the new save is finished by the recovery.
+  EXPECT_GE(newer, 1);
+  EXPECT_GT(kill, 5);
+  // Each of the two loads, and the coins are nowhere twice.
+  EXPECT_EQ(LoadedCoins(before), 50);
+  EXPECT_EQ(LoadedCoins(after), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SlotKillTest, ::testing::ValuesIn(kActions),
+                         [](const ::testing::TestParamInfo<Action>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orvel
