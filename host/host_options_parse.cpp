@@ -14,6 +14,8 @@ const char* HostUsage() {
          "  --sound-log FILE   one line per wave-output event\n"
          "  --seed N           seeds the random generator\n"
          "  --time H:M:S.MS    the local time the clock starts at\n"
+         "  --time-limit MS    headless: stop with exit code 3 once MS of\n"
+         "                     virtual time have passed (a run that hangs)\n"
          "  --help             this text\n"
          "Key script lines: a key (A, 7, Enter, Space, Tab, Esc, Back, Up, Down,\n"
          "Left, Right, PgUp, PgDn, Home, End, Ins, Del, F1..F12; Shift+ or Ctrl+\n"
@@ -70,6 +72,16 @@ bool ParseHostArgs(const std::vector<std::string>& args, HostArgs& out, std::str
       out.options.minute = m;
       out.options.second = s;
       out.options.millisecond = ms;
+    } else if (a == "--time-limit") {
+      std::string v;
+      if (!value(v)) return false;
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || *end || v[0] == '-' || n == 0) {
+        error = "bad time limit: " + v;
+        return false;
+      }
+      out.options.timeLimitMs = n;
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option: " + a;
       return false;

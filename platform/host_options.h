@@ -18,6 +18,9 @@ typedef struct OrvelHostOptions {
   int hour, minute, second, millisecond;
   const char* startDir;        /* where the host was started: relative
                                   dump: and snap: files go there; or null */
+  unsigned long long timeLimitMs; /* headless: a run whose virtual clock
+                                     passes this ends at once with exit
+                                     code 3 (a hang); 0 = no limit */
 } OrvelHostOptions;
 
 #ifdef __cplusplus

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -310,6 +312,18 @@ bool RunHasRunOut(Backend& b) {
   return now - s.doneAt >= kRunOutMs;
 }
 
+// A headless run given a time limit that its virtual clock has passed is
+// stuck in a wait that never ends by itself: it stops here, so the one who
+// started it sees a hang as an exit code instead of waiting for ever.
+static void CheckTimeLimit(Backend& b) {
+  const std::uint64_t limit = S().options.timeLimitMs;
+  if (!limit || !b.IsHeadless() || b.NowMs() <= limit) return;
+  std::fprintf(stderr, "orvel: the run passed its time limit of %llu ms of virtual time\n",
+               static_cast<unsigned long long>(limit));
+  std::fflush(nullptr);
+  std::_Exit(3);
+}
+
 // Everything asked to be shown since the engine last waited is shown now.
 static void FlushPresent(Backend& b) {
   if (S().window != kNoWindow && b.FlushPresent()) ++S().presents;
@@ -337,6 +351,7 @@ bool GetMessage(Message& out) {
       continue;
     }
     b.WaitEvents(until);
+    CheckTimeLimit(b);
   }
 }
 
@@ -422,6 +437,7 @@ void SleepMs(std::uint32_t ms) {
   // Loops of their own (missiles, flight) show each step before pausing.
   FlushPresent(CurrentBackend());
   CurrentBackend().Sleep(ms);
+  CheckTimeLimit(CurrentBackend());
 }
 std::uint64_t TickCountMs() { return CurrentBackend().NowMs(); }
 

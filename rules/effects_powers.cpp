@@ -422,6 +422,9 @@ int CGame::SleepPC(CPower* power) {
   for (int turn = 0; turn < kSleepTurns; ++turn) {
     PrintLine("You are asleep!");
     if (!DoWorldTurn() || !acceptCommands) break;
+    // A battle that began in the turn wakes the sleeper: it is fought from
+    // the turn loop, not slept through inside the blow that began the sleep.
+    if (BattleBeganSince(sleeper.mapSerial)) break;
     if (IsQuitting()) {
       ASleep(kQuitPauseMs);
       break;

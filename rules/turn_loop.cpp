@@ -51,8 +51,16 @@ int CGame::CmdPrompt() {
 int CGame::DoTurn() {
   int repetitions = 0;
   for (;;) {
+    const std::uint32_t visit = mapSerial;
     if (!DoWorldTurn()) return 0;
     if (!acceptCommands) return 1;
+    // The turns still owed belong to the map the battle took the player
+    // from: they end with its start, as they do with its end. A sleeper
+    // sleeps on.
+    if (BattleBeganSince(visit)) {
+      extraTurns = 0;
+      slowTurns = 0;
+    }
     std::uint32_t pause = 0;
     if (extraTurns > 0) {
       --extraTurns;
@@ -87,6 +95,15 @@ int CGame::DoTurn() {
 }
 
 int CGame::DoWorldTurn() {
+  // A stopped game (won, lost, quit) has no more turns, also when the
+  // nested turns of a sleep or a script's Pass stopped it and the command
+  // that ran them goes on to its own turn.
+  if (!acceptCommands) return 1;
+  const std::uint32_t visit = mapSerial;
+  const auto battleBegan = [this] {
+    if (acceptCommands) DisplaySBStatus();
+    return 1;
+  };
   if (CheckWin()) return 1;
   CCreature* me = pc ? pc->creature.get() : nullptr;
   if (me) {
@@ -97,6 +114,9 @@ int CGame::DoWorldTurn() {
     CheckMapObjTriggers(me);
     CheckQMapTriggers(me);
   }
+  // A battle begun by a trigger's script or in the sleep of the ground's
+  // effect ends the turn as one begun in the creature pass does.
+  if (BattleBeganSince(visit)) return battleBegan();
   // Each step may run scripts, so the negation is tested again before each.
   if (!negateTurns) DoFoodTurn();
   if (!negateTurns) DoLightTurn();
@@ -104,10 +124,7 @@ int CGame::DoWorldTurn() {
   if ((!mapJustEntered || (mapBits & kMapBitCreaturesFirstTurn)) && npcAIOn && !negateTurns) {
     int result = ProcessNPCs(1);
     if (result == 0) return 0;
-    if (result == 1) {
-      if (acceptCommands) DisplaySBStatus();
-      return 1;
-    }
+    if (result == 1) return battleBegan();
   }
   // A script of the creature pass may have replaced the player's record.
   me = pc ? pc->creature.get() : nullptr;
@@ -127,7 +144,10 @@ int CGame::ProcessNPCs(int start) {
   // Scripts and nested turns run by a creature's turn can remove creatures
   // (this one too, or refill its slot) or change the map: the creature is
   // held across its turn and found again, and a map change ends the pass.
+  // The pause is then the new map's: it is left as it is, and a battle begun
+  // in a nested run stops the turn as one begun by a creature here does.
   const std::uint32_t serial = mapSerial;
+  const auto left = [&] { return BattleBeganSince(serial) ? 1 : 2; };
   for (int i = start; creatures && i <= creatures->GetCount(); ++i) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i - 1));
     if (!c || c->hidden || c->dying) continue;
@@ -136,7 +156,7 @@ int CGame::ProcessNPCs(int start) {
     int result = NPCTurn(c);
     if (result == 0) return 0;
     if (result == 1) return 1;
-    if (mapSerial != serial) break;
+    if (mapSerial != serial) return left();
     c = CreatureStillThere(kept);
     if (!c) continue;
     if (c->aiMode == kAIOffMap) {
@@ -147,7 +167,7 @@ int CGame::ProcessNPCs(int start) {
     }
     if (result == 0) return 0;
     if (result == 1) return 1;
-    if (mapSerial != serial) break;
+    if (mapSerial != serial) return left();
   }
   pausedCreature = 0;
   return 2;

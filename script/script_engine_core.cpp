@@ -1,6 +1,5 @@
 // The core commands with arguments of their own to read: keywords, input,
 // questions, chance and state jumps, and the timed wait.
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,9 +14,6 @@ namespace orvel {
 namespace {
 
 constexpr int kInputWidth = 512;
-// The longest timed wait a script gets: a count from a script never holds
-// the game (or a headless run) for weeks.
-constexpr std::int32_t kMaxWaitMs = 60000;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyDown = 40;
 
@@ -202,14 +198,16 @@ void CScriptEngine::CoreCRandom(const CScriptLine& line) {
     Fail();
     return;
   }
+  // The weights add up in 16 bits: each is narrowed first, so the sum wraps
+  // as a 16-bit one and never overflows on the way.
+  auto weight = [&line](std::int16_t i) { return static_cast<std::int16_t>(ScriptNumber(line.GetArg(i))); };
   std::int16_t sum = 0;
-  // The weights are 16-bit (the sum too), so adding one never overflows int.
-  for (std::int16_t i = 0; i < n; i += 2) sum = static_cast<std::int16_t>(sum + static_cast<std::int16_t>(ScriptNumber(line.GetArg(i))));
+  for (std::int16_t i = 0; i < n; i += 2) sum = static_cast<std::int16_t>(sum + weight(i));
   const int roll = RandomInt(1, sum);
   DbgLog("DBG (CRandom): Rolled %d (chance %d)", roll, sum);
   std::int16_t total = 0;
   for (std::int16_t i = 0; i < n; i += 2) {
-    total = static_cast<std::int16_t>(total + static_cast<std::int16_t>(ScriptNumber(line.GetArg(i))));
+    total = static_cast<std::int16_t>(total + weight(i));
     if (total < roll) continue;
     const char* tagText = Text(line.GetArg(static_cast<std::int16_t>(i + 1)));
     if (std::strcmp(tagText, "-") == 0) return;
@@ -247,18 +245,14 @@ void CScriptEngine::CoreWaitTime(const CScriptLine& line) {
     Fail();
     return;
   }
-  const std::int32_t asked = ScriptNumber(line.GetArg(0));
+  const auto ms = static_cast<std::uint32_t>(ScriptNumber(line.GetArg(0)));
   const char* type = n >= 2 ? Text(line.GetArg(1)) : "-SYNC";
-  const bool pumping = std::strcmp(type, "-ASYNC") == 0;
-  if (!pumping && std::strcmp(type, "-SYNC") != 0)
-    PrintLineF("SCRIPT ERROR (WaitTime): Ignoring invalid type: %s", type);
-  // Below 0 waits for nothing, as a turn wait below 1 does.
-  if (asked < 0) return;
-  const auto ms = static_cast<std::uint32_t>(std::min(asked, kMaxWaitMs));
-  if (pumping)
+  if (std::strcmp(type, "-ASYNC") == 0) {
     ASleep(ms);
-  else
-    SleepMs(ms);
+    return;
+  }
+  if (std::strcmp(type, "-SYNC") != 0) PrintLineF("SCRIPT ERROR (WaitTime): Ignoring invalid type: %s", type);
+  SleepMs(ms);
 }
 
 }  // namespace orvel

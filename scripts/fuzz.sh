@@ -1,25 +1,71 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside input for a bounded time and prints runs,
-# speed, coverage and crashes per target.
+# speed, coverage and crashes per target; or plays generated scenarios.
 #
-#   scripts/fuzz.sh [seconds] [target ...]     (default: 60 seconds, all targets)
+#   scripts/fuzz.sh [seconds] [target ...]     (default: 60 seconds, all readers)
+#   scripts/fuzz.sh [seconds] scenario         the scenario fuzzer for that long
+#   scripts/fuzz.sh replay SEED [option ...]   replays one scenario seed
 #
 # With ORVEL_FUZZ_RUNS=N each target instead runs N inputs from seed 1 (the
 # seconds become a cap), so a run repeats exactly: CI uses that.
 #
-# Targets run side by side, as many at once as there are cores. Seeds come
-# from the demo and the test data sets, dictionaries from the keywords that
-# each reader's source compares against. Corpora grow in build-fuzz/corpus/;
-# a crash leaves build-fuzz/crash-<target>-* and makes the script fail.
+# Reader targets run side by side, as many at once as there are cores. Seeds
+# come from the demo and the test data sets, dictionaries from the keywords
+# that each reader's source compares against. Corpora grow in
+# build-fuzz/corpus/; a crash leaves build-fuzz/crash-<target>-* and makes
+# the script fail.
+#
+# The scenario fuzzer (fuzz/scenario_fuzz.cpp) is no reader target and runs
+# only when named: it writes a script into every script slot of its data set
+# (fuzz/scenario/DATA1) and a key sequence that plays it, runs the headless
+# host of a sanitizer build (build-fuzz-scenario) on ORVEL_JOBS processes,
+# and fails on a sanitizer report, a crash or a run that never ends. Seeds
+# count up from ORVEL_SCENARIO_FIRST (default: the time now; 1 with
+# ORVEL_FUZZ_RUNS). Each failure prints its seed and report and is kept in
+# build-fuzz-scenario/findings/seed-SEED; "scripts/fuzz.sh replay SEED"
+# plays it again exactly, leaving scenario, keys, transcript and report in
+# build-fuzz-scenario/findings/replay-SEED with the host's command line.
+# Shapes of known faults still open are left out (scenario_fuzz --shapes);
+# options after the seed ("--allow all") go to scenario_fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
-shift || true
 jobs=${ORVEL_JOBS:-$(nproc)}
 out=build-fuzz
-# Undefined behaviour stops the run (the build makes it fatal too) with the
-# place it happened.
+scenarioOut=build-fuzz-scenario
+# Undefined behaviour stops a reader run (the build makes it fatal too) with
+# the place it happened.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
+build_scenario() {
+  if [ "${ORVEL_FUZZ_REBUILD:-1}" = 1 ] || [ ! -x "$scenarioOut/fuzz/scenario_fuzz" ]; then
+    cmake -S . -B "$scenarioOut" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_SANITIZE=ON -DORVEL_BENCH=OFF >/dev/null
+    cmake --build "$scenarioOut" -j"$jobs" --target scenario_fuzz orvel_host >/dev/null
+  fi
+}
+
+run_scenario() {
+  local seconds=$1
+  build_scenario
+  local range=()
+  if [ -n "${ORVEL_FUZZ_RUNS:-}" ]; then
+    range=(--seeds "1-$ORVEL_FUZZ_RUNS")
+  else
+    range=(--seconds "$seconds" --first "${ORVEL_SCENARIO_FIRST:-$(date +%s)}")
+  fi
+  "$scenarioOut/fuzz/scenario_fuzz" --host "$scenarioOut/orvel" --jobs "$jobs" \
+    --findings "$scenarioOut/findings" "${range[@]}"
+}
+
+if [ "${1:-}" = replay ]; then
+  [ $# -ge 2 ] || { echo "usage: scripts/fuzz.sh replay SEED [option ...]"; exit 2; }
+  build_scenario
+  exec "$scenarioOut/fuzz/scenario_fuzz" --host "$scenarioOut/orvel" --findings "$scenarioOut/findings" \
+    --replay "$2" "${@:3}"
+fi
+
+seconds=${1:-60}
+shift || true
+scenario=0
 
 # target | seed files (globs under data/ and tests/) | reader sources for the dictionary
 # (reader_fuzz runs them all but the first two, which have binaries of their own)
@@ -67,7 +113,14 @@ targets=(
 )
 
 if [ $# -gt 0 ]; then
-  chosen=("$@")
+  chosen=()
+  for name in "$@"; do
+    if [ "$name" = scenario ]; then scenario=1; else chosen+=("$name"); fi
+  done
+  if [ ${#chosen[@]} -eq 0 ]; then
+    run_scenario "$seconds"
+    exit $?
+  fi
 else
   chosen=()
   for t in "${targets[@]}"; do chosen+=("${t%%|*}"); done
@@ -151,4 +204,5 @@ for name in "${names[@]}"; do
     grep -m1 -A12 -E 'ERROR: |runtime error|deadly signal' "$log" || true
   fi
 done
+if [ "$scenario" = 1 ] && ! run_scenario "$seconds"; then failed=1; fi
 exit $failed

@@ -339,6 +339,12 @@ class CGame {
   int CmdPrompt();
   int DoTurn();
   int DoWorldTurn();
+  // Whether a zoom-map battle began since the map visit (`mapSerial`) on
+  // which a rule started its world turns: the player has left that map and
+  // a battle runs now. Turns run for one action (a sleep, a script's Pass,
+  // the turns a command still owes, the rest of a world turn) end there, so
+  // the player acts first in the battle.
+  bool BattleBeganSince(std::uint32_t visit) const { return mapSerial != visit && zoomEnemyCount != 0; }
   int ProcessNPCs(int start);
   int FinishTurn();
   int CheckWin();
@@ -966,6 +972,7 @@ class CGame {
   int InitMap();
   int LoadMapGameData();
   int StartMap();
+  void ForgetLeftMapObjects();
   int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
   // The size of a map (0: the current one), from memory, a buffer or its
   // file; 0 when it cannot be read.

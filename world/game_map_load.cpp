@@ -9,6 +9,7 @@
 #include "graphics/b_array.h"
 #include "graphics/tile_map.h"
 #include "world/flag_guard.h"
+#include "world/inventory.h"
 #include "world/game.h"
 #include "world/map_game_data.h"
 #include "world/creature.h"
@@ -181,6 +182,7 @@ int CGame::StartMap() {
   CMapGameData& d = *mapGameData;
   if (!SetTurnScript(d.turnScript)) PrintLine("WARNING: Could not set turn script");
   scriptCreature = nullptr;
+  ForgetLeftMapObjects();
   scriptObjX = 0;
   scriptObjY = 0;
   scriptValueA = 0;
@@ -220,6 +222,19 @@ int CGame::StartMap() {
   ClearScreenLocking();
   d.flags |= kMapInitDone;
   return 1;
+}
+
+// The objects of the map left are gone or buffered, whichever way it was
+// left: the script's target keeps only what the player still has.
+void CGame::ForgetLeftMapObjects() {
+  scriptObject.KeepOnly([this](const void* object) {
+    if (!object || !pc) return false;
+    if (object == pc->creature.get() || object == pc->vehicle.get() || object == zoomLeftVehicle.get()) return true;
+    const CVPList* held = pc->inventory ? pc->inventory->items.get() : nullptr;
+    for (int i = 0; held && i < held->GetCount(); ++i)
+      if (held->GetByIndex(i) == object) return true;
+    return false;
+  });
 }
 
 int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {

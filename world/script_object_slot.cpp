@@ -59,6 +59,22 @@ bool ScriptObjectSlot::Forget(const void* object) {
   return true;
 }
 
+void ScriptObjectSlot::KeepOnly(const std::function<bool(const void* object)>& keep) {
+  switch (kind_) {
+    case Kind::kItem:
+    case Kind::kCargoVehicle:
+    case Kind::kCreature:
+      if (!keep(object_)) Forget(object_);
+      break;
+    case Kind::kPowerContext:
+      for (CCreature*& ref : static_cast<CPowerContext*>(object_)->refs)
+        if (ref && !keep(ref)) ref = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
 void ScriptObjectSlot::Store(Kind kind, void* object, Deleter deleter) {
   if (object && object == object_) {
     // The same object again: keep it, only its kind and owner may change.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace orvel {
 
@@ -91,6 +92,11 @@ class ScriptObjectSlot {
   // that is being removed from the game). True when it did. A power context
   // held instead loses its references to the object.
   bool Forget(const void* object);
+  // A map left takes its objects with it: a borrowed item, vehicle or
+  // creature stays only when keep(object) vouches for it, and a power
+  // context keeps only such creatures. keep compares addresses only (the
+  // others may be freed already).
+  void KeepOnly(const std::function<bool(const void* object)>& keep);
 
  private:
   void Store(Kind kind, void* object, Deleter deleter);

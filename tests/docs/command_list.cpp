@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/script_usages.h"
 #include "script/script_commands.h"
 
 namespace {
@@ -46,11 +47,8 @@ constexpr Group kGroups[] = {
     {177, "Flow, templates, menus and plugins"},
 };
 
-struct Usage {
-  std::string synopsis;  // the arguments after the name, as written
-  std::string text;      // the description lines, joined by new lines
-  int line = 0;
-};
+using orvel::usage::ReadUsages;
+using orvel::usage::Usage;
 
 bool ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -59,55 +57,6 @@ bool ReadFile(const std::string& path, std::string& out) {
   buffer << in.rdbuf();
   out = buffer.str();
   return true;
-}
-
-// The usage file: "# ..." comment lines; an entry is a line beginning with
-// the command name and its arguments, then its description lines indented
-// by two spaces. Blank lines separate entries.
-bool ReadUsages(const std::string& path, std::map<std::string, Usage>& usages) {
-  std::string all;
-  if (!ReadFile(path, all)) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    return false;
-  }
-  std::istringstream in(all);
-  std::string line;
-  std::string current;
-  int number = 0;
-  bool ok = true;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) {
-      current.clear();
-      continue;
-    }
-    if (line[0] == '#') continue;
-    if (line.rfind("  ", 0) == 0) {
-      if (current.empty()) {
-        std::fprintf(stderr, "%s:%d: description line outside an entry\n", path.c_str(), number);
-        ok = false;
-        continue;
-      }
-      Usage& usage = usages[current];
-      if (!usage.text.empty()) usage.text += "\n";
-      usage.text += line.substr(2);
-      continue;
-    }
-    const std::string::size_type space = line.find(' ');
-    const std::string name = line.substr(0, space);
-    if (usages.count(name)) {
-      std::fprintf(stderr, "%s:%d: %s has a usage already (line %d)\n", path.c_str(), number, name.c_str(),
-                   usages[name].line);
-      ok = false;
-    }
-    Usage& usage = usages[name];
-    usage = Usage{};
-    usage.synopsis = space == std::string::npos ? "" : line.substr(space + 1);
-    usage.line = number;
-    current = name;
-  }
-  return ok;
 }
 
 // Every named code of the table needs a usage, and every usage a code.

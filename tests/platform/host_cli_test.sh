@@ -45,6 +45,15 @@ expect 2 'bad seed: x1' --headless --seed x1
 expect 2 'bad time: 25:00:00' --headless --time 25:00:00
 expect 2 'cannot write .*/no/such/folder/t\.txt' --headless --transcript /no/such/folder/t.txt
 expect 2 'more than one settings file: b\.cfg' --headless a.cfg b.cfg
+expect 2 'bad time limit: 0' --headless --time-limit 0
+expect 2 'bad time limit: -5' --headless --time-limit -5
+
+# A run whose virtual clock passes its time limit stops with exit code 3
+# (the scenario fuzzer's hang), one that ends in time is not touched.
+printf '1\nwait:5000\nEsc\n' >long.keys
+expect 3 'passed its time limit of 1000 ms of virtual time' --headless --dir "$tmp/work" --keys long.keys \
+  --time-limit 1000
+expect 0 '' --headless --dir "$tmp/work" --keys long.keys --time-limit 600000
 
 # A dump: or snap: file, or the other log, that is the transcript or the sound
 # log would overwrite it while the run writes it.

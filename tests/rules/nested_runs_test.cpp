@@ -305,6 +305,23 @@ TEST_F(NestedRuns, AnAttackerMayDieInTheTurnsOfItsOwnBlow) {
   EXPECT_EQ(w.game.pc->creature->sleep, 0);
 }
 
+// A line of the map's turn script puts the player to sleep, and each turn
+// slept runs the turn script: the lines after the sleeping one wait until
+// it has ended, and run once.
+TEST_F(NestedRuns, ATurnScriptLineThatSleepsHoldsTheLinesAfterIt) {
+  KillWorld w;
+  w.Slot(1)->aiMode = kAIStatic;
+  w.dir.Write("DATA1/script7.dat", "SCRIPT: 2\n1 Effect 3\n2 Message \"Awake.\"\n");
+  ASSERT_EQ(w.game.SetTurnScript(7), 1);
+  EXPECT_EQ(w.game.CheckRunTurnScript(), 1);
+  const Lines lines = w.Printed();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "You are asleep!"), 64) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Awake."), 1);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Awake.") << ::testing::PrintToString(lines);
+  EXPECT_EQ(w.game.pc->creature->sleep, 0);
+}
+
 // A blow's or a power's effect script removes the creature it hit: the
 // health check that follows the blow finds nothing to check.
 TEST_F(NestedRuns, AnEffectScriptMayRemoveItsTarget) {

@@ -309,6 +309,15 @@ TEST_F(ScriptRunTest, WeightedChoices) {
   EXPECT_EQ(Run("SCRIPT: 2\n1 CRandom 1 3 3\n2 CRandom 0 - 0 -\n"),
             (Lines{"SCRIPT ERROR (CRandom): Argument underrun", "SCRIPT ERROR: Line 0",
                    "ERROR (RandomInt): Min 1 > Max 0"}));
+  // The sum is a 16-bit one: 1 + 2147483647 (-1 in 16 bits) is 0, so the
+  // first pair is chosen; -1 + -2147483648 (0) is -1, which no pair reaches.
+  EXPECT_EQ(Run("SCRIPT: 3\n1 CRandom 1 2 2147483647 3\n2 BREAK 1\n3 BREAK 2\n"),
+            Lines{"ERROR (RandomInt): Min 1 > Max 0"});
+  EXPECT_EQ(game.lastScriptResult, 1);
+  EXPECT_EQ(Run("SCRIPT: 3\n1 CRandom -1 2 -2147483648 3\n2 BREAK 1\n3 BREAK 2\n"),
+            (Lines{"ERROR (RandomInt): Min 1 > Max -1", "SCRIPT ERROR (CRandom): Could not find tag",
+                   "SCRIPT ERROR: Line 0"}));
+  EXPECT_EQ(game.lastScriptResult, 1);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// The scenario fuzzer's generator: one seed gives one scenario (a script in
+// every script slot of the fuzzer's data set) and one key sequence that
+// plays it, fully determined by the seed, so a failing seed replays
+// exactly. Commands come from the engine's command table, their arguments
+// are shaped by the usage file (the right count and kinds, with boundary
+// values and some malformed lines).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/script_usages.h"
+
+namespace orvel::scenario {
+
+// A small generator of our own: std's distributions differ between
+// libraries, and a seed must give the same scenario everywhere.
+class Rng {
+ public:
+  // The seed goes through the mixer first: neighbouring seeds must not give
+  // streams that are one another shifted by a step.
+  explicit Rng(std::uint64_t seed) : state_(Mix(seed ^ 0x632BE59BD9B4E019ull)) {}
+  std::uint64_t Next();
+  // 0 to n - 1; 0 for n of 0.
+  std::uint32_t Below(std::uint32_t n) { return n ? static_cast<std::uint32_t>(Next() % n) : 0; }
+  // True with the given chance in percent.
+  bool Chance(std::uint32_t percent) { return Below(100) < percent; }
+  template <typename T>
+  const T& Pick(const std::vector<T>& from) { return from[Below(static_cast<std::uint32_t>(from.size()))]; }
+
+ private:
+  static std::uint64_t Mix(std::uint64_t z);
+  std::uint64_t state_;
+};
+
+struct Scenario {
+  // Files written into the copy of the data set (name relative to DATA1).
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string keys;         // the key script
+  unsigned engineSeed = 0;  // the host's --seed
+};
+
+// Shapes of known faults still open elsewhere, left out while they are:
+// each name (see KnownShapes) keeps the generator from writing that shape.
+struct Options {
+  std::set<std::string> avoid;
+  // Each script starts with a line that prints kReachMark and its file
+  // name, so a run's transcript tells which slots it reached; the rest of
+  // the scenario stays as it is.
+  bool mark = false;
+};
+constexpr const char* kReachMark = "@reach ";
+
+struct KnownShape {
+  const char* name;
+  const char* what;  // what the generator leaves out
+  bool open;         // the fault is not mended yet: left out by default
+};
+const std::vector<KnownShape>& KnownShapes();
+// The options every run uses unless told otherwise: the open shapes left out.
+Options DefaultOptions();
+
+class Generator {
+ public:
+  // usages: read from docs/script-commands.txt. Commands are every named
+  // code of the engine's command table.
+  explicit Generator(const std::map<std::string, usage::Usage>& usages);
+
+  Scenario Make(std::uint64_t seed, const Options& options) const;
+
+  // One generated script for the slot of the given file name, for tests
+  // and for minimising a finding by hand.
+  std::string MakeScript(std::uint64_t seed, const std::string& file, const Options& options) const;
+
+  struct Command {
+    std::string name;
+    std::uint16_t code = 0;
+    usage::Sequence synopsis;
+    usage::Vocabulary vocabulary;
+  };
+  const std::vector<Command>& Commands() const { return commands_; }
+
+ private:
+  std::vector<Command> commands_;
+  std::map<std::string, std::size_t> byName_;
+};
+
+}  // namespace orvel::scenario
