@@ -15,6 +15,7 @@
 #include "rules/turn_rules.h"
 #include "world/creature.h"
 #include "world/def_records.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/inventory.h"
 #include "world/item.h"
@@ -461,6 +462,8 @@ int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* use
 // --- Terrain -------------------------------------------------------------------
 
 int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
+  // The turns its own script passes do not apply it again.
+  if (terrainEffectRunning) return 1;
   CGEffect* effect = GetEffect(effectId);
   if (!effect) {
     PrintLine("ERROR (DoTerrainEffect): No effect defined");
@@ -494,6 +497,7 @@ int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
       ClearTerrainRate();
   }
   points.repeatPoints = SaturateCast<std::uint8_t>(points.repeatPoints + terrainTimer[2]);
+  FlagGuard running(terrainEffectRunning);
   return DoPower(power, creature);
 }
 
