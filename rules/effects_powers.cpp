@@ -6,6 +6,7 @@
 
 #include "framework/app_window.h"
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -498,7 +499,7 @@ int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
     else
       ClearTerrainRate();
   }
-  points.repeatPoints = static_cast<std::uint8_t>(points.repeatPoints + terrainTimer[2]);
+  points.repeatPoints = SaturateCast<std::uint8_t>(points.repeatPoints + terrainTimer[2]);
   FlagGuard running(terrainEffectRunning);
   return DoPower(power, creature);
 }
