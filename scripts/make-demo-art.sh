@@ -19,3 +19,6 @@ build/tools/orvel-imgconv --tiles 4 4 --first 34 "$tmp/wildvmtiles.bmp" 'data/DA
 # The hero on his other grounds and in the boat, from id 37.
 build/tools/orvel-imgconv --tiles 32 32 --first 37 "$tmp/herotiles.bmp" 'data/DATA1/%d.til'
 build/tools/orvel-imgconv --tiles 4 4 --first 37 "$tmp/herovmtiles.bmp" 'data/DATA1/VM%d.til'
+# The tree of Brenmoor's cobbled street, from id 43.
+build/tools/orvel-imgconv --tiles 32 32 --first 43 "$tmp/streettiles.bmp" 'data/DATA1/%d.til'
+build/tools/orvel-imgconv --tiles 4 4 --first 43 "$tmp/streetvmtiles.bmp" 'data/DATA1/VM%d.til'

@@ -15,7 +15,8 @@
 // the cellar's cracked wall). The hero on the other grounds he walks on
 // starts at id 37: herotiles.bmp and herovmtiles.bmp (on grass, on cobbles,
 // on a floor, on the bridge, in the boat, in a gate; frame 13 has him on the
-// road).
+// road). The tree of Brenmoor's street, on its cobbles (frame 11 is a tree on
+// grass), is frame 43: streettiles.bmp and streetvmtiles.bmp.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -203,8 +204,8 @@ void Cobbles(Canvas& c, int ox) {
   }
 }
 
+// A tree, over the ground it grows from.
 void Tree(Canvas& c, int ox) {
-  Grass(c, ox, 5);
   const Rgb trunk{92, 60, 30}, leaf{30, 96, 36};
   c.Box(ox + 14, 20, ox + 17, 29, trunk);
   Random rnd(11);
@@ -213,6 +214,14 @@ void Tree(Canvas& c, int ox) {
       int dx = x - 16, dy = y - 12;
       if (dx * dx + dy * dy * 5 / 4 < 120) c.Set(ox + x, y, Shade(leaf, rnd.Next(3) * 10 - (dy > 4 ? 14 : 0)));
     }
+}
+
+// The bed of bare earth a tree of Brenmoor's street grows from.
+void TreeBed(Canvas& c, int ox) {
+  const Rgb earth{96, 72, 44};
+  for (int y = -3; y <= 3; ++y)
+    for (int x = -7; x <= 7; ++x)
+      if (x * x * 9 + y * y * 49 <= 441) c.Set(ox + 16 + x, 27 + y, Shade(earth, (x + y) % 3 == 0 ? -12 : 0));
 }
 
 void Sign(Canvas& c, int ox) {
@@ -329,13 +338,16 @@ void Road(Canvas& c, int ox) {
   for (int i = 0; i < 90; ++i) c.Set(ox + rnd.Next(32), rnd.Next(32), Shade(dirt, rnd.Next(2) ? 18 : -20));
 }
 
+// The Vale's bridge carries its road east and west over the river: the deck
+// runs edge to edge, so bridge cells side by side join into one, and the
+// water shows beyond its rails to the north and south.
 void Bridge(Canvas& c, int ox) {
   Water(c, ox, 0);
   const Rgb plank{140, 96, 52};
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 4; x < 28; ++x) c.Set(ox + x, y, y % 6 == 5 ? Shade(plank, -50) : Shade(plank, (y / 6) % 2 ? 8 : -4));
-    c.Set(ox + 4, y, Shade(plank, -60));
-    c.Set(ox + 27, y, Shade(plank, -60));
+  for (int x = 0; x < 32; ++x) {
+    for (int y = 4; y < 28; ++y) c.Set(ox + x, y, x % 8 == 7 ? Shade(plank, -50) : Shade(plank, (x / 8) % 2 ? 8 : -4));
+    c.Set(ox + x, 4, Shade(plank, -60));
+    c.Set(ox + x, 27, Shade(plank, -60));
   }
 }
 
@@ -537,8 +549,9 @@ int main(int argc, char** argv) {
       "\n"
       "Draws the demo scenario's overhead and view-map tile pictures and writes\n"
       "them into FOLDER as BMP strips (tiles.bmp, vmtiles.bmp, wildtiles.bmp,\n"
-      "wildvmtiles.bmp, herotiles.bmp, herovmtiles.bmp) for orvel-imgconv to cut\n"
-      "into frames (scripts/make-demo-art.sh).\n";
+      "wildvmtiles.bmp, herotiles.bmp, herovmtiles.bmp, streettiles.bmp,\n"
+      "streetvmtiles.bmp) for orvel-imgconv to cut into frames\n"
+      "(scripts/make-demo-art.sh).\n";
   if (orvel::tools::AskedForHelp(argc, argv)) return orvel::tools::PrintUsage(usage, true);
   if (argc != 2) return orvel::tools::PrintUsage(usage, false);
   const std::string folder = argv[1];
@@ -550,6 +563,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) Torch(sheet, 32 * (5 + i), i);
   Town(sheet, 8 * 32);
   Cobbles(sheet, 9 * 32);
+  Grass(sheet, 10 * 32, 5);
   Tree(sheet, 10 * 32);
   Sign(sheet, 11 * 32);
   // The hero on the road of the Vale, the villager in Brenmoor's street,
@@ -610,9 +624,18 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kHeroFrames; ++i) Hero(hero, i * 32);
   Canvas heroSmall(kHeroFrames * 4, 4);
   Shrink(hero, heroSmall);
+  // From frame 43: the trees that grow in Brenmoor's cobbled street.
+  const int kStreetFrames = 1;
+  Canvas street(kStreetFrames * 32, 32);
+  Cobbles(street, 0);
+  TreeBed(street, 0);
+  Tree(street, 0);
+  Canvas streetSmall(kStreetFrames * 4, 4);
+  Shrink(street, streetSmall);
   if (!sheet.WriteBmp(folder + "/tiles.bmp") || !small.WriteBmp(folder + "/vmtiles.bmp") ||
       !wild.WriteBmp(folder + "/wildtiles.bmp") || !wildSmall.WriteBmp(folder + "/wildvmtiles.bmp") ||
-      !hero.WriteBmp(folder + "/herotiles.bmp") || !heroSmall.WriteBmp(folder + "/herovmtiles.bmp")) {
+      !hero.WriteBmp(folder + "/herotiles.bmp") || !heroSmall.WriteBmp(folder + "/herovmtiles.bmp") ||
+      !street.WriteBmp(folder + "/streettiles.bmp") || !streetSmall.WriteBmp(folder + "/streetvmtiles.bmp")) {
     std::fprintf(stderr, "orvel-demoart: cannot write into %s\n", folder.c_str());
     return 1;
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/text_facade.h"
@@ -101,6 +102,32 @@ class DemoData : public testing::Test {
     const CTile* tile = tiles_->GetByID(CellTile(map, x, y));
     return tile && tile->terrainClass == kTerrainLand;
   }
+  // The overhead frame a tile shows first.
+  const unsigned char* FirstFrame(std::uint16_t tileId) const {
+    const CTile* tile = tiles_->GetByID(tileId);
+    std::uint16_t frame = 0;
+    return tile && tile->GetFrame(0, &frame) ? frames_->Get(static_cast<std::int16_t>(frame)) : nullptr;
+  }
+  // Pixel (x, y) from the top left of a 32 x 32 frame of 4 bytes a pixel,
+  // which keeps its rows bottom-up, without its fourth byte.
+  static std::vector<unsigned char> Pixel(const unsigned char* frame, int x, int y) {
+    const unsigned char* p = frame + ((kSide - 1 - y) * kSide + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // The top corners of a frame (four rows of four columns each) show the
+  // ground frame's own pixels.
+  static void ExpectTopCornersOf(const unsigned char* frame, const unsigned char* ground) {
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(ground, nullptr);
+    int differ = 0;
+    std::string first;
+    for (int y = 0; y < 4; ++y)
+      for (int x : {0, 1, 2, 3, 28, 29, 30, 31})
+        if (Pixel(frame, x, y) != Pixel(ground, x, y) && differ++ == 0)
+          first = std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(differ, 0) << "of 32 corner pixels, the first at " << first;
+  }
+  static constexpr int kSide = 32;
 
   std::unique_ptr<CTileSet> tiles_, vmTiles_;
   std::unique_ptr<CBArraySet> frames_, vmFrames_;
@@ -153,7 +180,7 @@ TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
                  {15, 1, "the wolf on grass"},
                  {29, 26, "the elder on his floor"},
                  {35, 1, "the boar on grass"}};
-  constexpr int kSide = 32, kBytes = 4;
+  constexpr int kBytes = 4;
   for (const auto& f : kFrames) {
     SCOPED_TRACE(f.what);
     const unsigned char* creature = frames_->Get(f.creature);
@@ -164,15 +191,68 @@ TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
       const unsigned char* p = creature + i * kBytes;
       ASSERT_FALSE(p[0] == 0 && p[1] == 0 && p[2] == 0) << "a black pixel at " << i % kSide << "," << i / kSide;
     }
-    // The top corners show the ground itself.
-    for (int row = kSide - 4; row < kSide; ++row)
-      for (int column : {0, 1, 2, 3, 28, 29, 30, 31}) {
-        const int at = (row * kSide + column) * kBytes;
-        EXPECT_EQ(std::vector<unsigned char>(creature + at, creature + at + 3),
-                  std::vector<unsigned char>(ground + at, ground + at + 3))
-            << column << "," << row;
-      }
+    ExpectTopCornersOf(creature, ground);  // the ground itself
   }
+}
+
+TEST_F(DemoData, MapCellsShowTheGroundTheirNeighboursShow) {
+  // A map cell is one opaque tile too. Brenmoor's trees grow in its cobbled
+  // street: their corners show the cobbles of the street round them.
+  constexpr int kTown = 2, kVale = 1;
+  const CTileMap& town = *maps_[kTown - 1];
+  int trees = 0;
+  for (int y = 0; y < town.Height(); ++y)
+    for (int x = 0; x < town.Width(); ++x) {
+      const CTile* tile = tiles_->GetByID(CellTile(kTown, x, y));
+      if (!tile || !tile->GetName() || std::string(tile->GetName()) != "Tree") continue;
+      ++trees;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= town.Width() || ny >= town.Height() || !Walkable(kTown, nx, ny)) continue;
+        SCOPED_TRACE("the tree at " + std::to_string(x) + "," + std::to_string(y) + " beside " +
+                     std::to_string(nx) + "," + std::to_string(ny));
+        ExpectTopCornersOf(FirstFrame(CellTile(kTown, x, y)), FirstFrame(CellTile(kTown, nx, ny)));
+      }
+    }
+  EXPECT_EQ(trees, 2);
+
+  // The Vale's bridge carries the road east and west over the river: a side
+  // facing the river shows the river's own water; a side facing the road or
+  // more of the bridge shows the deck going on, not a strip of water.
+  const CTileMap& vale = *maps_[kVale - 1];
+  const unsigned char* water = FirstFrame(2);
+  int bridges = 0;
+  for (int y = 1; y + 1 < vale.Height(); ++y)
+    for (int x = 1; x + 1 < vale.Width(); ++x) {
+      const CTile* tile = tiles_->GetByID(CellTile(kVale, x, y));
+      if (!tile || !tile->GetName() || std::string(tile->GetName()) != "Bridge") continue;
+      ++bridges;
+      const unsigned char* bridge = FirstFrame(CellTile(kVale, x, y));
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        SCOPED_TRACE("the bridge at " + std::to_string(x) + "," + std::to_string(y) + ", side " +
+                     std::to_string(dx) + "," + std::to_string(dy));
+        const CTile* next = tiles_->GetByID(CellTile(kVale, x + dx, y + dy));
+        ASSERT_NE(next, nullptr);
+        // The pixels along the cell's edge on that side.
+        auto edge = [&](const unsigned char* frame) {
+          std::vector<std::vector<unsigned char>> pixels;
+          for (int i = 0; i < kSide; ++i)
+            pixels.push_back(dx != 0 ? Pixel(frame, dx > 0 ? kSide - 1 : 0, i)
+                                     : Pixel(frame, i, dy > 0 ? kSide - 1 : 0));
+          return pixels;
+        };
+        const auto shown = edge(bridge), river = edge(water);
+        int same = 0;
+        if (next->terrainClass == kTerrainWater) {
+          for (int i = 0; i < kSide; ++i) same += shown[i] == river[i];
+          EXPECT_EQ(same, kSide) << "edge pixels that show the river";
+        } else {
+          for (int i = 8; i < kSide - 8; ++i) same += shown[i] == river[i];
+          EXPECT_EQ(same, 0) << "of its middle 16 edge pixels show water";
+        }
+      }
+    }
+  EXPECT_EQ(bridges, 3);
 }
 
 TEST_F(DemoData, BordersMakeTheThreeMapsOneWorld) {

@@ -379,7 +379,7 @@ bool RoundTheHero(int x, int y) { return y < 3 || x < 7 || x >= kCell - 3; }
 
 TEST_F(DemoWindow, TheHeroStandsOnBrenmoorsCobblesAndOnTheElderHousesFloor) {
   // Into Brenmoor: the hero just inside its west gate (1, 5), the cobbles
-  // above and below him; a step west into the gate (0, 5), its arch round
+  // above and below him, the street's tree further down; a step west into the gate (0, 5), its arch round
   // him, and back. Along the street to Harl's cart (11, 6), aboard it and off
   // again: on the cobbles still. Back to the elder's door (3, 3) and in: on
   // the hall's floor at (4, 4), floor to his left and right.
@@ -399,6 +399,7 @@ TEST_F(DemoWindow, TheHeroStandsOnBrenmoorsCobblesAndOnTheElderHousesFloor) {
   EXPECT_TRUE(ShowsFrame(town, 7, 5, 10, RoundTheHero));
   EXPECT_TRUE(ShowsFrame(town, 7, 4, 10));
   EXPECT_TRUE(ShowsFrame(town, 7, 6, 10));
+  EXPECT_TRUE(ShowsFrame(town, 7, 9, 43)) << "the tree in the street at (1, 9), on its cobbles";
   EXPECT_TRUE(ShowsFrame(gate, 7, 5, 42));  // the hero in the gate
   EXPECT_TRUE(ShowsFrame(gate, 7, 5, 19, RoundTheHero));
   EXPECT_TRUE(ShowsFrame(gate, 7, 4, 5)) << "the town wall above";
