@@ -13,9 +13,32 @@ void CWORDList::Attach(std::uint16_t* values, std::int16_t count) {
   count_ = values ? count : 0;
 }
 
+namespace {
+
+class ReaderWords final : public WordSource {
+ public:
+  explicit ReaderWords(CDataFileReader& reader) : reader_(reader) {}
+  const char* NextWord() override { return reader_.ReadWord(); }
+
+ private:
+  CDataFileReader& reader_;
+};
+
+}  // namespace
+
 int LoadCreateWORDArrayOpenFile(CDataFileReader* reader, std::int16_t maximum, std::uint16_t** outArray,
                                 std::int16_t* outCount) {
   if (!reader || !outArray || !outCount) {
+    PrintLine("ERROR (LoadCreateWORDArrayOpenFile): Missing param(s)");
+    return 0;
+  }
+  ReaderWords words(*reader);
+  return LoadCreateWORDArrayOpenFile(words, maximum, outArray, outCount);
+}
+
+int LoadCreateWORDArrayOpenFile(WordSource& words, std::int16_t maximum, std::uint16_t** outArray,
+                                std::int16_t* outCount) {
+  if (!outArray || !outCount) {
     PrintLine("ERROR (LoadCreateWORDArrayOpenFile): Missing param(s)");
     return 0;
   }
@@ -29,7 +52,7 @@ int LoadCreateWORDArrayOpenFile(CDataFileReader* reader, std::int16_t maximum, s
     return 0;
   }
   int count = 0;
-  while (const char* word = reader->ReadWord()) {
+  while (const char* word = words.NextWord()) {
     if (count >= maximum) {
       PrintLineF("ERROR (LoadCreateWORDArrayOpenFile): Array exceeds max size (%d)", maximum);
       break;
@@ -50,10 +73,13 @@ int LoadCreateWORDArrayOpenFile(CDataFileReader* reader, std::int16_t maximum, s
   return 1;
 }
 
-CWORDList* LoadCreateWORDListOpenFile(CDataFileReader* reader, std::int16_t maximum) {
+namespace {
+
+template <class Source>
+CWORDList* LoadCreateWORDList(Source&& source, std::int16_t maximum) {
   std::uint16_t* values = nullptr;
   std::int16_t count = 0;
-  if (!LoadCreateWORDArrayOpenFile(reader, maximum, &values, &count)) return nullptr;
+  if (!LoadCreateWORDArrayOpenFile(source, maximum, &values, &count)) return nullptr;
   auto* list = new (std::nothrow) CWORDList;
   if (!list) {
     PrintLine("ERROR (LoadCreateWORDListOpenFile): Failed to create object");
@@ -62,6 +88,16 @@ CWORDList* LoadCreateWORDListOpenFile(CDataFileReader* reader, std::int16_t maxi
   }
   list->Attach(values, count);
   return list;
+}
+
+}  // namespace
+
+CWORDList* LoadCreateWORDListOpenFile(CDataFileReader* reader, std::int16_t maximum) {
+  return LoadCreateWORDList(reader, maximum);
+}
+
+CWORDList* LoadCreateWORDListOpenFile(WordSource& words, std::int16_t maximum) {
+  return LoadCreateWORDList(words, maximum);
 }
 
 }  // namespace orvel

@@ -7,11 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
-#include <vector>
 
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/limits.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "script/script_loader.h"
@@ -40,23 +39,24 @@ CWORDList* CGEffect::GetList() const { return type == kEffectMulti ? list_.get()
 
 namespace {
 
-constexpr int kMaxMultiIds = 256;
+constexpr std::int16_t kMaxMultiIds = 256;
 
-// The words of one line with a cursor; a handler takes what it needs.
-class LineWords {
+// The words of one line with a cursor; a handler takes what it needs. The
+// words are cut out of the line in place, so reading allocates nothing.
+class LineWords final : public WordSource {
  public:
-  explicit LineWords(const std::string& line) : line_(line) {}
+  LineWords(char* line, std::size_t length) : line_(line), length_(length) {}
   const char* Next() {
-    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
-    if (pos_ >= line_.size()) return nullptr;
-    std::size_t start = pos_;
-    while (pos_ < line_.size() && !IsBlank(line_[pos_])) ++pos_;
-    word_.assign(line_, start, pos_ - start);
-    return word_.c_str();
+    if (AtEnd()) return nullptr;
+    char* word = line_ + pos_;
+    while (pos_ < length_ && !IsBlank(line_[pos_])) ++pos_;
+    if (pos_ < length_) line_[pos_++] = '\0';  // the blank after it ends it
+    return word;
   }
+  const char* NextWord() override { return Next(); }
   bool AtEnd() {
-    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
-    return pos_ >= line_.size();
+    while (pos_ < length_ && IsBlank(line_[pos_])) ++pos_;
+    return pos_ >= length_;
   }
   // A number ("%hu"): 1 with its value cut to 16 bits.
   int Number(unsigned* out) {
@@ -66,36 +66,44 @@ class LineWords {
     *out = v;
     return 1;
   }
-  // The text between the next pair of double quotes; false without one.
-  bool Quoted(std::string* out) {
-    std::size_t open = line_.find('"', pos_);
-    if (open == std::string::npos) return false;
-    std::size_t close = line_.find('"', open + 1);
-    if (close == std::string::npos) return false;
-    out->assign(line_, open + 1, close - open - 1);
-    pos_ = close + 1;
-    return true;
+  // The text between the next pair of double quotes; null without one.
+  const char* Quoted() {
+    const char* from = line_ + pos_;
+    const char* open = static_cast<const char*>(std::memchr(from, '"', length_ - pos_));
+    if (!open) return nullptr;
+    const std::size_t start = static_cast<std::size_t>(open - line_) + 1;
+    char* close = static_cast<char*>(std::memchr(line_ + start, '"', length_ - start));
+    if (!close) return nullptr;
+    *close = '\0';
+    pos_ = static_cast<std::size_t>(close - line_) + 1;
+    return line_ + start;
   }
 
  private:
   static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-  const std::string& line_;
+  char* line_;
+  std::size_t length_;
   std::size_t pos_ = 0;
-  std::string word_;
 };
 
-OwnedText TextOrNone(const std::string& text) {
-  return OwnedText(text == "<NULL>" ? nullptr : AllocString(text.c_str()));
+OwnedText TextOrNone(const char* text) {
+  return OwnedText(std::strcmp(text, "<NULL>") == 0 ? nullptr : AllocString(text));
 }
 
-bool ReadLine(std::FILE* file, std::string* line) {
-  line->clear();
+// One line into the buffer, without its line end: at most size - 1
+// characters, the rest of a longer line skipped. False at the end of the
+// file.
+bool ReadLine(std::FILE* file, char* line, std::size_t size, std::size_t* length) {
+  *length = 0;
   int c;
+  bool any = false;
   while ((c = std::fgetc(file)) != EOF) {
-    if (c == '\n') return true;
-    line->push_back(static_cast<char>(c));
+    any = true;
+    if (c == '\n') break;
+    if (*length + 1 < size) line[(*length)++] = static_cast<char>(c);
   }
-  return !line->empty();
+  line[*length] = '\0';
+  return any;
 }
 
 // The table being built: freed with its records unless handed out. The
@@ -183,8 +191,7 @@ Step PowerKeyword(const char* key, LineWords& w, TableBuild& b, int dataSet) {
   } else if (is("SAVETYPE:")) {
     if (const char* word = w.Next()) p.saveType = ParseSaveType(word);
   } else if (is("PMESSAGE:")) {
-    std::string text;
-    if (w.Quoted(&text)) p.pMessage = TextOrNone(text);
+    if (const char* text = w.Quoted()) p.pMessage = TextOrNone(text);
   } else if (is("MODTYPE:")) {
     if (const char* word = w.Next()) p.param2 = ParseModType(word);
   } else if (is("SAVERED:")) {
@@ -255,8 +262,7 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
   CGEffect& e = *b.effect;
   if (!is("TRAPMULTI") && w.AtEnd()) return Step::kGo;
   if (is("MESSAGE:")) {
-    std::string text;
-    if (w.Quoted(&text)) e.message = TextOrNone(text);
+    if (const char* text = w.Quoted()) e.message = TextOrNone(text);
   } else if (is("SCRIPT:")) {
     if (w.Number(&a)) {
       e.refId = static_cast<std::uint16_t>(a);
@@ -267,17 +273,8 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
   } else if (is("TRAPMULTI")) {
     e.flags = static_cast<std::uint8_t>(e.flags | CGEffect::kFlagTrapMulti);
   } else if (is("MULTI:")) {
-    std::vector<std::uint16_t> ids;
-    while (static_cast<int>(ids.size()) < kMaxMultiIds) {
-      const char* word = w.Next();
-      if (!word) break;
-      ids.push_back(static_cast<std::uint16_t>(std::strtol(word, nullptr, 10)));
-    }
-    auto* values = static_cast<std::uint16_t*>(std::malloc(sizeof(std::uint16_t) * (ids.size() + 1)));
-    if (!values) return Failure(b, "", "Could not create the id list");
-    std::copy(ids.begin(), ids.end(), values);
-    auto list = std::make_unique<CWORDList>();
-    list->Attach(values, static_cast<std::int16_t>(ids.size()));
+    std::unique_ptr<CWORDList> list(LoadCreateWORDListOpenFile(w, kMaxMultiIds));
+    if (!list) return Failure(b, "", "Could not create the id list");
     if (b.power && e.GetPower() == b.power) b.power = nullptr;
     e.type = kEffectMulti;
     e.SetList(std::move(list));
@@ -287,8 +284,7 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
     power->id = e.id;
     const char* word = w.Next();
     power->powerType = word ? ParsePowerType(word) : 0;
-    std::string text;
-    if (w.Quoted(&text)) power->message = TextOrNone(text);
+    if (const char* text = w.Quoted()) power->message = TextOrNone(text);
     e.type = kEffectPower;
     b.power = power.get();
     b.sawPower = true;
@@ -310,10 +306,11 @@ int LoadEffectTable(CVPList** out, const char* path, int dataSet) {
   TableBuild build;
   bool inComment = false;
   bool failed = false;
-  std::string line;
-  while (!failed && ReadLine(file, &line)) {
+  char line[kLineBufferSize];
+  std::size_t length = 0;
+  while (!failed && ReadLine(file, line, sizeof line, &length)) {
     ++build.line;
-    LineWords words(line);
+    LineWords words(line, length);
     const char* word = words.Next();
     if (!word) continue;
     if (inComment) {

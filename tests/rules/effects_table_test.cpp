@@ -1,6 +1,7 @@
 // The effect table file: keywords, failures and the search by type.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,56 @@ TEST(EffectTable, StrayIdRangeReadsOnAndEmptyKeywordsAreIgnored) {
   EXPECT_EQ(m.PowerAt(1)->powerType, kPowerTheft);
   EXPECT_EQ(m.PowerAt(1)->param1, 10);
   EXPECT_EQ(m.PowerAt(1)->param2, 12);
+}
+
+// MULTI: takes at most 256 ids, each a signed decimal number kept in 16
+// bits; a longer list keeps its first 256 with the word-list reader's line,
+// and the table still loads. However long its line, the lines after it keep
+// their numbers.
+TEST(EffectTable, MultiTakesAtMost256IdsAndTheLinesAfterItCount) {
+  auto ids = [](int n) {
+    std::string words;
+    for (int i = 0; i < n; ++i) words += " " + std::to_string(1 + i % 1000);
+    return words;
+  };
+  auto first = [](int n) {
+    std::vector<std::uint16_t> values;
+    for (int i = 0; i < n; ++i) values.push_back(static_cast<std::uint16_t>(1 + i));
+    return values;
+  };
+  const std::string kTooMany = "ERROR (LoadCreateWORDArrayOpenFile): Array exceeds max size (256)";
+  const struct {
+    std::string words;
+    std::vector<std::uint16_t> values;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {ids(255), first(255), {}},
+      {ids(256), first(256), {}},
+      {ids(257), first(256), {kTooMany}},
+      {ids(100000), first(256), {kTooMany}},
+      {" -1 -32768 70000 99999999999", {65535, 32768, 4464, 65535}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.substr(0, 40));
+    const std::string text = "LIST: 2\nDEF: 1 MULTI\nMULTI:" + c.words + "\nDEF: 2 GET\n";
+    Loaded l;
+    Load(text, &l);
+    ASSERT_EQ(l.result, 1);
+    EXPECT_EQ(l.lines, c.lines);
+    ASSERT_NE(l.At(1), nullptr);
+    const CWORDList* list = l.At(1)->GetList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::vector<std::uint16_t>(list->Data(), list->Data() + list->GetCount()), c.values);
+    ASSERT_NE(l.At(2), nullptr);
+    EXPECT_EQ(l.At(2)->type, kEffectGet);
+
+    Loaded failed;
+    Load(text + "DEF: 9 USE\n", &failed);
+    EXPECT_EQ(failed.result, 0);
+    std::vector<std::string> lines = c.lines;
+    lines.push_back("ERROR (LoadEffectTable): DEF: id 9 outside 1 to 2 (line 5)");
+    EXPECT_EQ(failed.lines, lines);
+  }
 }
 
 TEST(EffectTable, GetEffectByGIDSearchesOneLevel) {
