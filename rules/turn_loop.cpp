@@ -13,6 +13,7 @@
 #include "shell/game_ui_control.h"
 #include "world/creature.h"
 #include "world/def_records.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
 #include "world/inventory.h"
@@ -105,15 +106,8 @@ int CGame::DoWorldTurn() {
     return 1;
   };
   if (CheckWin()) return 1;
-  CCreature* me = pc ? pc->creature.get() : nullptr;
-  if (me) {
-    me->x = static_cast<std::int16_t>(pcX);
-    me->y = static_cast<std::int16_t>(pcY);
-    me->facing = facing;
-    CheckBMapTriggers(me);
-    CheckMapObjTriggers(me);
-    CheckQMapTriggers(me);
-  }
+  PlacePCCreature();
+  RunPositionTriggers();
   // A battle begun by a trigger's script or in the sleep of the ground's
   // effect ends the turn as one begun in the creature pass does.
   if (BattleBeganSince(visit)) return battleBegan();
@@ -127,8 +121,7 @@ int CGame::DoWorldTurn() {
     if (result == 1) return battleBegan();
   }
   // A script of the creature pass may have replaced the player's record.
-  me = pc ? pc->creature.get() : nullptr;
-  if (me) DoConditionTurn(me);
+  if (CCreature* me = pc ? pc->creature.get() : nullptr) DoConditionTurn(me);
   CheckPCVehicle();
   CheckPCDeath();
   if (!acceptCommands) return 1;
@@ -185,11 +178,7 @@ int CGame::FinishTurn() {
     if (needRedraw && !RedrawAll()) return 0;
   }
   if (mapBits & kMapBitDoTriggers) {
-    if (CCreature* me = pc ? pc->creature.get() : nullptr) {
-      CheckBMapTriggers(me);
-      CheckMapObjTriggers(me);
-      CheckQMapTriggers(me);
-    }
+    RunPositionTriggers();
     mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitDoTriggers);
     if (mapGameData) mapGameData->flags = static_cast<std::uint8_t>(mapGameData->flags & ~kMapDoTriggers);
   }
@@ -202,6 +191,8 @@ int CGame::CheckWin() {
     if (pc->flags->Get(winTarget, &value) && value) won = 1;
   }
   if (!won) return 0;
+  if (winning) return 1;
+  FlagGuard playing(winning);
   PrintLine("You have won!");
   RunScriptFile("script-win.dat");
   showPCTile = 0;
