@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -146,6 +147,11 @@ bool RunsMore(const std::string& name) {
   return kRunners.count(name) > 0;
 }
 
+// Commands that run world turns in the player's place.
+bool PassesTurns(const std::string& name) {
+  return name == "Pass" || name == "Move" || name == "Effect" || name == "DoEffectSelectedTarget";
+}
+
 // --- argument values ------------------------------------------------------------
 
 struct Context {
@@ -282,6 +288,15 @@ std::string Placeholder(Context& c, const std::string& name) {
   if (name == "ms") {
     if (Avoids(c, "waittime-long")) return std::to_string(rng.Below(1500));
     return rng.Chance(70) ? std::to_string(rng.Below(1500)) : Number(rng);
+  }
+  if (name == "turns" && command == "Pass") {
+    // Each turn may run scripts that pass turns again: more than one or two
+    // multiplies a run by itself at every level of nesting.
+    const std::uint32_t r = rng.Below(100);
+    if (r < 60) return "1";
+    if (r < 75) return "2";
+    if (r < 97) return Pick(rng, {"0", "32", "-1", "x", "65537"});
+    return "31";
   }
   if (name == "turns" || (name == "count" && command == "WaitTurns"))
     return rng.Chance(70) ? std::to_string(rng.Below(6)) : Number(rng);
@@ -500,16 +515,27 @@ struct ScriptWriter {
     // Options told only in the description come after the rest.
     if (!c.command->vocabulary.options.empty() && c.rng.Chance(25)) AppendOptions(c, args, 1, 2);
     if (c.rng.Chance(8)) Malform(c.rng, args);
+    // A malformed wait is still no longer than a known fault allows.
+    if (c.command->name == "WaitTime" && Avoids(c, "waittime-long") && !args.empty()) {
+      const long long ms = std::atoll(args[0].c_str());
+      if (ms < 0 || ms > 1500) args[0] = "1000";
+    }
     return args;
   }
 
   std::string Script(Rng& rng, const Slot& slot, const Options& options) const {
     const int lines = static_cast<int>(rng.Chance(90) ? 1 + rng.Below(8) : 1 + rng.Below(24));
     std::vector<const Generator::Command*> commands;
-    bool runsMore = false;
+    bool runsMore = false, passesTurns = false;
     for (int i = 0; i < lines; ++i) {
-      commands.push_back(&Choose(rng, slot.kind));
-      if (RunsMore(commands.back()->name)) runsMore = true;
+      const Generator::Command* command = &Choose(rng, slot.kind);
+      // One command a script that runs world turns: most slots run inside a
+      // world turn themselves, and two would double the turns at every
+      // level of nesting (the author's runaway, not the engine's).
+      while (PassesTurns(command->name) && passesTurns) command = &Choose(rng, slot.kind);
+      passesTurns = passesTurns || PassesTurns(command->name);
+      commands.push_back(command);
+      if (RunsMore(command->name)) runsMore = true;
     }
     Context c{rng, options, MapOf(slot.map), {}, 0, !runsMore && rng.Chance(30), nullptr};
     for (int i = 0; i < lines; ++i) {
