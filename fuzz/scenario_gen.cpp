@@ -62,6 +62,7 @@ constexpr Slot kSlots[] = {
     {"script-rest.dat", 1, SlotKind::kOther},   {"script-win.dat", 1, SlotKind::kOther},
 };
 constexpr int kScriptNumbers = 30;
+constexpr int kWitch = 4;  // the creature definition with a power
 
 const MapFacts& MapOf(int id) {
   for (const MapFacts& m : kMaps)
@@ -162,6 +163,7 @@ struct Context {
   int lineIndex = 0;     // the line being written
   bool backward = false; // jumps may go back
   const Generator::Command* command = nullptr;
+  SlotKind slot = SlotKind::kOther;
 };
 
 std::string Pick(Rng& rng, std::initializer_list<const char*> from) {
@@ -302,6 +304,12 @@ std::string Placeholder(Context& c, const std::string& name) {
     return rng.Chance(70) ? std::to_string(rng.Below(6)) : Number(rng);
   if (name == "amount" && Avoids(c, "amount-huge") && (command == "Heal" || command == "GiveSP"))
     return std::to_string(rng.Below(50));
+  // The witch's power and hit scripts run for every witch: one that calls
+  // up witches doubles them each turn (the scenario's runaway).
+  if (name == "def" && c.slot == SlotKind::kPower && (command == "CreateAlly" || command == "MakeMapObj")) {
+    const std::string id = Id(rng);
+    return id == std::to_string(kWitch) ? "1" : id;
+  }
   if (name == "id" || name == "id1" || name == "id2" || name == "def" || name == "trigger" || name == "spell" ||
       name == "store" || name == "table" || name == "tile" || name == "frame" || name == "sound" ||
       name == "effect" || name == "item" || name == "creature" || name == "group" || name == "npc" ||
@@ -537,7 +545,7 @@ struct ScriptWriter {
       commands.push_back(command);
       if (RunsMore(command->name)) runsMore = true;
     }
-    Context c{rng, options, MapOf(slot.map), {}, 0, !runsMore && rng.Chance(30), nullptr};
+    Context c{rng, options, MapOf(slot.map), {}, 0, !runsMore && rng.Chance(30), nullptr, slot.kind};
     for (int i = 0; i < lines; ++i) {
       int id = 10 * (i + 1);
       if (i > 0 && rng.Chance(5)) id = c.ids.back();  // ids may repeat
@@ -569,7 +577,7 @@ struct ScriptWriter {
 
   // A line as the script console takes it: no id.
   std::string ConsoleLine(Rng& rng, const Options& options) const {
-    Context c{rng, options, kMaps[0], {10, 20}, 0, false, &Choose(rng, SlotKind::kOther)};
+    Context c{rng, options, kMaps[0], {10, 20}, 0, false, &Choose(rng, SlotKind::kOther), SlotKind::kOther};
     return JoinLine(c.command->name, Arguments(c));
   }
 };
