@@ -107,8 +107,6 @@ bool Writable(const std::string& path) {
   return true;
 }
 
-// The transcript and the sound log are written all through the run; a dump:
-// or snap: file, or the other log, naming the same file would overwrite them.
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ea, eb;
   const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
@@ -116,23 +114,27 @@ bool SameFile(const std::string& a, const std::string& b) {
   return (ea || eb) ? a == b : pa == pb;
 }
 
-bool OutputsClash(const std::string& transcript, const std::string& soundLog,
+// The transcript and the sound log are written all through the run; a dump:
+// or snap: file, or the other log, naming the same file would overwrite them.
+// Nor may any output overwrite the key script the run was read from.
+bool OutputsClash(const std::string& keys, const std::string& transcript, const std::string& soundLog,
                   const std::vector<orvel::plat::KeyEvent>& events, const std::string& start,
                   std::string& error) {
-  std::vector<std::pair<std::string, std::string>> outputs;  // what, path
-  if (!transcript.empty()) outputs.emplace_back("--transcript", transcript);
-  if (!soundLog.empty()) outputs.emplace_back("--sound-log", soundLog);
-  const std::size_t logs = outputs.size();
+  std::vector<std::pair<std::string, std::string>> files;  // what, path
+  if (!keys.empty()) files.emplace_back("--keys", keys);
+  if (!transcript.empty()) files.emplace_back("--transcript", transcript);
+  if (!soundLog.empty()) files.emplace_back("--sound-log", soundLog);
+  const std::size_t kept = files.size();  // those no other file may be
   for (const orvel::plat::KeyEvent& e : events) {
     if (e.kind == orvel::plat::KeyEventKind::kDump && !e.text.empty())
-      outputs.emplace_back("the key script's dump:", Absolute(e.text, start));
+      files.emplace_back("the key script's dump:", Absolute(e.text, start));
     if (e.kind == orvel::plat::KeyEventKind::kSnap && !e.text.empty())
-      outputs.emplace_back("the key script's snap:", Absolute(e.text, start));
+      files.emplace_back("the key script's snap:", Absolute(e.text, start));
   }
-  for (std::size_t i = 0; i < logs; ++i)
-    for (std::size_t j = i + 1; j < outputs.size(); ++j)
-      if (SameFile(outputs[i].second, outputs[j].second)) {
-        error = outputs[i].first + " and " + outputs[j].first + " name the same file " + outputs[i].second;
+  for (std::size_t i = 0; i < kept; ++i)
+    for (std::size_t j = i + 1; j < files.size(); ++j)
+      if (SameFile(files[i].second, files[j].second)) {
+        error = files[i].first + " and " + files[j].first + " name the same file " + files[i].second;
         return true;
       }
   return false;
@@ -162,7 +164,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvel: %s\n", error.c_str());
     return 2;
   }
-  if (OutputsClash(parsed.transcript, parsed.soundLog, events, start, error)) {
+  if (OutputsClash(parsed.keys, parsed.transcript, parsed.soundLog, events, start, error)) {
     std::fprintf(stderr, "orvel: %s\n", error.c_str());
     return 2;
   }

@@ -14,6 +14,7 @@
 #include "rules/turn_rules.h"
 #include "world/creature.h"
 #include "world/def_records.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/inventory.h"
 #include "world/item.h"
@@ -421,6 +422,9 @@ int CGame::SleepPC(CPower* power) {
   for (int turn = 0; turn < kSleepTurns; ++turn) {
     PrintLine("You are asleep!");
     if (!DoWorldTurn() || !acceptCommands) break;
+    // A battle that began in the turn wakes the sleeper: it is fought from
+    // the turn loop, not slept through inside the blow that began the sleep.
+    if (BattleBeganSince(sleeper.mapSerial)) break;
     if (IsQuitting()) {
       ASleep(kQuitPauseMs);
       break;
@@ -457,6 +461,8 @@ int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* use
 // --- Terrain -------------------------------------------------------------------
 
 int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
+  // The turns its own script passes do not apply it again.
+  if (terrainEffectRunning) return 1;
   CGEffect* effect = GetEffect(effectId);
   if (!effect) {
     PrintLine("ERROR (DoTerrainEffect): No effect defined");
@@ -490,6 +496,7 @@ int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
       ClearTerrainRate();
   }
   points.repeatPoints = static_cast<std::uint8_t>(points.repeatPoints + terrainTimer[2]);
+  FlagGuard running(terrainEffectRunning);
   return DoPower(power, creature);
 }
 

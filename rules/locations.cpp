@@ -58,6 +58,7 @@ struct LocationUse {
   std::uint16_t wait = 0;
   std::uint8_t locFlags = 0;
   std::uint8_t cBuffering = 0;
+  bool borderPop = false;  // the exit flag of the border a climb goes by
 };
 
 LocationUse ReadLocationUse(const CLocation& l) {
@@ -171,6 +172,7 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
     return 0;
   }
 
+  if (use.borderPop) g.PopExitMap();
   g.LeaveMap(use.doAutoSave);
   if ((use.linkFlags & CLocation::kLinkEnter) || (use.locFlags & CLocationDef::kFlagEnter) || to.pushExit)
     g.PushExitMap(g.CurrentMapId(), g.pcX, g.pcY);
@@ -304,13 +306,19 @@ int CGame::ShowLocationAfterMessage(const char* message, int effect, int sound, 
   return 1;
 }
 
-int CGame::UseLocation(CLocation* location) {
+int CGame::UseLocation(CLocation* location, const CUDBorder* climbedBy) {
   if (!location) {
     PrintLine("ERROR (Use Location): Missing parameter");
     return 0;
   }
-  const LocationUse use = ReadLocationUse(*location);
+  LocationUse use = ReadLocationUse(*location);
   location = nullptr;
+  // Taken with the map change, not before the place's own script, which
+  // may end the use or make a change of its own.
+  if (climbedBy) {
+    use.borderPop = climbedBy->exitFlag != 0;
+    if (climbedBy->buffering) use.cBuffering = 1;
+  }
   // The place belongs to this visit of its map: a script that took the
   // player elsewhere has ended the use.
   const std::uint32_t visit = mapSerial;
@@ -515,15 +523,9 @@ int CGame::KlimbDescend(int mode) {
     location->locType = mapGameData ? (up ? mapGameData->upType : mapGameData->downType) : 0;
     location->udFilled |= CLocation::kFilledLocType;
   }
-  if (border) {
-    if (border->exitFlag) PopExitMap();
-    if (border->buffering) groupSwitchPending = 1;
-  }
-
-  // The use may leave the map, which frees its locations: only the result
-  // is looked at after it.
-  const int result = UseLocation(location);
-  groupSwitchPending = 0;
+  // The use may leave the map, which frees its locations and its borders:
+  // only the result is looked at after it.
+  const int result = UseLocation(location, border);
   if (result) {
     lastMoveAction = up ? kMoveActionUp : kMoveActionDown;
     lastStepDir = up ? kStepUp : kStepDown;

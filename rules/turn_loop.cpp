@@ -13,6 +13,7 @@
 #include "shell/game_ui_control.h"
 #include "world/creature.h"
 #include "world/def_records.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
 #include "world/inventory.h"
@@ -51,8 +52,16 @@ int CGame::CmdPrompt() {
 int CGame::DoTurn() {
   int repetitions = 0;
   for (;;) {
+    const std::uint32_t visit = mapSerial;
     if (!DoWorldTurn()) return 0;
     if (!acceptCommands) return 1;
+    // The turns still owed belong to the map the battle took the player
+    // from: they end with its start, as they do with its end. A sleeper
+    // sleeps on.
+    if (BattleBeganSince(visit)) {
+      extraTurns = 0;
+      slowTurns = 0;
+    }
     std::uint32_t pause = 0;
     if (extraTurns > 0) {
       --extraTurns;
@@ -87,16 +96,21 @@ int CGame::DoTurn() {
 }
 
 int CGame::DoWorldTurn() {
+  // A stopped game (won, lost, quit) has no more turns, also when the
+  // nested turns of a sleep or a script's Pass stopped it and the command
+  // that ran them goes on to its own turn.
+  if (!acceptCommands) return 1;
+  const std::uint32_t visit = mapSerial;
+  const auto battleBegan = [this] {
+    if (acceptCommands) DisplaySBStatus();
+    return 1;
+  };
   if (CheckWin()) return 1;
-  CCreature* me = pc ? pc->creature.get() : nullptr;
-  if (me) {
-    me->x = static_cast<std::int16_t>(pcX);
-    me->y = static_cast<std::int16_t>(pcY);
-    me->facing = facing;
-    CheckBMapTriggers(me);
-    CheckMapObjTriggers(me);
-    CheckQMapTriggers(me);
-  }
+  PlacePCCreature();
+  RunPositionTriggers();
+  // A battle begun by a trigger's script or in the sleep of the ground's
+  // effect ends the turn as one begun in the creature pass does.
+  if (BattleBeganSince(visit)) return battleBegan();
   // Each step may run scripts, so the negation is tested again before each.
   if (!negateTurns) DoFoodTurn();
   if (!negateTurns) DoLightTurn();
@@ -104,14 +118,10 @@ int CGame::DoWorldTurn() {
   if ((!mapJustEntered || (mapBits & kMapBitCreaturesFirstTurn)) && npcAIOn && !negateTurns) {
     int result = ProcessNPCs(1);
     if (result == 0) return 0;
-    if (result == 1) {
-      if (acceptCommands) DisplaySBStatus();
-      return 1;
-    }
+    if (result == 1) return battleBegan();
   }
   // A script of the creature pass may have replaced the player's record.
-  me = pc ? pc->creature.get() : nullptr;
-  if (me) DoConditionTurn(me);
+  if (CCreature* me = pc ? pc->creature.get() : nullptr) DoConditionTurn(me);
   CheckPCVehicle();
   CheckPCDeath();
   if (!acceptCommands) return 1;
@@ -127,7 +137,10 @@ int CGame::ProcessNPCs(int start) {
   // Scripts and nested turns run by a creature's turn can remove creatures
   // (this one too, or refill its slot) or change the map: the creature is
   // held across its turn and found again, and a map change ends the pass.
+  // The pause is then the new map's: it is left as it is, and a battle begun
+  // in a nested run stops the turn as one begun by a creature here does.
   const std::uint32_t serial = mapSerial;
+  const auto left = [&] { return BattleBeganSince(serial) ? 1 : 2; };
   // The pass is over the creatures there when it began: one made during it
   // (a summoner's power calling up its own kind) first acts on the next
   // turn, so a turn always ends.
@@ -140,7 +153,7 @@ int CGame::ProcessNPCs(int start) {
     int result = NPCTurn(c);
     if (result == 0) return 0;
     if (result == 1) return 1;
-    if (mapSerial != serial) break;
+    if (mapSerial != serial) return left();
     c = CreatureStillThere(kept);
     if (!c) continue;
     if (c->aiMode == kAIOffMap) {
@@ -151,7 +164,7 @@ int CGame::ProcessNPCs(int start) {
     }
     if (result == 0) return 0;
     if (result == 1) return 1;
-    if (mapSerial != serial) break;
+    if (mapSerial != serial) return left();
   }
   pausedCreature = 0;
   return 2;
@@ -165,11 +178,7 @@ int CGame::FinishTurn() {
     if (needRedraw && !RedrawAll()) return 0;
   }
   if (mapBits & kMapBitDoTriggers) {
-    if (CCreature* me = pc ? pc->creature.get() : nullptr) {
-      CheckBMapTriggers(me);
-      CheckMapObjTriggers(me);
-      CheckQMapTriggers(me);
-    }
+    RunPositionTriggers();
     mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitDoTriggers);
     if (mapGameData) mapGameData->flags = static_cast<std::uint8_t>(mapGameData->flags & ~kMapDoTriggers);
   }
@@ -182,6 +191,8 @@ int CGame::CheckWin() {
     if (pc->flags->Get(winTarget, &value) && value) won = 1;
   }
   if (!won) return 0;
+  if (winning) return 1;
+  FlagGuard playing(winning);
   PrintLine("You have won!");
   RunScriptFile("script-win.dat");
   showPCTile = 0;

@@ -114,9 +114,11 @@ int CmdPass(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   const std::int32_t turns = line.GetArgCount() >= 1 ? ScriptNumber(line.GetArg(0)) : 1;
   if (turns < 1 || turns > kMaxPassTurns)
     return ScriptFail(engine, "SCRIPT ERROR (Pass): Argument out of range (%d)", turns);
+  // The turns passed end with the start of a battle: the player fights it.
+  const std::uint32_t visit = game.mapSerial;
   game.DoWorldTurn();
   for (std::int32_t i = 1; i < turns; ++i) {
-    if (!game.acceptCommands) break;
+    if (!game.acceptCommands || game.BattleBeganSince(visit)) break;
     ASleep(kPassPauseMs);
     if (IsQuitting()) break;
     game.DoWorldTurn();

@@ -77,11 +77,7 @@ int CmdSetTrigger(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
 
 int CmdCheckTriggers(CGame& game, CScriptEngine&, const CScriptLine&) {
   if (game.mapLoadType == 3) game.mapLoadType = 4;
-  CMapObject* pc = game.PCCreature();
-  if (!pc) return 1;
-  game.CheckBMapTriggers(pc);
-  game.CheckMapObjTriggers(pc);
-  game.CheckQMapTriggers(pc);
+  game.RunPositionTriggers();
   return 1;
 }
 

@@ -164,20 +164,9 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     const std::uint8_t pending = game.groupSwitchPending;
     const std::uint32_t visit = game.mapSerial;
     if (buffering) game.groupSwitchPending = 1;
-    // The place returned to leaves the stack before the new map's start
-    // script, which may push or pop places of its own.
-    int exitMap = 0, exitX = 0, exitY = 0;
-    if (fromExit) {
-      game.GetExitMap(&exitMap, &exitX, &exitY);
-      game.PopExitMap();
-    }
-    if (game.ChangeMapPos(map, x, y, 0)) return 1;
-    // Refused before the map was left: the stack and the transition stay as
-    // they were.
-    if (game.mapSerial == visit) {
-      game.groupSwitchPending = pending;
-      if (fromExit) game.PushExitMap(exitMap, exitX, exitY);
-    }
+    if (fromExit ? game.ChangeMapPosFromExit(map, x, y, 0) : game.ChangeMapPos(map, x, y, 0)) return 1;
+    // Refused before the map was left: the transition stays as it was.
+    if (game.mapSerial == visit) game.groupSwitchPending = pending;
     return engine.CommandFailed();
   }
   if (buffering) game.groupSwitchPending = 1;

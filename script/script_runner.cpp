@@ -200,6 +200,9 @@ int CGame::SetTurnScript(std::uint16_t scriptId) {
 int CGame::RunTurnScript() {
   CScriptEngine* engine = turnScriptEngine.get();
   if (!engine || engine->IsDone()) return 1;
+  // A line of the turn script that passes turns itself (a sleep, a step over
+  // the map's edge) does not let the lines after it run before it ends.
+  if (turnScriptRunning) return 1;
   FlagGuard running(turnScriptRunning);
   const std::uint32_t serial = mapSerial;
   engine->ResetSteps();

@@ -273,9 +273,7 @@ int CheatTeleport(CGame& game) {
 int CheatExit(CGame& game) {
   int map = 0, x = 0, y = 0;
   game.GetExitMap(&map, &x, &y);
-  if (!game.ChangeMapPos(static_cast<std::uint16_t>(map), x, y, 0)) return 0;
-  game.PopExitMap();
-  return 1;
+  return game.ChangeMapPosFromExit(static_cast<std::uint16_t>(map), x, y, 0);
 }
 
 int CheatSetAI(CGame& game) {

@@ -1,4 +1,5 @@
-// Sets a flag for the length of a scope and clears it on every way out.
+// Sets a flag for the length of a scope and puts back what it was on every
+// way out, so a guard taken again inside one leaves the outer one standing.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +8,14 @@ namespace orvel {
 
 class FlagGuard {
  public:
-  explicit FlagGuard(std::uint8_t& flag) : flag_(flag) { flag_ = 1; }
-  ~FlagGuard() { flag_ = 0; }
+  explicit FlagGuard(std::uint8_t& flag) : flag_(flag), saved_(flag) { flag_ = 1; }
+  ~FlagGuard() { flag_ = saved_; }
   FlagGuard(const FlagGuard&) = delete;
   FlagGuard& operator=(const FlagGuard&) = delete;
 
  private:
   std::uint8_t& flag_;
+  std::uint8_t saved_;
 };
 
 // Clears a flag on every way out of a scope, leaving it as it is until then.

@@ -61,6 +61,7 @@ struct CTileFXOptions;
 struct CFXDef;
 class CPlugInManager;
 class CBorderLink;
+class CUDBorder;
 class CMapBuffer;
 class CItem;
 class CItemDef;
@@ -339,6 +340,12 @@ class CGame {
   int CmdPrompt();
   int DoTurn();
   int DoWorldTurn();
+  // Whether a zoom-map battle began since the map visit (`mapSerial`) on
+  // which a rule started its world turns: the player has left that map and
+  // a battle runs now. Turns run for one action (a sleep, a script's Pass,
+  // the turns a command still owes, the rest of a world turn) end there, so
+  // the player acts first in the battle.
+  bool BattleBeganSince(std::uint32_t visit) const { return mapSerial != visit && zoomEnemyCount != 0; }
   int ProcessNPCs(int start);
   int FinishTurn();
   int CheckWin();
@@ -613,8 +620,11 @@ class CGame {
   int FXCircleIterator(int x, int y, int radius, int withCenter, int tileId, int soundId);
   int FXCircleIterator(int x, int y, int radius, int withCenter, const CFXDef* def);
 
-  // Locations: use, klimb and descend (rules/locations.cpp).
-  int UseLocation(CLocation* location);
+  // Locations: use, klimb and descend (rules/locations.cpp). A climb goes
+  // by the map's up or down border: its exit flag pops the exit-map stack
+  // and its buffering flag makes the change a buffering one, both as the
+  // map is left.
+  int UseLocation(CLocation* location, const CUDBorder* climbedBy = nullptr);
   int KlimbDescend(int mode);
   int CheckVehicleUseLocation(CLocation* location);
   int ShowLocationAfterMessage(const char* message, int effect, int sound, int flags);
@@ -760,6 +770,9 @@ class CGame {
   std::uint16_t ccWeightMult = 0;
   std::uint16_t pcAttribMod = 0;
   std::uint8_t won = 0;
+  // Set while the win plays out (its message, script and key): the turns
+  // that script passes find the game won and play nothing.
+  std::uint8_t winning = 0;
   std::uint8_t winMode = 0;
   std::uint16_t winTarget = 0;
   std::uint8_t negateTurns = 0;
@@ -831,6 +844,9 @@ class CGame {
   std::uint8_t poisonRate[2] = {0, 1};
   std::uint8_t poisonTimerState[3] = {0, 1, 0};
   std::uint8_t terrainEffectState = 0;
+  // Set while a terrain effect's power is applied (a script of it may pass
+  // world turns, whose position checks would apply it again, without end).
+  std::uint8_t terrainEffectRunning = 0;
   TerrainEffectPoints terrainEffectPoints;
   std::uint8_t terrainTimer[3] = {0, 0, 0};
   std::uint8_t triggerRecheck = 0;
@@ -968,6 +984,11 @@ class CGame {
   int StartMap();
   void ForgetLeftMapObjects();
   int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
+  // ChangeMapPos to the place on top of the exit-map stack (or one offset
+  // from it), which leaves the stack before the new map's start script runs
+  // (that may push or pop places of its own); put back when the change is
+  // refused before the map is left.
+  int ChangeMapPosFromExit(std::uint16_t map, int x, int y, int takeNewFacing);
   // The size of a map (0: the current one), from memory, a buffer or its
   // file; 0 when it cannot be read.
   int GetMapSize(std::uint16_t map, int* width, int* height);

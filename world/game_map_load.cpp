@@ -56,6 +56,9 @@ int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
   // However the map is entered, or fails to be, the buffering transition
   // that led here ends with it.
   FlagClearGuard endTransition(groupSwitchPending);
+  // A script run by the set-up (a start encounter's) may not change the map
+  // half set up; the caller's start script comes after.
+  FlagGuard loading(mapChanging);
   FlushPendingMemoryBuffer();
   int pos = 0;
   if (mapBuffers && mapBuffers->FindPos(id, &pos)) {
@@ -288,6 +291,16 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
   FlushTerrainDelay();
   PlacePCCreature();
   return 1;
+}
+
+int CGame::ChangeMapPosFromExit(std::uint16_t map, int x, int y, int takeNewFacing) {
+  int exitMap = 0, exitX = 0, exitY = 0;
+  GetExitMap(&exitMap, &exitX, &exitY);
+  PopExitMap();
+  const std::uint32_t visit = mapSerial;
+  if (ChangeMapPos(map, x, y, takeNewFacing)) return 1;
+  if (mapSerial == visit) PushExitMap(exitMap, exitX, exitY);
+  return 0;
 }
 
 bool CGame::MapChangeRefused(const char* who) {

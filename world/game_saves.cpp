@@ -292,8 +292,11 @@ void CGame::RunMapExitScript() {
 }
 
 void CGame::RunPositionTriggers() {
-  // Each check may run a script, so the creature is looked up every time.
-  auto self = [this] { return pc ? pc->creature.get() : nullptr; };
+  // Each check may run a script, so the creature is looked up every time;
+  // one that took the player to another map ends the checks of the cell
+  // left (the next turn checks the new one).
+  const std::uint32_t visit = mapSerial;
+  auto self = [this, visit] { return mapSerial == visit && pc ? pc->creature.get() : nullptr; };
   if (self()) CheckBMapTriggers(self());
   if (self()) CheckMapObjTriggers(self());
   if (self()) CheckQMapTriggers(self());

@@ -69,6 +69,16 @@ expect 2 '^orvel: --sound-log and the key script.s dump: name the same file' \
 expect 2 '^orvel: --transcript and --sound-log name the same file' \
   --headless --dir "$tmp/work" --keys empty.keys --transcript same.txt --sound-log same.txt
 [ ! -e same.txt ] || { echo "FAIL: a refused run wrote same.txt"; failed=$((failed + 1)); }
+# Nor may an output overwrite the key script the run is read from.
+printf '1\ndump:self.keys\n' >self.keys
+cp self.keys self.before
+expect 2 '^orvel: --keys and --transcript name the same file .*/self\.keys$' \
+  --headless --dir "$tmp/work" --keys self.keys --transcript ./x/../self.keys
+expect 2 '^orvel: --keys and --sound-log name the same file' \
+  --headless --dir "$tmp/work" --keys self.keys --sound-log self.keys
+expect 2 '^orvel: --keys and the key script.s dump: name the same file .*/self\.keys$' \
+  --headless --dir "$tmp/work" --keys self.keys
+cmp -s self.keys self.before || { echo "FAIL: a refused run changed its key script"; failed=$((failed + 1)); }
 
 # An empty script: the engine starts, finds no input, and ends by itself.
 start=$(date +%s)

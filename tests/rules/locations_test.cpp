@@ -11,6 +11,7 @@
 #include "framework/vp_list.h"
 #include "graphics/m_display.h"
 #include "graphics/tile.h"
+#include "graphics/tile_map.h"
 #include "graphics/tile_set.h"
 #include "rules/g_effect.h"
 #include "tests/graphics/map_fixture.h"
@@ -340,6 +341,43 @@ TEST(KlimbDescend, Cases) {
     EXPECT_EQ(w.game.pcY, c.y);
     // The turn that follows clears the move action; the step stays.
     EXPECT_EQ(w.game.lastStepDir, c.lastStep);
+  }
+}
+
+// A place's own script that takes the player elsewhere ends the use: the
+// link of a place left behind is not followed from the new map.
+TEST(UseLocation, AScriptThatMovesThePlayerEndsTheUse) {
+  LocWorld w;
+  w.dir.Write("DATA1/script20.dat", "SCRIPT: 1\n1 Teleport 3 1 1\n");
+  w.Location(5)->script = 20;
+  w.StandAt(2, 2);
+  EXPECT_EQ(w.Use(5), 1);
+  EXPECT_EQ(w.game.CurrentMapId(), 3);
+  EXPECT_EQ(w.game.pcX, 1);
+  EXPECT_EQ(w.game.pcY, 1);
+}
+
+// The up border's exit flag and buffering go with the ladder's own map
+// change: a ladder whose script ends the use leaves the exit-map stack
+// alone, and one whose script makes a change of its own makes an ordinary
+// one (the map is saved, not buffered).
+TEST(KlimbDescend, TheBorderTakesEffectWithTheLaddersOwnChange) {
+  for (const bool moves : {false, true}) {
+    SCOPED_TRACE(moves ? "the script teleports" : "the script ends the use");
+    LocWorld w("SAVE: 1\nUSECBUFFERING: 1\n");
+    w.dir.Write("DATA1/script21.dat", moves ? "SCRIPT: 1\n1 Teleport 2 1 1\n" : "SCRIPT: 1\n1 BREAK INC\n");
+    CUDBorder* up = w.game.tileMap->GetUpBorder();
+    ASSERT_NE(up, nullptr);
+    up->exitFlag = 1;
+    up->buffering = 1;
+    w.game.PushExitMap(2, 3, 3);
+    w.Location(6)->script = 21;
+    w.StandAt(3, 3);
+    EXPECT_EQ(w.game.KlimbDescend(0), 1);
+    EXPECT_EQ(w.game.CurrentMapId(), moves ? 2 : 1);
+    EXPECT_EQ(w.game.returnPoints[0].map, 2);
+    EXPECT_EQ(w.game.groupSwitchPending, 0);
+    EXPECT_EQ(w.dir.Exists("save/Default1/map1.dat"), moves);
   }
 }
 

@@ -28,12 +28,13 @@ constexpr std::uint16_t kCoffer = 8;  // a container opened as treasure
 // script removes the creature the script is about.
 // A trap's power whose script takes the item at the player's feet away.
 const char kEffects[] =
-    "LIST: 5\n"
+    "LIST: 6\n"
     "DEF: 1 POWER\nPOWER: DAMAGE \"Blast\"\nDAMAGE: 0 0 50\n"
     "DEF: 2 POWER\nPOWER: POISON \"Venom\"\nDAMAGE: 0 0 50\n"
     "DEF: 3 POWER\nPOWER: SLEEP \"Slumber\"\nSAVE: 250\n"
     "DEF: 4 POWER\nPOWER: SCRIPT \"Unmake\"\nPSCRIPT: 8\n"
-    "DEF: 5 POWER\nPOWER: SCRIPT \"Crumble\"\nPSCRIPT: 10\n";
+    "DEF: 5 POWER\nPOWER: SCRIPT \"Crumble\"\nPSCRIPT: 10\n"
+    "DEF: 6 POWER\nPOWER: SCRIPT \"Thorns\"\nPSCRIPT: 12\n";
 
 // The orc stands east of the player (1, 1) and its kill script removes it,
 // as the authors' guide shows; an ally may stand south of the orc.
@@ -42,6 +43,8 @@ struct KillWorld : ThingsWorld {
   explicit KillWorld(const char* objects = "CLIST: 3\nC: 1 2 2 1\nEND\n") : ThingsWorld(objects) {
     dir.Write("DATA1/effects.dat", kEffects);
     dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 RemoveMapObj Creature 0\n");
+    // Thorns whose power lets time pass.
+    dir.Write("DATA1/script12.dat", "SCRIPT: 2\n1 Message \"Thorns!\"\n2 Pass 2\n");
     dir.Write("DATA1/script10.dat", "SCRIPT: 2\n1 Message \"It crumbles!\"\n2 RemoveMapObj Item 1 -DELETE\n");
     // The power's target becomes the script's creature and is removed.
     dir.Write("DATA1/script8.dat",
@@ -275,6 +278,23 @@ TEST_F(NestedRuns, ADyingCreatureWaitsForItsKillScript) {
   EXPECT_EQ(w.Slot(1), nullptr);
 }
 
+// Thorns underfoot whose power script lets time pass: the position checks
+// of those turns do not apply the thorns again (each would pass turns of
+// its own, up to the nesting limit and without end).
+TEST_F(NestedRuns, ATerrainEffectIsNotAppliedAgainInItsOwnTurns) {
+  KillWorld w;
+  w.tiles.GetByID(kLand)->value = 6;
+  w.Slot(1)->aiMode = kAIStatic;
+  w.game.npcAIOn = 1;
+  w.game.mapJustEntered = 0;
+  EXPECT_EQ(w.game.CheckBMapTriggers(w.game.PCCreature()), 1);
+  const Lines lines = w.Printed();
+  EXPECT_EQ(lines, Lines{"Thorns!"});
+  // The next turn's check applies them again.
+  EXPECT_EQ(w.game.CheckBMapTriggers(w.game.PCCreature()), 1);
+  EXPECT_EQ(w.Printed(), Lines{"Thorns!"});
+}
+
 // An attacker's blow puts the player to sleep for many turns, in which the
 // attacker dies of poison and the map's turn script puts a hound in its
 // place: the attack ends without touching the one that is gone, nor the
@@ -302,6 +322,23 @@ TEST_F(NestedRuns, AnAttackerMayDieInTheTurnsOfItsOwnBlow) {
   ASSERT_NE(hound, nullptr);
   EXPECT_EQ(hound->defId, 3);
   EXPECT_EQ(hound->delay, 0);
+  EXPECT_EQ(w.game.pc->creature->sleep, 0);
+}
+
+// A line of the map's turn script puts the player to sleep, and each turn
+// slept runs the turn script: the lines after the sleeping one wait until
+// it has ended, and run once.
+TEST_F(NestedRuns, ATurnScriptLineThatSleepsHoldsTheLinesAfterIt) {
+  KillWorld w;
+  w.Slot(1)->aiMode = kAIStatic;
+  w.dir.Write("DATA1/script7.dat", "SCRIPT: 2\n1 Effect 3\n2 Message \"Awake.\"\n");
+  ASSERT_EQ(w.game.SetTurnScript(7), 1);
+  EXPECT_EQ(w.game.CheckRunTurnScript(), 1);
+  const Lines lines = w.Printed();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "You are asleep!"), 64) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Awake."), 1);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Awake.") << ::testing::PrintToString(lines);
   EXPECT_EQ(w.game.pc->creature->sleep, 0);
 }
 
