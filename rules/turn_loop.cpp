@@ -145,13 +145,13 @@ int CGame::ProcessNPCs(int start) {
   // held across its turn and found again, and a map change ends the pass.
   // The pause is then the new map's: it is left as it is, and a battle begun
   // in a nested run stops the turn as one begun by a creature here does.
-  // The slots the list has when the pass begins: a creature made during it
-  // acts from the next turn on, so creatures that make creatures cannot
-  // keep one pass going without end.
   const std::uint32_t serial = mapSerial;
   const auto left = [&] { return BattleBeganSince(serial) ? 1 : 2; };
-  const int slots = creatures ? creatures->GetCount() : 0;
-  for (int i = start; creatures && i <= slots && i <= creatures->GetCount(); ++i) {
+  // The pass is over the creatures there when it began: one made during it
+  // (a summoner's power calling up its own kind) first acts on the next
+  // turn, so a turn always ends.
+  const int last = creatures ? creatures->GetCount() : 0;
+  for (int i = start; creatures && i <= last && i <= creatures->GetCount(); ++i) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i - 1));
     if (!c || c->hidden || c->dying) continue;
     const HeldObject kept = Hold(c);
