@@ -273,6 +273,13 @@ int RecoverFolderJournal(const char* folder) {
   if (!folder || !*folder || (gOpen && Key(folder) == gOpen->key)) return 1;
   const std::string stage = StageOf(folder);
   if (!plat::PathExists(stage.c_str())) return 1;
+  // Only a folder a journal made is a staging folder: a link or a file in its
+  // place is taken away as it is, never followed.
+  if (IsLinkPath(stage.c_str()) || !plat::IsDirectory(stage.c_str())) {
+    if (RemoveFile(stage.c_str())) return 1;
+    SetLastError("ERROR (RecoverFolderJournal): Could not delete %s", stage.c_str());
+    return 0;
+  }
   char list[kPathSize];
   if (!Join(list, stage, kListName)) return 0;
   if (!FileExists(list)) {
@@ -293,11 +300,11 @@ int RecoverFolders(const char* parent) {
   int ok = RecoverFolderSwaps(parent);
   std::vector<plat::DirEntry> entries;
   if (!parent || !plat::ListDir(parent, entries)) return ok;
-  const std::size_t m = std::strlen(kStageSuffix);
   for (const plat::DirEntry& e : entries) {
-    if (e.name.size() <= m || strcasecmp(e.name.c_str() + e.name.size() - m, kStageSuffix) != 0) continue;
+    const std::string stem = StemOfFolderEntry(e.name, kStageSuffix);
+    if (stem.empty()) continue;
     char folder[kPathSize];
-    if (!Join(folder, parent, e.name.substr(0, e.name.size() - m)) || !RecoverFolderJournal(folder)) ok = 0;
+    if (!Join(folder, parent, stem) || !RecoverFolderJournal(folder)) ok = 0;
   }
   return ok;
 }

@@ -25,15 +25,14 @@ int WithSuffix(char* out, std::size_t size, const char* target, const char* suff
   return n >= 0 && static_cast<std::size_t>(n) < size;
 }
 
-// The stem of a name that ends in suffix (ignoring case, as folder lookups
-// do), or empty.
-std::string StemOf(const std::string& name, const char* suffix) {
+}  // namespace
+
+std::string StemOfFolderEntry(const std::string& name, const char* suffix) {
   const std::size_t m = std::strlen(suffix);
   if (name.size() <= m || strcasecmp(name.c_str() + name.size() - m, suffix) != 0) return {};
-  return name.substr(0, name.size() - m);
+  std::string stem = name.substr(0, name.size() - m);
+  return IsPlainFolderName(stem.c_str()) ? stem : std::string();
 }
-
-}  // namespace
 
 namespace {
 
@@ -129,8 +128,8 @@ int RecoverFolderSwaps(const char* parent) {
   if (!parent || !plat::ListDir(parent, entries)) return 1;  // nothing there to recover
   int ok = 1;
   for (const plat::DirEntry& e : entries) {
-    std::string stem = StemOf(e.name, kAsideSuffix);
-    if (stem.empty()) stem = StemOf(e.name, kStagedSuffix);
+    std::string stem = StemOfFolderEntry(e.name, kAsideSuffix);
+    if (stem.empty()) stem = StemOfFolderEntry(e.name, kStagedSuffix);
     if (stem.empty()) continue;
     char target[kPathSize];
     if (!JoinFolderPath(target, sizeof target, parent, stem.c_str()) || !RecoverFolderSwap(target)) ok = 0;

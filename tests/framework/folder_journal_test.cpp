@@ -158,6 +158,32 @@ TEST(FolderJournal, RecoveryLeavesTheOldOrTheNewFilesFromEveryStateAKillLeaves) 
   EXPECT_EQ(ReadTree("save/slot"), kOld);
 }
 
+// Only a staging folder of a folder of the parent is a journal: names that
+// lead to the parent itself or out of it, and a staging "folder" that is a
+// link, are never acted on.
+TEST(FolderJournal, RecoveryActsOnlyOnStagingFoldersOfItsOwn) {
+  const std::string kReplace = "ORVEL FOLDER JOURNAL V1\nREPLACE\nEND\n";
+  TempDir dir;
+  dir.Write("outside.dat", "outside");
+  WriteTree("save/slot", kOld);
+  WriteTree("save/..journal.tmp", {{"%commit", kReplace}});
+  WriteTree("save/...journal.tmp", {{"%commit", kReplace}});
+  WriteTree("elsewhere", {{"pc.dat", "elsewhere pc"}, {"%commit", "ORVEL FOLDER JOURNAL V1\nW pc.dat\nEND\n"}});
+  fs::create_directory_symlink("../elsewhere", "save/slot.journal.tmp");
+  EXPECT_EQ(RecoverFolders("save"), 1);
+  EXPECT_EQ(ReadTree("save/slot"), kOld);
+  EXPECT_EQ(dir.Read("outside.dat"), "outside");
+  EXPECT_EQ(ReadTree("elsewhere").size(), 2u);
+  EXPECT_FALSE(fs::exists(fs::symlink_status("save/slot.journal.tmp")));
+  // A save then stages in a folder of its own.
+  CFolderJournal journal;
+  ASSERT_EQ(journal.Begin("save\\slot"), 1);
+  ASSERT_TRUE(Write("save\\slot\\pc.dat", "new pc"));
+  ASSERT_EQ(journal.Commit(), 1);
+  EXPECT_EQ(ReadTree("save/slot").at("pc.dat"), "new pc");
+  EXPECT_EQ(ReadTree("elsewhere").at("pc.dat"), "elsewhere pc");
+}
+
 TEST(FolderJournal, AKillOrAFailureAtAnyStepLeavesTheOldOrTheNewFiles) {
   TempDir dir;
   for (const bool sticky : {true, false}) {
