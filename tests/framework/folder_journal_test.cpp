@@ -150,12 +150,66 @@ TEST(FolderJournal, RecoveryLeavesTheOldOrTheNewFilesFromEveryStateAKillLeaves) 
     EXPECT_EQ(ReadTree("save/slot"), c.expected) << c.state;
     EXPECT_FALSE(dir.Exists("save/slot.journal.tmp")) << c.state;
   }
-  // A list that is not whole is never acted on.
+}
+
+// A list of changes that is not what a commit writes is never acted on: the
+// slot stays as it was, and nothing outside it is touched.
+TEST(FolderJournal, ADamagedListIsRefusedAndChangesNothing) {
+  const std::string kTag = "ORVEL FOLDER JOURNAL V1\n";
+  const struct {
+    const char* damage;
+    std::string list;
+  } cases[] = {
+      {"cut before its end", kTag + "W pc.dat\n"},
+      {"cut inside a line", kTag + "W pc.dat\nW ma"},
+      {"no tag line", "W pc.dat\nEND\n"},
+      {"garbage", "\x7f\x01\xfe\xff garbage\n\nEND\n"},
+      {"an unknown line", kTag + "W pc.dat\nX map1.dat\nEND\n"},
+      {"an empty name", kTag + "W pc.dat\nD \nEND\n"},
+      {"the name ..", kTag + "W pc.dat\nD ..\nEND\n"},
+      {"a name that leads out", kTag + "W pc.dat\nD ..\\outside.dat\nW ../outside.dat\nEND\n"},
+      {"an absolute name", kTag + "W pc.dat\nD /outside.dat\nEND\n"},
+      {"a drive", kTag + "W pc.dat\nD C:outside.dat\nEND\n"},
+      {"the list's own name", kTag + "W pc.dat\nW %commit\nEND\n"},
+      {"a name too long for the folder", kTag + "W pc.dat\nW " + std::string(600, 'a') + "\nEND\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("outside.dat", "outside");
+    WriteTree("save/slot", kOld);
+    const Tree stage = {{"pc.dat", "new pc"}, {"%commit", c.list}};
+    WriteTree("save/slot.journal.tmp", stage);
+    EXPECT_EQ(RecoverFolders("save"), 0) << c.damage;
+    EXPECT_EQ(ReadTree("save/slot"), kOld) << c.damage;
+    EXPECT_EQ(ReadTree("save/slot.journal.tmp"), stage) << c.damage;
+    EXPECT_EQ(dir.Read("outside.dat"), "outside") << c.damage;
+    // Nor does a save begin on it.
+    CFolderJournal journal;
+    EXPECT_EQ(journal.Begin("save\\slot"), 0) << c.damage;
+  }
+}
+
+// A commit lists at most 16384 changes, and the recovery reads no longer list.
+TEST(FolderJournal, TheListOfChangesIsBounded) {
   TempDir dir;
   WriteTree("save/slot", kOld);
-  WriteTree("save/slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", "ORVEL FOLDER JOURNAL V1\nW pc.dat\n"}});
-  EXPECT_EQ(RecoverFolderJournal("save\\slot"), 0);
+  {
+    CFolderJournal journal;
+    ASSERT_EQ(journal.Begin("save\\slot"), 1);
+    for (int i = 1; i <= 16385; ++i) ASSERT_EQ(RemoveJournaledFile(("save\\slot\\x" + std::to_string(i)).c_str()), 1);
+    ASSERT_EQ(RemoveJournaledFile("save\\slot\\pc.dat"), 1);
+    EXPECT_EQ(journal.Commit(), 0);
+  }
   EXPECT_EQ(ReadTree("save/slot"), kOld);
+  EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+  for (const int n : {16383, 16384, 16385}) {
+    std::string list = "ORVEL FOLDER JOURNAL V1\nD pc.dat\n";
+    for (int i = 1; i < n; ++i) list += "D x" + std::to_string(i) + "\n";
+    WriteTree("save/slot", kOld);
+    WriteTree("save/slot.journal.tmp", {{"%commit", list + "END\n"}});
+    EXPECT_EQ(RecoverFolders("save"), n <= 16384 ? 1 : 0) << n;
+    EXPECT_EQ(ReadTree("save/slot").count("pc.dat"), n <= 16384 ? 0u : 1u) << n;
+  }
 }
 
 // Only a staging folder of a folder of the parent is a journal: names that
