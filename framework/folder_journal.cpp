@@ -288,32 +288,44 @@ int RemoveJournaledFile(const char* path) {
   return 1;
 }
 
+namespace {
+
+// The staging folder of a journal cut short, or whatever stands in its place,
+// taken away; a link goes as a link.
+int DropStage(const std::string& stage, const char* who) {
+  const bool folder = plat::IsDirectory(stage.c_str()) && !IsLinkPath(stage.c_str());
+  if (folder ? ADeleteDir(stage.c_str()) : RemoveFile(stage.c_str())) return 1;
+  SetLastError("ERROR (%s): Could not delete %s", who, stage.c_str());
+  return 0;
+}
+
+// Whether folder may have a journal cut short: the journal open now is none.
+bool MayHaveJournalCutShort(const char* folder) { return folder && *folder && !(gOpen && Key(folder) == gOpen->key); }
+
+}  // namespace
+
 int RecoverFolderJournal(const char* folder) {
-  // The journal open now is no journal cut short.
-  if (!folder || !*folder || (gOpen && Key(folder) == gOpen->key)) return 1;
+  if (!MayHaveJournalCutShort(folder)) return 1;
   const std::string stage = StageOf(folder);
   if (!plat::PathExists(stage.c_str())) return 1;
-  // Only a folder a journal made is a staging folder: a link or a file in its
-  // place is taken away as it is, never followed.
-  if (IsLinkPath(stage.c_str()) || !plat::IsDirectory(stage.c_str())) {
-    if (RemoveFile(stage.c_str())) return 1;
-    SetLastError("ERROR (RecoverFolderJournal): Could not delete %s", stage.c_str());
-    return 0;
-  }
   char list[kPathSize];
   if (!Join(list, stage, kListName)) return 0;
-  if (!FileExists(list)) {
-    // Never committed: the folder is as it was.
-    if (ADeleteDir(stage.c_str())) return 1;
-    SetLastError("ERROR (RecoverFolderJournal): Could not delete %s", stage.c_str());
-    return 0;
-  }
+  // Never committed (the folder is as it was), or no staging folder at all
+  // but a link or a file in its place, never followed.
+  if (IsLinkPath(stage.c_str()) || !plat::IsDirectory(stage.c_str()) || !FileExists(list))
+    return DropStage(stage, "RecoverFolderJournal");
   Changes changes;
   if (!ReadList(list, folder, stage, changes)) {
     SetLastError("ERROR (RecoverFolderJournal): Broken list of changes %s", list);
     return 0;
   }
   return Apply(folder, stage, changes);
+}
+
+int DropFolderJournal(const char* folder) {
+  if (!MayHaveJournalCutShort(folder)) return 1;
+  const std::string stage = StageOf(folder);
+  return !plat::PathExists(stage.c_str()) || DropStage(stage, "DropFolderJournal");
 }
 
 int RecoverFolders(const char* parent) {

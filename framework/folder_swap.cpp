@@ -110,14 +110,19 @@ int RecoverFolderSwap(const char* target) {
     SetLastError("ERROR (RecoverFolderSwap): Path too long");
     return 0;
   }
+  bool replaced = plat::PathExists(aside) && plat::PathExists(target);
   if (plat::PathExists(aside) && !plat::PathExists(target)) {
     // Cut short between the two renames.
-    const bool forward = plat::PathExists(staged) && RenameFile(staged, target);
-    if (!forward && !RenameFile(aside, target)) {
+    replaced = plat::PathExists(staged) && RenameFile(staged, target);
+    if (!replaced && !RenameFile(aside, target)) {
       SetLastError("ERROR (RecoverFolderSwap): Could not put %s back", target);
       return 0;
     }
   }
+  // A journal of target cut short is older than the replacement, which
+  // recovers journals before it begins: with the new copy in, its changes
+  // are void; with the old one back, they are the old copy's to finish.
+  if (replaced && !DropFolderJournal(target)) return 0;
   if (plat::PathExists(aside) && !ADeleteDir(aside)) return 0;
   if (plat::PathExists(staged) && !ADeleteDir(staged)) return 0;
   return 1;

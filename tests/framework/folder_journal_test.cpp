@@ -152,6 +152,59 @@ TEST(FolderJournal, RecoveryLeavesTheOldOrTheNewFilesFromEveryStateAKillLeaves) 
   }
 }
 
+// The running game's slot and the folders beside it, as a kill leaves them
+// while a folder replacement (loading or writing a named save) is under way:
+// each folder ends up one whole copy.
+TEST(FolderJournal, RecoveryBesideAFolderReplacementLeavesOneWholeCopyOfEach) {
+  const std::string kList = "ORVEL FOLDER JOURNAL V1\nW pc.dat\nEND\n";
+  const std::string kReplace = "ORVEL FOLDER JOURNAL V1\nREPLACE\nW version.dat\nW pc.dat\nEND\n";
+  const Tree kNamed = {{"pc.dat", "named pc"}, {"map1.dat", "named map"}};
+  auto in = [](const std::string& folder, const Tree& tree) {
+    Tree out;
+    for (const auto& [name, bytes] : tree) out[folder + "/" + name] = bytes;
+    return out;
+  };
+  auto plus = [](Tree a, const Tree& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+  };
+  const Tree kCommitted = in("slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", kList}});
+  Tree kOldWithNewPC = kOld;
+  kOldWithNewPC["pc.dat"] = "new pc";
+  struct Case {
+    const char* state;
+    Tree save, expected;
+  } cases[] = {
+      {"a committed slot change beside a named save swapped half-way",
+       plus(plus(in("slot", kOld), kCommitted), plus(in("alpha.old.tmp", kOld), in("alpha.new.tmp", kNamed))),
+       plus(in("slot", kOldWithNewPC), in("alpha", kNamed))},
+      {"an uncommitted slot change beside a named save being copied",
+       plus(plus(in("slot", kOld), in("slot.journal.tmp", {{"pc.dat", "new pc"}})),
+            plus(in("alpha", kNamed), in("alpha.new.tmp", {{"pc.dat", "half"}}))),
+       plus(in("slot", kOld), in("alpha", kNamed))},
+      {"a named save swapped into the slot half-way, beside a slot change committed before",
+       plus(kCommitted, plus(in("slot.old.tmp", kOld), in("slot.new.tmp", kNamed))), in("slot", kNamed)},
+      {"a named save swapped into the slot, the old copy not yet deleted, beside a slot change committed before",
+       plus(kCommitted, plus(in("slot", kNamed), in("slot.old.tmp", kOld))), in("slot", kNamed)},
+      {"a swap into the slot rolled back, beside a slot change committed before",
+       plus(kCommitted, in("slot.old.tmp", kOld)), in("slot", kOldWithNewPC)},
+      {"a new slot committed where there was none",
+       in("slot.journal.tmp", {{"version.dat", "v"}, {"pc.dat", "new pc"}, {"%commit", kReplace}}),
+       in("slot", {{"version.dat", "v"}, {"pc.dat", "new pc"}})},
+      {"a new slot replacing the old one half-way",
+       plus(in("slot", {{"version.dat", "v"}, {"map1.dat", "old map"}}),
+            in("slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", kReplace}})),
+       in("slot", {{"version.dat", "v"}, {"pc.dat", "new pc"}})},
+      {"a new slot not yet committed where there was none", in("slot.journal.tmp", {{"pc.dat", "new pc"}}), {}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteTree("save", c.save);
+    EXPECT_EQ(RecoverFolders("save"), 1) << c.state;
+    EXPECT_EQ(ReadTree("save"), c.expected) << c.state;
+  }
+}
+
 // A list of changes that is not what a commit writes is never acted on: the
 // slot stays as it was, and nothing outside it is touched.
 TEST(FolderJournal, ADamagedListIsRefusedAndChangesNothing) {
