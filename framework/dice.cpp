@@ -1,5 +1,6 @@
 #include "framework/dice.h"
 
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 
@@ -21,16 +22,17 @@ int DiceRoll(int count, int sides, int base) {
     PrintLineF("ERROR (DiceRoll): Type %d > min of 1 when amount < 1", sides);
     return 0;
   }
-  int total = base;
+  // Summed wide: a base near the int limit plus the dice stays at the limit.
+  std::int64_t total = base;
   for (int i = 0; i < count; ++i) total += RandomInt(1, sides);
-  return total;
+  return SaturateCast<int>(total);
 }
 
 int CheckPercentChance(int chance) { return RandomInt(1, 100) <= chance ? 1 : 0; }
 
 int DiceRollAverage(int count, int sides, int base) {
-  int half = sides / 2;
-  return base + count * (half > 1 ? half : 1);
+  const int half = sides / 2;
+  return SaturateCast<int>(std::int64_t{base} + std::int64_t{count} * (half > 1 ? half : 1));
 }
 
 int ApproxDistance(int a, int b) { return a > b ? a + b / 2 : b + a / 2; }
@@ -45,7 +47,7 @@ int PercentOf(std::uint16_t value, int percent) {
   long double product = static_cast<long double>(value) * static_cast<long double>(percent) *
                         static_cast<long double>(kHundredth);
   long long result = static_cast<long long>(product);
-  return result < 1 ? 1 : static_cast<int>(result);
+  return result < 1 ? 1 : SaturateCast<int>(result);
 }
 
 }  // namespace orvel

@@ -177,6 +177,10 @@ int Apply(const std::string& folder, const std::string& stage, const Changes& c)
     }
   }
   if (!Join(from, stage, kListName)) return 0;
+  // The renames must be on the disk before the list that would finish them
+  // goes: a power cut in between then still finds the list. (A folder that
+  // cannot be synced is no reason to keep the change from being made.)
+  plat::SyncFolder(folder.c_str());
   if (!RemoveFile(from)) {
     SetLastError("ERROR (CFolderJournal): Could not delete %s", from);
     return 0;
@@ -243,6 +247,9 @@ int CFolderJournal::Commit() {
     ADeleteDir(j->stage.c_str());
     return 0;
   }
+  // The list, and the staged files beside it, are on the disk before any
+  // of them is moved into the folder.
+  plat::SyncFolder(j->stage.c_str());
   return Apply(j->folder, j->stage, j->changes);
 }
 

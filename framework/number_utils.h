@@ -1,8 +1,10 @@
-// Bit flags in a byte, a greatest common divisor and moving an element of a
-// 16-bit array.
+// Bit flags in a byte, a greatest common divisor, moving an element of a
+// 16-bit array and narrowing without wrapping.
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace orvel {
 
@@ -20,5 +22,22 @@ int MoveWordArrayItem(std::uint16_t* array, int size, int from, int to);
 // Truncates toward zero, saturating at the int range (NaN gives 0), so a
 // float read from a data file never converts out of range.
 int TruncateToInt(double value);
+
+// A value computed wide, narrowed into a field of type T (at most 32 bits):
+// kept at the field's nearest limit instead of wrapping round.
+template <class T>
+constexpr T SaturateCast(std::int64_t value) {
+  static_assert(std::is_integral_v<T> && sizeof(T) <= 4, "a field of at most 32 bits");
+  constexpr auto kMin = static_cast<std::int64_t>(std::numeric_limits<T>::min());
+  constexpr auto kMax = static_cast<std::int64_t>(std::numeric_limits<T>::max());
+  return static_cast<T>(value < kMin ? kMin : value > kMax ? kMax : value);
+}
+
+// A signed value held in an unsigned 16-bit field that is read back as
+// signed (attributes, the base combat values and saves): kept within the
+// signed 16-bit range, stored as its 16 bits.
+constexpr std::uint16_t SignedInWord(std::int64_t value) {
+  return static_cast<std::uint16_t>(SaturateCast<std::int16_t>(value));
+}
 
 }  // namespace orvel

@@ -49,10 +49,11 @@ void CTextDisplay::SetSize(int columns, int rows) {
 
 int CTextDisplay::InitBuffer(int lines) {
   if (columns_ <= 0 || rows_ <= 0 || lines <= 0) return 0;
-  // Every visible row needs a line of its own, or rows would alias lines.
-  long keep = std::max<long>(lines, rows_);
-  long size = keep * columns_;
-  if (size > kMaxTextBufferSize) return 0;
+  // Every visible row needs a line of its own, or rows would alias lines;
+  // beyond that, as many of the lines asked for as the size allows.
+  const long keep = std::min<long>(std::max<long>(lines, rows_), kMaxTextBufferSize / columns_);
+  if (keep < rows_) return 0;
+  const long size = keep * columns_;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
   if (!buffer) return 0;
   std::memset(buffer.get(), ' ', size);

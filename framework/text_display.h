@@ -50,8 +50,9 @@ class CTextDisplay {
   void SetWindow(plat::Window window, int x, int y);
   // Each non-zero value sets both the size and the configured size.
   void SetSize(int columns, int rows);
-  // Allocates lines x columns blanks (at least rows lines). 0 when columns or
-  // rows are 0 or less, lines is 0 or less, or the size passes 32767.
+  // Allocates lines x columns blanks (at least rows lines); of more lines
+  // than fit in 32767 characters it keeps as many as fit. 0 when columns or
+  // rows are 0 or less, lines is 0 or less, or the rows alone do not fit.
   int InitBuffer(int lines);
   // Font choice with the built-in fallback table. multiplier 0 counts as 1.
   // builtinNumber (may be null) receives the built-in number reached, 0 when

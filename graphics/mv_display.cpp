@@ -37,15 +37,19 @@ int CMVDisplay::SetRows(int n) {
   return 1;
 }
 
+namespace {
+bool OffsetInRange(int v) { return v >= 0 && v <= CMVDisplay::kMaxRenderSide; }
+}  // namespace
+
 int CMVDisplay::SetRenderOffset(int x, int y) {
-  if (renderBuffer_ || x < 0 || y < 0) return 0;
+  if (renderBuffer_ || !OffsetInRange(x) || !OffsetInRange(y)) return 0;
   renderOffsetX_ = x;
   renderOffsetY_ = y;
   return 1;
 }
 
 int CMVDisplay::SetStepOffset(int x, int y) {
-  if (renderBuffer_ || x < 0 || y < 0) return 0;
+  if (renderBuffer_ || !OffsetInRange(x) || !OffsetInRange(y)) return 0;
   stepOffsetX_ = x;
   stepOffsetY_ = y;
   return 1;

@@ -39,6 +39,8 @@ class CMVDisplay {
   // Both above 0 and the buffer within kMaxRenderSide on each side.
   int SetRenderSize(int width, int height);
   int SetRows(int n);  // 1 to kMaxRows
+  // Both 0 to kMaxRenderSide: an origin or a step beyond the largest buffer
+  // draws nothing, and the sums of the rows stay far inside int.
   int SetRenderOffset(int x, int y);
   int SetStepOffset(int x, int y);
   int SetBackground(std::uint8_t mode, std::uint16_t id);

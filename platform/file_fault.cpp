@@ -37,7 +37,7 @@ bool SetFileFault(long count, bool sticky) {
 
 bool FlushFile(std::FILE* file) {
   if (!file || !FileChangeAllowed()) return false;
-  if (std::fflush(file) == 0) return true;
+  if (std::fflush(file) == 0 && SyncFileData(file)) return true;
   NoteSystemError(errno);
   return false;
 }

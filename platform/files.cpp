@@ -269,6 +269,20 @@ bool CopyFile(const char* source, const char* target) {
   return ok;
 }
 
+bool SyncFileData(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+bool SyncFolder(const char* path) {
+  const int fd = open(MapPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    NoteSystemError(errno);
+    return false;
+  }
+  const bool ok = fsync(fd) == 0;
+  if (!ok) NoteSystemError(errno);
+  close(fd);
+  return ok;
+}
+
 bool RemoveFile(const char* path) {
   if (!FileChangeAllowed()) return false;
   if (unlink(MapPath(path).c_str()) == 0) return true;

@@ -384,8 +384,13 @@ bool RemoveDir(const char* path);  // empty folders only
 // into a file that is not its own. Null on failure, the reason in the
 // system error text.
 std::FILE* CreateFileExclusive(const char* path);
-// Writes out what an open file's buffer holds. False when the write fails.
+// Writes out what an open file's buffer holds and waits until the bytes are
+// on the disk, so a rename that follows never exposes a file a power cut
+// could leave empty. False when the write fails.
 bool FlushFile(std::FILE* file);
+// Waits until the renames and removals made in a folder are on the disk.
+// False when that cannot be made sure (the folder cannot be opened).
+bool SyncFolder(const char* path);
 
 // Fault injection for tests. The changing file operations (OpenFile for
 // writing, CreateFileExclusive, FlushFile, CopyFile, RenameFile, RemoveFile,

@@ -18,6 +18,9 @@ void NoteSystemError(int code);
 // Whether the next changing file operation may reach the disk (false, with
 // an I/O error noted, once the fault set by SetFileFault fires).
 bool FileChangeAllowed();
+// Waits until what the file's descriptor holds is on the disk (after the
+// stdio buffer was written out). False, with errno, on failure.
+bool SyncFileData(std::FILE* file);
 // Logs a draw into the rectangle under the next draw serial (DrawnSince).
 void NoteDrawn(int x, int y, int w, int h);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/tile_map.h"
@@ -75,7 +76,7 @@ int CGame::IsNPCNonHostile(const CCreature* creature) const {
 void CGame::AddReputation(int groupId, int amount) {
   if (!mapGameData) return;
   if (mapGameData->noRepGroup != 0 && groupId == mapGameData->noRepGroup) return;
-  mapGameData->pcRep = static_cast<std::int16_t>(mapGameData->pcRep + amount);
+  mapGameData->pcRep = SaturateCast<std::int16_t>(std::int64_t{mapGameData->pcRep} + amount);
 }
 
 void CGame::SetCombatMode() {

@@ -11,6 +11,7 @@
 #include "framework/count_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -292,28 +293,33 @@ int CClassDef::CheckLevelUp(CPC* pc) {
   const int count = levelStats[kDmgCount];
   const int sides = levelStats[kDmgSides];
   const int ddb = gain(stepDDB, levelStats[kDDB]);
+  // AC and attack bonus add in 16 bits as the files give them (a negative
+  // bonus is its 16 bits); counts, sides, maxima and saves stop at their
+  // limits.
   auto add = [](std::uint16_t& field, int value) { field = static_cast<std::uint16_t>(field + value); };
+  auto addCount = [](std::uint16_t& field, int value) { field = SaturateCast<std::uint16_t>(field + value); };
+  auto addSave = [](std::uint16_t& field, int value) { field = SignedInWord(static_cast<std::int16_t>(field) + value); };
   add(pc->baseAC, ac);
   add(pc->baseAB, ab);
-  add(pc->baseDmgCount, count);
-  add(pc->baseDmgSides, sides);
-  pc->baseDmgBonus = static_cast<std::int16_t>(pc->baseDmgBonus + ddb);
+  addCount(pc->baseDmgCount, count);
+  addCount(pc->baseDmgSides, sides);
+  pc->baseDmgBonus = SaturateCast<std::int16_t>(pc->baseDmgBonus + ddb);
   if (CCreatureDef* d = pc->creatureDef.get()) {
-    add(d->maxHP, hp);
+    addCount(d->maxHP, hp);
     add(d->ac, ac);
     add(d->ab, ab);
-    add(d->dmgCount, count);
-    add(d->dmgSides, sides);
-    add(d->dmgBonus, ddb);
-    add(d->saveRef, gain(stepSaves[kRef], levelSaves[kRef]));
-    add(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
-    add(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));
+    addCount(d->dmgCount, count);
+    addCount(d->dmgSides, sides);
+    d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + ddb);
+    addSave(d->saveRef, gain(stepSaves[kRef], levelSaves[kRef]));
+    addSave(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
+    addSave(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));
   }
   if (pc->creature) AdjustHitPoints(pc->creature->hp, hp);
   if (spAttrib != 0) {
     const int sp = CalcClassSPBonus(pc, spLevelPercent);
-    add(pc->maxSP, sp);
-    add(pc->sp, sp);
+    addCount(pc->maxSP, sp);
+    addCount(pc->sp, sp);
   }
   PrintLineF("You have reached level %d!", level);
   PressAnyKey();

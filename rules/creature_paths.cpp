@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -196,7 +197,7 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
       if (objectCost > cost) cost = objectCost;
     }
   }
-  creature->delay = static_cast<std::uint8_t>(creature->delay + cost + headwind);
+  creature->delay = SaturateCast<std::uint8_t>(std::int64_t{creature->delay} + cost + headwind);
   if (moveEffect && x == pcX && y == pcY) {
     RedrawAll();
     // The script may delete the definition: its id is read before it runs.

@@ -6,6 +6,7 @@
 
 #include "framework/app_window.h"
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -422,9 +423,12 @@ int CGame::SleepPC(CPower* power) {
   for (int turn = 0; turn < kSleepTurns; ++turn) {
     PrintLine("You are asleep!");
     if (!DoWorldTurn() || !acceptCommands) break;
-    // A battle that began in the turn wakes the sleeper: it is fought from
-    // the turn loop, not slept through inside the blow that began the sleep.
-    if (BattleBeganSince(sleeper.mapSerial)) break;
+    // A battle that began in the turn wakes the sleeper, who fights it
+    // awake from the turn loop, not inside the blow that began the sleep.
+    if (BattleBeganSince(sleeper.mapSerial)) {
+      if ((me = CreatureStillThere(sleeper))) WakeUp(me);
+      break;
+    }
     if (IsQuitting()) {
       ASleep(kQuitPauseMs);
       break;
@@ -495,7 +499,7 @@ int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
     else
       ClearTerrainRate();
   }
-  points.repeatPoints = static_cast<std::uint8_t>(points.repeatPoints + terrainTimer[2]);
+  points.repeatPoints = SaturateCast<std::uint8_t>(points.repeatPoints + terrainTimer[2]);
   FlagGuard running(terrainEffectRunning);
   return DoPower(power, creature);
 }

@@ -156,7 +156,7 @@ Step PowerKeyword(const char* key, LineWords& w, TableBuild& b, int dataSet) {
   } else if (is("DAMAGE:")) {
     if (w.Number(&a)) p.dmgCount = u16(a);
     if (w.Number(&c)) p.dmgSides = u16(c);
-    if (w.Number(&d)) p.dmgBonus = u16(d);
+    if (w.Number(&d)) p.dmgBonus = static_cast<std::int16_t>(u16(d));
   } else if (is("FREQUENCY:")) {
     byteOrZero(&p.frequency);
   } else if (is("TURNRATE:")) {

@@ -7,6 +7,7 @@
 
 #include "framework/data_file_reader.h"
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
@@ -21,8 +22,6 @@ constexpr int kMaxValues = 8;
 // Held in single precision on purpose, the product taken wide: 3 x 50
 // percent comes to just under 1.5 and rounds to 1.
 constexpr float kHundredth = 0.01f;
-
-std::int16_t Clamp16(long long v) { return static_cast<std::int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 
 // The numbers at the head of a text, as a run of "%hu" conversions reads
 // them: the count read; each value as its low 16 bits, unsigned.
@@ -89,9 +88,9 @@ bool ReadGroupLine(CDataFileReader& reader, const char* keyword, CEGroup& group)
     }
     if (adj) {
       if (n == 1) {
-        group.adjBase = Clamp16(v[0]);
+        group.adjBase = SaturateCast<std::int16_t>(v[0]);
       } else {
-        group.adjCount = Clamp16(v[0]), group.adjSides = Clamp16(v[1]), group.adjBase = Clamp16(v[2]);
+        group.adjCount = SaturateCast<std::int16_t>(v[0]), group.adjSides = SaturateCast<std::int16_t>(v[1]), group.adjBase = SaturateCast<std::int16_t>(v[2]);
       }
       return true;
     }
@@ -103,10 +102,10 @@ bool ReadGroupLine(CDataFileReader& reader, const char* keyword, CEGroup& group)
     if (!e) return false;
     if (n == 1) {
       e->kind = CEGroupEntry::kFixed;
-      e->base = Clamp16(v[0]);
+      e->base = SaturateCast<std::int16_t>(v[0]);
     } else {
       e->kind = CEGroupEntry::kDice;
-      e->diceCount = Clamp16(v[0]), e->diceSides = Clamp16(v[1]), e->base = Clamp16(v[2]);
+      e->diceCount = SaturateCast<std::int16_t>(v[0]), e->diceSides = SaturateCast<std::int16_t>(v[1]), e->base = SaturateCast<std::int16_t>(v[2]);
     }
     return true;
   }
@@ -140,12 +139,12 @@ bool ReadGroupLine(CDataFileReader& reader, const char* keyword, CEGroup& group)
     if (!e) return false;
     e->kind = kind;
     e->minus = minus;
-    e->chance = Clamp16(v[0]);
+    e->chance = SaturateCast<std::int16_t>(v[0]);
     e->creatureId = static_cast<std::uint16_t>(v[1]);
     if (n == 4) {
-      e->base = Clamp16(v[2]);
+      e->base = SaturateCast<std::int16_t>(v[2]);
     } else {
-      e->diceCount = Clamp16(v[2]), e->diceSides = Clamp16(v[3]), e->base = n == 6 ? Clamp16(v[4]) : 0;
+      e->diceCount = SaturateCast<std::int16_t>(v[2]), e->diceSides = SaturateCast<std::int16_t>(v[3]), e->base = n == 6 ? SaturateCast<std::int16_t>(v[4]) : 0;
     }
     return true;
   }
@@ -226,7 +225,7 @@ int GetAmount(CGetAmountState& state, const CEGroupEntry& e, bool primary, std::
     }
     default: PrintLineF("ERROR (GetAmount): Entry type %d not defined", e.kind); return 0;
   }
-  const std::int16_t n = Clamp16(amount);
+  const std::int16_t n = SaturateCast<std::int16_t>(amount);
   if (primary) state.primaryAmount = n;
   if (out) *out = n;
   return 1;
@@ -290,17 +289,17 @@ int ProcessEGroup(CVPList** outSpecs, std::int16_t* outTotal, CEGroup* group, st
         auto* s = static_cast<ZMEncSpec*>(specs->GetByIndex(i));
         if (!s) continue;
         long long a = static_cast<long long>(s->amount) * t / total;
-        s->amount = Clamp16(a < 1 ? 1 : a);
+        s->amount = SaturateCast<std::int16_t>(a < 1 ? 1 : a);
         sum += s->amount;
         if (!first) first = s;
       }
-      if (first && sum < t) first->amount = Clamp16(first->amount + (t - sum));
+      if (first && sum < t) first->amount = SaturateCast<std::int16_t>(first->amount + (t - sum));
       total = t;
     }
   }
   if (total <= 0) return 0;
   *outSpecs = specs.release();
-  if (outTotal) *outTotal = Clamp16(total);
+  if (outTotal) *outTotal = SaturateCast<std::int16_t>(total);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 // the attack code reads.
 #include "rules/equipment.h"
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/def_records.h"
@@ -14,10 +15,15 @@
 namespace orvel {
 namespace {
 
+// AC and attack bonuses add in 16 bits as the files give them (a negative
+// bonus is its 16 bits), so taking an item off undoes putting it on exactly.
 template <class T>
 void AddTo(T& field, int amount) {
   field = static_cast<T>(field + amount);
 }
+
+// A damage bonus is signed and kept within its field, never wrapped.
+void AddDamageBonus(std::int16_t& field, int amount) { field = SaturateCast<std::int16_t>(field + amount); }
 
 const CItemDef* ItemDef(const CGame& game, std::uint16_t id) {
   return static_cast<const CItemDef*>(GetDefinition(game.itemDefs.get(), id));
@@ -38,7 +44,7 @@ void RestoreNaturalAttack(CPC& pc) {
   d.ab = pc.baseAB;
   d.dmgCount = pc.baseDmgCount;
   d.dmgSides = pc.baseDmgSides;
-  d.dmgBonus = static_cast<std::uint16_t>(pc.baseDmgBonus);
+  d.dmgBonus = pc.baseDmgBonus;
   d.range = 0;
   d.rangeFX = 0;
   d.attackDelay = 0;
@@ -53,7 +59,8 @@ void ApplyWeapon(CPC& pc, const CItemDef& w, const CItemDef* ammo) {
   d.ab = static_cast<std::uint16_t>(w.abBonus + pc.baseAB);
   d.dmgCount = w.dmgCount;
   d.dmgSides = w.dmgSides;
-  d.dmgBonus = static_cast<std::uint16_t>(pc.baseDmgBonus * w.ndMult / 100 + w.dmgBonus);
+  // Integer division truncates toward zero, also for a negative bonus.
+  d.dmgBonus = SaturateCast<std::int16_t>(pc.baseDmgBonus * w.ndMult / 100 + w.dmgBonus);
   d.range = w.range;
   d.rangeFX = w.rangeFX;
   d.attackDelay = w.attackDelay;
@@ -61,8 +68,8 @@ void ApplyWeapon(CPC& pc, const CItemDef& w, const CItemDef* ammo) {
   pc.ammoClass = w.ammoClass;
   if (!ammo || ammo->ammoClass != w.ammoClass) return;
   AddTo(d.ab, ammo->abBonus);
-  AddTo(d.dmgBonus, ammo->dmgBonus);
-  AddTo(d.range, ammo->range);
+  AddDamageBonus(d.dmgBonus, ammo->dmgBonus);
+  d.range = SaturateCast<std::uint16_t>(d.range + ammo->range);
   if (ammo->rangeFX) d.rangeFX = ammo->rangeFX;
   if (ammo->effect) d.arEffect = ammo->effect;
 }

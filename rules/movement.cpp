@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/number_utils.h"
 #include "framework/sized_array.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -187,8 +188,8 @@ int CGame::PCMove(int dx, int dy) {
     extra += cost;
   }
   if (extra > 0) {
-    extraTurns = static_cast<std::uint8_t>(extraTurns + extra);
-    slowTurns = static_cast<std::uint8_t>(slowTurns + extra);
+    extraTurns = SaturateCast<std::uint8_t>(std::int64_t{extraTurns} + extra);
+    slowTurns = SaturateCast<std::uint8_t>(std::int64_t{slowTurns} + extra);
     PrintF("--SLOW MOVEMENT!");
   }
   FlushTerrainDelay();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/b_list.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
@@ -54,14 +55,14 @@ void AddTo(T& field, int amount) {
   field = static_cast<T>(field + amount);
 }
 
-int Truncated(int value, float mult) { return static_cast<int>(static_cast<float>(value) * mult); }
+int Truncated(int value, float mult) { return TruncateToInt(static_cast<float>(value) * mult); }
 
 // The carrying capacity and (in a vehicle) the vehicle defence follow the
 // attributes.
 void ResetCapacity(CGame& game) {
   CPC* pc = game.pc.get();
-  pc->capacity = (static_cast<std::int16_t>(pc->attributes[kCON]) + static_cast<std::int16_t>(pc->attributes[kSTR])) *
-                 game.ccWeightMult * 1000;
+  pc->capacity = CarryingCapacity(static_cast<std::int16_t>(pc->attributes[kSTR]),
+                                  static_cast<std::int16_t>(pc->attributes[kCON]), game.ccWeightMult);
 }
 
 void ResetVehicleDefence(CGame& game) {
@@ -70,7 +71,7 @@ void ResetVehicleDefence(CGame& game) {
   const CVehicleDef* vd = pc->vehicle ? pc->vehicle->def : nullptr;
   const int intel = static_cast<std::int16_t>(pc->attributes[kINT]);
   const int dex = static_cast<std::int16_t>(pc->attributes[kDEX]);
-  pc->vehicleAC = static_cast<std::int16_t>((intel + dex) / 2 + (vd ? vd->ac : 0) + game.pcAttribMod);
+  pc->vehicleAC = SaturateCast<std::int16_t>((intel + dex) / 2 + (vd ? vd->ac : 0) + std::int64_t{game.pcAttribMod});
 }
 
 }  // namespace
@@ -152,17 +153,17 @@ int CGame::ResetAttribVals() {
   d->ac = static_cast<std::uint16_t>(d->ac + v - pc->baseAC);
   pc->baseAC = static_cast<std::uint16_t>(v);
 
-  v = static_cast<int>(static_cast<float>(dex) * ccABMult) + r->baseStats[CClassDef::kAB] +
+  v = Truncated(dex, ccABMult) + r->baseStats[CClassDef::kAB] +
       c->baseStats[CClassDef::kAB];
   AddPerLevel(v, level, c->stepAB, c->levelStats[CClassDef::kAB]);
   d->ab = static_cast<std::uint16_t>(d->ab + v - pc->baseAB);
   pc->baseAB = static_cast<std::uint16_t>(v);
 
-  v = static_cast<int>(static_cast<float>(str) * ccDDBMult) + r->baseStats[CClassDef::kDDB] +
+  v = Truncated(str, ccDDBMult) + r->baseStats[CClassDef::kDDB] +
       c->baseStats[CClassDef::kDDB];
   AddPerLevel(v, level, c->stepDDB, c->levelStats[CClassDef::kDDB]);
-  d->dmgBonus = static_cast<std::uint16_t>(d->dmgBonus + v - pc->baseDmgBonus);
-  pc->baseDmgBonus = static_cast<std::int16_t>(v);
+  d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + v - pc->baseDmgBonus);
+  pc->baseDmgBonus = SaturateCast<std::int16_t>(v);
 
   const int saveAttrib[CClassDef::kSaveCount] = {dex, con, wis};
   std::uint16_t* saves[CClassDef::kSaveCount] = {&d->saveRef, &d->saveFort, &d->saveWill};
@@ -197,7 +198,7 @@ int CGame::AdjustAttrib(int attribute, int change) {
   CCreatureDef* d = pc->creatureDef.get();
   // Attributes are signed 16-bit values of at least 1.
   const int before = static_cast<std::int16_t>(pc->attributes[attribute]);
-  int after = static_cast<std::int16_t>(before + change);
+  int after = SaturateCast<std::int16_t>(std::int64_t{before} + change);
   if (after < 1) after = 1;
   pc->attributes[attribute] = static_cast<std::uint16_t>(after);
   const int delta = after - before;
@@ -207,8 +208,8 @@ int CGame::AdjustAttrib(int attribute, int change) {
       if (WrongWay(change, ddb, "ERROR (AdjustAttrib STR): Invalid DDB increase %d",
                    "ERROR (AdjustAttrib STR): Invalid DDB decrease %d"))
         return 0;
-      AddTo(pc->baseDmgBonus, ddb);
-      AddTo(d->dmgBonus, ddb);
+      pc->baseDmgBonus = SaturateCast<std::int16_t>(pc->baseDmgBonus + ddb);
+      d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + ddb);
       ResetCapacity(*this);
       break;
     }

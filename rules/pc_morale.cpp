@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/pc.h"
 
@@ -68,6 +69,8 @@ int CPCMorale::Add(CPC* pc, int category, int points, int cap) const {
     if (value > cap) return 1;
     points = cap - value;
   }
+  // Neither the category nor the total passes the 16-bit top.
+  points = std::min({points, INT16_MAX - value, INT16_MAX - pc->moraleTotal});
   if (points <= 0) return 1;
   value = static_cast<std::int16_t>(value + points);
   pc->moraleTotal = static_cast<std::int16_t>(pc->moraleTotal + points);
@@ -88,7 +91,7 @@ int CPCMorale::Use(CPC* pc) const {
     return 1;
   }
   spent = std::min(spent, static_cast<int>(useMaximum));
-  pc->moraleTotal = static_cast<std::int16_t>(pc->moraleTotal - spent);
+  pc->moraleTotal = SaturateCast<std::int16_t>(pc->moraleTotal - spent);
   return spent;
 }
 

@@ -22,9 +22,7 @@ bool VehicleFactor(const CGame& game, float& factor) {
 }
 
 // Truncates rate x factor as the timers do (toward zero, single precision).
-long Scaled(long rate, float factor) {
-  return static_cast<long>(static_cast<float>(rate) * factor);
-}
+long Scaled(long rate, float factor) { return TruncateToInt(static_cast<float>(rate) * factor); }
 
 // The elapsed fraction of a period stays the same when its rate changes.
 template <typename Count>
@@ -32,10 +30,12 @@ void Rescale(Count& count, long oldRate, long newRate) {
   if (oldRate < 1 || newRate < 1) return;
   double scaled = static_cast<double>(count) * static_cast<double>(newRate) /
                       static_cast<double>(oldRate) + 0.5;
-  count = static_cast<Count>(static_cast<long>(scaled));
+  count = SaturateCast<Count>(static_cast<std::int64_t>(scaled));
 }
 
-std::uint8_t Byte(long v) { return static_cast<std::uint8_t>(v); }
+// Rates and counts are bytes: a larger one stays at 255 (a slower timer,
+// not one that wraps round to a faster one).
+std::uint8_t Byte(long v) { return SaturateCast<std::uint8_t>(v); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void CGame::SetFoodRate() {
   long rate = GetBaseTimerRate();
   float factor = 1.0f;
   if (VehicleFactor(*this, factor)) rate = Scaled(rate, factor);
-  foodRate = static_cast<std::uint16_t>(rate);
+  foodRate = SaturateCast<std::uint16_t>(rate);
   RescaleFoodTimer(old);
 }
 

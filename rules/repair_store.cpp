@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "rules/store_text.h"
@@ -76,7 +77,7 @@ int CRepairStore::Repair(std::int32_t* gold, float factor, CVPList* vehicles, CG
     return 1;
   }
   const int target = maxPercent ? PercentOf(maximum, maxPercent) : maximum;
-  std::int16_t points = static_cast<std::int16_t>(target - vehicle->hp);
+  std::int16_t points = SaturateCast<std::int16_t>(target - vehicle->hp);
   if (points <= 0) {
     PrintLine(Or(noDamageText, maxPercent ? "No more can be done" : "Not damaged"));
     return 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -107,7 +108,7 @@ int CGame::CastSSpell() {
         PrintLine("NO EFFECT!");
       } else {
         lightPower = static_cast<std::int16_t>(use.lightPower);
-        lightPoints = static_cast<std::int16_t>(DiceRoll(use.dmgCount, use.dmgSides, use.dmgBonus));
+        lightPoints = SaturateCast<std::int16_t>(DiceRoll(use.dmgCount, use.dmgSides, use.dmgBonus));
         lightTimer = 0;
       }
       break;

@@ -33,6 +33,11 @@ bool IsPC(const CCreature* c) { return c && c->def && c->def->aiMode == kAIPlaye
 
 void LoseHitPoints(CCreature* c, int damage) { AdjustHitPoints(c->hp, -damage); }
 
+// The player's sleep that the turn loop runs (not the one a blow runs itself).
+bool PCSleeps(const CGame& game) {
+  return game.pc && game.pc->creature && game.pc->creature->sleep && (game.pc->pcFlags & kPCAsleep);
+}
+
 void StopGame(CGame& game, std::uint8_t saveAllowed) {
   if (game.uiControl) {
     game.uiControl->endMenuPending = 1;
@@ -56,11 +61,12 @@ int CGame::DoTurn() {
     if (!DoWorldTurn()) return 0;
     if (!acceptCommands) return 1;
     // The turns still owed belong to the map the battle took the player
-    // from: they end with its start, as they do with its end. A sleeper
-    // sleeps on.
+    // from: they end with its start, as they do with its end; the battle
+    // wakes a sleeper, who fights it awake.
     if (BattleBeganSince(visit)) {
       extraTurns = 0;
       slowTurns = 0;
+      if (PCSleeps(*this)) WakeUp(pc->creature.get());
     }
     std::uint32_t pause = 0;
     if (extraTurns > 0) {
@@ -70,7 +76,7 @@ int CGame::DoTurn() {
         --slowTurns;
         pause = kSlowTurnPauseMs;
       }
-    } else if (pc && pc->creature && pc->creature->sleep && (pc->pcFlags & kPCAsleep)) {
+    } else if (PCSleeps(*this)) {
       pause = kTurnPauseMs;
     } else {
       CheckRunTurnScript();
@@ -351,6 +357,12 @@ void CGame::DoConditionTurn(CCreature* c) {
       return;
     }
   }
+  WakeUp(c);
+}
+
+void CGame::WakeUp(CCreature* c) {
+  if (!c) return;
+  const bool isPC = IsPC(c);
   if (isPC)
     PrintLine("You wake up!");
   else

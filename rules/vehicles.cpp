@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -190,7 +191,8 @@ int CGame::BoardVehicle(CVehicle* vehicle) {
   pc->creatureDef->tile = def->tile;
   pcTile = def->tile;
   if (def->ac >= 0)
-    pc->vehicleAC = static_cast<std::int16_t>(def->ac + pcAttribMod + (pc->attributes[kINT] + pc->attributes[kDEX]) / 2);
+    pc->vehicleAC = SaturateCast<std::int16_t>(std::int64_t{def->ac} + pcAttribMod +
+                                               (pc->attributes[kINT] + pc->attributes[kDEX]) / 2);
   RescaleVehicleTimers();
   stepSound = def->sound1;
   if (def->sound2 != 0 && !PlaySoundFX(def->sound2, 3)) return 0;

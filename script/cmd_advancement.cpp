@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "rules/class_def.h"
 #include "rules/complex_spell_list.h"
@@ -28,7 +29,7 @@ namespace {
 // 0 for a player without a class definition.
 std::int16_t ClassModifier(const CPC& pc) {
   if (!pc.classDef) return 0;
-  const auto product = static_cast<std::int16_t>(static_cast<std::int64_t>(pc.classDef->casterDurMod[0]) * pc.level);
+  const auto product = SaturateCast<std::int16_t>(std::int64_t{pc.classDef->casterDurMod[0]} * pc.level);
   const int divisor = pc.classDef->casterDurMod[1];
   return divisor ? static_cast<std::int16_t>(product / divisor) : product;
 }
@@ -36,7 +37,7 @@ std::int16_t ClassModifier(const CPC& pc) {
 // The first pcmMax value + the second x level; 0 without a class definition.
 std::int16_t ClassCap(const CPC& pc) {
   if (!pc.classDef) return 0;
-  return static_cast<std::int16_t>(pc.classDef->pcmMax[0] + static_cast<std::int64_t>(pc.classDef->pcmMax[1]) * pc.level);
+  return SaturateCast<std::int16_t>(pc.classDef->pcmMax[0] + std::int64_t{pc.classDef->pcmMax[1]} * pc.level);
 }
 
 std::int16_t CapValue(const CPC& pc, const char* text) { return IsWord(text, "PC") ? ClassCap(pc) : ScriptShort(text); }
@@ -93,7 +94,7 @@ int CmdGivePointCM(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   }
   if (!pc || !CheckCreatePointCMList(&pc->pointMods)) return engine.CommandFailed();
   const std::int16_t modifier = classMod ? ClassModifier(*pc) : 0;
-  if (modifier != 0) points = static_cast<std::int16_t>(points + useMax * modifier);
+  if (modifier != 0) points = SaturateCast<std::int16_t>(points + useMax * modifier);
   if (cap != 0) points = FitPointCMAmount(pc->pointMods.get(), points, cap, group);
   if (points <= 0) return JumpIfTextTag(engine, "GivePointCM", tag);
   const int added = AddReplacePointCM(pc->pointMods.get(), type, group, points, useMax);
@@ -244,18 +245,18 @@ int CmdCheckSPCost(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   if (line.GetArgCount() < 4) return ArgUnderrun(engine, "CheckSPCost");
   const CComplexSpell* spell = game.cspells ? game.cspells->GetSpell(ScriptWord(line.GetArg(0))) : nullptr;
   if (!spell) return 1;
-  // Held in 16 bits however often it is multiplied: it is compared as such.
-  std::uint16_t cost = spell->spCost;
+  // Compared as a signed 16-bit number: each product is held to that range.
+  std::int16_t cost = static_cast<std::int16_t>(spell->spCost);
   ScriptOptions options(line, 4);
   while (options.Next()) {
     if (!options.Is("-MULT")) return InvalidOption(engine, "CheckSPCost", options.Word());
     if (!options.Take(1)) return ArgUnderrun(engine, "CheckSPCost", "-MULT");
-    cost = static_cast<std::uint16_t>(cost * ScriptByte(options.Value(0)));
+    cost = SaturateCast<std::int16_t>(cost * ScriptByte(options.Value(0)));
   }
   const char* valueText = line.GetArg(2);
   const std::int16_t value =
       IsWord(valueText, "SPM") ? static_cast<std::int16_t>(game.pc ? game.pc->maxSP : 0) : ScriptShort(valueText);
-  const int holds = CompareByCondition(line.GetArg(1), static_cast<std::int16_t>(cost), value);
+  const int holds = CompareByCondition(line.GetArg(1), cost, value);
   if (holds < 0) return ScriptFail(engine, "SCRIPT ERROR (CheckSPCost): Unknown condition: %s", line.GetArg(1));
   return holds ? JumpTag(engine, "CheckSPCost", ScriptWord(line.GetArg(3))) : 1;
 }
@@ -382,8 +383,7 @@ int CmdGive(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   }
   if (IsWord(type, "REP")) {
     if (game.mapGameData)
-      game.mapGameData->pcRep = static_cast<std::int16_t>(static_cast<std::uint16_t>(game.mapGameData->pcRep) +
-                                                          static_cast<std::uint16_t>(amount));
+      game.mapGameData->pcRep = SaturateCast<std::int16_t>(std::int64_t{game.mapGameData->pcRep} + amount);
     return 1;
   }
   static const char* const kAttributes[] = {"STR", "AGI", "STA", "INT", "WIS", "CHA"};

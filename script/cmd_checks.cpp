@@ -8,6 +8,7 @@
 
 #include "framework/dice.h"
 #include "rules/random_enc_table.h"
+#include "framework/number_utils.h"
 #include "framework/vpi_list.h"
 #include "graphics/tile_set.h"
 #include "script/cmd_table.h"
@@ -291,14 +292,14 @@ int CmdSet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (IsWord(type, "PCDELAY")) {
     game.extraTurns = ScriptByte(text);
   } else if (IsWord(type, "PCDELAY+")) {
-    game.extraTurns = static_cast<std::uint8_t>(game.extraTurns + ScriptByte(text));
+    game.extraTurns = SaturateCast<std::uint8_t>(game.extraTurns + ScriptByte(text));
   } else if (IsWord(type, "PCDELAYMIN")) {
     if (ScriptWord(text) > game.extraTurns) game.extraTurns = ScriptByte(text);
   } else if (IsWord(type, "SAVEBMAP")) {
     game.mapTilesChanged = ScriptByte(text);
   } else if (IsWord(type, "ZMENEMIESC+")) {
     if (game.zoomEnemyCount != 0)
-      game.zoomEnemyCount = static_cast<std::uint16_t>(game.zoomEnemyCount + ScriptByte(text));
+      game.zoomEnemyCount = SaturateCast<std::uint16_t>(game.zoomEnemyCount + ScriptByte(text));
   } else if (IsWord(type, "PCHP")) {
     if (CCreature* me = game.PCCreature()) {
       me->hp = static_cast<std::int16_t>(value < 0 ? 0 : value > 32767 ? 32767 : value);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "framework/vp_list.h"
 #include "rules/game_utilities.h"
 #include "script/cmd_table.h"
@@ -17,6 +18,7 @@
 #include "world/inventory.h"
 #include "world/item.h"
 #include "world/keyword_tables.h"
+#include "world/map_object.h"
 #include "world/pc.h"
 #include "world/q_map.h"
 
@@ -274,7 +276,7 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       c->targetGroup = ScriptByte(v);
     } else if (opt.Is("-DELAY")) {
       if (v[0] == '+') {
-        c->delay = static_cast<std::uint8_t>(c->delay + ScriptByte(v + 1));
+        c->delay = SaturateCast<std::uint8_t>(c->delay + ScriptByte(v + 1));
       } else if (std::strncmp(v, "MIN", 3) == 0) {
         const std::uint8_t at = ScriptByte(v + 3);
         if (at > c->delay) c->delay = at;
@@ -282,7 +284,7 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
         c->delay = ScriptByte(v);
       }
     } else if (v[0] == '+') {
-      c->hp = static_cast<std::int16_t>(static_cast<std::uint16_t>(c->hp + ScriptWord(v + 1)));
+      AdjustHitPoints(c->hp, ScriptNumber(v + 1));
     } else {
       c->hp = ScriptShort(v);
     }

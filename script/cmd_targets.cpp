@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/tile.h"
@@ -23,6 +24,7 @@
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
+#include "world/map_object.h"
 #include "world/pc.h"
 #include "world/power_context.h"
 #include "world/vehicle.h"
@@ -30,7 +32,6 @@
 namespace orvel {
 namespace {
 
-constexpr std::int32_t kMaxShort = 32767;
 // The arrow keys that the first-person choice turns into "nothing".
 constexpr int kKeyLeft = 37, kKeyRight = 39, kKeyDown = 40;
 
@@ -81,6 +82,14 @@ CCreature* ProvokeAtTarget(CGame& game, int quiet) {
   return game.ProvokeNPCAt(game.scriptObjX, game.scriptObjY, quiet);
 }
 
+// Raises hit points toward a target computed wide (never lowers them); the
+// gain actually made, which the largest hit points may cut.
+int RaiseHitPoints(std::int16_t& hp, std::int64_t target) {
+  const std::int16_t before = hp;
+  if (target > hp) AdjustHitPoints(hp, target - hp);
+  return hp - before;
+}
+
 // A creature's remaining hit points as a percentage of its maximum.
 std::uint16_t HealthPercent(const CCreature& c) { return CalcPercent(c.hp, c.def ? c.def->maxHP : 0); }
 
@@ -124,19 +133,12 @@ int CmdHeal(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   int gain = 0;
   if (me) {
     if (IsWord(line.GetArg(0), "MAX")) {
-      gain = max - me->hp;
-      if (gain > 0) me->hp = static_cast<std::int16_t>(max);
+      gain = RaiseHitPoints(me->hp, max);
     } else {
       const int amount = AmountOf(line.GetArg(0), static_cast<std::uint16_t>(max));
       if (amount > 0) {
-        // Held within 16 bits: a heal above the maximum never wraps round.
-        const std::int32_t sum = std::min<std::int32_t>(me->hp + amount, kMaxShort);
-        if (extra || sum <= max) {
-          gain = sum - me->hp;
-        } else {
-          gain = max - me->hp;
-        }
-        if (gain > 0) me->hp = static_cast<std::int16_t>(me->hp + gain);
+        const std::int64_t sum = std::int64_t{me->hp} + amount;
+        gain = RaiseHitPoints(me->hp, extra || sum <= max ? sum : max);
       }
     }
   }
@@ -177,15 +179,12 @@ int CmdHealVehicle(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   if (max > 0) {
     const int cap = maxPercent ? PercentOf(static_cast<std::uint16_t>(max), maxPercent) : max;
     if (IsWord(line.GetArg(1), "MAX")) {
-      gain = cap - vehicle->hp;
-      if (gain > 0) vehicle->hp = static_cast<std::int16_t>(cap);
+      gain = RaiseHitPoints(vehicle->hp, cap);
     } else {
-      int amount = static_cast<std::int16_t>(AmountOf(line.GetArg(1), static_cast<std::uint16_t>(cap)));
+      const int amount = static_cast<std::int16_t>(AmountOf(line.GetArg(1), static_cast<std::uint16_t>(cap)));
       if (amount < 1) return ScriptFail(engine, "SCRIPT ERROR (HealVehicle): Invalid amount: %d", amount);
-      if (!extra && vehicle->hp + amount > cap) amount = vehicle->hp < cap ? cap - vehicle->hp : 0;
-      amount = std::min<int>(amount, kMaxShort - vehicle->hp);
-      vehicle->hp = static_cast<std::int16_t>(vehicle->hp + amount);
-      gain = amount;
+      const int sum = vehicle->hp + amount;
+      gain = RaiseHitPoints(vehicle->hp, extra || sum <= cap ? sum : cap);
     }
   }
   if (gain > 0) {
@@ -346,7 +345,7 @@ int CmdDamageSelectedTarget(CGame& game, CScriptEngine& engine, const CScriptLin
   CCreature* target = ProvokeAtTarget(game, 0);
   if (!target) return 1;
   const int damage = DiceRoll(count, sides, base);
-  target->hp = static_cast<std::int16_t>(target->hp - damage);
+  AdjustHitPoints(target->hp, -std::int64_t{damage});
   const int percent = HealthPercent(*target);
   if (game.verbosity <= 1) {
     PrintLine("--HIT!!!");
@@ -380,10 +379,10 @@ int CmdDoEffectSelectedTarget(CGame& game, CScriptEngine& engine, const CScriptL
     } else if (options.Is("-CASTERMOD")) {
       withMods = true;
       const CClassDef* cls = game.pc ? game.pc->classDef : nullptr;
-      const std::uint8_t level = game.pc ? static_cast<std::uint8_t>(game.pc->level) : 0;
+      const std::uint8_t level = game.pc ? SaturateCast<std::uint8_t>(game.pc->level) : 0;
       if (cls) {
-        saveMod = static_cast<std::uint8_t>(cls->casterSaveMod * level);
-        durMod = static_cast<std::uint8_t>(cls->casterDurMod[0] * level);
+        saveMod = SaturateCast<std::uint8_t>(cls->casterSaveMod * level);
+        durMod = SaturateCast<std::uint8_t>(cls->casterDurMod[0] * level);
         if (cls->casterDurMod[1] != 0) durMod = static_cast<std::uint8_t>(durMod / cls->casterDurMod[1]);
       }
     } else if (options.Is("-SAVEMOD")) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
@@ -389,7 +390,7 @@ int CmdSetZMRetreat(CGame& game, CScriptEngine& engine, const CScriptLine& line)
     game.encGroup = placed->listId;
     std::uint8_t delay = 1;
     if (game.terrainInfo && placed->def)
-      delay = static_cast<std::uint8_t>(delay + game.terrainInfo->GetValue(placed->def->moveClass, terrain));
+      delay = SaturateCast<std::uint8_t>(std::int64_t{delay} + game.terrainInfo->GetValue(placed->def->moveClass, terrain));
     placed->delay = delay;
     placed->stateFlags |= CCreature::kStateNoGroupRewards;
   }

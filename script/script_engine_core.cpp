@@ -1,5 +1,6 @@
 // The core commands with arguments of their own to read: keywords, input,
 // questions, chance and state jumps, and the timed wait.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace orvel {
 namespace {
 
 constexpr int kInputWidth = 512;
+// The longest timed wait a script gets: a count from a script never holds
+// the game (or a headless run) for weeks.
+constexpr std::int32_t kMaxWaitMs = 60000;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyDown = 40;
 
@@ -245,14 +249,18 @@ void CScriptEngine::CoreWaitTime(const CScriptLine& line) {
     Fail();
     return;
   }
-  const auto ms = static_cast<std::uint32_t>(ScriptNumber(line.GetArg(0)));
+  const std::int32_t asked = ScriptNumber(line.GetArg(0));
   const char* type = n >= 2 ? Text(line.GetArg(1)) : "-SYNC";
-  if (std::strcmp(type, "-ASYNC") == 0) {
+  const bool pumping = std::strcmp(type, "-ASYNC") == 0;
+  if (!pumping && std::strcmp(type, "-SYNC") != 0)
+    PrintLineF("SCRIPT ERROR (WaitTime): Ignoring invalid type: %s", type);
+  // Below 0 waits for nothing, as a turn wait below 1 does.
+  if (asked < 0) return;
+  const auto ms = static_cast<std::uint32_t>(std::min(asked, kMaxWaitMs));
+  if (pumping)
     ASleep(ms);
-    return;
-  }
-  if (std::strcmp(type, "-SYNC") != 0) PrintLineF("SCRIPT ERROR (WaitTime): Ignoring invalid type: %s", type);
-  SleepMs(ms);
+  else
+    SleepMs(ms);
 }
 
 }  // namespace orvel

@@ -32,6 +32,9 @@ cd "$(dirname "$0")/.."
 jobs=${ORVEL_JOBS:-$(nproc)}
 out=build-fuzz
 scenarioOut=build-fuzz-scenario
+# Undefined behaviour stops a reader run (the build makes it fatal too) with
+# the place it happened.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 build_scenario() {
   if [ "${ORVEL_FUZZ_REBUILD:-1}" = 1 ] || [ ! -x "$scenarioOut/fuzz/scenario_fuzz" ]; then

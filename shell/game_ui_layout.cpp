@@ -1,5 +1,7 @@
 // Placing the overhead display, the main text display and the sidebar from
 // the frame size, the scale and the window.
+#include <cstdint>
+
 #include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array_set.h"
@@ -20,7 +22,8 @@ int CGameUI::TextAutoPosition() {
     PrintLine("ERROR (TextAutoPosition): Frameset not created");
     return 0;
   }
-  tdMapY = screenY + (screenRows * frameHeight + 1) * scale;
+  // Summed wide: a frame of any size the loader takes keeps the place in int.
+  tdMapY = SaturateCast<int>(screenY + (std::int64_t{screenRows} * frameHeight + 1) * scale);
   if (tdAuto) {
     tdY = tdMapY;
     if (textDisplay) textDisplay->SetOrigin(tdX, tdY);
@@ -37,7 +40,7 @@ int CGameUI::TDSBAutoPosition() {
     return 0;
   }
   sbY = tdMapY;
-  sbAutoX = sbX = clientWidth - sbColumns * sidebar->CharWidth();
+  sbAutoX = sbX = SaturateCast<int>(clientWidth - std::int64_t{sbColumns} * sidebar->CharWidth());
   sidebar->SetOrigin(sbX, sbY);
   return 1;
 }
@@ -70,12 +73,12 @@ int CGameUI::SetPosition() {
     PrintLine("ERROR (SetPosition): Could not get screen size");
     return 0;
   }
-  mapPixelWidth = scale * screenColumns * frameWidth;
-  mapPixelHeight = scale * screenRows * frameHeight;
+  mapPixelWidth = SaturateCast<int>(std::int64_t{scale} * screenColumns * frameWidth);
+  mapPixelHeight = SaturateCast<int>(std::int64_t{scale} * screenRows * frameHeight);
   if (screenRelX >= 0)
-    screenX = TruncateToInt(static_cast<float>(clientWidth - mapPixelWidth) * screenRelX);
+    screenX = TruncateToInt(static_cast<float>(std::int64_t{clientWidth} - mapPixelWidth) * screenRelX);
   if (screenRelY >= 0)
-    screenY = TruncateToInt(static_cast<float>(clientHeight - mapPixelHeight) * screenRelY);
+    screenY = TruncateToInt(static_cast<float>(std::int64_t{clientHeight} - mapPixelHeight) * screenRelY);
   return 1;
 }
 
@@ -84,8 +87,8 @@ int CGameUI::GetDisplayPosition(int* x, int* y, int width, int height) {
     PrintLine("ERROR (GetDisplayPosition): MD size not set");
     return 0;
   }
-  int px = screenX + (mapPixelWidth - width) / 2;
-  int py = screenY + (mapPixelHeight - height) / 2;
+  const int px = SaturateCast<int>(screenX + (std::int64_t{mapPixelWidth} - width) / 2);
+  const int py = SaturateCast<int>(screenY + (std::int64_t{mapPixelHeight} - height) / 2);
   if (x) *x = px < 0 ? 0 : px;
   if (y) *y = py < 0 ? 0 : py;
   return 1;

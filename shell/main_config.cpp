@@ -15,6 +15,11 @@ namespace orvel {
 namespace {
 
 constexpr std::size_t kConfigLineSize = kLineBufferSize;
+// A view's scale is at most 64: a tile of 256 pixels then fills the largest
+// window. The overhead view is at most 1024 cells a side, so its cell
+// arrays stay small and its pixel sizes far inside int.
+constexpr long kMaxScale = 64;
+constexpr long kMaxScreenCells = 1024;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -71,6 +76,12 @@ void ReadOne(const char* value, T& field) {
 }
 
 bool Always(long) { return true; }
+
+// "number" above 0 into a scale, kept at most kMaxScale.
+void ReadScale(const char* value, std::int32_t& field) {
+  const long v = Number(value);
+  if (v > 0) field = static_cast<std::int32_t>(std::min(v, kMaxScale));
+}
 
 // "%d %d" into two fields; each is set only when read and accepted.
 template <class T, class Accept = bool (*)(long)>
@@ -166,14 +177,14 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
   } else if (is("RELWINDOWSIZE")) {
     ReadFloatPair(value, relWindowWidth, relWindowHeight, [](float v) { return v > 0; });
   } else if (is("SCALE")) {
-    ReadPositive(value, scale);
+    ReadScale(value, scale);
   } else if (is("SCALERATIO")) {
     // 1 is a tile as large as the screen: no larger ratio means anything.
     ReadClampedFloatPair(value, scaleRatioX, scaleRatioY, 0.0f, 1.0f);
   } else if (is("FPSCALE")) {
-    ReadPositive(value, fpScale);
+    ReadScale(value, fpScale);
   } else if (is("VMSCALE")) {
-    ReadPositive(value, vmScale);
+    ReadScale(value, vmScale);
   } else if (is("FONTSIZE")) {
     ReadOne(value, fontSize);
   } else if (is("TDNOAUTO")) {
@@ -205,8 +216,8 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
     long n[2] = {0, 0};
     ScanLongs(value, n, 2);
     if (n[0] != 0 && n[1] != 0) {
-      screenColumns = static_cast<std::int32_t>(n[0]);
-      screenRows = static_cast<std::int32_t>(n[1]);
+      screenColumns = static_cast<std::int32_t>(std::clamp(n[0], 1L, kMaxScreenCells));
+      screenRows = static_cast<std::int32_t>(std::clamp(n[1], 1L, kMaxScreenCells));
     }
   } else if (is("FSDRAW")) {
     if (Number(value) >= 0) fsDraw = static_cast<unsigned char>(Number(value) & 0xFF);

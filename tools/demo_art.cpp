@@ -14,7 +14,8 @@
 // own: wildtiles.bmp and wildvmtiles.bmp (the locket of Brenmoor, the boar,
 // the cellar's cracked wall). The hero on the other grounds he walks on
 // starts at id 37: herotiles.bmp and herovmtiles.bmp (on grass, on cobbles,
-// on a floor, on the bridge, in the boat; frame 13 has him on the road).
+// on a floor, on the bridge, in the boat, in a gate; frame 13 has him on the
+// road).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -595,16 +596,17 @@ int main(int argc, char** argv) {
   Canvas wildSmall(kWildFrames * 4, 4);
   Shrink(wild, wildSmall);
   // From frame 37: the hero on the grass of the Vale and the Eastmeadow, on
-  // Brenmoor's cobbles, on the floor of the elder's house, on the bridge and
-  // standing in the boat moored on the river, each ground drawn as its own
-  // tile draws it.
-  const int kHeroFrames = 5;
+  // Brenmoor's cobbles, on the floor of the elder's house, on the bridge,
+  // standing in the boat moored on the river and in Brenmoor's gates, each
+  // ground drawn as its own tile draws it.
+  const int kHeroFrames = 6;
   Canvas hero(kHeroFrames * 32, 32);
   Grass(hero, 0, 1);
   Cobbles(hero, 32);
   Floor(hero, 64);
   Bridge(hero, 96);
   Boat(hero, 128);
+  Gate(hero, 160);
   for (int i = 0; i < kHeroFrames; ++i) Hero(hero, i * 32);
   Canvas heroSmall(kHeroFrames * 4, 4);
   Shrink(hero, heroSmall);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -215,29 +216,30 @@ int CGame::CreateCharSetSecStats(CPC* record) {
   }
   std::uint16_t* attr = record->attributes;
   for (int i = 0; i < kAttributeCount; ++i)
-    attr[i] = static_cast<std::uint16_t>(attr[i] + gender->attrib[i] + race->attrib[i] + cls.attrib[i]);
+    attr[i] = SignedInWord(std::int64_t{static_cast<std::int16_t>(attr[i])} + gender->attrib[i] + race->attrib[i] +
+                           cls.attrib[i]);
   const int str = static_cast<std::int16_t>(attr[kSTR]);
   const int agi = static_cast<std::int16_t>(attr[kDEX]);
   const int sta = static_cast<std::int16_t>(attr[kCON]);
   const int wis = static_cast<std::int16_t>(attr[kWIS]);
-  record->baseAC = static_cast<std::uint16_t>(race->baseStats[CClassDef::kAC] + cls.baseStats[CClassDef::kAC] + sta);
-  record->baseAB = static_cast<std::uint16_t>(static_cast<int>(static_cast<float>(agi) * ccABMult) +
-                                              race->baseStats[CClassDef::kAB] + cls.baseStats[CClassDef::kAB]);
+  record->baseAC = SignedInWord(race->baseStats[CClassDef::kAC] + cls.baseStats[CClassDef::kAC] + sta);
+  record->baseAB = SignedInWord(std::int64_t{TruncateToInt(static_cast<float>(agi) * ccABMult)} +
+                                race->baseStats[CClassDef::kAB] + cls.baseStats[CClassDef::kAB]);
   record->baseDmgCount = static_cast<std::uint16_t>(race->baseStats[CClassDef::kDmgCount]);
   record->baseDmgSides = static_cast<std::uint16_t>(race->baseStats[CClassDef::kDmgSides]);
-  record->baseDmgBonus = static_cast<std::int16_t>(static_cast<int>(static_cast<float>(str) * ccDDBMult) +
-                                                   race->baseStats[CClassDef::kDDB] + cls.baseStats[CClassDef::kDDB]);
+  record->baseDmgBonus = SaturateCast<std::int16_t>(std::int64_t{TruncateToInt(static_cast<float>(str) * ccDDBMult)} +
+                                                    race->baseStats[CClassDef::kDDB] + cls.baseStats[CClassDef::kDDB]);
   ClampSecStats(record);
   if (d) {
     d->ac = record->baseAC;
     d->ab = record->baseAB;
     d->dmgCount = record->baseDmgCount;
     d->dmgSides = record->baseDmgSides;
-    d->dmgBonus = static_cast<std::uint16_t>(record->baseDmgBonus);
-    d->saveRef = static_cast<std::uint16_t>(cls.baseSaves[CClassDef::kRef] + ccSaveMod + agi);
-    d->saveFort = static_cast<std::uint16_t>(cls.baseSaves[CClassDef::kFort] + ccSaveMod + sta);
-    d->saveWill = static_cast<std::uint16_t>(cls.baseSaves[CClassDef::kWill] + ccSaveMod + wis);
-    d->maxHP = static_cast<std::uint16_t>(race->baseStats[CClassDef::kHP] + cls.baseStats[CClassDef::kHP]);
+    d->dmgBonus = record->baseDmgBonus;
+    d->saveRef = SignedInWord(cls.baseSaves[CClassDef::kRef] + ccSaveMod + agi);
+    d->saveFort = SignedInWord(cls.baseSaves[CClassDef::kFort] + ccSaveMod + sta);
+    d->saveWill = SignedInWord(cls.baseSaves[CClassDef::kWill] + ccSaveMod + wis);
+    d->maxHP = SaturateCast<std::uint16_t>(race->baseStats[CClassDef::kHP] + cls.baseStats[CClassDef::kHP]);
     if (record->creature) {
       record->creature->hp = 0;
       AdjustHitPoints(record->creature->hp, d->maxHP);
@@ -250,7 +252,7 @@ int CGame::CreateCharSetSecStats(CPC* record) {
   // A known-spell list exists once it holds a spell.
   if (cls.casterType == 1 && record->spells.empty()) record->spells = cls.startSpells;
   if (record->inventory && record->inventory->InitList(itemDefs.get(), vehicleDefs.get())) {
-    record->capacity = (str + sta) * ccWeightMult * 1000;
+    record->capacity = CarryingCapacity(str, sta, ccWeightMult);
     record->weight = record->inventory->GetWeight();
   } else {
     PrintLine("WARNING (CreateCharSetSecStats): Failed to initialize inventory");

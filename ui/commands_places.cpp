@@ -102,6 +102,8 @@ int CGame::Rest() {
     case kScriptStateAbort: return Refuse(*this, nullptr);
     default: break;
   }
+  // The rest's turns ended the game: no turn and no prompt after it.
+  if (!acceptCommands) return 1;
   if (zoomEnemyCount) {
     if (!CheckRunTurnScript()) return 0;
     return FinishTurn();

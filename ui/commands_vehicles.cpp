@@ -3,6 +3,7 @@
 // launch an aircraft or a spacecraft.
 #include <memory>
 
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -39,7 +40,9 @@ int Refuse(CGame& game, const char* text) {
 // The combat values of the player's creature definition that a shot of the
 // vehicle's weapon replaces.
 struct CombatValues {
-  std::uint16_t ab = 0, dmgCount = 0, dmgSides = 0, dmgBonus = 0, range = 0, rangeFX = 0;
+  std::uint16_t ab = 0, dmgCount = 0, dmgSides = 0;
+  std::int16_t dmgBonus = 0;
+  std::uint16_t range = 0, rangeFX = 0;
   std::uint8_t attackDelay = 0;
   std::uint16_t arEffect = 0;
 
@@ -61,17 +64,17 @@ struct CombatValues {
 CombatValues ShotValues(const CPC& pc, const CItemDef& weapon, const CItemDef* ammo) {
   CombatValues v;
   v.ab = static_cast<std::uint16_t>(pc.baseAB + weapon.abBonus);
-  v.dmgCount = static_cast<std::uint16_t>(pc.baseDmgCount + weapon.dmgCount);
-  v.dmgSides = static_cast<std::uint16_t>(pc.baseDmgSides + weapon.dmgSides);
-  v.dmgBonus = static_cast<std::uint16_t>(weapon.ndMult * pc.baseDmgBonus / 100 + weapon.dmgBonus);
+  v.dmgCount = SaturateCast<std::uint16_t>(pc.baseDmgCount + weapon.dmgCount);
+  v.dmgSides = SaturateCast<std::uint16_t>(pc.baseDmgSides + weapon.dmgSides);
+  v.dmgBonus = SaturateCast<std::int16_t>(weapon.ndMult * pc.baseDmgBonus / 100 + weapon.dmgBonus);
   v.range = weapon.range;
   v.rangeFX = weapon.rangeFX;
   v.attackDelay = weapon.attackDelay;
   v.arEffect = weapon.effect;
   if (ammo) {
     v.ab = static_cast<std::uint16_t>(v.ab + ammo->abBonus);
-    v.dmgBonus = static_cast<std::uint16_t>(v.dmgBonus + ammo->dmgBonus);
-    v.range = static_cast<std::uint16_t>(v.range + ammo->range);
+    v.dmgBonus = SaturateCast<std::int16_t>(v.dmgBonus + ammo->dmgBonus);
+    v.range = SaturateCast<std::uint16_t>(v.range + ammo->range);
     if (ammo->rangeFX) v.rangeFX = ammo->rangeFX;
     if (ammo->effect) v.arEffect = ammo->effect;
   }

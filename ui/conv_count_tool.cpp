@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "framework/number_utils.h"
 #include "framework/data_file_reader.h"
 #include "framework/dir_iterator.h"
 #include "framework/file_utils.h"
@@ -31,8 +32,9 @@ bool HasConversation(const CNPCDef* def) {
   return def && (def->conversation || def->cConv != 0 || def->store != 0 || def->gift);
 }
 
+// Counts stop at the 16-bit field's top, however large a saved count is.
 void AddCount(CGConvCountResultList::Pair* pair, long add) {
-  pair->count = static_cast<std::uint16_t>(std::min<long>(kMaxPairs, pair->count + add));
+  pair->count = SaturateCast<std::uint16_t>(pair->count + std::min<long>(add, kMaxPairs));
 }
 
 void TrackRange(int id, int* smallest, int* largest) {

@@ -74,7 +74,9 @@ class CPower {
   std::uint16_t resRepItem = 0;
   std::uint16_t resCount = 0;
   std::uint16_t resistId = 0;
-  std::uint16_t dmgCount = 0, dmgSides = 0, dmgBonus = 0;
+  // Damage bonuses are signed: a bonus below 0 lowers the roll.
+  std::uint16_t dmgCount = 0, dmgSides = 0;
+  std::int16_t dmgBonus = 0;
   std::uint16_t fx1 = 0, fx2 = 0;
   std::uint16_t resFx1 = 0, resFx2 = 0;
   std::uint16_t rangeFX = 0;
@@ -98,7 +100,8 @@ class CCreatureDef : public CDefRecord {
   std::uint16_t maxHP = 0;
   std::uint16_t ac = 0;
   std::uint16_t ab = 0;
-  std::uint16_t dmgCount = 0, dmgSides = 0, dmgBonus = 0;
+  std::uint16_t dmgCount = 0, dmgSides = 0;
+  std::int16_t dmgBonus = 0;
   std::uint16_t range = 0;
   std::uint16_t rangeFX = 0;
   std::uint8_t attackDelay = 0;
@@ -204,7 +207,8 @@ struct CItemSpell {
   std::uint16_t lightPower = 0;  // the file never sets it
   std::int16_t value1 = 0;
   std::uint16_t value2 = 0, value3 = 0;
-  std::uint16_t dmgBonus = 0, dmgCount = 0, dmgSides = 0;
+  std::int16_t dmgBonus = 0;
+  std::uint16_t dmgCount = 0, dmgSides = 0;
   std::uint8_t pure = 0;
   std::uint16_t value4 = 0, value5 = 0;
 };
@@ -231,7 +235,9 @@ class CItemDef : public CDefRecord {
   std::int32_t capacity = 0;
   std::uint8_t security = 0;
   std::uint16_t acBonus = 0;
-  std::uint16_t abBonus = 0, dmgCount = 0, dmgSides = 0, dmgBonus = 0, range = 0;
+  std::uint16_t abBonus = 0, dmgCount = 0, dmgSides = 0;
+  std::int16_t dmgBonus = 0;
+  std::uint16_t range = 0;
   std::uint16_t rangeFX = 0;
   std::uint8_t attackDelay = 0;
   std::uint8_t ndMult = 100;

@@ -356,6 +356,10 @@ class CGame {
   void DoLightTurn();
   void DoWindTurn();
   void DoConditionTurn(CCreature* creature);
+  // The end of a sleep: "You wake up!" (or the creature's form) and the
+  // sleep effect, its count and value cleared, for the player the asleep
+  // bit too.
+  void WakeUp(CCreature* creature);
   int PCMove(int dx, int dy);
   int FlightStep(int dx, int dy);
   int BorderMove(int& x, int& y, CBorderLink* border, int direction, int walking);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/folder_journal.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -25,12 +26,13 @@ int CGame::NewGameDChar() {
   }
   std::uint16_t* attr = record->attributes;
   const int share = ccPoints / 6;
-  for (int i = 0; i < kAttributeCount; ++i) attr[i] = static_cast<std::uint16_t>(attr[i] + share);
-  record->baseAC = static_cast<std::uint16_t>(record->baseAC + attr[kCON]);
-  record->baseAB = static_cast<std::uint16_t>(
-      record->baseAB + static_cast<int>(static_cast<float>(attr[kDEX]) * ccABMult));
-  record->baseDmgBonus = static_cast<std::int16_t>(
-      record->baseDmgBonus + static_cast<int>(static_cast<float>(attr[kSTR]) * ccDDBMult));
+  // Attributes and the base values are signed, held in 16-bit words.
+  auto value = [](std::uint16_t word) { return static_cast<std::int16_t>(word); };
+  for (int i = 0; i < kAttributeCount; ++i) attr[i] = SignedInWord(value(attr[i]) + share);
+  record->baseAC = SignedInWord(value(record->baseAC) + value(attr[kCON]));
+  record->baseAB = SignedInWord(value(record->baseAB) + TruncateToInt(static_cast<float>(attr[kDEX]) * ccABMult));
+  record->baseDmgBonus = SaturateCast<std::int16_t>(
+      record->baseDmgBonus + TruncateToInt(static_cast<float>(attr[kSTR]) * ccDDBMult));
   ClampSecStats(record.get());
 
   if (CCreatureDef* d = record->creatureDef.get()) {
@@ -38,15 +40,16 @@ int CGame::NewGameDChar() {
     d->ab = record->baseAB;
     d->dmgCount = record->baseDmgCount;
     d->dmgSides = record->baseDmgSides;
-    d->dmgBonus = static_cast<std::uint16_t>(record->baseDmgBonus);
+    d->dmgBonus = record->baseDmgBonus;
     // Reflex goes with dexterity and fortitude with constitution, as
     // everywhere else the saves follow the attributes.
-    d->saveRef = static_cast<std::uint16_t>(d->saveRef + ccSaveMod + attr[kDEX]);
-    d->saveFort = static_cast<std::uint16_t>(d->saveFort + ccSaveMod + attr[kCON]);
-    d->saveWill = static_cast<std::uint16_t>(d->saveWill + ccSaveMod + attr[kWIS]);
+    d->saveRef = SignedInWord(value(d->saveRef) + ccSaveMod + value(attr[kDEX]));
+    d->saveFort = SignedInWord(value(d->saveFort) + ccSaveMod + value(attr[kCON]));
+    d->saveWill = SignedInWord(value(d->saveWill) + ccSaveMod + value(attr[kWIS]));
   }
   if (record->inventory && record->inventory->InitList(itemDefs.get(), vehicleDefs.get())) {
-    record->capacity = ccWeightMult * (attr[kCON] + attr[kSTR]) * 1000;
+    record->capacity = CarryingCapacity(static_cast<std::int16_t>(attr[kSTR]), static_cast<std::int16_t>(attr[kCON]),
+                                        ccWeightMult);
     record->weight = record->inventory->GetWeight();
   } else {
     PrintLine("WARNING (NewGameDChar): Failed to initialize inventory");

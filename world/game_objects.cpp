@@ -13,6 +13,7 @@
 #include "framework/dir_ops.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -362,7 +363,7 @@ int CGame::RemoveCreatureToVehicle(CCreature* c, CVehicle** outVehicle) {
   int ok = RemoveCreature(c) ? 1 : 0;
   if (def && (def->boardFlags & 2) && hp > 0) {
     if (CVehicle* v = CreateApplyVehicle(def->board1, x, y)) {
-      v->hp = static_cast<std::int16_t>(ScaledVehicleHP(v->hp, hp, def->maxHP));
+      v->hp = SaturateCast<std::int16_t>(ScaledVehicleHP(v->hp, hp, def->maxHP));
       if (outVehicle) *outVehicle = v;
     }
   }

@@ -39,8 +39,9 @@ std::uint32_t ObjectSerial::Next() {
   return last;
 }
 
-void AdjustHitPoints(std::int16_t& hp, int delta) {
-  const std::int64_t sum = static_cast<std::int64_t>(hp) + delta;
+void AdjustHitPoints(std::int16_t& hp, std::int64_t delta) {
+  // Any change of more than the whole 16-bit range has the same effect.
+  const std::int64_t sum = hp + std::clamp<std::int64_t>(delta, -UINT16_MAX, UINT16_MAX);
   const std::int64_t floor = std::min<std::int64_t>(hp, 0);
   hp = static_cast<std::int16_t>(std::clamp<std::int64_t>(sum, floor, INT16_MAX));
 }

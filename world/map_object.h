@@ -64,6 +64,7 @@ void FreeItemList(CVPList* list);
 // Hit points are signed 16-bit. Every heal, gift, level gain and blow goes
 // through here: the sum is taken wide and kept within 0 and the largest
 // value, so nothing wraps (0 is death; a value read below 0 stays dead).
-void AdjustHitPoints(std::int16_t& hp, int delta);
+// The change is taken wide, so a caller may negate any int it rolled.
+void AdjustHitPoints(std::int16_t& hp, std::int64_t delta);
 
 }  // namespace orvel

@@ -13,6 +13,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/sized_array.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -218,7 +219,7 @@ SectionReader::Outcome SectionReader::Power(const char* w) {
   } else if (std::strcmp(w, "POWER-DAMAGE:") == 0) {
     if (!power_) return Outcome::kFail;
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hu %hu %hu", &power_->dmgCount, &power_->dmgSides, &power_->dmgBonus);
+    std::sscanf(rest.c_str(), "%hu %hu %hd", &power_->dmgCount, &power_->dmgSides, &power_->dmgBonus);
   } else if (std::strcmp(w, "POWER-RESITEM:") == 0) {
     if (!power_) return Outcome::kFail;
     rest = RestOfLine(f_);
@@ -249,7 +250,7 @@ SectionReader::Outcome SectionReader::Creature(const char* w) {
     char name[kWordSize] = "", move[64] = "", ai[64] = "";
     unsigned short tile = 0, kind = 0;
     // A free-format scan: the header's groups may run over several lines.
-    int n = std::fscanf(f_, "%hu \"%511[^\"]\" %hu %hu %63s %63s %hu %hu %hu %hu %hu %hu %d %hu",
+    int n = std::fscanf(f_, "%hu \"%511[^\"]\" %hu %hu %63s %63s %hu %hu %hu %hu %hu %hd %d %hu",
                         &def->id, name, &tile, &kind, move, ai, &def->maxHP, &def->ac, &def->ab,
                         &def->dmgCount, &def->dmgSides, &def->dmgBonus, &def->xp, &def->treasure);
     if (n >= 2) def->name = MakeText(name);
@@ -520,8 +521,9 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
     if (n >= 5) {
       // Whole units, or thousandths when the number ends in "m".
       char* end = nullptr;
-      long v = std::strtol(weight, &end, 10);
-      def->weight = static_cast<std::int32_t>(*end == 'm' ? v : v * 1000);
+      const long v = std::strtol(weight, &end, 10);
+      // Held in int, however many digits the file gives.
+      def->weight = SaturateCast<std::int32_t>(*end == 'm' ? v : SaturateCast<std::int32_t>(v) * std::int64_t{1000});
     }
     if (def->kind == kItemIContainer) def->get = 0;
     StoreOrDiscard(def, n >= 1);
@@ -539,7 +541,7 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
     d->itemFlags |= CItemDef::kFlagCore;
   } else if (std::strcmp(w, "WEAPON:") == 0) {
     unsigned short delay = 0;
-    std::sscanf(RestOfLine(f_).c_str(), "%hu %hu %hu %hu %hu %hu", &d->abBonus, &d->dmgCount,
+    std::sscanf(RestOfLine(f_).c_str(), "%hu %hu %hu %hd %hu %hu", &d->abBonus, &d->dmgCount,
                 &d->dmgSides, &d->dmgBonus, &d->range, &delay);
     d->attackDelay = LowByte(delay);
     d->itemFlags |= CItemDef::kFlagWeapon;
@@ -573,7 +575,7 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
   } else if (std::strcmp(w, "SPM:") == 0) {
     if (!use_) return Outcome::kHandled;
     char pure[64] = "";
-    int n = std::sscanf(RestOfLine(f_).c_str(), "%hu %hu %hu %63s", &use_->dmgBonus, &use_->dmgCount,
+    int n = std::sscanf(RestOfLine(f_).c_str(), "%hd %hu %hu %63s", &use_->dmgBonus, &use_->dmgCount,
                         &use_->dmgSides, pure);
     if (n >= 4 && std::strcmp(pure, "-PURE") == 0) use_->pure = 1;
   } else if (std::strcmp(w, "SPPOWER:") == 0) {

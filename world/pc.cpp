@@ -3,6 +3,7 @@
 #include <new>
 
 #include "framework/b_list.h"
+#include "framework/number_utils.h"
 #include "framework/sized_array.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -33,5 +34,9 @@ std::int16_t* CPC::MoraleValues() const {
 }
 
 int CPC::MoraleCount() const { return moraleCategories ? moraleCategories->GetCount() : 0; }
+
+std::int32_t CarryingCapacity(int strength, int stamina, int weightMult) {
+  return SaturateCast<std::int32_t>((std::int64_t{strength} + stamina) * weightMult * 1000);
+}
 
 }  // namespace orvel

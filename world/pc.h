@@ -78,6 +78,10 @@ class CPC {
   std::uint8_t pcFlags = 0;  // bit 1: asleep
 };
 
+// The carrying capacity in thousandths: (strength + stamina) x the weight
+// multiplier x 1000, kept within the int range.
+std::int32_t CarryingCapacity(int strength, int stamina, int weightMult);
+
 // pc.dat. The loaders start from the record as it is (its defaults) and
 // keep every field whose key is missing.
 int LoadPC(CPC* pc, const char* path, int minimumCapacity);

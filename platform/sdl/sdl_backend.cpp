@@ -1,8 +1,8 @@
 // The SDL2 backend: a real window showing the client-area surface (scaled
 // to fit when the window's size differs), real time, keyboard and window
 // events turned into the engine's messages.
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +49,23 @@ class SdlBackend final : public Backend {
 
   void Sleep(std::uint32_t ms) override {
     // A pause of 0 only shows what was drawn; giving up the processor would
-    // add a wait nobody asked for.
-    if (ms) SDL_Delay(ms);
+    // add a wait nobody asked for. A longer one sleeps in short slices and
+    // ends once the window is asked to close, which it leaves queued.
+    constexpr std::uint64_t kSliceMs = 20;
+    const std::uint64_t end = NowMs() + ms;
+    for (std::uint64_t now = NowMs(); now < end && !CloseWaiting(); now = NowMs())
+      SDL_Delay(static_cast<Uint32>(std::min(end - now, kSliceMs)));
+  }
+
+  // Whether a close of the window (or of the program) waits in the queue.
+  static bool CloseWaiting() {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) return true;
+    SDL_Event events[16];
+    const int n = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+      if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return false;
   }
 
   LocalTime LocalNow() override { return RealLocalTime(); }

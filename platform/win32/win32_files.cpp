@@ -153,6 +153,12 @@ bool CopyFile(const char* source, const char* target) {
   return ok;
 }
 
+bool SyncFileData(std::FILE* file) { return _commit(_fileno(file)) == 0; }
+
+// NTFS writes a folder's entries through its own journal; there is no
+// flush of a folder to wait for.
+bool SyncFolder(const char* path) { return path && *path && IsFolder(path); }
+
 bool RemoveFile(const char* path) {
   if (!path || !FileChangeAllowed()) return false;
   return ::DeleteFileA(path) ? true : Fail();

@@ -148,6 +148,7 @@ TEST_F(DemoData, CreaturesStandOnTheGroundTheyLiveOn) {
                  {39, 26, "the hero on the floor"},
                  {40, 22, "the hero on the bridge"},
                  {41, 24, "the hero in the boat"},
+                 {42, 19, "the hero in a gate"},
                  {14, 10, "the villager on cobbles"},
                  {15, 1, "the wolf on grass"},
                  {29, 26, "the elder on his floor"},

@@ -378,12 +378,14 @@ std::uint32_t FirstPersonPixel(const test::Bitmap& shot, int x, int y) {
 bool RoundTheHero(int x, int y) { return y < 3 || x < 7 || x >= kCell - 3; }
 
 TEST_F(DemoWindow, TheHeroStandsOnBrenmoorsCobblesAndOnTheElderHousesFloor) {
-  // Into Brenmoor: the hero at its west gate (1, 5), the cobbles above and
-  // below him. Along the street to Harl's cart (11, 6), aboard it and off
+  // Into Brenmoor: the hero just inside its west gate (1, 5), the cobbles
+  // above and below him; a step west into the gate (0, 5), its arch round
+  // him, and back. Along the street to Harl's cart (11, 6), aboard it and off
   // again: on the cobbles still. Back to the elder's door (3, 3) and in: on
   // the hall's floor at (4, 4), floor to his left and right.
   Play(Lines({"wait:300", "1", "wait:500", "Right", "Right", "Right", "Right", "Right", "Right", "E", "wait:500",
-              "snap:town.bmp", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right",
+              "snap:town.bmp", "Left", "wait:500", "snap:gate.bmp", "Right",
+              "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right",
               "Down", "B", "X", "wait:500", "snap:cart.bmp", "Up", "Left", "Left", "Left", "Left", "Left", "Left",
               "Left", "Left", "Up", "Up", "E", "wait:500", "snap:house.bmp"}),
        "house.bmp");
@@ -391,11 +393,16 @@ TEST_F(DemoWindow, TheHeroStandsOnBrenmoorsCobblesAndOnTheElderHousesFloor) {
   EXPECT_NE(transcript.find("T: You pass through the gate of Brenmoor."), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("T: You step into the elder's house."), std::string::npos) << transcript;
   EXPECT_EQ(transcript.find("ERROR"), std::string::npos) << transcript;
-  const test::Bitmap town = Shot("town.bmp"), cart = Shot("cart.bmp"), house = Shot("house.bmp");
+  const test::Bitmap town = Shot("town.bmp"), gate = Shot("gate.bmp"), cart = Shot("cart.bmp"),
+                     house = Shot("house.bmp");
   EXPECT_TRUE(ShowsFrame(town, 7, 5, 38));  // the hero on cobbles
   EXPECT_TRUE(ShowsFrame(town, 7, 5, 10, RoundTheHero));
   EXPECT_TRUE(ShowsFrame(town, 7, 4, 10));
   EXPECT_TRUE(ShowsFrame(town, 7, 6, 10));
+  EXPECT_TRUE(ShowsFrame(gate, 7, 5, 42));  // the hero in the gate
+  EXPECT_TRUE(ShowsFrame(gate, 7, 5, 19, RoundTheHero));
+  EXPECT_TRUE(ShowsFrame(gate, 7, 4, 5)) << "the town wall above";
+  EXPECT_TRUE(ShowsFrame(gate, 7, 6, 5)) << "and below";
   EXPECT_TRUE(ShowsFrame(cart, 7, 5, 38)) << "off the cart, on the cobbles again";
   EXPECT_TRUE(ShowsFrame(cart, 7, 5, 10, RoundTheHero));
   EXPECT_TRUE(ShowsFrame(house, 7, 5, 39));  // the hero on the floor

@@ -33,6 +33,10 @@ TEST(Dice, RollsAndRefusals) {
   EXPECT_EQ(TakeCapturedLines(), (std::vector<std::string>{"ERROR (DiceRoll): Amount 51 > max of 50",
                                                            "ERROR (DiceRoll): Type 0 > min of 1 when amount < 1"}));
   EXPECT_EQ(DiceRoll(0, 0, 7), 7);
+  // A base at the int limit plus the dice stays at the limit.
+  EXPECT_EQ(DiceRoll(2, 6, INT32_MAX), INT32_MAX);
+  EXPECT_EQ(DiceRollAverage(50, INT32_MAX, INT32_MAX), INT32_MAX);
+  EXPECT_EQ(DiceRollAverage(-50, INT32_MAX, INT32_MIN), INT32_MIN);
   SetRandomSeed(1);
   for (int i = 0; i < 200; ++i) {
     int r = DiceRoll(50, 6, 2);

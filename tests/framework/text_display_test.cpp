@@ -313,27 +313,26 @@ TEST(TextDisplayPause, WithoutCallbackPrintsTheErrorOnce) {
 
 // --- buffer limits ------------------------------------------------------------------
 
-TEST(TextDisplayBuffer, InitBufferRefusesSizesPastTheSigned16BitField) {
+// Of more lines than fit in the signed 16-bit size, as many as fit are kept;
+// only rows that do not fit on their own fail.
+TEST(TextDisplayBuffer, InitBufferKeepsTheLinesThatFitTheSigned16BitField) {
   struct Case {
-    int columns, rows, lines, result;
+    int columns, rows, lines, kept;  // kept 0: refused
   };
-  // 7 x 4681 = 32767 exactly.
+  // 7 x 4681 = 32767 exactly; 64 x 511 = 32704.
   const Case cases[] = {
-      {7, 1, 4680, 1}, {7, 1, 4681, 1}, {7, 1, 4682, 0}, {1, 1, 32767, 1}, {1, 1, 32768, 0},
+      {7, 1, 4680, 4680}, {7, 1, 4681, 4681}, {7, 1, 4682, 4681}, {1, 1, 32767, 32767}, {1, 1, 32768, 32767},
+      {64, 25, 600, 511}, {64, 25, 100000, 511}, {64, 511, 10, 511}, {64, 512, 10, 0},
       {64, 25, 0, 0},  {64, 25, -1, 0}, {0, 25, 100, 0}, {64, 0, 100, 0},  {-5, 25, 100, 0},
-      {64, 25, 100000, 0}, {64, 600, 10, 0},  // the rows alone need 64 x 600
+      {64, 600, 10, 0},  // the rows alone need 64 x 600
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.columns << "x" << c.rows << " lines " << c.lines);
     CTextDisplay d;
     d.SetSize(c.columns, c.rows);
-    EXPECT_EQ(d.InitBuffer(c.lines), c.result);
-    if (c.result) {
-      EXPECT_EQ(d.BufferSize(), c.columns * c.lines);
-      EXPECT_EQ(d.BufferLines(), c.lines);
-    } else {
-      EXPECT_EQ(d.BufferSize(), 0);
-    }
+    EXPECT_EQ(d.InitBuffer(c.lines), c.kept ? 1 : 0);
+    EXPECT_EQ(d.BufferSize(), c.columns * c.kept);
+    EXPECT_EQ(d.BufferLines(), c.kept);
   }
 }
 

@@ -209,6 +209,26 @@ TEST(Numbers, GcdBitsAndMovingArrayItems) {
   EXPECT_EQ(MoveWordArrayItem(nullptr, 4, 0, 1), 0);
 }
 
+// Narrowing keeps a value at the field's nearest limit: limit - 1, limit and
+// limit + 1 on both sides of each width.
+TEST(Numbers, SaturateCastHoldsTheFieldsLimits) {
+  EXPECT_EQ(SaturateCast<std::uint8_t>(254), 254);
+  EXPECT_EQ(SaturateCast<std::uint8_t>(255), 255);
+  EXPECT_EQ(SaturateCast<std::uint8_t>(256), 255);
+  EXPECT_EQ(SaturateCast<std::uint8_t>(-1), 0);
+  EXPECT_EQ(SaturateCast<std::int16_t>(32766), 32766);
+  EXPECT_EQ(SaturateCast<std::int16_t>(32768), 32767);
+  EXPECT_EQ(SaturateCast<std::int16_t>(-32768), -32768);
+  EXPECT_EQ(SaturateCast<std::int16_t>(-32769), -32768);
+  EXPECT_EQ(SaturateCast<std::uint16_t>(65536), 65535);
+  EXPECT_EQ(SaturateCast<std::uint16_t>(-5), 0);
+  EXPECT_EQ(SaturateCast<std::int32_t>(INT64_MAX), INT32_MAX);
+  EXPECT_EQ(SaturateCast<std::int32_t>(INT64_MIN), INT32_MIN);
+  EXPECT_EQ(SignedInWord(-2), 65534);
+  EXPECT_EQ(SignedInWord(40000), 32767);
+  EXPECT_EQ(SignedInWord(-40000), 32768);
+}
+
 TEST(Numbers, CountsOfDataFilesAreBoundedBeforeUse) {
   struct Case {
     const char* text;

@@ -86,6 +86,22 @@ TEST_F(FPDisplayTest, FramesFurtherAwayHalveScaleAndStep) {
   }
 }
 
+// The largest origin and step put every row off the buffer: each line is
+// refused, nothing is drawn and nothing overflows on the way.
+TEST_F(FPDisplayTest, TheLargestOffsetsDrawOffTheBuffer) {
+  constexpr int kMax = CMVDisplay::kMaxRenderSide;
+  Sets("FS: 1\nF: 1 2\nCOLOR 255 0 0\nLINE 0 0 8 0\n", "TS: 1\n");
+  ASSERT_TRUE(display.SetRows(CMVDisplay::kMaxRows));
+  EXPECT_FALSE(display.SetRenderOffset(kMax + 1, 0));
+  EXPECT_FALSE(display.SetStepOffset(0, kMax + 1));
+  ASSERT_TRUE(display.SetRenderOffset(kMax, kMax - 1));
+  ASSERT_TRUE(display.SetStepOffset(kMax, kMax));
+  Start(1, 1, {0}, 0, 0, 0);
+  for (int distance = 0; distance < CMVDisplay::kMaxRows; ++distance)
+    EXPECT_FALSE(display.DrawAtDistance(1, distance)) << distance;
+  EXPECT_EQ(Count(Rgb(255, 0, 0)), 0);
+}
+
 TEST_F(FPDisplayTest, ViewCellsFollowTheFacing) {
   Sets("FS: 1\nF: 1 0\n", "TS: 1\n");
   Start(20, 20, test::Numbered(20, 20, 1), 10, 10, 1);
@@ -287,6 +303,12 @@ TEST_F(ConfigTest, KeysSetTheDisplay) {
   EXPECT_EQ(Corner(), 0u);  // TILE 0: no background
 }
 
+// Offsets up to the largest buffer side are taken.
+TEST_F(ConfigTest, OffsetsUpToTheLargestBufferSide) {
+  EXPECT_EQ(Load("ROFFSET: 4095 4096\nSIDE: 4096 0\n"), 1);
+  EXPECT_TRUE(TakeCapturedLines().empty());
+}
+
 TEST_F(ConfigTest, BadValuesFailAndKeepWhatWasSet) {
   const std::pair<const char*, const char*> cases[] = {
       {"short size", "SIZE: 10\n"},
@@ -294,6 +316,10 @@ TEST_F(ConfigTest, BadValuesFailAndKeepWhatWasSet) {
       {"huge size", "SIZE: 70000 70000\n"},
       {"negative offset", "ROFFSET: -1 0\n"},
       {"negative side", "SIDE: 1 -1\n"},
+      {"offset past the largest buffer", "ROFFSET: 4097 0\n"},
+      {"huge offset", "ROFFSET: 0 2147483647\n"},
+      {"side past the largest buffer", "SIDE: 4097 32\n"},
+      {"huge side", "SIDE: 2147483647 2147483647\n"},
       {"zero rows", "ROWS: 0\n"},
       {"empty border", "BORDER:\n"},
       {"border word", "BORDER: FRAME none\n"},

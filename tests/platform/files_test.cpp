@@ -108,6 +108,23 @@ TEST(ExclusiveCreate, NothingOfThatNameMayExist) {
   EXPECT_EQ(dir.Read("folder/new"), "a\n");
 }
 
+// A flush puts the bytes out (the file reads whole while still open), and a
+// folder sync takes the engine's path forms; a missing folder cannot be synced.
+TEST(Durability, FlushAndFolderSync) {
+  TempDir dir;
+  dir.Write("Saves/old", "");
+  std::FILE* f = plat::CreateFileExclusive("saves\\new");
+  ASSERT_NE(f, nullptr);
+  std::fputs("whole\n", f);
+  EXPECT_TRUE(plat::FlushFile(f));
+  EXPECT_EQ(dir.Read("Saves/new"), "whole\n");
+  std::fclose(f);
+  EXPECT_TRUE(plat::SyncFolder("saves"));
+  EXPECT_TRUE(plat::SyncFolder("."));
+  EXPECT_FALSE(plat::SyncFolder("no-such-folder"));
+  EXPECT_FALSE(plat::SyncFolder("saves\\old"));  // a file, not a folder
+}
+
 TEST(FileFaults, TheNthChangeFailsAndStickyOnesStayFailed) {
   TempDir dir;
   dir.Write("r.txt", "x");

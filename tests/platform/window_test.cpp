@@ -1,6 +1,8 @@
 // The SDL backend in a real window (run under Xvfb by with_display.sh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -119,6 +121,21 @@ TEST_F(SdlWindow, OpensDrawsTextAndEndsOnTheQuitSignal) {
   plat::FillRect(w, 0, 0, 10, 10, 0);
   plat::PresentWindow(w);
   EXPECT_EQ(plat::GetWindowSurface(w), nullptr);
+}
+
+// A blocking sleep ends as soon as the program is asked to close, and the
+// close still reaches the window afterwards.
+TEST_F(SdlWindow, ABlockingSleepEndsWhenTheWindowIsAskedToClose) {
+  Start(nullptr);
+  if (IsSkipped() || HasFatalFailure()) return;
+  plat::Window w = plat::CreateAppWindow("WINTEST", "Orvel sleep", false, 100, 100);
+  ASSERT_NE(w, plat::kNoWindow);
+  std::raise(SIGTERM);
+  const auto start = std::chrono::steady_clock::now();
+  plat::SleepMs(60000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(RunUntilQuit(w, 100));
+  EXPECT_NE(std::find(gSeen.begin(), gSeen.end(), plat::kMsgClose), gSeen.end());
 }
 
 // Real key presses through the X server (xdotool's XTEST), as a player

@@ -23,7 +23,7 @@ enum : std::uint16_t { kSword = 1, kAxe, kShield, kBow, kArrows, kMail, kBolts }
 struct EquipGame {
   EquipGame() {
     game.itemDefs = std::make_unique<CVPList>();
-    game.itemDefs->Init(8);
+    game.itemDefs->Init(9);
     Weapon(kSword, "Sword", 2, 1, 8, 3, 0);
     CItemDef& axe = Weapon(kAxe, "Axe", 1, 2, 6, 2, 0);
     axe.itemFlags |= CItemDef::kFlagTwoHanded;
@@ -74,7 +74,7 @@ struct EquipGame {
     w.abBonus = static_cast<std::uint16_t>(ab);
     w.dmgCount = static_cast<std::uint16_t>(count);
     w.dmgSides = static_cast<std::uint16_t>(sides);
-    w.dmgBonus = static_cast<std::uint16_t>(bonus);
+    w.dmgBonus = static_cast<std::int16_t>(bonus);
     w.ammoClass = static_cast<std::uint8_t>(ammoClass);
     return w;
   }
@@ -105,6 +105,28 @@ TEST(Equipment, WeaponsReplaceTheNaturalAttackAndUnreadyingRestoresIt) {
   EXPECT_EQ(g.game.pc->weapon, 0);
   EXPECT_EQ(g.game.pc->ammoClass, 0);
   EXPECT_STREQ(g.game.GetSlotItemName(kSlotWeapon), "Hands");
+}
+
+// A natural damage bonus below 0 stays signed through readying and
+// unreadying; the kept share truncates toward zero.
+TEST(Equipment, ANegativeDamageBonusStaysNegative) {
+  EquipGame g;
+  g.game.pc->baseDmgBonus = -3;
+  g.game.pc->creatureDef->dmgBonus = -3;
+  CItemDef& knife = g.Weapon(kBolts + 1, "Knife", 0, 1, 4, -2, 0);
+  const struct {
+    CItemDef* weapon;
+    int bonus;
+  } cases[] = {
+      {g.D(kAxe), 1},      // -3 x 50 / 100 = -1, plus 2
+      {g.D(kSword), 0},    // -3 + 3
+      {&knife, -5},        // -3 - 2
+      {nullptr, -3},       // the natural attack again
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(g.game.DoReady(c.weapon, kSlotWeapon), 1);
+    EXPECT_EQ(g.Values()[4], c.bonus) << (c.weapon ? c.weapon->name.get() : "none");
+  }
 }
 
 TEST(Equipment, AmmunitionAddsOnlyToAWeaponOfItsClass) {

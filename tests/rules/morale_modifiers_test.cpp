@@ -95,6 +95,20 @@ TEST(Morale, AddFillsOneCategoryUnderItsCap) {
   EXPECT_EQ(Categories(pc)[0] + Categories(pc)[1], 24);
 }
 
+// A gain stops where the category or the total would pass 16 bits.
+TEST(Morale, AddStopsAtTheSixteenBitTop) {
+  CPCMorale rules;
+  CPC pc;
+  SetMorale(pc, 32760, {32750, 10});
+  ClearCapturedText();
+  EXPECT_EQ(rules.Add(&pc, 1, 2147483647, 0), 1);
+  EXPECT_EQ(Categories(pc), (Values{32750, 17}));
+  EXPECT_EQ(pc.moraleTotal, 32767);
+  EXPECT_EQ(rules.Add(&pc, 0, 1, 0), 1);  // the total is full: nothing
+  EXPECT_EQ(pc.moraleTotal, 32767);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"You have gained 7 points of morale (category 1)"}));
+}
+
 TEST(Morale, DisplayAndReset) {
   CPCMorale rules;
   CPC pc;

@@ -75,7 +75,7 @@ TEST(PlayerTimers, RatesRescaleAndReduce) {
       {2, 5, 0, 4, 1, 4},    // 20 and 5 reduce to 4 and 1
       {3, 2, 0, 15, 1, 15},  // 30 and 2 reduce to 15 and 1
       {2, 5, 0.5f, 4, 1, 2},
-      {30, 1, 0, 44, 1, 44},  // 300 wraps to 44
+      {30, 1, 0, 255, 1, 255},  // 300 stays at the byte's top, 255
   };
   for (const LightCase& c : cases) {
     g.lightRate[0] = c.rate;

@@ -265,7 +265,7 @@ const SetCase kSetCases[] = {
 
     {"turn delays", [](CheckWorld& w) { w.game.extraTurns = 10; },
      "10 Set PCDELAYMIN 5\n20 M step\n30 Set PCDELAY+ 250\n", {"step"},
-     [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 4); }},
+     [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 255); }},  // 10 + 250 stops at the byte's top
     {"a delay minimum compared in 16 bits", [](CheckWorld& w) { w.game.extraTurns = 10; }, "10 Set PCDELAYMIN 300\n",
      {}, [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 44); }},
     {"the zoom enemy count outside and inside a battle", nullptr,

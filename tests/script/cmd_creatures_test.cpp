@@ -57,7 +57,7 @@ TEST(ScriptCreatureCommands, Table) {
 }
 
 // Effects the scripts cannot see for themselves: attack-target flags and the
-// battle's enemy count, hit points that wrap, the script's target item, a
+// battle's enemy count, hit points held in range, the script's target item, a
 // target cell outside the map, and a long range past the end of the list.
 TEST(ScriptCreatureCommands, Changes) {
   struct Case {
@@ -84,10 +84,10 @@ TEST(ScriptCreatureCommands, Changes) {
          EXPECT_EQ(c.attitude, CCreature::kAttPlayerEnemies);
          EXPECT_EQ(w.game.zoomEnemyCount, 0);
        }},
-      {"hit points wrap at 16 bits", [](ThingsWorld&, CCreature& c) { c.hp = 32767; },
+      {"hit points stop at the largest value", [](ThingsWorld&, CCreature& c) { c.hp = 32767; },
        "10 SetCreature 1 -HP +1 -GROUP 300 -BEHAVIOR MERCHANT\n", {},
        [](ThingsWorld&, CCreature& c) {
-         EXPECT_EQ(c.hp, -32768);
+         EXPECT_EQ(c.hp, 32767);
          EXPECT_EQ(c.groupId, 44);
          EXPECT_EQ(c.aiMode, kAIMerchant);
        }},
@@ -95,7 +95,7 @@ TEST(ScriptCreatureCommands, Changes) {
        "10 SetCreature 1 -HP +-6 -TGROUP 9 -HP\n",
        {"SCRIPT ERROR (SetCreature -HP): Argument underrun", "SCRIPT ERROR: Line 0", kRunFailed},
        [](ThingsWorld&, CCreature& c) {
-         EXPECT_EQ(c.hp, -2);
+         EXPECT_EQ(c.hp, 0);
          EXPECT_EQ(c.targetGroup, 9);
        }},
       {"the target item",

@@ -81,6 +81,11 @@ const Case kCases[] = {
      {"Gained 10 HP (105/100)", "No effect"}, nullptr},
     {"extra never wraps", [](TargetWorld& w) { w.Me().hp = 32760; }, {}, "10 Heal 100 EXTRA\n20 Heal 100 EXTRA\n",
      {"Gained 7 HP (32767/100)", "No effect"}, [](TargetWorld& w) { EXPECT_EQ(w.Me().hp, 32767); }},
+    // The largest int: summed wide, then held at the maximum or, with EXTRA,
+    // at the largest hit points.
+    {"the largest heal", [](TargetWorld& w) { w.Me().hp = 1; }, {},
+     "10 Heal 2147483647\n20 Heal 1\n30 Heal 2147483647 EXTRA\n",
+     {"Gained 99 HP (100/100)", "No effect", "Gained 32667 HP (32767/100)"}, nullptr},
     {"heal word", nullptr, {}, "10 Heal 5 MORE\n", Fail("SCRIPT ERROR (Heal): Unknown option: MORE"), nullptr},
     {"heal underrun", nullptr, {}, "10 Heal\n", Fail("SCRIPT ERROR (Heal): Argument underrun"), nullptr},
     // HealVehicle
@@ -91,6 +96,9 @@ const Case kCases[] = {
     {"vehicle max and extra", [](TargetWorld& w) { w.Board(35); }, {},
      "10 HealVehicle PC MAX\n20 HealVehicle PC 3 -EXTRA\n30 HealVehicle PC 3\n",
      {"Ship gained 5 HP (40/40)", "Ship gained 3 HP (43/40)", "No effect"}, nullptr},
+    {"vehicle max above the largest hit points", [](TargetWorld& w) { w.Board(5).def->hp = 40000; }, {},
+     "10 HealVehicle PC MAX\n", {"Ship gained 32762 HP (32767/40000)"},
+     [](TargetWorld& w) { EXPECT_EQ(w.game.pc->vehicle->hp, 32767); }},
     {"vehicle amount", [](TargetWorld& w) { w.Board(5); }, {}, "10 HealVehicle PC none\n",
      Fail("SCRIPT ERROR (HealVehicle): Invalid amount: 0"), nullptr},
     {"vehicle word", nullptr, {}, "10 HealVehicle SHIP 5\n", Fail("SCRIPT ERROR (HealVehicle): Invalid vehicle: SHIP"),
@@ -168,6 +176,10 @@ const Case kCases[] = {
      Fail("SCRIPT ERROR (DamageSelectedTarget): Invalid amount argument \"5\""), nullptr},
     {"damage exactly", [](TargetWorld& w) { w.game.scriptObjX = 2, w.game.scriptObjY = 1; }, {},
      "10 DamageSelectedTarget 0d0+2\n", {"--HIT!!! (60% Orc)"}, [](TargetWorld& w) { EXPECT_EQ(w.orc->hp, 3); }},
+    // A blow of more than 16 bits kills; it does not wrap round to 25537.
+    {"the big blow", [](TargetWorld& w) { w.game.scriptObjX = 2, w.game.scriptObjY = 1, w.orc->hp = 1; }, {},
+     "10 DamageSelectedTarget 0d0+40000\n20 M end\n", {"--HIT!!! (0% Orc)", "Orc KILLED!", "WARNING (ApplyXP): Could not check level up (no class)", "end"},
+     [](TargetWorld& w) { EXPECT_EQ(w.game.creatures->GetByIndex(0), nullptr); }},
     {"damage off the map", [](TargetWorld& w) { w.game.scriptObjX = -1; }, {}, "10 DamageSelectedTarget 1d4\n",
      {"--MISS"}, nullptr},
     {"damage option", nullptr, {}, "10 DamageSelectedTarget 1d4 -EFFECT\n",

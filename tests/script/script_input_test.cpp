@@ -54,6 +54,33 @@ TEST_F(ScriptInputTest, KeyInputMatchesArrowsAndCharacters) {
   EXPECT_EQ(game.lastScriptResult, 0);
 }
 
+// A timed wait below 0 waits for nothing and one longer than a minute is
+// cut to a minute, pumping messages or blocking (virtual time, so exact).
+TEST_F(ScriptInputTest, TimedWaitsAreBounded) {
+  const struct {
+    const char* wait;
+    std::uint64_t ms;
+  } cases[] = {
+      {"-1 -ASYNC", 0},         {"-2147483648", 0},      {"250 -ASYNC", 250},
+      {"59999 -ASYNC", 59999},  {"60000 -ASYNC", 60000}, {"60001 -ASYNC", 60000},
+      {"2147483647 -ASYNC", 60000}, {"2147483647", 60000}, {"60001 -SYNC", 60000},
+  };
+  for (const auto& c : cases) {
+    const std::uint64_t start = plat::TickCountMs();
+    EXPECT_EQ(Run(std::string("SCRIPT: 2\n1 WaitTime ") + c.wait + "\n2 M done\n"), Lines{"done"}) << c.wait;
+    EXPECT_EQ(plat::TickCountMs() - start, c.ms) << c.wait;
+  }
+}
+
+// The quit message (the window closed) ends even the longest wait at once,
+// and the script with it.
+TEST_F(ScriptInputTest, QuittingEndsATimedWaitAtOnce) {
+  plat::PostQuitMessage(0);
+  const std::uint64_t start = plat::TickCountMs();
+  EXPECT_EQ(Run("SCRIPT: 2\n1 WaitTime 60000 -ASYNC\n2 M done\n"), Lines{});
+  EXPECT_EQ(plat::TickCountMs(), start);
+}
+
 TEST_F(ScriptInputTest, VerifyJumpsOnYesOrWithNotOnNo) {
   const char* script = "SCRIPT: 4\n1 Verify 3\n2 BREAK\n3 BREAK INC\n";
   const char* negated = "SCRIPT: 4\n1 Verify N3 -NOT -ND\n2 BREAK\n3 BREAK INC\n";

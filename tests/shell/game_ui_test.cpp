@@ -317,6 +317,30 @@ TEST_F(GameUITest, HugeLayoutFractionsGiveALayoutInRange) {
   EXPECT_EQ(g.screenY, ch - g.mapPixelHeight);
 }
 
+// The largest scale and view size are kept to their bounds, and a frame of
+// any size the loader takes leaves the layout in int.
+TEST_F(GameUITest, HugeScaleAndViewSizeGiveALayoutInRange) {
+  dir.Write("DATA1/main.cfg", "SCALE: 2147483647\nSCREENSIZE: 2147483647 -7\n");
+  CGameUI& g = StartUI();
+  EXPECT_EQ(g.scale, 64);
+  EXPECT_EQ(g.screenColumns, 1024);
+  EXPECT_EQ(g.screenRows, 1);
+  g.ohFrameSet.reset(new CBArraySet());
+  ASSERT_EQ(g.ohFrameSet->Init(16, 16, 4, 1, 0), 1);
+  ASSERT_EQ(g.SetPosition(), 1);
+  EXPECT_EQ(g.mapPixelWidth, 64 * 1024 * 16);
+  EXPECT_EQ(g.mapPixelHeight, 64 * 16);
+  ASSERT_EQ(g.TextAutoPosition(), 1);
+  EXPECT_EQ(g.tdMapY, g.screenY + (16 + 1) * 64);
+  g.ohFrameSet.reset(new CBArraySet());
+  ASSERT_EQ(g.ohFrameSet->Init(1 << 28, 1, 4, 1, 0), 1);
+  ASSERT_EQ(g.SetPosition(), 1);
+  EXPECT_EQ(g.mapPixelWidth, INT32_MAX);
+  int x = 0, y = 0;
+  ASSERT_EQ(g.GetDisplayPosition(&x, &y, 0, 0), 1);
+  EXPECT_GE(x, 0);
+}
+
 TEST_F(GameUITest, FontsFallBackOnceForEveryDisplay) {
   dir.Write("DATA1/main.cfg", "FONT: \"No Such Face\" 14 400\n");
   CGameUI& g = StartUI();

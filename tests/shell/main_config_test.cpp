@@ -144,6 +144,23 @@ const ConfigCase kConfigCases[] = {
        EXPECT_FLOAT_EQ(ui.screenRelX, 1);
        EXPECT_FLOAT_EQ(ui.screenRelY, -1);
      }},
+    {"scales are kept at most 64", "SCALE: 63\nFPSCALE: 64\nVMSCALE: 65\n", 1,
+     [](const CGameUI& ui) {
+       EXPECT_EQ(ui.scale, 63);
+       EXPECT_EQ(ui.fpScale, 64);
+       EXPECT_EQ(ui.vmScale, 64);
+     }},
+    {"a scale past the int range", "SCALE: 4294967297\n", 1, [](const CGameUI& ui) { EXPECT_EQ(ui.scale, 64); }},
+    {"the view size is kept within 1 and 1024", "SCREENSIZE: 1023 1025\n", 1,
+     [](const CGameUI& ui) {
+       EXPECT_EQ(ui.screenColumns, 1023);
+       EXPECT_EQ(ui.screenRows, 1024);
+     }},
+    {"a negative or huge view size", "SCREENSIZE: -4 4294967297\n", 1,
+     [](const CGameUI& ui) {
+       EXPECT_EQ(ui.screenColumns, 1);
+       EXPECT_EQ(ui.screenRows, 1024);
+     }},
     {"CRLF line ends", "SCALE: 2\r\nTITLE: Crlf\r\n", 1,
      [](const CGameUI& ui) {
        EXPECT_EQ(ui.scale, 2);

@@ -339,7 +339,7 @@ TEST_F(ChargenTest, SecondaryValues) {
     ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1) << c.name;
     EXPECT_EQ(pc.baseAB, c.ab) << c.name;
     EXPECT_EQ(pc.baseDmgBonus, c.ddb) << c.name;
-    EXPECT_EQ(pc.creatureDef->dmgBonus, static_cast<std::uint16_t>(c.ddb)) << c.name;
+    EXPECT_EQ(pc.creatureDef->dmgBonus, c.ddb) << c.name;
     EXPECT_EQ(pc.creatureDef->maxHP, 8);
     EXPECT_EQ(pc.creature->hp, 8);
   }

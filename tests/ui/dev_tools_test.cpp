@@ -157,6 +157,14 @@ TEST_F(ConvCount, SavesTheMapCountsAndTotalsTheSavedFiles) {
   EXPECT_EQ(dir_.Read("Tool-ConvCount/total.txt"), "LIST: 32\n7: 5\n12: 1\n30: 1\n");
 }
 
+// A count as large as the number reader gives adds up to 65535, not past it.
+TEST_F(ConvCount, TotalsStopAtTheLargestCount) {
+  dir_.Write("Tool-ConvCount/map1.txt", "LIST: 8\n7: 3\n7: 99999999999999999999\n7: 65534\n");
+  TakeCapturedLines();
+  ASSERT_EQ(ConvCountTotal(0), 1);
+  EXPECT_EQ(TakeCapturedLines().back(), "7: 65535");
+}
+
 TEST_F(ConvCount, BadResultFilesStopTheTotal) {
   struct Case {
     const char* text;

@@ -127,13 +127,15 @@ TEST(ObjDefs, ItemFieldsWeightsSpellsAndResistance) {
        "# items\nILIST: 6\n/* a block\nI: 5 \"Hidden\" 1 FOOD 1\n*/\n"
        "I: 1 \"Feather\" 3 TOOL 250m\nI: 2 \"Rock\" 4 TOOL 3\nVEHICLE: 7\n"
        "I: 3 \"Wand\" 5 TOOL 1\nSPELL: DAMAGE 4 5 -2 6 7\nSPM: 1 2 8 -PURE\nSPPOWER: 9\n"
-       "I: 4 \"Amulet\" 6 TOOL 1\nRES: G12 CHANCE 40 UCHARGES 2 REPITEM 3 BOGUS\nRES: 99\n",
+       "I: 4 \"Amulet\" 6 TOOL 1\nRES: G12 CHANCE 40 UCHARGES 2 REPITEM 3 BOGUS\nRES: 99\n"
+       "I: 6 \"Anvil\" 7 TOOL 5555555555555555555\n",
        'I');
   ASSERT_EQ(l.result, 1);
   EXPECT_EQ(At<CItemDef>(l.list, 5), nullptr) << "inside a comment block";
   EXPECT_EQ(At<CItemDef>(l.list, 1)->weight, 250);
   auto* rock = At<CItemDef>(l.list, 2);
   EXPECT_EQ(rock->weight, 3000);
+  EXPECT_EQ(At<CItemDef>(l.list, 6)->weight, INT32_MAX);  // kept in int
   EXPECT_EQ(rock->refId, 7);
   EXPECT_EQ(rock->max, 1);
   auto* wand = At<CItemDef>(l.list, 3);

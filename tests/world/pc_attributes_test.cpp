@@ -222,6 +222,13 @@ TEST(PCAttributes, AdjustAttribMovesDerivedValuesByTheTruncatedDifference) {
   }
 }
 
+// The capacity of the largest attributes and multiplier stays in int.
+TEST(PCAttributes, CarryingCapacityStaysInInt) {
+  EXPECT_EQ(CarryingCapacity(10, 14, 3), 72000);
+  EXPECT_EQ(CarryingCapacity(32767, 32767, 65535), INT32_MAX);
+  EXPECT_EQ(CarryingCapacity(-32768, -32768, 65535), INT32_MIN);
+}
+
 TEST(PCAttributes, AdjustAttribStopsAtAChangeOfTheWrongSign) {
   ClassedGame g;
   CPC& pc = *g.game.pc;
@@ -231,14 +238,15 @@ TEST(PCAttributes, AdjustAttribStopsAtAChangeOfTheWrongSign) {
   EXPECT_EQ(pc.attributes[kSTR], 12);  // the attribute keeps its new value
   EXPECT_EQ(pc.creatureDef->dmgBonus, 100);
   EXPECT_EQ(g.game.AdjustAttrib(kSTR, -1), 0);
-  // A raise that overflows the signed 16-bit attribute lowers it instead.
+  // A raise past the signed 16-bit attribute stops at its top: nothing
+  // changes, so nothing goes the wrong way.
   pc.attributes[kDEX] = 32767;
-  EXPECT_EQ(g.game.AdjustAttrib(kDEX, 1), 0);
-  EXPECT_EQ(pc.attributes[kDEX], 1);
+  EXPECT_EQ(g.game.AdjustAttrib(kDEX, 1), 1);
+  EXPECT_EQ(g.game.AdjustAttrib(kDEX, 2147483647), 1);
+  EXPECT_EQ(pc.attributes[kDEX], 32767);
   EXPECT_EQ(g.game.AdjustAttrib(6, 1), 0);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (AdjustAttrib STR): Invalid DDB increase -2",
                                         "ERROR (AdjustAttrib STR): Invalid DDB decrease 1",
-                                        "ERROR (AdjustAttrib DEX): Invalid AB increase -49149",
                                         "ERROR (AdjustAttrib): Invalid type 6"}));
 }
 

@@ -58,6 +58,13 @@ std::string PcFile(const std::string& stats, const std::string& lists, const std
   return std::string(kHead) + stats + kMiddle + lists + inventory;
 }
 
+// The same file with other CSTATS values.
+std::string WithCStats(const std::string& cstats) {
+  std::string text = PcFile("", "");
+  const std::string old = "\nCSTATS: 12 3 1 8 2\n";
+  return text.replace(text.find(old), old.size(), "\nCSTATS: " + cstats + "\n");
+}
+
 struct Loaded {
   CPC pc;
   int result = 0;
@@ -108,6 +115,7 @@ TEST(PcFile, TemplatesRoundTripByteForByte) {
       {"point modifiers", PcFile("", "POINTCM: MT AC GR 3 PTS -5 UM 2; MT REF GR 7 PTS 4 UM 3; GR 9 PTS 1\n")},
       {"resistances", PcFile("", "RESIST: PPOOL UC 2 TR 9 PT 10; PDEF RI 4 CH 50 TR 9 UPT 2 REF 1; "
                                  "PDEF RI 5 CH 60 UPT 1 REF 1; ITEM RI 2 CH 100 I 7 REP 8 CRG 1; PDEF RI 6 CH 30 PT 3\n")},
+      {"a damage bonus below 0", WithCStats("12 3 2 4 -2")},
       {"vehicle ac and ammo classes", PcFile("", "VAC: 0\nAMMORQ: 2 0\n")},
       {"boarded vehicle", PcFile("", "V: 4 2 10 11 30\nINV: 700; 1 5 2; 2 6 1\nCHARGES: 3\nEND\n"
                                      "VAMMO: 9\nVNAME: \"Sea Wolf\"\n")},
@@ -199,6 +207,7 @@ TEST(PcFile, ValuesLandInTheirFields) {
   EXPECT_STREQ(pc.creatureDef->name.get(), "Avel Brand");
   EXPECT_EQ(pc.creatureDef->aiMode, CPC::kPlayerBehaviour);
   EXPECT_EQ(pc.baseDmgBonus, -1);
+  EXPECT_EQ(pc.creatureDef->dmgBonus, 2);
   EXPECT_EQ(pc.attributes[kCHA], 8);
   EXPECT_EQ(pc.weapon, 4);
 
@@ -231,6 +240,19 @@ TEST(PcFile, ValuesLandInTheirFields) {
   EXPECT_EQ(pc.vehicle->cargo->CountDef(5), 2);
 
   EXPECT_EQ(pc.inventory->GetCount(1), 5);
+}
+
+// A damage bonus is signed; one written unsigned by an older build (65534)
+// still reads as the same 16 bits, -2, and is written back as -2.
+TEST(PcFile, DamageBonusReadsSigned) {
+  for (const char* cstats : {"12 3 2 4 -2", "12 3 2 4 65534"}) {
+    SCOPED_TRACE(cstats);
+    Loaded loaded;
+    Load(loaded, WithCStats(cstats));
+    ASSERT_EQ(loaded.result, 1);
+    EXPECT_EQ(loaded.pc.creatureDef->dmgBonus, -2);
+    EXPECT_EQ(Save(loaded.pc), WithCStats("12 3 2 4 -2"));
+  }
 }
 
 TEST(PcFile, MoraleDropsExtraNumbersWhenWritten) {
