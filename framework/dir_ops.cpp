@@ -15,8 +15,10 @@ constexpr std::size_t kPathSize = 512;
 
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
-// Whether path itself is a symbolic link, found through its parent's listing
-// so that the link is judged, not what it points to.
+}  // namespace
+
+// Found through the parent's listing, so that the link is judged, not what
+// it points to.
 bool IsLinkPath(const char* path) {
   std::string real = plat::MapPath(path);
   while (real.size() > 1 && real.back() == '/') real.pop_back();
@@ -29,8 +31,6 @@ bool IsLinkPath(const char* path) {
     if (e.name == name) return e.isLink;
   return false;
 }
-
-}  // namespace
 
 int CopyOneFile(const char* source, const char* target) {
   return source && target && plat::CopyFile(source, target) ? 1 : 0;

@@ -14,6 +14,8 @@ int MakeDir(const char* path);
 // name are replaced, others kept). A missing source copies nothing and
 // succeeds; a target that is a symbolic link is refused.
 int ACopyDir(const char* source, const char* target);
+// Whether path itself is a symbolic link (whatever it points to, or nothing).
+bool IsLinkPath(const char* path);
 // Deletes a folder tree with the folder itself. Symbolic links are removed
 // as links; their targets are never touched.
 int ADeleteDir(const char* path);

@@ -25,6 +25,9 @@ constexpr const char* kStageSuffix = ".journal.tmp";
 constexpr const char* kListName = "%commit";
 constexpr const char* kListTag = "ORVEL FOLDER JOURNAL V1";
 constexpr std::size_t kPathSize = 512;
+// At most this many changes go into one commit (a save of every map the
+// memory ring holds makes about 1300), so a list is read in bounded memory.
+constexpr std::size_t kMaxChanges = 16384;
 
 using Names = std::vector<std::string>;
 
@@ -80,7 +83,22 @@ bool Join(char* out, const std::string& folder, const std::string& name) {
 
 std::string StageOf(const char* folder) { return std::string(folder) + kStageSuffix; }
 
+// Whether name can be one change of the journal of folder: a plain entry of
+// the folder other than the list, whose paths in the folder and in the
+// staging folder both fit. The writers stage nothing else, and the recovery
+// refuses a list that names anything else before it changes a thing.
+bool IsChangeName(const std::string& folder, const std::string& stage, const char* name) {
+  char path[kPathSize];
+  return IsPlainFolderName(name) && strcasecmp(name, kListName) != 0 &&
+         JoinFolderPath(path, sizeof path, folder.c_str(), name) &&
+         JoinFolderPath(path, sizeof path, stage.c_str(), name);
+}
+
 bool WriteList(const OpenJournal& j) {
+  if (j.changes.written.size() + j.changes.removed.size() > kMaxChanges) {
+    SetLastError("ERROR (CFolderJournal): Too many changes of %s", j.folder.c_str());
+    return false;
+  }
   char path[kPathSize];
   if (!Join(path, j.stage, kListName)) return false;
   CSafeFileWriter writer;
@@ -95,8 +113,9 @@ bool WriteList(const OpenJournal& j) {
   return false;
 }
 
-// The list a commit left; false when it is not one whole list.
-bool ReadList(const char* path, Changes& out) {
+// The list a commit left for folder; false when it is not one whole list
+// of changes that can all be made.
+bool ReadList(const char* path, const std::string& folder, const std::string& stage, Changes& out) {
   std::FILE* f = FOpenChecked(path, "rb");
   if (!f) return false;
   char line[kPathSize];
@@ -108,7 +127,8 @@ bool ReadList(const char* path, Changes& out) {
       ended = true;
     } else if (std::strcmp(line, "REPLACE") == 0) {
       out.replace = true;
-    } else if ((line[0] == 'W' || line[0] == 'D') && line[1] == ' ' && IsPlainFolderName(name)) {
+    } else if ((line[0] == 'W' || line[0] == 'D') && line[1] == ' ' && IsChangeName(folder, stage, name) &&
+               out.written.size() + out.removed.size() < kMaxChanges) {
       (line[0] == 'W' ? out.written : out.removed).push_back(name);
     } else {
       tagged = false;
@@ -250,9 +270,9 @@ bool StagedFilePath(const char* path, std::string& staged) {
   const std::string name = CoveredName(path);
   if (name.empty()) return false;
   staged.clear();
-  // A name of the journal's own (or none that a folder can hold) is never
-  // written; the empty path makes the write fail.
-  if (!IsPlainFolderName(name.c_str()) || strcasecmp(name.c_str(), kListName) == 0) return true;
+  // A name that can be no change (the list's own, or none the folder can
+  // hold) is never written; the empty path makes the write fail.
+  if (!IsChangeName(gOpen->folder, gOpen->stage, name.c_str())) return true;
   char joined[kPathSize];
   if (Join(joined, gOpen->stage, name)) staged = joined;
   return true;
@@ -268,43 +288,62 @@ void NoteStagedWrite(const char* path) {
 int RemoveJournaledFile(const char* path) {
   const std::string name = CoveredName(path);
   if (name.empty()) return !FileExists(path) || RemoveFile(path);
-  if (!IsPlainFolderName(name.c_str())) return 0;
+  if (!IsChangeName(gOpen->folder, gOpen->stage, name.c_str())) return 0;
   // A write staged under the name is no longer listed, so it never moves.
   Unlist(gOpen->changes.written, name);
   if (!Listed(gOpen->changes.removed, name)) gOpen->changes.removed.push_back(name);
   return 1;
 }
 
+namespace {
+
+// The staging folder of a journal cut short, or whatever stands in its place,
+// taken away; a link goes as a link.
+int DropStage(const std::string& stage, const char* who) {
+  const bool folder = plat::IsDirectory(stage.c_str()) && !IsLinkPath(stage.c_str());
+  if (folder ? ADeleteDir(stage.c_str()) : RemoveFile(stage.c_str())) return 1;
+  SetLastError("ERROR (%s): Could not delete %s", who, stage.c_str());
+  return 0;
+}
+
+// Whether folder may have a journal cut short: the journal open now is none.
+bool MayHaveJournalCutShort(const char* folder) { return folder && *folder && !(gOpen && Key(folder) == gOpen->key); }
+
+}  // namespace
+
 int RecoverFolderJournal(const char* folder) {
-  // The journal open now is no journal cut short.
-  if (!folder || !*folder || (gOpen && Key(folder) == gOpen->key)) return 1;
+  if (!MayHaveJournalCutShort(folder)) return 1;
   const std::string stage = StageOf(folder);
   if (!plat::PathExists(stage.c_str())) return 1;
   char list[kPathSize];
   if (!Join(list, stage, kListName)) return 0;
-  if (!FileExists(list)) {
-    // Never committed: the folder is as it was.
-    if (ADeleteDir(stage.c_str())) return 1;
-    SetLastError("ERROR (RecoverFolderJournal): Could not delete %s", stage.c_str());
-    return 0;
-  }
+  // Never committed (the folder is as it was), or no staging folder at all
+  // but a link or a file in its place, never followed.
+  if (IsLinkPath(stage.c_str()) || !plat::IsDirectory(stage.c_str()) || !FileExists(list))
+    return DropStage(stage, "RecoverFolderJournal");
   Changes changes;
-  if (!ReadList(list, changes)) {
+  if (!ReadList(list, folder, stage, changes)) {
     SetLastError("ERROR (RecoverFolderJournal): Broken list of changes %s", list);
     return 0;
   }
   return Apply(folder, stage, changes);
 }
 
+int DropFolderJournal(const char* folder) {
+  if (!MayHaveJournalCutShort(folder)) return 1;
+  const std::string stage = StageOf(folder);
+  return !plat::PathExists(stage.c_str()) || DropStage(stage, "DropFolderJournal");
+}
+
 int RecoverFolders(const char* parent) {
   int ok = RecoverFolderSwaps(parent);
   std::vector<plat::DirEntry> entries;
   if (!parent || !plat::ListDir(parent, entries)) return ok;
-  const std::size_t m = std::strlen(kStageSuffix);
   for (const plat::DirEntry& e : entries) {
-    if (e.name.size() <= m || strcasecmp(e.name.c_str() + e.name.size() - m, kStageSuffix) != 0) continue;
+    const std::string stem = StemOfFolderEntry(e.name, kStageSuffix);
+    if (stem.empty()) continue;
     char folder[kPathSize];
-    if (!Join(folder, parent, e.name.substr(0, e.name.size() - m)) || !RecoverFolderJournal(folder)) ok = 0;
+    if (!Join(folder, parent, stem) || !RecoverFolderJournal(folder)) ok = 0;
   }
   return ok;
 }

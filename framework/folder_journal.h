@@ -64,6 +64,10 @@ int RemoveJournaledFile(const char* path);
 // Finishes (when its list of changes is in place) or drops (when not) a
 // journal of folder that a kill cut short. 1 when nothing is left to do.
 int RecoverFolderJournal(const char* folder);
+// Drops a journal of folder that a kill cut short, committed or not: its
+// changes belong to the copy of the folder that a folder replacement has
+// since put aside. 1 when none is left.
+int DropFolderJournal(const char* folder);
 // Brings every folder of parent back to one whole copy: the journals and
 // the folder replacements (RecoverFolderSwaps) that a kill cut short.
 int RecoverFolders(const char* parent);

@@ -25,15 +25,14 @@ int WithSuffix(char* out, std::size_t size, const char* target, const char* suff
   return n >= 0 && static_cast<std::size_t>(n) < size;
 }
 
-// The stem of a name that ends in suffix (ignoring case, as folder lookups
-// do), or empty.
-std::string StemOf(const std::string& name, const char* suffix) {
+}  // namespace
+
+std::string StemOfFolderEntry(const std::string& name, const char* suffix) {
   const std::size_t m = std::strlen(suffix);
   if (name.size() <= m || strcasecmp(name.c_str() + name.size() - m, suffix) != 0) return {};
-  return name.substr(0, name.size() - m);
+  std::string stem = name.substr(0, name.size() - m);
+  return IsPlainFolderName(stem.c_str()) ? stem : std::string();
 }
-
-}  // namespace
 
 namespace {
 
@@ -111,14 +110,19 @@ int RecoverFolderSwap(const char* target) {
     SetLastError("ERROR (RecoverFolderSwap): Path too long");
     return 0;
   }
+  bool replaced = plat::PathExists(aside) && plat::PathExists(target);
   if (plat::PathExists(aside) && !plat::PathExists(target)) {
     // Cut short between the two renames.
-    const bool forward = plat::PathExists(staged) && RenameFile(staged, target);
-    if (!forward && !RenameFile(aside, target)) {
+    replaced = plat::PathExists(staged) && RenameFile(staged, target);
+    if (!replaced && !RenameFile(aside, target)) {
       SetLastError("ERROR (RecoverFolderSwap): Could not put %s back", target);
       return 0;
     }
   }
+  // A journal of target cut short is older than the replacement, which
+  // recovers journals before it begins: with the new copy in, its changes
+  // are void; with the old one back, they are the old copy's to finish.
+  if (replaced && !DropFolderJournal(target)) return 0;
   if (plat::PathExists(aside) && !ADeleteDir(aside)) return 0;
   if (plat::PathExists(staged) && !ADeleteDir(staged)) return 0;
   return 1;
@@ -129,8 +133,8 @@ int RecoverFolderSwaps(const char* parent) {
   if (!parent || !plat::ListDir(parent, entries)) return 1;  // nothing there to recover
   int ok = 1;
   for (const plat::DirEntry& e : entries) {
-    std::string stem = StemOf(e.name, kAsideSuffix);
-    if (stem.empty()) stem = StemOf(e.name, kStagedSuffix);
+    std::string stem = StemOfFolderEntry(e.name, kAsideSuffix);
+    if (stem.empty()) stem = StemOfFolderEntry(e.name, kStagedSuffix);
     if (stem.empty()) continue;
     char target[kPathSize];
     if (!JoinFolderPath(target, sizeof target, parent, stem.c_str()) || !RecoverFolderSwap(target)) ok = 0;

@@ -9,12 +9,19 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace orvel {
 
 // "<target>.new.tmp" and "<target>.old.tmp" into out; 0 when they do not fit.
 int MakeStagedFolderPath(char* out, std::size_t size, const char* target);
 int MakeAsideFolderPath(char* out, std::size_t size, const char* target);
+
+// The folder that an entry of its parent named "<folder><suffix>" (a staged
+// or set-aside copy, a journal's staging folder) belongs to: the part before
+// suffix, ignoring case as folder lookups do. Empty when that is no plain
+// folder name, so no such entry ever leads to the parent itself or out of it.
+std::string StemOfFolderEntry(const std::string& name, const char* suffix);
 
 // Replaces target (which may be missing) with a new folder that fill fills,
 // given the new folder's path. 0 when fill or a step failed; target is then

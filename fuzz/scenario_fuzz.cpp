@@ -15,7 +15,10 @@
 // host's command line to run it by hand. A run fails when the host reports
 // a sanitizer error (exit 86), dies of a signal, passes the virtual time
 // limit (exit 3: it waits for ever) or outlives the wall-clock limit (it
-// loops without waiting). Runs work in a private folder in memory (or in
+// loops without waiting). A run that passes the time limit while its
+// scripts keep running into the engine's bound on nesting (scripts that
+// pass turns inside turns) is the scenario's runaway, not a fault: it is
+// counted apart. Runs work in a private folder in memory (or in
 // --work DIR); a failed run's folder is copied to DIR/seed-SEED (DIR:
 // scenario-findings). The shapes of
 // known faults still open are left out of the scenarios (--shapes lists
@@ -190,6 +193,11 @@ struct Running {
 };
 
 pid_t Start(const Config& c, const fs::path& dir, const Scenario& s) {
+  // The host's command line goes with the run's files, so a kept run can be
+  // played by hand (under a debugger, say) without the fuzzer.
+  std::string command;
+  for (const std::string& a : HostArgs(c, dir, s)) command += (command.empty() ? "" : " ") + a;
+  WriteText(dir / "command.txt", command + "\n");
   const std::string err = (dir / "stderr.txt").string();
   const std::string out = (dir / "stdout.txt").string();
   std::FILE* e = std::fopen(err.c_str(), "wb");
@@ -201,7 +209,18 @@ pid_t Start(const Config& c, const fs::path& dir, const Scenario& s) {
   return pid;
 }
 
-// Why a finished run failed, or "" when it did not.
+constexpr const char* kNestingRefused = "ERROR (RunScript): Too many script engine instances nested";
+constexpr int kRunawayNestings = 100;
+constexpr const char* kRunaway = "runaway";
+
+int Count(const std::string& text, const char* what) {
+  int n = 0;
+  for (std::string::size_type at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Why a finished run failed, "" when it did not, kRunaway for a run that
+// its own scripts' nesting kept from ending in time.
 std::string Verdict(int status, bool killed, const fs::path& dir) {
   if (killed) return "no end within the wall-clock limit (a loop that never waits)";
   const std::string err = orvel::test::ReadFile((dir / "stderr.txt").string());
@@ -210,7 +229,14 @@ std::string Verdict(int status, bool killed, const fs::path& dir) {
   if (code == kSanitizerExit || err.find("Sanitizer") != std::string::npos ||
       err.find("runtime error") != std::string::npos)
     return "sanitizer report";
-  if (code == kTimeLimitExit) return "passed the virtual time limit (a wait that never ends)";
+  if (code == kTimeLimitExit) {
+    // Scripts that pass turns inside turns, nested until the engine's own
+    // bound on nesting refuses them, run long but end: the scenario's
+    // runaway, counted apart.
+    if (Count(orvel::test::ReadFile((dir / "transcript.txt").string()), kNestingRefused) >= kRunawayNestings)
+      return kRunaway;
+    return "passed the virtual time limit (a wait that never ends)";
+  }
   if (code != 0 && code != 1) return "host exit code " + std::to_string(code);
   return "";
 }
@@ -255,6 +281,7 @@ struct Tally {
   std::vector<std::uint64_t> failed;
   std::map<std::string, std::vector<std::uint64_t>> bySignature;
   std::map<std::string, std::uint64_t> reached;  // --reach: runs that ran each slot's script
+  std::vector<std::uint64_t> runaways;           // stopped in time, their scripts nested to the bound
 };
 
 // The slots a run's transcript shows the marks of (--reach).
@@ -274,7 +301,8 @@ void Finish(const Config& c, const fs::path& findings, Running& r, int status, b
   if (c.options.mark) CountReached(r.dir, tally);
   const std::string why = Verdict(status, killed, r.dir);
   std::error_code error;
-  if (why.empty()) {
+  if (why == kRunaway) tally.runaways.push_back(r.seed);
+  if (why.empty() || why == kRunaway) {
     fs::remove_all(r.dir, error);
     return;
   }
@@ -315,12 +343,13 @@ int Replay(const Generator& gen, const Config& c, const fs::path& findings) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   const std::string why = Verdict(status, killed, dir);
+  const bool failed = !why.empty() && why != kRunaway;
   std::printf("seed %llu: %s\n", static_cast<unsigned long long>(c.first), why.empty() ? "no failure" : why.c_str());
-  if (!why.empty()) PrintReport(dir);
+  if (failed) PrintReport(dir);
   std::printf("scenario, keys, transcript and report in %s\nrun it by hand:", dir.string().c_str());
   for (const std::string& a : HostArgs(c, dir, s)) std::printf(" %s", a.c_str());
   std::printf("\n");
-  return why.empty() ? 0 : 1;
+  return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -401,6 +430,13 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(c.first), static_cast<unsigned long long>(next - 1), took,
               tally.failed.size());
   std::printf("\n");
+  if (!tally.runaways.empty()) {
+    std::printf("  %zu runaway (scripts nested to the engine's bound until the time limit, no fault); seeds",
+                tally.runaways.size());
+    for (std::size_t i = 0; i < tally.runaways.size() && i < 12; ++i)
+      std::printf(" %llu", static_cast<unsigned long long>(tally.runaways[i]));
+    std::printf(tally.runaways.size() > 12 ? " ...\n" : "\n");
+  }
   if (c.options.mark && tally.runs) {
     std::printf("slots reached (runs that ran the slot's script):\n");
     for (const auto& [file, runs] : tally.reached)

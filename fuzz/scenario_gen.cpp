@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -61,6 +62,7 @@ constexpr Slot kSlots[] = {
     {"script-rest.dat", 1, SlotKind::kOther},   {"script-win.dat", 1, SlotKind::kOther},
 };
 constexpr int kScriptNumbers = 30;
+constexpr int kWitch = 4;  // the creature definition with a power
 
 const MapFacts& MapOf(int id) {
   for (const MapFacts& m : kMaps)
@@ -146,6 +148,11 @@ bool RunsMore(const std::string& name) {
   return kRunners.count(name) > 0;
 }
 
+// Commands that run world turns in the player's place.
+bool PassesTurns(const std::string& name) {
+  return name == "Pass" || name == "Move" || name == "Effect" || name == "DoEffectSelectedTarget";
+}
+
 // --- argument values ------------------------------------------------------------
 
 struct Context {
@@ -156,6 +163,7 @@ struct Context {
   int lineIndex = 0;     // the line being written
   bool backward = false; // jumps may go back
   const Generator::Command* command = nullptr;
+  SlotKind slot = SlotKind::kOther;
 };
 
 std::string Pick(Rng& rng, std::initializer_list<const char*> from) {
@@ -283,10 +291,25 @@ std::string Placeholder(Context& c, const std::string& name) {
     if (Avoids(c, "waittime-long")) return std::to_string(rng.Below(1500));
     return rng.Chance(70) ? std::to_string(rng.Below(1500)) : Number(rng);
   }
+  if (name == "turns" && command == "Pass") {
+    // Each turn may run scripts that pass turns again: more than one or two
+    // multiplies a run by itself at every level of nesting.
+    const std::uint32_t r = rng.Below(100);
+    if (r < 60) return "1";
+    if (r < 75) return "2";
+    if (r < 97) return Pick(rng, {"0", "32", "-1", "x", "65537"});
+    return "31";
+  }
   if (name == "turns" || (name == "count" && command == "WaitTurns"))
     return rng.Chance(70) ? std::to_string(rng.Below(6)) : Number(rng);
   if (name == "amount" && Avoids(c, "amount-huge") && (command == "Heal" || command == "GiveSP"))
     return std::to_string(rng.Below(50));
+  // The witch's power and hit scripts run for every witch: one that calls
+  // up witches doubles them each turn (the scenario's runaway).
+  if (name == "def" && c.slot == SlotKind::kPower && (command == "CreateAlly" || command == "MakeMapObj")) {
+    const std::string id = Id(rng);
+    return id == std::to_string(kWitch) ? "1" : id;
+  }
   if (name == "id" || name == "id1" || name == "id2" || name == "def" || name == "trigger" || name == "spell" ||
       name == "store" || name == "table" || name == "tile" || name == "frame" || name == "sound" ||
       name == "effect" || name == "item" || name == "creature" || name == "group" || name == "npc" ||
@@ -500,18 +523,29 @@ struct ScriptWriter {
     // Options told only in the description come after the rest.
     if (!c.command->vocabulary.options.empty() && c.rng.Chance(25)) AppendOptions(c, args, 1, 2);
     if (c.rng.Chance(8)) Malform(c.rng, args);
+    // A malformed wait is still no longer than a known fault allows.
+    if (c.command->name == "WaitTime" && Avoids(c, "waittime-long") && !args.empty()) {
+      const long long ms = std::atoll(args[0].c_str());
+      if (ms < 0 || ms > 1500) args[0] = "1000";
+    }
     return args;
   }
 
   std::string Script(Rng& rng, const Slot& slot, const Options& options) const {
     const int lines = static_cast<int>(rng.Chance(90) ? 1 + rng.Below(8) : 1 + rng.Below(24));
     std::vector<const Generator::Command*> commands;
-    bool runsMore = false;
+    bool runsMore = false, passesTurns = false;
     for (int i = 0; i < lines; ++i) {
-      commands.push_back(&Choose(rng, slot.kind));
-      if (RunsMore(commands.back()->name)) runsMore = true;
+      const Generator::Command* command = &Choose(rng, slot.kind);
+      // One command a script that runs world turns: most slots run inside a
+      // world turn themselves, and two would double the turns at every
+      // level of nesting (the author's runaway, not the engine's).
+      while (PassesTurns(command->name) && passesTurns) command = &Choose(rng, slot.kind);
+      passesTurns = passesTurns || PassesTurns(command->name);
+      commands.push_back(command);
+      if (RunsMore(command->name)) runsMore = true;
     }
-    Context c{rng, options, MapOf(slot.map), {}, 0, !runsMore && rng.Chance(30), nullptr};
+    Context c{rng, options, MapOf(slot.map), {}, 0, !runsMore && rng.Chance(30), nullptr, slot.kind};
     for (int i = 0; i < lines; ++i) {
       int id = 10 * (i + 1);
       if (i > 0 && rng.Chance(5)) id = c.ids.back();  // ids may repeat
@@ -543,7 +577,7 @@ struct ScriptWriter {
 
   // A line as the script console takes it: no id.
   std::string ConsoleLine(Rng& rng, const Options& options) const {
-    Context c{rng, options, kMaps[0], {10, 20}, 0, false, &Choose(rng, SlotKind::kOther)};
+    Context c{rng, options, kMaps[0], {10, 20}, 0, false, &Choose(rng, SlotKind::kOther), SlotKind::kOther};
     return JoinLine(c.command->name, Arguments(c));
   }
 };

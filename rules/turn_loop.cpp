@@ -147,7 +147,11 @@ int CGame::ProcessNPCs(int start) {
   // in a nested run stops the turn as one begun by a creature here does.
   const std::uint32_t serial = mapSerial;
   const auto left = [&] { return BattleBeganSince(serial) ? 1 : 2; };
-  for (int i = start; creatures && i <= creatures->GetCount(); ++i) {
+  // The pass is over the creatures there when it began: one made during it
+  // (a summoner's power calling up its own kind) first acts on the next
+  // turn, so a turn always ends.
+  const int last = creatures ? creatures->GetCount() : 0;
+  for (int i = start; creatures && i <= last && i <= creatures->GetCount(); ++i) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i - 1));
     if (!c || c->hidden || c->dying) continue;
     const HeldObject kept = Hold(c);

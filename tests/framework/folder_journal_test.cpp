@@ -150,12 +150,145 @@ TEST(FolderJournal, RecoveryLeavesTheOldOrTheNewFilesFromEveryStateAKillLeaves) 
     EXPECT_EQ(ReadTree("save/slot"), c.expected) << c.state;
     EXPECT_FALSE(dir.Exists("save/slot.journal.tmp")) << c.state;
   }
-  // A list that is not whole is never acted on.
+}
+
+// The running game's slot and the folders beside it, as a kill leaves them
+// while a folder replacement (loading or writing a named save) is under way:
+// each folder ends up one whole copy.
+TEST(FolderJournal, RecoveryBesideAFolderReplacementLeavesOneWholeCopyOfEach) {
+  const std::string kList = "ORVEL FOLDER JOURNAL V1\nW pc.dat\nEND\n";
+  const std::string kReplace = "ORVEL FOLDER JOURNAL V1\nREPLACE\nW version.dat\nW pc.dat\nEND\n";
+  const Tree kNamed = {{"pc.dat", "named pc"}, {"map1.dat", "named map"}};
+  auto in = [](const std::string& folder, const Tree& tree) {
+    Tree out;
+    for (const auto& [name, bytes] : tree) out[folder + "/" + name] = bytes;
+    return out;
+  };
+  auto plus = [](Tree a, const Tree& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+  };
+  const Tree kCommitted = in("slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", kList}});
+  Tree kOldWithNewPC = kOld;
+  kOldWithNewPC["pc.dat"] = "new pc";
+  struct Case {
+    const char* state;
+    Tree save, expected;
+  } cases[] = {
+      {"a committed slot change beside a named save swapped half-way",
+       plus(plus(in("slot", kOld), kCommitted), plus(in("alpha.old.tmp", kOld), in("alpha.new.tmp", kNamed))),
+       plus(in("slot", kOldWithNewPC), in("alpha", kNamed))},
+      {"an uncommitted slot change beside a named save being copied",
+       plus(plus(in("slot", kOld), in("slot.journal.tmp", {{"pc.dat", "new pc"}})),
+            plus(in("alpha", kNamed), in("alpha.new.tmp", {{"pc.dat", "half"}}))),
+       plus(in("slot", kOld), in("alpha", kNamed))},
+      {"a named save swapped into the slot half-way, beside a slot change committed before",
+       plus(kCommitted, plus(in("slot.old.tmp", kOld), in("slot.new.tmp", kNamed))), in("slot", kNamed)},
+      {"a named save swapped into the slot, the old copy not yet deleted, beside a slot change committed before",
+       plus(kCommitted, plus(in("slot", kNamed), in("slot.old.tmp", kOld))), in("slot", kNamed)},
+      {"a swap into the slot rolled back, beside a slot change committed before",
+       plus(kCommitted, in("slot.old.tmp", kOld)), in("slot", kOldWithNewPC)},
+      {"a new slot committed where there was none",
+       in("slot.journal.tmp", {{"version.dat", "v"}, {"pc.dat", "new pc"}, {"%commit", kReplace}}),
+       in("slot", {{"version.dat", "v"}, {"pc.dat", "new pc"}})},
+      {"a new slot replacing the old one half-way",
+       plus(in("slot", {{"version.dat", "v"}, {"map1.dat", "old map"}}),
+            in("slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", kReplace}})),
+       in("slot", {{"version.dat", "v"}, {"pc.dat", "new pc"}})},
+      {"a new slot not yet committed where there was none", in("slot.journal.tmp", {{"pc.dat", "new pc"}}), {}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteTree("save", c.save);
+    EXPECT_EQ(RecoverFolders("save"), 1) << c.state;
+    EXPECT_EQ(ReadTree("save"), c.expected) << c.state;
+  }
+}
+
+// A list of changes that is not what a commit writes is never acted on: the
+// slot stays as it was, and nothing outside it is touched.
+TEST(FolderJournal, ADamagedListIsRefusedAndChangesNothing) {
+  const std::string kTag = "ORVEL FOLDER JOURNAL V1\n";
+  const struct {
+    const char* damage;
+    std::string list;
+  } cases[] = {
+      {"cut before its end", kTag + "W pc.dat\n"},
+      {"cut inside a line", kTag + "W pc.dat\nW ma"},
+      {"no tag line", "W pc.dat\nEND\n"},
+      {"garbage", "\x7f\x01\xfe\xff garbage\n\nEND\n"},
+      {"an unknown line", kTag + "W pc.dat\nX map1.dat\nEND\n"},
+      {"an empty name", kTag + "W pc.dat\nD \nEND\n"},
+      {"the name ..", kTag + "W pc.dat\nD ..\nEND\n"},
+      {"a name that leads out", kTag + "W pc.dat\nD ..\\outside.dat\nW ../outside.dat\nEND\n"},
+      {"an absolute name", kTag + "W pc.dat\nD /outside.dat\nEND\n"},
+      {"a drive", kTag + "W pc.dat\nD C:outside.dat\nEND\n"},
+      {"the list's own name", kTag + "W pc.dat\nW %commit\nEND\n"},
+      {"a name too long for the folder", kTag + "W pc.dat\nW " + std::string(600, 'a') + "\nEND\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("outside.dat", "outside");
+    WriteTree("save/slot", kOld);
+    const Tree stage = {{"pc.dat", "new pc"}, {"%commit", c.list}};
+    WriteTree("save/slot.journal.tmp", stage);
+    EXPECT_EQ(RecoverFolders("save"), 0) << c.damage;
+    EXPECT_EQ(ReadTree("save/slot"), kOld) << c.damage;
+    EXPECT_EQ(ReadTree("save/slot.journal.tmp"), stage) << c.damage;
+    EXPECT_EQ(dir.Read("outside.dat"), "outside") << c.damage;
+    // Nor does a save begin on it.
+    CFolderJournal journal;
+    EXPECT_EQ(journal.Begin("save\\slot"), 0) << c.damage;
+  }
+}
+
+// A commit lists at most 16384 changes, and the recovery reads no longer list.
+TEST(FolderJournal, TheListOfChangesIsBounded) {
   TempDir dir;
   WriteTree("save/slot", kOld);
-  WriteTree("save/slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", "ORVEL FOLDER JOURNAL V1\nW pc.dat\n"}});
-  EXPECT_EQ(RecoverFolderJournal("save\\slot"), 0);
+  {
+    CFolderJournal journal;
+    ASSERT_EQ(journal.Begin("save\\slot"), 1);
+    for (int i = 1; i <= 16385; ++i) ASSERT_EQ(RemoveJournaledFile(("save\\slot\\x" + std::to_string(i)).c_str()), 1);
+    ASSERT_EQ(RemoveJournaledFile("save\\slot\\pc.dat"), 1);
+    EXPECT_EQ(journal.Commit(), 0);
+  }
   EXPECT_EQ(ReadTree("save/slot"), kOld);
+  EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+  for (const int n : {16383, 16384, 16385}) {
+    std::string list = "ORVEL FOLDER JOURNAL V1\nD pc.dat\n";
+    for (int i = 1; i < n; ++i) list += "D x" + std::to_string(i) + "\n";
+    WriteTree("save/slot", kOld);
+    WriteTree("save/slot.journal.tmp", {{"%commit", list + "END\n"}});
+    EXPECT_EQ(RecoverFolders("save"), n <= 16384 ? 1 : 0) << n;
+    EXPECT_EQ(ReadTree("save/slot").count("pc.dat"), n <= 16384 ? 0u : 1u) << n;
+  }
+}
+
+// Only a staging folder of a folder of the parent is a journal: names that
+// lead to the parent itself or out of it, and a staging "folder" that is a
+// link, are never acted on.
+TEST(FolderJournal, RecoveryActsOnlyOnStagingFoldersOfItsOwn) {
+  const std::string kReplace = "ORVEL FOLDER JOURNAL V1\nREPLACE\nEND\n";
+  TempDir dir;
+  dir.Write("outside.dat", "outside");
+  WriteTree("save/slot", kOld);
+  WriteTree("save/..journal.tmp", {{"%commit", kReplace}});
+  WriteTree("save/...journal.tmp", {{"%commit", kReplace}});
+  WriteTree("elsewhere", {{"pc.dat", "elsewhere pc"}, {"%commit", "ORVEL FOLDER JOURNAL V1\nW pc.dat\nEND\n"}});
+  fs::create_directory_symlink("../elsewhere", "save/slot.journal.tmp");
+  EXPECT_EQ(RecoverFolders("save"), 1);
+  EXPECT_EQ(ReadTree("save/slot"), kOld);
+  EXPECT_EQ(dir.Read("outside.dat"), "outside");
+  EXPECT_EQ(ReadTree("elsewhere").size(), 2u);
+  EXPECT_FALSE(fs::exists(fs::symlink_status("save/slot.journal.tmp")));
+  // A save then stages in a folder of its own.
+  CFolderJournal journal;
+  ASSERT_EQ(journal.Begin("save\\slot"), 1);
+  ASSERT_TRUE(Write("save\\slot\\pc.dat", "new pc"));
+  ASSERT_EQ(journal.Commit(), 1);
+  EXPECT_EQ(ReadTree("save/slot").at("pc.dat"), "new pc");
+  EXPECT_EQ(ReadTree("elsewhere").at("pc.dat"), "elsewhere pc");
 }
 
 TEST(FolderJournal, AKillOrAFailureAtAnyStepLeavesTheOldOrTheNewFiles) {
