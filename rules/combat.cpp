@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -62,7 +63,8 @@ bool RollAttack(CGame& game, CCreature* a, CCreature* d, bool aPC, bool dPC, int
   bool hit = false;
   bool critical = false;
   if (*roll == 100) {
-    *damage = 2 * (ad.dmgCount * ad.dmgSides + ad.dmgBonus);
+    // Dice a script set to their largest still make an int, not a wrap.
+    *damage = SaturateCast<int>(2 * (std::int64_t{ad.dmgCount} * ad.dmgSides + ad.dmgBonus));
     hit = critical = true;
   } else if (*roll == 1) {
     critical = true;

@@ -15,7 +15,6 @@
 #include "rules/turn_rules.h"
 #include "world/creature.h"
 #include "world/def_records.h"
-#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/inventory.h"
 #include "world/item.h"
@@ -452,6 +451,10 @@ int CGame::SleepPC(CPower* power) {
 
 int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user) {
   if (!power || power->ContentKind() != CPower::Content::kScript) return 1;
+  // Not again inside the turns its own run passes.
+  auto& running = game.powerScriptsRunning;
+  if (std::find(running.begin(), running.end(), power) != running.end()) return 1;
+  running.push_back(power);
   CPowerContext context;
   context.refs[CPowerContext::kTarget] = target;
   context.refs[CPowerContext::kUser] = user;
@@ -459,14 +462,14 @@ int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* use
   game.RunScript(power->Script(), kScriptPower);
   // The context ends with the run: the register must not keep it.
   game.scriptObject.Forget(&context);
+  // Compared only: the power may have gone with its definition.
+  running.erase(std::find(running.begin(), running.end(), power));
   return 1;
 }
 
 // --- Terrain -------------------------------------------------------------------
 
 int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
-  // The turns its own script passes do not apply it again.
-  if (terrainEffectRunning) return 1;
   CGEffect* effect = GetEffect(effectId);
   if (!effect) {
     PrintLine("ERROR (DoTerrainEffect): No effect defined");
@@ -500,7 +503,6 @@ int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
       ClearTerrainRate();
   }
   points.repeatPoints = SaturateCast<std::uint8_t>(points.repeatPoints + terrainTimer[2]);
-  FlagGuard running(terrainEffectRunning);
   return DoPower(power, creature);
 }
 

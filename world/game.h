@@ -848,9 +848,11 @@ class CGame {
   std::uint8_t poisonRate[2] = {0, 1};
   std::uint8_t poisonTimerState[3] = {0, 1, 0};
   std::uint8_t terrainEffectState = 0;
-  // Set while a terrain effect's power is applied (a script of it may pass
-  // world turns, whose position checks would apply it again, without end).
-  std::uint8_t terrainEffectRunning = 0;
+  // The powers whose scripts are running, innermost last: such a script may
+  // pass world turns in which its own power comes round again (the thorns
+  // underfoot, the hit of the attacker it serves), and each run would pass
+  // turns of its own, up to the script limit and without end.
+  std::vector<const CPower*> powerScriptsRunning;
   TerrainEffectPoints terrainEffectPoints;
   std::uint8_t terrainTimer[3] = {0, 0, 0};
   std::uint8_t triggerRecheck = 0;

@@ -126,6 +126,18 @@ TEST(Attack, ACriticalHitDoublesTheMostTheDiceCanGive) {
   EXPECT_TRUE(Printed(w.Printed(), "Damage: 26  HP: 74%"));
 }
 
+// The largest dice a script can give: the doubled most they make is held
+// at the int range and kills, where it wrapped to a heal.
+TEST(Attack, ACriticalHitOfTheLargestDiceKills) {
+  Arena w;
+  CCreatureDef& me = *w.game.pc->creatureDef;
+  me.dmgCount = me.dmgSides = me.dmgBonus = 65535;
+  SeedForRoll(100);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  EXPECT_TRUE(Printed(w.Printed(), "Orc KILLED!"));
+  EXPECT_EQ(w.OrcAt(), nullptr);
+}
+
 TEST(Attack, AKillRemovesTheCreatureAndCountsForTheWin) {
   Arena w;
   w.OrcAt()->hp = 3;

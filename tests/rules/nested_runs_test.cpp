@@ -28,13 +28,15 @@ constexpr std::uint16_t kCoffer = 8;  // a container opened as treasure
 // script removes the creature the script is about.
 // A trap's power whose script takes the item at the player's feet away.
 const char kEffects[] =
-    "LIST: 6\n"
+    "LIST: 8\n"
     "DEF: 1 POWER\nPOWER: DAMAGE \"Blast\"\nDAMAGE: 0 0 50\n"
     "DEF: 2 POWER\nPOWER: POISON \"Venom\"\nDAMAGE: 0 0 50\n"
     "DEF: 3 POWER\nPOWER: SLEEP \"Slumber\"\nSAVE: 250\n"
     "DEF: 4 POWER\nPOWER: SCRIPT \"Unmake\"\nPSCRIPT: 8\n"
     "DEF: 5 POWER\nPOWER: SCRIPT \"Crumble\"\nPSCRIPT: 10\n"
-    "DEF: 6 POWER\nPOWER: SCRIPT \"Thorns\"\nPSCRIPT: 12\n";
+    "DEF: 6 POWER\nPOWER: SCRIPT \"Thorns\"\nPSCRIPT: 12\n"
+    "DEF: 7 POWER\nPOWER: SCRIPT \"Summon\"\nPSCRIPT: 13\nCHANCE: 100\n"
+    "DEF: 8 POWER\nPOWER: SCRIPT \"Curse\"\nPSCRIPT: 14\n";
 
 // The orc stands east of the player (1, 1) and its kill script removes it,
 // as the authors' guide shows; an ally may stand south of the orc.
@@ -43,6 +45,10 @@ struct KillWorld : ThingsWorld {
   explicit KillWorld(const char* objects = "CLIST: 3\nC: 1 2 2 1\nEND\n") : ThingsWorld(objects) {
     dir.Write("DATA1/effects.dat", kEffects);
     dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 RemoveMapObj Creature 0\n");
+    // A hound called up beside the player, hostile.
+    dir.Write("DATA1/script13.dat", "SCRIPT: 1\n1 MakeMapObj Creature 3 1 2 -ENEMY\n");
+    // A curse that lets time pass.
+    dir.Write("DATA1/script14.dat", "SCRIPT: 2\n1 Message \"Cursed!\"\n2 Pass 2\n");
     // Thorns whose power lets time pass.
     dir.Write("DATA1/script12.dat", "SCRIPT: 2\n1 Message \"Thorns!\"\n2 Pass 2\n");
     dir.Write("DATA1/script10.dat", "SCRIPT: 2\n1 Message \"It crumbles!\"\n2 RemoveMapObj Item 1 -DELETE\n");
@@ -293,6 +299,45 @@ TEST_F(NestedRuns, ATerrainEffectIsNotAppliedAgainInItsOwnTurns) {
   // The next turn's check applies them again.
   EXPECT_EQ(w.game.CheckBMapTriggers(w.game.PCCreature()), 1);
   EXPECT_EQ(w.Printed(), Lines{"Thorns!"});
+}
+
+// An orc whose hits carry a curse that lets time pass: in those turns it
+// hits again, and the curse it carries is not laid again while it runs.
+TEST_F(NestedRuns, APowerScriptDoesNotRunAgainInItsOwnTurns) {
+  KillWorld w;
+  w.Orc().arEffect = 8;
+  w.Orc().dmgBonus = 1;
+  w.Slot(1)->aiMode = kAIAttack;
+  w.game.npcAIOn = 1;
+  w.game.mapJustEntered = 0;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.NPCTurn(w.Slot(1)), 2);
+  const Lines lines = w.Printed();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Cursed!"), 1) << ::testing::PrintToString(lines);
+  EXPECT_GE(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("Orc ATTACKS--HIT!!!", 0) == 0; }),
+            2)
+      << ::testing::PrintToString(lines);
+  EXPECT_TRUE(w.game.powerScriptsRunning.empty());
+}
+
+// A creature whose power calls up another: the newcomer, in a slot the
+// creature list did not have when the pass began, acts from the next turn
+// on (else creatures that call up creatures kept one pass going without
+// end).
+TEST_F(NestedRuns, ACreatureMadeDuringThePassActsFromTheNextTurn) {
+  KillWorld w("CLIST: 1\nC: 1 2 2 1\nEND\n");
+  w.Orc().ePower = 7;
+  w.Slot(1)->aiMode = kAIAttack;
+  w.game.npcAIOn = 1;
+  w.game.mapJustEntered = 0;
+  EXPECT_EQ(w.game.ProcessNPCs(1), 2);
+  const CCreature* hound = w.game.GetCreatureAt(1, 2, 0);
+  ASSERT_NE(hound, nullptr);
+  EXPECT_EQ(hound->listId, 2);
+  EXPECT_EQ(w.game.pc->creature->hp, 10);
+  const Lines lines = w.Printed();
+  EXPECT_FALSE(Printed(lines, "Hound ATTACKS--HIT!!!")) << ::testing::PrintToString(lines);
 }
 
 // An attacker's blow puts the player to sleep for many turns, in which the
