@@ -3,6 +3,16 @@
 // with SAVE: writes the game into the slot and the next map is read from
 // it. Beside it, the anchor: one copy of that whole slot, which is what a
 // save would cost that made the slot anew for every change.
+//
+// Read the CPU column. A save waits for the disk: every file it writes is
+// synced before its rename, and the staging folder and the slot once each,
+// so that a power cut too leaves the old save or the new one. That waiting
+// is most of a change's wall time ("Time"), and it moves with the disk and
+// with whatever else writes to it. The CPU time is the engine's work and
+// the system's for its file calls, the syncs' share of which is small. The
+// anchor's copy waits for nothing, so its CPU time is the one to set beside
+// the change's (a copy as durable as the save would also wait once for each
+// of the slot's files).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -10,8 +10,10 @@
 #include "framework/vp_list.h"
 #include "graphics/m_display.h"
 #include "graphics/tile_map.h"
+#include "platform/platform.h"
 #include "tests/graphics/map_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
 #include "world/keyword_tables.h"
@@ -275,6 +277,36 @@ TEST(MapLoad, MapIsWrittenIntoItsGroupBuffer) {
   EXPECT_EQ(saved.rfind("QUILLBARROW977 DATA V1\n", 0), 0u) << saved;
   EXPECT_NE(saved.find("CLIST: "), std::string::npos) << saved;
   EXPECT_NE(saved.find("C: 1 2 3 1;"), std::string::npos) << saved;
+}
+
+// A buffer file is written in one pass: a write that fails at any step
+// leaves the file the map had before, whole, never a part of the new one.
+TEST(MapLoad, AFailedWriteIntoTheGroupBufferLeavesTheFileBeforeWhole) {
+  LoadWorld w;
+  ASSERT_EQ(w.game.LoadMap(1), 1);
+  ASSERT_TRUE(CreateBufferDir(2));
+  ASSERT_EQ(w.game.SaveMapToGroupBuffer(2), 1);
+  const std::string before = w.dir.Read("save/Buffer2/map1.dat");
+  auto* orc = static_cast<CCreature*>(w.game.creatures->Get(1));
+  ASSERT_NE(orc, nullptr);
+  orc->hp = 3;
+  TakeCapturedLines();
+  for (long step = 0;; ++step) {
+    plat::SetFileFault(step, false);
+    const int saved = w.game.SaveMapToGroupBuffer(2);
+    const bool failed = plat::SetFileFault(-1, false);
+    const std::string now = w.dir.Read("save/Buffer2/map1.dat");
+    if (!failed) {
+      EXPECT_EQ(saved, 1);
+      EXPECT_NE(now, before);
+      EXPECT_NE(now.find("C: 1 2 3 1; 3 "), std::string::npos) << now;
+      break;
+    }
+    EXPECT_EQ(saved, 0) << "step " << step;
+    EXPECT_EQ(now, before) << "step " << step;
+    ASSERT_LT(step, 20);
+  }
+  TakeCapturedLines();
 }
 
 TEST(MapLoad, LeavingWithoutGameDataIsNothing) {
