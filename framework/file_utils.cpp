@@ -2,21 +2,40 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "framework/dir_iterator.h"
 #include "framework/dir_ops.h"
+#include "framework/folder_journal.h"
 #include "platform/platform.h"
 
 namespace orvel {
 
+namespace {
+
+bool ReadsOnly(const char* mode) { return mode && !std::strpbrk(mode, "wa+"); }
+
+}  // namespace
+
 std::FILE* FOpenChecked(const char* path, const char* mode) {
   if (!path || !*path) return nullptr;
+  // A file that a journal changed is read as the journal leaves it.
+  std::string journaled;
+  if (ReadsOnly(mode) && JournaledReadPath(path, journaled)) {
+    if (journaled.empty()) return nullptr;
+    path = journaled.c_str();
+  }
   // A folder is no file, here as on the systems the data sets come from.
   if (plat::IsDirectory(path)) return nullptr;
   return plat::OpenFile(path, mode);
 }
 
-int FileExists(const char* path) { return path && plat::PathExists(path) ? 1 : 0; }
+int FileExists(const char* path) {
+  if (!path) return 0;
+  std::string journaled;
+  if (JournaledReadPath(path, journaled)) path = journaled.c_str();
+  return *path && plat::PathExists(path) ? 1 : 0;
+}
 
 int GetFileLength(long* length, const char* path) {
   std::FILE* f = FOpenChecked(path, "rb");

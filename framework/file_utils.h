@@ -9,9 +9,11 @@
 namespace orvel {
 
 // Every file of the engine is opened here; a null or empty path gives null.
-// Text-mode reads see CRLF as LF. Paths are in their Windows form.
+// Text-mode reads see CRLF as LF. Paths are in their Windows form. A read
+// of a file that an open or kept folder journal changed finds it as the
+// journal leaves it.
 std::FILE* FOpenChecked(const char* path, const char* mode);
-// 1 when a file or folder of that name exists.
+// 1 when a file or folder of that name exists (as a journal leaves it).
 int FileExists(const char* path);
 // The size in bytes; 0 when the file cannot be opened.
 int GetFileLength(long* length, const char* path);

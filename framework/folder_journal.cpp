@@ -41,6 +41,7 @@ struct OpenJournal {
   std::string folder, key, stage;
   Changes changes;
   bool failed = false;
+  bool kept = false;  // no journal holds it open: the next one takes it up
 };
 
 std::unique_ptr<OpenJournal> gOpen;
@@ -163,7 +164,7 @@ int Apply(const std::string& folder, const std::string& stage, const Changes& c)
   }
   for (const std::string& n : c.removed) {
     if (!Join(to, folder, n)) return 0;
-    if (FileExists(to) && !RemoveFile(to)) {
+    if (plat::PathExists(to) && !RemoveFile(to)) {
       SetLastError("ERROR (CFolderJournal): Could not delete %s", to);
       return 0;
     }
@@ -171,7 +172,7 @@ int Apply(const std::string& folder, const std::string& stage, const Changes& c)
   for (const std::string& n : c.written) {
     if (!Join(from, stage, n) || !Join(to, folder, n)) return 0;
     // Gone from the staging folder: moved by an earlier run.
-    if (FileExists(from) && !RenameFile(from, to)) {
+    if (plat::PathExists(from) && !RenameFile(from, to)) {
       SetLastError("ERROR (CFolderJournal): Could not rename %s to %s", from, to);
       return 0;
     }
@@ -209,9 +210,19 @@ int CFolderJournal::Begin(const char* folder, bool replace) {
       SetLastError("ERROR (CFolderJournal): A journal of %s is open", gOpen->folder.c_str());
       return 0;
     }
-    gOpen->changes.replace = gOpen->changes.replace || replace;
-    open_ = joined_ = true;
-    return 1;
+    if (gOpen->kept && replace) {
+      // A folder made anew holds nothing of what was kept for the old one.
+      if (!DropKeptJournal(folder)) return 0;
+    } else if (gOpen->kept) {
+      gOpen->kept = false;
+      open_ = tookUp_ = true;
+      joined_ = false;
+      return 1;
+    } else {
+      gOpen->changes.replace = gOpen->changes.replace || replace;
+      open_ = joined_ = true;
+      return 1;
+    }
   }
   if (!RecoverFolderSwap(folder) || !RecoverFolderJournal(folder)) return 0;
   auto j = std::make_unique<OpenJournal>();
@@ -225,7 +236,7 @@ int CFolderJournal::Begin(const char* folder, bool replace) {
   }
   gOpen = std::move(j);
   open_ = true;
-  joined_ = false;
+  joined_ = tookUp_ = false;
   return 1;
 }
 
@@ -236,21 +247,36 @@ int CFolderJournal::Commit() {
     joined_ = false;
     return 1;
   }
+  if (!gOpen) return 0;
+  if (gOpen->failed) {
+    SetLastError("ERROR (CFolderJournal): A change of %s failed", gOpen->folder.c_str());
+    Release();
+    return 0;
+  }
+  if (!WriteList(*gOpen)) {
+    Release();
+    return 0;
+  }
+  tookUp_ = false;
   std::unique_ptr<OpenJournal> j = std::move(gOpen);
-  if (!j) return 0;
-  if (j->failed) {
-    SetLastError("ERROR (CFolderJournal): A change of %s failed", j->folder.c_str());
-    ADeleteDir(j->stage.c_str());
-    return 0;
-  }
-  if (!WriteList(*j)) {
-    ADeleteDir(j->stage.c_str());
-    return 0;
-  }
   // The list, and the staged files beside it, are on the disk before any
   // of them is moved into the folder.
   plat::SyncFolder(j->stage.c_str());
   return Apply(j->folder, j->stage, j->changes);
+}
+
+int CFolderJournal::Keep() {
+  if (!open_) return 0;
+  open_ = false;
+  if (joined_) {
+    joined_ = false;
+    return 1;
+  }
+  tookUp_ = false;
+  if (!gOpen) return 0;
+  gOpen->kept = true;
+  gOpen->failed = false;
+  return 1;
 }
 
 void CFolderJournal::Abandon() {
@@ -261,9 +287,24 @@ void CFolderJournal::Abandon() {
     if (gOpen) gOpen->failed = true;
     return;
   }
+  Release();
+}
+
+void CFolderJournal::Release() {
+  const bool keep = tookUp_;
+  tookUp_ = false;
+  if (!gOpen) return;
+  // Changes kept before this journal began are the running game's, and a
+  // failed write of its own must not lose them; each file staged since is
+  // whole.
+  if (keep) {
+    gOpen->kept = true;
+    gOpen->failed = false;
+    return;
+  }
   std::unique_ptr<OpenJournal> j = std::move(gOpen);
   // A staging folder that stays behind goes at the next recovery.
-  if (j) ADeleteDir(j->stage.c_str());
+  ADeleteDir(j->stage.c_str());
 }
 
 bool StagedFilePath(const char* path, std::string& staged) {
@@ -283,6 +324,20 @@ void NoteStagedWrite(const char* path) {
   if (name.empty()) return;
   Unlist(gOpen->changes.removed, name);
   if (!Listed(gOpen->changes.written, name)) gOpen->changes.written.push_back(name);
+}
+
+bool JournaledReadPath(const char* path, std::string& read) {
+  const std::string name = CoveredName(path);
+  if (name.empty()) return false;
+  read.clear();
+  // The staged copy goes by the name it was written under.
+  for (const std::string& written : gOpen->changes.written) {
+    if (strcasecmp(written.c_str(), name.c_str()) != 0) continue;
+    char joined[kPathSize];
+    if (Join(joined, gOpen->stage, written)) read = joined;
+    return true;
+  }
+  return Listed(gOpen->changes.removed, name) || gOpen->changes.replace;
 }
 
 int RemoveJournaledFile(const char* path) {
@@ -327,6 +382,12 @@ int RecoverFolderJournal(const char* folder) {
     return 0;
   }
   return Apply(folder, stage, changes);
+}
+
+int DropKeptJournal(const char* folder) {
+  if (!gOpen || !gOpen->kept || !folder || Key(folder) != gOpen->key) return 1;
+  std::unique_ptr<OpenJournal> j = std::move(gOpen);
+  return DropStage(j->stage, "DropKeptJournal");
 }
 
 int DropFolderJournal(const char* folder) {

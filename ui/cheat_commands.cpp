@@ -409,8 +409,9 @@ int CheatResetGame(CGame& game) {
 int CheatReloadMap(CGame& game) {
   const int x = game.pcX, y = game.pcY;
   const std::uint16_t mapId = game.CurrentMapId();
-  // The map's saved files go together, so a kill never leaves half of them.
-  WriteSlotAtOnce(game.dataSet, [&] {
+  // The map's saved files go together, with the next save: until then the
+  // slot stays the last save whole.
+  KeepSlotWrites(game.dataSet, [&] {
     char path[kPathSize];
     MakeMapSavePath(path, sizeof path, game.dataSet, mapId);
     RemoveJournaledFile(path);

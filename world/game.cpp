@@ -25,6 +25,7 @@
 #include "world/pc.h"
 #include "shell/plug_in_manager.h"
 #include "world/q_map.h"
+#include "world/save_paths.h"
 #include "world/vehicle.h"
 
 namespace orvel {
@@ -33,6 +34,8 @@ namespace orvel {
 CGame::CGame() = default;
 
 CGame::~CGame() {
+  // What was kept for a save that never came is no part of the slot.
+  DropKeptSlotWrites(dataSet);
   pc.reset();
   {
     // The current map's layers go the way a buffered map's do.

@@ -1,5 +1,5 @@
 // Memory-buffered and group-buffered maps: keeping a left map whole in
-// memory, taking it back, writing buffered maps into the save slot, and the
+// memory, taking it back, writing buffered maps for the save slot, and the
 // group switch that drops both stores when the player enters another group.
 #include <new>
 #include <utility>
@@ -85,8 +85,9 @@ void CGame::EvictRingSlot() {
     newerSaved = other && other != oldest && other->mapGameData && other->mapGameData->save &&
                  TriggerListOf(other->mapGameData.get()) == list;
   }
-  // The ring is full: the oldest map goes to the save slot, not to nothing.
-  if (!WriteSlotAtOnce(dataSet, [&] { return SaveBufferedMap(*oldest, !newerSaved) != 0; }))
+  // The ring is full: the oldest map's state is kept for the next save, not
+  // dropped; the slot itself stays the last save.
+  if (!KeepSlotWrites(dataSet, [&] { return SaveBufferedMap(*oldest, !newerSaved) != 0; }))
     PrintLineF("ERROR: Failed to save buffered map %d", oldest->tileMap ? oldest->tileMap->mapId : 0);
   mapBuffers->RemoveAt(slot);
   delete oldest;
@@ -163,8 +164,8 @@ int CGame::SwitchGroupBuffer() {
   if (groupBufferId != 0) {
     DbgLog("Deleting group buffer %d", groupBufferId);
     // The maps of the old group that were left without a save keep their
-    // state in the save slot.
-    if (!WriteSlotAtOnce(dataSet, [this] { return SaveBufferedMaps() != 0; })) PrintLine("ERROR: Failed to save game");
+    // state for the next save, which takes it into the slot with the player.
+    if (!KeepSlotWrites(dataSet, [this] { return SaveBufferedMaps() != 0; })) PrintLine("ERROR: Failed to save game");
     FreeMapBuffers(mapBuffers.get());
     if (groupBufferOpen) {
       DeleteBufferDir(groupBufferId);

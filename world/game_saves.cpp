@@ -75,6 +75,8 @@ int CGame::PrepNewGame() {
 }
 
 int CGame::LoadCurrentGame() {
+  // The game is read as the last save left it.
+  DropKeptSlotWrites(dataSet);
   LoadGameDat();
   if (!CreatePC()) return 0;
   itemSecurityPending = 0;
@@ -99,6 +101,7 @@ int CGame::LoadCurrentGame() {
 
 int CGame::LoadNamedGame(const char* saveFolder) {
   if (!saveFolder) return 0;
+  DropKeptSlotWrites(dataSet);
   RecoverSaveFolders();
   char slot[kSavePathSize], aside[kSavePathSize + 16];
   MakeSaveDirPath(slot, sizeof slot, dataSet);

@@ -75,7 +75,11 @@ int RecoverSaveFolders() {
   return 0;
 }
 
-int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace) {
+namespace {
+
+enum class SlotEnd { kCommit, kKeep };
+
+int ChangeSlot(int n, const std::function<bool()>& writes, bool replace, SlotEnd end) {
   char slot[kSavePathSize];
   MakeSaveDirPath(slot, sizeof slot, n);
   CFolderJournal journal;
@@ -83,10 +87,31 @@ int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace) {
     PrintLine(gLastError);
     return 0;
   }
-  if (!writes()) return 0;  // the journal is dropped with what it staged
+  const bool written = writes();
+  // Kept changes belong to the running game: what was written whole stays.
+  if (end == SlotEnd::kKeep) return journal.Keep() && written;
+  // A failed save drops what it staged (changes kept before stay kept).
+  if (!written) return 0;
   if (journal.Commit()) return 1;
   PrintLine(gLastError);
   return 0;
+}
+
+}  // namespace
+
+int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace) {
+  return ChangeSlot(n, writes, replace, SlotEnd::kCommit);
+}
+
+int KeepSlotWrites(int n, const std::function<bool()>& writes) {
+  return ChangeSlot(n, writes, false, SlotEnd::kKeep);
+}
+
+void DropKeptSlotWrites(int n) {
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, n);
+  // A staging folder that could not go now goes at the next recovery.
+  DropKeptJournal(slot);
 }
 
 bool IsValidSaveName(const char* name) {

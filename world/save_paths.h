@@ -41,6 +41,15 @@ int RecoverSaveFolders();
 // change of the slot it joins that one. 0 when writes failed (the slot is
 // then as it was) or the slot could not take the changes (with its line).
 int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace = false);
+// Changes the slot of data set n for the running game only: what writes
+// makes and removes is read in place of the slot's files, and reaches the
+// slot with the next WriteSlotAtOnce, in its one commit. Until then the slot
+// stays the last save whole; a kill, a load or a new game drops the kept
+// changes (DropKeptSlotWrites). 0 when writes failed (what it wrote whole
+// stays kept) or the change could not begin (with its line).
+int KeepSlotWrites(int n, const std::function<bool()>& writes);
+// Drops what KeepSlotWrites kept for the slot of data set n.
+void DropKeptSlotWrites(int n);
 
 // One plain folder name directly under "save" that is not one of the
 // engine's own folders (the slots, the buffers, the ".tmp" folders of a

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/file_utils.h"
 #include "framework/folder_journal.h"
 #include "framework/safe_file_writer.h"
 #include "platform/platform.h"
@@ -98,6 +99,91 @@ TEST(FolderJournal, DroppedChangesLeaveTheFolderAsItWas) {
   Tree expected = kOld;
   expected["pc.dat"] = "back";
   EXPECT_EQ(ReadTree("save/slot"), expected);
+}
+
+TEST(FolderJournal, KeptChangesAreReadInPlaceAndGoInWithTheNextCommit) {
+  TempDir dir;
+  Tree old = kOld;
+  old["save.dat"] = "old save";
+  auto keepChangeToNew = [] {
+    CFolderJournal journal;
+    return journal.Begin("save\\slot") && ChangeToNew() && journal.Keep();
+  };
+  auto readsNew = [] {
+    EXPECT_EQ(test::ReadAsEngine("save\\slot\\pc.dat"), "new pc");
+    EXPECT_EQ(test::ReadAsEngine("save/Slot/MAP2.dat"), "new map 2");
+    EXPECT_EQ(test::ReadAsEngine("save\\slot\\qmstack1.dat"), "-");
+    EXPECT_EQ(FileExists("save\\slot\\qmstack1.dat"), 0);
+    EXPECT_EQ(FileExists("save\\slot\\map2.dat"), 1);
+    EXPECT_EQ(test::ReadAsEngine("save\\slot\\save.dat"), "old save");
+  };
+  // The next journal on the folder: its own write and the kept changes go
+  // in together.
+  auto savesWithThem = [] {
+    Tree expected = kNew;
+    expected["save.dat"] = "saved";
+    CFolderJournal next;
+    ASSERT_EQ(next.Begin("save\\slot"), 1);
+    EXPECT_TRUE(Write("save\\slot\\save.dat", "saved"));
+    ASSERT_EQ(next.Commit(), 1);
+    EXPECT_EQ(ReadTree("save/slot"), expected);
+  };
+  {
+    // Kept: the folder stays as it was, its readers see the changes; the
+    // next journal takes them into the folder with its own.
+    WriteTree("save/slot", old);
+    ASSERT_TRUE(keepChangeToNew());
+    EXPECT_EQ(ReadTree("save/slot"), old);
+    readsNew();
+    savesWithThem();
+    EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+  }
+  {
+    // A journal that took them up and failed keeps them; the next commit
+    // still brings them in.
+    WriteTree("save/slot", old);
+    ASSERT_TRUE(keepChangeToNew());
+    {
+      CFolderJournal failed;
+      ASSERT_EQ(failed.Begin("save\\slot"), 1);
+      CFolderJournal inner;
+      ASSERT_EQ(inner.Begin("save\\slot"), 1);
+      inner.Abandon();
+      EXPECT_EQ(failed.Commit(), 0);
+    }
+    EXPECT_EQ(ReadTree("save/slot"), old);
+    readsNew();
+    savesWithThem();
+  }
+  {
+    // Dropped, or replaced by a folder made anew: never in the folder.
+    WriteTree("save/slot", old);
+    ASSERT_TRUE(keepChangeToNew());
+    EXPECT_EQ(DropKeptJournal("SAVE\\SLOT"), 1);
+    EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+    EXPECT_EQ(test::ReadAsEngine("save\\slot\\pc.dat"), "old pc");
+    EXPECT_EQ(ReadTree("save/slot"), old);
+    ASSERT_TRUE(keepChangeToNew());
+    CFolderJournal anew;
+    ASSERT_EQ(anew.Begin("save\\slot", true), 1);
+    EXPECT_EQ(test::ReadAsEngine("save\\slot\\pc.dat"), "-");
+    EXPECT_TRUE(Write("save\\slot\\pc.dat", "newest pc"));
+    ASSERT_EQ(anew.Commit(), 1);
+    EXPECT_EQ(ReadTree("save/slot"), (Tree{{"pc.dat", "newest pc"}}));
+  }
+  {
+    // A run killed with changes kept leaves their staging folder, which
+    // the next start's recovery drops.
+    WriteTree("save/slot", old);
+    ASSERT_TRUE(keepChangeToNew());
+    const Tree stage = ReadTree("save/slot.journal.tmp");
+    ASSERT_FALSE(stage.empty());
+    ASSERT_EQ(DropKeptJournal("save\\slot"), 1);
+    WriteTree("save/slot.journal.tmp", stage);
+    EXPECT_EQ(RecoverFolders("save"), 1);
+    EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+    EXPECT_EQ(ReadTree("save/slot"), old);
+  }
 }
 
 TEST(FolderJournal, AReplacingJournalLeavesOnlyItsOwnFiles) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/file_utils.h"
+
 namespace orvel::test {
 
 namespace fs = std::filesystem;
@@ -29,6 +31,16 @@ void WriteTree(const std::string& folder, const FileTree& tree) {
     fs::create_directories((fs::path(folder) / name).parent_path());
     std::ofstream(fs::path(folder) / name, std::ios::binary) << bytes;
   }
+}
+
+std::string ReadAsEngine(const char* path) {
+  std::FILE* f = FOpenChecked(path, "rb");
+  if (!f) return "-";
+  std::string text;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) text.append(block, n);
+  std::fclose(f);
+  return text;
 }
 
 }  // namespace orvel::test

@@ -11,6 +11,9 @@ using FileTree = std::map<std::string, std::string>;
 
 // Every file below folder; a missing folder gives an empty tree.
 FileTree ReadTree(const std::string& folder);
+// The bytes of a file as the engine's readers find it (FOpenChecked: a copy
+// that a folder journal changed first); "-" when it cannot be opened.
+std::string ReadAsEngine(const char* path);
 // Makes folder hold exactly the tree (an empty tree: an empty folder).
 void WriteTree(const std::string& folder, const FileTree& tree);
 

@@ -1,6 +1,7 @@
 // The running game's slot under a kill: each way play writes the slot (a map
 // change that saves, Q with saving, AutoSave, the End Menu's save, a new
-// game) is cut short after every changing file operation in turn (every
+// game, and a save after a group switch or the memory ring wrote a map left
+// unsaved) is cut short after every changing file operation in turn (every
 // folder made, file opened for writing, write, rename and removal). After
 // the next start's recovery the slot must hold the old save or the new one,
 // byte for byte, and each of those must load with the player's coins
@@ -9,11 +10,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "framework/vp_list.h"
+#include "framework/vpi_list.h"
 #include "platform/platform.h"
 #include "shell/game_ui_control.h"
 #include "tests/support/file_tree.h"
@@ -36,15 +39,38 @@ constexpr const char* kSlot = "save/Default1";
 constexpr const char* kNamed = "save/alpha";
 constexpr std::uint16_t kCoin = 1;
 
+void Press(CGameUI& ui, std::uint32_t key) { ui.OHHandler(plat::kMsgKeyDown, key); }
+
+void PressAll(CGameUI& ui, const std::vector<std::uint32_t>& keys) {
+  for (std::uint32_t key : keys) Press(ui, key);
+}
+
+// The play before the action, from the slot of a new game of slot_kill: east
+// onto the trigger that lays a floor tile, over the edge to map 2 and back
+// (both changes save, and map 2 stays in memory), back to the start, where
+// the coins are taken: the change that the action saves.
+const std::vector<std::uint32_t> kPlay = {plat::kVkRight, plat::kVkRight, plat::kVkRight, plat::kVkLeft,
+                                          plat::kVkLeft,  plat::kVkLeft,  'G'};
+const std::vector<std::string> kPlayAnswers = {"Y", "Y", "text:1", "Enter"};
+
+// In pending_maps the hall's coins are taken; the hall is then left unsaved
+// through its cellar door into the cellar (map 2), which is left for
+// another group's field (map 3) or, with a ring of one map, for the tower
+// (map 4), pushing the hall out of memory.
+const std::vector<std::uint32_t> kTakeHallCoins = {'G'};
+const std::vector<std::uint32_t> kIntoCellar = {plat::kVkRight, 'E'};
+
 struct Action {
   const char* name;
   std::vector<std::string> answers;  // what the action's questions are answered
   std::function<void(CGameUI&)> run;
+  const char* data = "slot_kill";
+  std::vector<std::uint32_t> play = kPlay;
+  std::vector<std::string> playAnswers = kPlayAnswers;
+  int coins = 50;  // in the pack and on map 1 together
 };
 
 void PrintTo(const Action& action, std::ostream* out) { *out << action.name; }
-
-void Press(CGameUI& ui, std::uint32_t key) { ui.OHHandler(plat::kMsgKeyDown, key); }
 
 const Action kActions[] = {
     {"MapChange", {"Y"}, [](CGameUI& ui) {
@@ -65,15 +91,23 @@ const Action kActions[] = {
        ui.CheckEndMenu();
        ui.MainMenuHandler(plat::kMsgKeyDown, '1');
      }},
+    // The group switch keeps the hall for the save that follows.
+    {"GroupSwitchThenSave", {"Y", "N"},
+     [](CGameUI& ui) {
+       PressAll(ui, kIntoCellar);
+       PressAll(ui, {plat::kVkRight, 'E', 'Q'});
+     },
+     "pending_maps", kTakeHallCoins, {}, 15},
+    // So does the ring of one map that the tower's arrival pushes it out of.
+    {"RingEvictionThenSave", {"Y", "N"},
+     [](CGameUI& ui) {
+       ui.game->mapBuffers = std::make_unique<CVPIList>();
+       ui.game->mapBuffers->Init(1, 0);
+       PressAll(ui, kIntoCellar);
+       PressAll(ui, {plat::kVkDown, 'E', 'Q'});
+     },
+     "pending_maps", kTakeHallCoins, {}, 15},
 };
-
-// The play before the action, from the slot of a new game: east onto the
-// trigger that lays a floor tile, over the edge to map 2 and back (both
-// changes save, and map 2 stays in memory), back to the start, where the
-// coins are taken: the change that the action saves.
-const std::uint32_t kPlay[] = {plat::kVkRight, plat::kVkRight, plat::kVkRight, plat::kVkLeft,
-                               plat::kVkLeft,  plat::kVkLeft,  'G'};
-const std::vector<std::string> kPlayAnswers = {"Y", "Y", "text:1", "Enter"};
 
 int Coins(const CVPList* list) {
   int n = 0;
@@ -91,7 +125,7 @@ class SlotKillTest : public test::UIFixture, public ::testing::WithParamInterfac
 
   void SetUp() override {
     test::UIFixture::SetUp();
-    fs::copy(std::string(ORVEL_TEST_DATA) + "/slot_kill/DATA1", "DATA1", fs::copy_options::recursive);
+    fs::copy(std::string(ORVEL_TEST_DATA) + "/" + GetParam().data + "/DATA1", "DATA1", fs::copy_options::recursive);
     // The slot of a new game.
     Start();
     ui->MainMenuHandler(plat::kMsgKeyDown, '1');
@@ -106,12 +140,12 @@ class SlotKillTest : public test::UIFixture, public ::testing::WithParamInterfac
   Outcome Run(const Action& action, long kill) {
     fs::remove_all("save");
     WriteTree(kSlot, newGame_);
-    std::vector<std::string> keys = kPlayAnswers;
+    std::vector<std::string> keys = action.playAnswers;
     keys.insert(keys.end(), action.answers.begin(), action.answers.end());
     Outcome out;
     CGameUI& g = Start(keys);
     g.MainMenuHandler(plat::kMsgKeyDown, '3');
-    for (std::uint32_t key : kPlay) Press(g, key);
+    PressAll(g, action.play);
     out.before = ReadTree(kSlot);
     if (kill >= 0) plat::SetFileFault(kill, true);
     action.run(g);
@@ -181,8 +215,8 @@ TEST_P(SlotKillTest, AKillAtAnyStepLeavesTheOldSaveOrTheNew) {
   EXPECT_GE(newer, 1);
   EXPECT_GT(kill, 5);
   // Each of the two loads, and the coins are nowhere twice.
-  EXPECT_EQ(LoadedCoins(before), 50);
-  EXPECT_EQ(LoadedCoins(after), 50);
+  EXPECT_EQ(LoadedCoins(before), action.coins);
+  EXPECT_EQ(LoadedCoins(after), action.coins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, SlotKillTest, ::testing::ValuesIn(kActions),

@@ -10,6 +10,7 @@
 #include "graphics/m_display.h"
 #include "graphics/tile_map.h"
 #include "tests/graphics/map_fixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -174,11 +175,15 @@ TEST(MapBuffer, AFullRingWritesTheOldestMapOut) {
   ASSERT_EQ(w.Go(2, true), 1);
   ASSERT_EQ(w.Go(3, true), 1);
   ASSERT_EQ(w.Go(4, true), 1);
-  // Map 1 gave its slot to map 3, and its state to the save slot.
+  // Map 1 gave its slot to map 3; its state is kept for the next save, which
+  // takes it into the save slot.
   EXPECT_FALSE(w.Buffered(1));
   EXPECT_TRUE(w.Buffered(2) && w.Buffered(3));
-  EXPECT_NE(w.dir.Read("save/Default1/map1.dat").find("C: 1 2 3 1;"), std::string::npos);
+  EXPECT_FALSE(w.dir.Exists("save/Default1/map1.dat"));
+  EXPECT_NE(test::ReadAsEngine("save\\Default1\\map1.dat").find("C: 1 2 3 1;"), std::string::npos);
   EXPECT_FALSE(w.dir.Exists("save/Default1/map2.dat"));
+  ASSERT_EQ(w.game.SaveGame(), 1);
+  EXPECT_NE(w.dir.Read("save/Default1/map1.dat").find("C: 1 2 3 1;"), std::string::npos);
 }
 
 TEST(MapBuffer, AnotherGroupDropsTheBuffersAndKeepsTheirState) {
@@ -274,8 +279,8 @@ TEST(MapBuffer, TheCurrentMapsTriggerStateWinsOverABufferedCopy) {
     done(w.game, 2, true);
     ASSERT_EQ(w.Go(3, false), 1);
     EXPECT_FALSE(w.Buffered(1));
-    EXPECT_NE(w.dir.Read("save/Default1/map1.dat").find("C: 1 2 3 1;"), std::string::npos);
-    EXPECT_EQ(w.dir.Read("save/Default1/trigsave5.dat"), state(0, 1));
+    EXPECT_NE(test::ReadAsEngine("save\\Default1\\map1.dat").find("C: 1 2 3 1;"), std::string::npos);
+    EXPECT_EQ(test::ReadAsEngine("save\\Default1\\trigsave5.dat"), state(0, 1));
   }
 }
 
