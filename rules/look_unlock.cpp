@@ -237,7 +237,6 @@ int CGame::UnlockAt(int x, int y) {
         delete door;
         return 0;
       }
-      scriptObject.Forget(door);
       delete door;
       needRedraw = 1;
       DoTurn();

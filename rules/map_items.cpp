@@ -284,7 +284,6 @@ int CGame::CheckContainerSecurity(CItem* container) {
       ++position;
       continue;
     }
-    scriptObject.Forget(item);
     delete item;
   }
   container->itemFlags &= static_cast<std::uint8_t>(~CItem::kSecCheck);

@@ -427,7 +427,6 @@ int CGame::QMapCollisionMoveEffect(int x, int y) {
         return 0;
       }
       vehicles->Set(top->id, nullptr);
-      scriptObject.Forget(vehicle);
       RemoveTopCellObject(x, y);
       delete vehicle;
       return 0;

@@ -265,7 +265,6 @@ int GetItemAt(CGame& game, CScriptEngine& engine, int x, int y, CQMapEntry* top)
   if (!game.items || game.items->GetByIndex(item->listId - 1) != item || !game.items->Set(item->listId, nullptr))
     return ScriptFail(engine, "SCRIPT ERROR (Get): Could not remove item object from list for %s", name);
   const int unlinked = game.RemoveCellNode(x, y, top);
-  game.scriptObject.Forget(item);
   delete item;
   if (!unlinked) return ScriptFail(engine, "SCRIPT ERROR (Get): Could not remove item object from map for %s", name);
   game.needRedraw = 1;
@@ -489,7 +488,6 @@ int CmdSellSelectedCargo(CGame& game, CScriptEngine& engine, const CScriptLine& 
     if (removed != entry) {
       PrintLineF("SCRIPT ERROR (SellSelectedCargo): Could not remove item %d", game.scriptValueA);
     } else {
-      game.scriptObject.Forget(removed);
       delete removed;
     }
   }

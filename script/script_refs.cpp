@@ -24,7 +24,8 @@ Handle gHandles[kHandleCount];
 std::uint32_t gLastSerial = 0;
 
 bool IsSlotObject(const CGame& game, const ScriptRef& ref) {
-  return ref.object && game.scriptObject.GetKind() == ref.kind && game.scriptObject.GetObject() == ref.object;
+  return ref.object && game.scriptObject.GetKind() == ref.kind && game.scriptObject.GetObject() == ref.object &&
+         game.scriptObject.GetObjectSerial() == ref.serial;
 }
 
 }  // namespace
@@ -34,6 +35,7 @@ ScriptRef ScriptRef::OfCreature(CCreature* creature) {
   if (creature) {
     ref.kind = Kind::kCreature;
     ref.object = creature;
+    ref.serial = creature->serial.Value();
     ref.creature = {creature->listId, creature->serial.Value(), 0};
   }
   return ref;
@@ -44,6 +46,7 @@ ScriptRef ScriptRefOfSlot(const CGame& game) {
   ScriptRef ref;
   ref.kind = game.scriptObject.GetKind();
   ref.object = game.scriptObject.GetObject();
+  ref.serial = game.scriptObject.GetObjectSerial();
   if (!ref.object) ref.kind = Kind::kNone;
   return ref;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "world/map_object.h"
 #include "world/script_object_slot.h"
@@ -18,6 +19,10 @@ struct CPowerContext;
 struct ScriptRef {
   ScriptObjectSlot::Kind kind = ScriptObjectSlot::Kind::kNone;
   void* object = nullptr;
+  // A map object's serial (0 for other kinds): the slot's object is the one
+  // referred to only while it is the same object, not one made later at its
+  // address.
+  std::uint32_t serial = 0;
   // A creature is found again by its slot and serial (its address may
   // already hold another).
   HeldObject creature;

@@ -147,7 +147,6 @@ int CGame::Fire() {
       // The last unit is unlinked from the cargo, and no one else holds it.
       const bool last = unit->count == 1;
       if (vehicle->cargo->DecDelItemNC(unit, position, vehicle->def && vehicle->def->cargoCap != 0) && last) {
-        scriptObject.Forget(unit);
         delete unit;
       }
     }

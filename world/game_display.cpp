@@ -236,7 +236,6 @@ int CGame::RemoveMapObject(int kind, int id, int destroy) {
   if (destroy) {
     (*list)->Set(id, nullptr);
     if (scriptCreature == object) scriptCreature = nullptr;
-    scriptObject.Forget(object);
     switch (kind) {
       case kObjCreature: delete static_cast<CCreature*>(object); break;
       case kObjVehicle: delete static_cast<CVehicle*>(object); break;

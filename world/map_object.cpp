@@ -12,6 +12,7 @@
 #include "world/item.h"
 #include "world/keyword_tables.h"
 #include "world/location.h"
+#include "world/script_object_slot.h"
 #include "world/treasure_ex_table.h"
 #include "world/vehicle.h"
 
@@ -31,6 +32,8 @@ bool Bind(Object& object, std::uint16_t id, Def* definition) {
 }
 
 }  // namespace
+
+CMapObject::~CMapObject() { ScriptObjectSlot::ForgetDestroyedObject(this); }
 
 std::uint32_t ObjectSerial::Next() {
   // One thread makes every map object; 0 stands for none, so a wrap skips it.

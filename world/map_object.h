@@ -28,6 +28,13 @@ class ObjectSerial {
 
 class CMapObject {
  public:
+  CMapObject() = default;
+  CMapObject(const CMapObject&) = default;
+  CMapObject& operator=(const CMapObject&) = default;
+  // A script register that still names the object is emptied, wherever
+  // the object is freed.
+  ~CMapObject();
+
   std::uint16_t listId = 0;  // slot in the owning list
   std::uint8_t hidden = 0;   // 1: kept in the list but not placed
   std::int16_t x = -1;

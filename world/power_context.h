@@ -1,7 +1,7 @@
 // CPowerContext: what a power's script receives as its target object, a
 // reference array of the power's target and its user (either may be none).
 // It lives for the script run only; a creature removed during the run is
-// cleared from it (ScriptObjectSlot::Forget).
+// cleared from it when it is freed (ScriptObjectSlot::ForgetDestroyedObject).
 #pragma once
 
 namespace orvel {

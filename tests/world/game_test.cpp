@@ -2,6 +2,7 @@
 // register and teardown (run under the sanitizers by CI).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "framework/text_display.h"
@@ -17,6 +18,8 @@
 #include "tests/support/temp_dir.h"
 #include "world/creature.h"
 #include "world/game.h"
+#include "world/item.h"
+#include "world/vehicle.h"
 #include "shell/plug_in_manager.h"
 #include "world/power_context.h"
 
@@ -118,15 +121,17 @@ TEST(Game, AttachOperations) {
 TEST(Game, ScriptObjectReadersAcceptOnlyTheirOwnKind) {
   static int freed = 0;
   freed = 0;
+  CItem item;
+  CVehicle vehicle;
   ScriptObjectSlot slot;
-  int item = 0, vehicle = 0, line = 0, subject = 0, context = 0;
-  slot.SetItem(reinterpret_cast<CItem*>(&item));
-  EXPECT_EQ(slot.GetItem(), reinterpret_cast<CItem*>(&item));
+  int line = 0, subject = 0, context = 0;
+  slot.SetItem(&item);
+  EXPECT_EQ(slot.GetItem(), &item);
   EXPECT_EQ(slot.GetCargoVehicle(), nullptr);
   EXPECT_EQ(slot.GetCircleIterator(), nullptr);
-  slot.SetCargoVehicle(reinterpret_cast<CVehicle*>(&vehicle));
+  slot.SetCargoVehicle(&vehicle);
   EXPECT_EQ(slot.GetItem(), nullptr);
-  EXPECT_EQ(slot.GetCargoVehicle(), reinterpret_cast<CVehicle*>(&vehicle));
+  EXPECT_EQ(slot.GetCargoVehicle(), &vehicle);
   slot.SetPowerContext(reinterpret_cast<CPowerContext*>(&context));
   EXPECT_EQ(slot.GetKind(), ScriptObjectSlot::Kind::kPowerContext);
   slot.SetMenuLine(reinterpret_cast<CScriptLine*>(&line));
@@ -151,7 +156,7 @@ TEST(Game, ScriptObjectReadersAcceptOnlyTheirOwnKind) {
   EXPECT_EQ(slot.GetCircleIterator(), nullptr);
   EXPECT_NE(slot.GetLineIterator(), nullptr);
   EXPECT_FALSE(slot.Forget(slot.GetLineIterator()));
-  slot.SetItem(reinterpret_cast<CItem*>(&item));
+  slot.SetItem(&item);
   EXPECT_EQ(freed, 2);
   // A removed item is forgotten, not freed; another object leaves it alone.
   EXPECT_FALSE(slot.Forget(&vehicle));
@@ -161,6 +166,78 @@ TEST(Game, ScriptObjectReadersAcceptOnlyTheirOwnKind) {
   slot.Clear();
   EXPECT_EQ(freed, 3);
   slot.SetCircleIterator(reinterpret_cast<CCircleIterator*>(new int(4)), freeInt);
+}
+
+// A map object freed anywhere, by whatever rule, leaves every register that
+// names it (as an item, a cargo vehicle, a creature, one read back from a
+// reference, or a power context's creature), and only those.
+TEST(Game, AFreedMapObjectLeavesEveryRegisterThatNamesIt) {
+  using Kind = ScriptObjectSlot::Kind;
+  struct Case {
+    const char* name;
+    std::function<void(ScriptObjectSlot&, CMapObject*&)> hold;  // makes the object, the slot holds it
+    std::function<void(CMapObject*)> free;
+  };
+  const Case cases[] = {
+      {"an item",
+       [](ScriptObjectSlot& s, CMapObject*& o) {
+         auto* item = new CItem;
+         o = item;
+         s.SetItem(item);
+       },
+       [](CMapObject* o) { delete static_cast<CItem*>(o); }},
+      {"a cargo vehicle",
+       [](ScriptObjectSlot& s, CMapObject*& o) {
+         auto* vehicle = new CVehicle;
+         o = vehicle;
+         s.SetCargoVehicle(vehicle);
+       },
+       [](CMapObject* o) { delete static_cast<CVehicle*>(o); }},
+      {"a creature",
+       [](ScriptObjectSlot& s, CMapObject*& o) {
+         auto* creature = new CCreature;
+         o = creature;
+         s.SetCreature(creature);
+       },
+       [](CMapObject* o) { delete static_cast<CCreature*>(o); }},
+      {"an item read back from a reference",
+       [](ScriptObjectSlot& s, CMapObject*& o) {
+         auto* item = new CItem;
+         o = item;
+         EXPECT_TRUE(s.SetBorrowed(Kind::kItem, item));
+       },
+       [](CMapObject* o) { delete static_cast<CItem*>(o); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptObjectSlot holder, other, context;
+    CItem stays;
+    CCreature target;
+    CPowerContext power;
+    other.SetItem(&stays);
+    CMapObject* object = nullptr;
+    c.hold(holder, object);
+    EXPECT_EQ(holder.GetObjectSerial(), object->serial.Value());
+    power.refs[CPowerContext::kTarget] = &target;
+    power.refs[CPowerContext::kUser] = static_cast<CCreature*>(holder.GetCreature());
+    context.SetPowerContext(&power);
+    c.free(object);
+    EXPECT_TRUE(holder.IsEmpty());
+    EXPECT_EQ(holder.GetObjectSerial(), 0u);
+    EXPECT_EQ(other.GetItem(), &stays);
+    EXPECT_EQ(context.GetPowerContext(), &power);
+    EXPECT_EQ(power.Get(CPowerContext::kTarget), &target);
+    EXPECT_EQ(power.Get(CPowerContext::kUser), nullptr);
+  }
+  // A power context's creature freed: the context stays, the creature goes.
+  ScriptObjectSlot slot;
+  CPowerContext power;
+  auto* user = new CCreature;
+  power.refs[CPowerContext::kUser] = user;
+  slot.SetPowerContext(&power);
+  delete user;
+  EXPECT_EQ(slot.GetPowerContext(), &power);
+  EXPECT_EQ(power.Get(CPowerContext::kUser), nullptr);
 }
 
 // A creature removed while a power's script runs leaves the power context
