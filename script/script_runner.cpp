@@ -191,10 +191,20 @@ int CGame::SetTurnScript(std::uint16_t scriptId) {
       return 0;
     }
   }
-  FreeScript(turnScript.release());
+  ReleaseTurnScript();
   turnScript.reset(script);
   turnScriptEngine->SetScript(script);
   return 1;
+}
+
+void CGame::ReleaseTurnScript() {
+  CVPIList* old = turnScript.release();
+  if (!old) return;
+  if (turnScriptRunning) {
+    retiredTurnScripts.push_back(old);
+  } else {
+    FreeScript(old);
+  }
 }
 
 int CGame::RunTurnScript() {
@@ -204,6 +214,13 @@ int CGame::RunTurnScript() {
   // the map's edge) does not let the lines after it run before it ends.
   if (turnScriptRunning) return 1;
   FlagGuard running(turnScriptRunning);
+  struct FreeRetired {
+    std::vector<CVPIList*>& retired;
+    ~FreeRetired() {
+      for (CVPIList* script : retired) FreeScript(script);
+      retired.clear();
+    }
+  } freeRetired{retiredTurnScripts};
   const std::uint32_t serial = mapSerial;
   engine->ResetSteps();
   while (!engine->IsDone() && !IsQuitting()) {

@@ -120,6 +120,8 @@ int CGameUI::StartGame() {
     PrintLine("ERROR: Failed to start game");
     return 0;
   }
+  // A game its first scripts ended goes straight to the End Menu.
+  CheckEndMenu();
   return 1;
 }
 

@@ -853,6 +853,10 @@ class CGame {
   // underfoot, the hit of the attacker it serves), and each run would pass
   // turns of its own, up to the script limit and without end.
   std::vector<const CPower*> powerScriptsRunning;
+  // The same for the step-on triggers of creatures and places (their
+  // objects' serials): the player stands on the cell in every turn that
+  // their run passes.
+  std::vector<std::uint32_t> stepOnTriggersRunning;
   TerrainEffectPoints terrainEffectPoints;
   std::uint8_t terrainTimer[3] = {0, 0, 0};
   std::uint8_t triggerRecheck = 0;
@@ -869,6 +873,10 @@ class CGame {
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id
   std::unique_ptr<CScriptEngine> turnScriptEngine;
   std::uint8_t turnScriptRunning = 0;
+  // Turn scripts replaced while one of their lines ran (a line whose win
+  // script, teleport or load changed the map): that line is still read, so
+  // they go when the run returns.
+  std::vector<CVPIList*> retiredTurnScripts;
   std::uint8_t lastScriptResult = 0;
   std::uint8_t scriptType = 0;
   CCreature* scriptCreature = nullptr;
@@ -968,10 +976,12 @@ class CGame {
   int GroupBufferMap();
   void SwapMapState(CMapBuffer& record);
   // Writes a buffered map (without its trigger state when withTriggers is
-  // false), or every one from the oldest to the newest, into the save slot.
+  // false), or every one from the oldest to the newest, into the change of
+  // the save slot under way: a save's, or one kept for the next save.
   int SaveBufferedMap(CMapBuffer& record, bool withTriggers = true);
   int SaveBufferedMaps();
-  // Frees the slot the next record goes to, writing its map out first.
+  // Frees the slot the next record goes to, keeping its map's state for the
+  // next save first.
   void EvictRingSlot();
 
   // Map loading, switching and set-up (world/game_map_load.cpp).
@@ -1150,6 +1160,8 @@ class CGame {
   int LoadQMapStackOrderSave();
   int LoadMapTriggers();
   int SetTurnScript(std::uint16_t scriptId);
+  // The turn script goes: at once, or when the turn script's run returns.
+  void ReleaseTurnScript();
   void ClearScreenLocking();
   int SetScreenLockingByMap();
   // Locks the screen with the player at screen cell (column, row).

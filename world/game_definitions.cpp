@@ -109,7 +109,7 @@ void CGame::FreeDefinitions() {
   // The turn engine must not keep running a script that is gone.
   if (turnScriptEngine && turnScriptEngine->GetScript() == turnScript.get())
     turnScriptEngine->SetScript(nullptr);
-  FreeScript(turnScript.release());
+  ReleaseTurnScript();
 }
 
 }  // namespace orvel

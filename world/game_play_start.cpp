@@ -1,6 +1,7 @@
 // The first display of a started game, the direct map change and the two
 // small commands that every play view shares.
 #include "framework/text_facade.h"
+#include "shell/game_ui_control.h"
 #include "world/game.h"
 
 namespace orvel {
@@ -21,6 +22,9 @@ int CGame::BeginPlay() {
   CheckRunTurnScript();
   if (!RedrawAll()) return 0;
   cheatMode = 0;
+  // A start or turn script that ended the game (a win, a death) leaves it
+  // ended: no command is taken and the End Menu follows.
+  if (uiControl && (uiControl->endMenuPending || uiControl->mainMenuPending)) return 1;
   acceptCommands = 1;
   RunPositionTriggers();
   mapJustEntered = 0;
