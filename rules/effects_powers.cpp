@@ -15,6 +15,7 @@
 #include "rules/turn_rules.h"
 #include "world/creature.h"
 #include "world/def_records.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/inventory.h"
 #include "world/item.h"
@@ -452,9 +453,8 @@ int CGame::SleepPC(CPower* power) {
 int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user) {
   if (!power || power->ContentKind() != CPower::Content::kScript) return 1;
   // Not again inside the turns its own run passes.
-  auto& running = game.powerScriptsRunning;
-  if (std::find(running.begin(), running.end(), power) != running.end()) return 1;
-  running.push_back(power);
+  if (RunningGuard<const CPower*>::Runs(game.powerScriptsRunning, power)) return 1;
+  const RunningGuard<const CPower*> running(game.powerScriptsRunning, power);
   CPowerContext context;
   context.refs[CPowerContext::kTarget] = target;
   context.refs[CPowerContext::kUser] = user;
@@ -462,8 +462,6 @@ int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* use
   game.RunScript(power->Script(), kScriptPower);
   // The context ends with the run: the register must not keep it.
   game.scriptObject.Forget(&context);
-  // Compared only: the power may have gone with its definition.
-  running.erase(std::find(running.begin(), running.end(), power));
   return 1;
 }
 

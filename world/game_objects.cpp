@@ -20,6 +20,7 @@
 #include "rules/random_enc_table.h"
 #include "world/creature.h"
 #include "world/def_records.h"
+#include "world/flag_guard.h"
 #include "world/game.h"
 #include "world/inventory.h"
 #include "world/item.h"
@@ -325,6 +326,8 @@ int CGame::PushCreatureToMap(CCreature* c) {
 int CGame::RunCreatureTrigger() {
   CCreature* c = GetCreatureAt(pcX, pcY, 1);
   if (!c || !c->def || c->def->refId == 0) return 0;
+  if (RunningGuard<std::uint32_t>::Runs(stepOnTriggersRunning, c->serial.Value())) return 1;
+  const RunningGuard<std::uint32_t> running(stepOnTriggersRunning, c->serial.Value());
   RedrawAll();
   return RunScript(c->def->refId, 0);
 }
@@ -336,7 +339,6 @@ CGame::DroppedCreature CGame::DropCreature(CCreature* c) {
   dropped.list = Slot<CCreature>(creatures, c->listId) == c;
   if (dropped.list) creatures->Set(c->listId, nullptr);
   if (scriptCreature == c) scriptCreature = nullptr;
-  scriptObject.Forget(c);
   delete c;
   return dropped;
 }
@@ -479,6 +481,8 @@ int CGame::RunLocationTrigger() {
   CLocation* l = GetLocationAt(pcX, pcY, 1);
   if (!l) return 0;
   if (extraTurns) return 1;
+  if (RunningGuard<std::uint32_t>::Runs(stepOnTriggersRunning, l->serial.Value())) return 1;
+  const RunningGuard<std::uint32_t> running(stepOnTriggersRunning, l->serial.Value());
   RedrawAll();
   return UseLocation(l);
 }
