@@ -2,6 +2,8 @@
 // deleted or put back (the reversal of script changes, the definition
 // commands), every creature of the map and of the maps held in memory is
 // bound again by its ids, so none keeps a freed one.
+#include <vector>
+
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "world/creature.h"
@@ -33,9 +35,14 @@ void SetAside(CCreature* c) {
 }  // namespace
 
 void CGame::RebindCreatureDefs() {
+  // Every creature is bound first: taking one off its cell redraws the
+  // cell from the definitions of whatever else stands there.
+  std::vector<CCreature*> gone;
   for (int i = 0; creatures && i < creatures->GetCount(); ++i) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i));
-    if (!c || Rebind(c, creatureDefs.get(), npcDefs.get())) continue;
+    if (c && !Rebind(c, creatureDefs.get(), npcDefs.get())) gone.push_back(c);
+  }
+  for (CCreature* c : gone) {
     RemoveCellObject(c->x, c->y, kObjCreature, c->listId);
     SetAside(c);
     needRedraw = 1;

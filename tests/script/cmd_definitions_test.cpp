@@ -204,6 +204,24 @@ const Case kCreatureCases[] = {
        }
        EXPECT_EQ(w.game.GetCreatureAt(1, 1, 0), nullptr);
      }},
+    // The one on top goes first and the cell is drawn from the one under
+    // it, which must not name the freed definition by then.
+    {"deleting with two of its creatures on one cell", "10 DeleteCreatureDef 2\n20 M a\n", {"a"},
+     [](DefWorld& w) {
+       EXPECT_EQ(w.C(1)->hidden, 1);
+       EXPECT_EQ(w.C(2)->hidden, 1);
+       EXPECT_EQ(w.C(2)->def, nullptr);
+       EXPECT_EQ(w.game.GetCreatureAt(1, 1, 0), nullptr);
+     },
+     [](DefWorld& w) {
+       // Orc 2 under orc 1, which goes first.
+       ASSERT_TRUE(w.game.RemoveCellObject(2, 1, kObjCreature, 2));
+       ASSERT_TRUE(w.game.RemoveCellObject(1, 1, kObjCreature, 1));
+       w.C(2)->x = 1;
+       ASSERT_EQ(w.game.PushCreatureToMap(w.C(2)), 1);
+       ASSERT_EQ(w.game.PushCreatureToMap(w.C(1)), 1);
+       ASSERT_EQ(w.game.GetCreatureAt(1, 1, 0), w.C(1));
+     }},
     {"deleting and making again brings them back",
      "10 DeleteCreatureDef 2\n20 CreateCreatureDef 2 -NAME Orc -HP 8\n30 ApplyCreatureTempDefs\n",
      {"SCRIPT ERROR (ApplyCreatureTempDefs): Could not get definition 3"},
