@@ -28,9 +28,9 @@ awk -v work="$work" '
 ' "$guide"
 cd "$work"
 run=0
-for spec in "$@"; do
+for given in "$@"; do
   run=$((run + 1))
-  keys=${spec%%:*} rest=${spec#*:}
+  keys=${given%%:*} rest=${given#*:}
   lines=${rest%%:*} remove=
   [ "$rest" != "$lines" ] && remove=${rest#*:}
   [ -n "$remove" ] && rm -f "$work/$remove"
