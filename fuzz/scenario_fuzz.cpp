@@ -3,10 +3,9 @@
 // whose run ends in a sanitizer report, a crash, or no end at all.
 //
 //   scenario_fuzz --host ORVEL [--seeds FIRST-LAST | --seconds N [--first SEED]]
-//                 [--jobs N] [--findings DIR] [--work DIR] [--avoid|--allow SHAPE]...
-//                 [--time-limit MS] [--wall SECONDS] [--usages FILE] [--data DIR] [--reach]
-//   scenario_fuzz --host ORVEL --replay SEED [--findings DIR] [--avoid|--allow SHAPE]...
-//   scenario_fuzz --shapes
+//                 [--jobs N] [--findings DIR] [--work DIR] [--time-limit MS] [--wall SECONDS]
+//                 [--usages FILE] [--data DIR] [--reach]
+//   scenario_fuzz --host ORVEL --replay SEED [--findings DIR]
 //
 // One seed gives one scenario: a script in every script slot of the data set
 // (fuzz/scenario/DATA1), a key sequence and the engine's --seed, so a seed
@@ -20,9 +19,7 @@
 // pass turns inside turns) is the scenario's runaway, not a fault: it is
 // counted apart. Runs work in a private folder in memory (or in
 // --work DIR); a failed run's folder is copied to DIR/seed-SEED (DIR:
-// scenario-findings). The shapes of
-// known faults still open are left out of the scenarios (--shapes lists
-// them; --allow SHAPE or all puts them back, --avoid leaves more out).
+// scenario-findings).
 // --reach starts every script with a line that prints its slot and ends
 // with the share of runs that reached each slot: how much of the data set a
 // batch plays.
@@ -67,19 +64,19 @@ struct Config {
   double seconds = 0;
   bool replay = false;
   int jobs = 1;
-  unsigned long long timeLimitMs = 30ull * 60 * 1000;
+  // Virtual time: long enough for every wait a script may ask (a minute
+  // each), far short of a wait that never ends.
+  unsigned long long timeLimitMs = 4ull * 60 * 60 * 1000;
   int wallSeconds = 120;
-  Options options = orvel::scenario::DefaultOptions();
-  std::string avoidArgs;  // --avoid and --allow as given, for the replay line
+  Options options;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: scenario_fuzz --host ORVEL [--seeds FIRST-LAST | --seconds N [--first SEED]]\n"
-               "                     [--jobs N] [--findings DIR] [--work DIR] [--avoid|--allow SHAPE]...\n"
-               "                     [--time-limit MS] [--wall SECONDS] [--usages FILE] [--data DIR] [--reach]\n"
-               "       scenario_fuzz --host ORVEL --replay SEED [--findings DIR] [--avoid|--allow SHAPE]...\n"
-               "       scenario_fuzz --shapes\n");
+               "                     [--jobs N] [--findings DIR] [--work DIR] [--time-limit MS] [--wall SECONDS]\n"
+               "                     [--usages FILE] [--data DIR] [--reach]\n"
+               "       scenario_fuzz --host ORVEL --replay SEED [--findings DIR]\n");
   return 2;
 }
 
@@ -125,22 +122,6 @@ bool ParseArgs(int argc, char** argv, Config& c) {
       c.findings = value();
     } else if (a == "--work") {
       c.work = value();
-    } else if (a == "--avoid" || a == "--allow") {
-      const std::string shape = value();
-      bool found = shape == "all";
-      for (const orvel::scenario::KnownShape& known : orvel::scenario::KnownShapes()) {
-        if (shape != "all" && shape != known.name) continue;
-        found = true;
-        if (a == "--avoid")
-          c.options.avoid.insert(known.name);
-        else
-          c.options.avoid.erase(known.name);
-      }
-      if (!found) {
-        std::fprintf(stderr, "scenario_fuzz: unknown shape %s (see --shapes)\n", shape.c_str());
-        return false;
-      }
-      c.avoidArgs += " " + a + " " + shape;
     } else if (a == "--time-limit") {
       c.timeLimitMs = std::strtoull(value().c_str(), nullptr, 10);
     } else if (a == "--wall") {
@@ -315,9 +296,8 @@ void Finish(const Config& c, const fs::path& findings, Running& r, int status, b
   fs::remove_all(r.dir, error);
   std::printf("seed %llu: %s\n", static_cast<unsigned long long>(r.seed), why.c_str());
   PrintReport(kept);
-  std::printf("  kept in %s\n  replay: %s --host %s --replay %llu --findings %s%s\n", kept.string().c_str(),
-              c.self.c_str(), c.host.c_str(), static_cast<unsigned long long>(r.seed), findings.string().c_str(),
-              c.avoidArgs.c_str());
+  std::printf("  kept in %s\n  replay: %s --host %s --replay %llu --findings %s\n", kept.string().c_str(),
+              c.self.c_str(), c.host.c_str(), static_cast<unsigned long long>(r.seed), findings.string().c_str());
   std::fflush(stdout);
 }
 
@@ -355,11 +335,6 @@ int Replay(const Generator& gen, const Config& c, const fs::path& findings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--shapes") {
-    for (const orvel::scenario::KnownShape& shape : orvel::scenario::KnownShapes())
-      std::printf("%-15s %-9s %s\n", shape.name, shape.open ? "(avoided)" : "", shape.what);
-    return 0;
-  }
   Config c;
   if (!ParseArgs(argc, argv, c)) return Usage();
   // Paths given relative to where we started stay right in the work folder.

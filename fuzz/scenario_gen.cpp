@@ -144,7 +144,11 @@ bool RunsMore(const std::string& name) {
       "RunTemplateCommands", "Look", "Get", "UseContainer", "Buy", "Win", "Damage", "CreatureDamage", "Trap",
       "Effect", "DoEffectSelectedTarget", "DamageSelectedTarget", "Util", "View", "Pos", "PosItem", "AutoSave",
       "TurnResults", "CreateZMEnemies", "InitZMEnemies", "FXCircleIterator", "FXCircleIteratorEx", "SelectTarget",
-      "SelectTargetEx", "CreateAlly", "SelectCreateAlly", "Image", "Cure", "Heal", "InventorySelect"};
+      "SelectTargetEx", "CreateAlly", "SelectCreateAlly", "Image", "Cure", "Heal", "InventorySelect",
+      // Not a runner, but it resets the step count that stops a script
+      // looping back on itself: with a jump back it is the author's loop
+      // that never ends.
+      "SetSafety"};
   return kRunners.count(name) > 0;
 }
 
@@ -255,8 +259,6 @@ std::string Tag(Context& c, bool text) {
   return prefix + Pick(c.rng, {"7", "65535", "65536", "-1", "x"});
 }
 
-bool Avoids(const Context& c, const char* shape) { return c.options.avoid.count(shape) > 0; }
-
 // The value of one placeholder, by its name in the usage.
 std::string Placeholder(Context& c, const std::string& name) {
   Rng& rng = c.rng;
@@ -287,10 +289,7 @@ std::string Placeholder(Context& c, const std::string& name) {
   if (name == "terrain" || name == "word")
     return Pick(rng, {"LAND", "WATER", "ALL", "EMPTY", "BLOCKED", "UNBLOCKED", "NONE", "1000", "0", "99", "land"});
   if (name == "colour") return Pick(rng, {"WHITE", "RED", "GREEN", "BLUE", "GREY", "DGREY", "BLACK", "PINK", "7"});
-  if (name == "ms") {
-    if (Avoids(c, "waittime-long")) return std::to_string(rng.Below(1500));
-    return rng.Chance(70) ? std::to_string(rng.Below(1500)) : Number(rng);
-  }
+  if (name == "ms") return rng.Chance(70) ? std::to_string(rng.Below(1500)) : Number(rng);
   if (name == "turns" && command == "Pass") {
     // Each turn may run scripts that pass turns again: more than one or two
     // multiplies a run by itself at every level of nesting.
@@ -302,11 +301,11 @@ std::string Placeholder(Context& c, const std::string& name) {
   }
   if (name == "turns" || (name == "count" && command == "WaitTurns"))
     return rng.Chance(70) ? std::to_string(rng.Below(6)) : Number(rng);
-  if (name == "amount" && Avoids(c, "amount-huge") && (command == "Heal" || command == "GiveSP"))
-    return std::to_string(rng.Below(50));
   // The witch's power and hit scripts run for every witch: one that calls
   // up witches doubles them each turn (the scenario's runaway).
-  if (name == "def" && c.slot == SlotKind::kPower && (command == "CreateAlly" || command == "MakeMapObj")) {
+  if (name == "def" && c.slot == SlotKind::kPower &&
+      (command == "CreateAlly" || command == "MakeMapObj" || command == "CreateZMEnemies" ||
+       command == "InitZMEnemies")) {
     const std::string id = Id(rng);
     return id == std::to_string(kWitch) ? "1" : id;
   }
@@ -456,22 +455,6 @@ std::string JoinLine(const std::string& name, const std::vector<std::string>& ar
 
 }  // namespace
 
-const std::vector<KnownShape>& KnownShapes() {
-  // Open: issue 46's waits and heals.
-  static const std::vector<KnownShape> kShapes = {
-      {"waittime-long", "WaitTime waits of at most 1.5 s (huge and negative waits)", true},
-      {"amount-huge", "Heal and GiveSP amounts below 50", true},
-  };
-  return kShapes;
-}
-
-Options DefaultOptions() {
-  Options options;
-  for (const KnownShape& shape : KnownShapes())
-    if (shape.open) options.avoid.insert(shape.name);
-  return options;
-}
-
 Generator::Generator(const std::map<std::string, usage::Usage>& usages) {
   for (int code = 1; code <= kLastScriptCode; ++code) {
     const char* name = GetScriptCommandName(static_cast<std::uint16_t>(code));
@@ -523,12 +506,41 @@ struct ScriptWriter {
     // Options told only in the description come after the rest.
     if (!c.command->vocabulary.options.empty() && c.rng.Chance(25)) AppendOptions(c, args, 1, 2);
     if (c.rng.Chance(8)) Malform(c.rng, args);
-    // A malformed wait is still no longer than a known fault allows.
-    if (c.command->name == "WaitTime" && Avoids(c, "waittime-long") && !args.empty()) {
-      const long long ms = std::atoll(args[0].c_str());
-      if (ms < 0 || ms > 1500) args[0] = "1000";
-    }
+    if (c.command->name == "TileFX") KeepTileEffectShort(args);
     return args;
+  }
+
+  // A TileFX waits its delay (100 ms unless given) after every frame of up
+  // to 99 passes: long delays or many passes make an effect of the data's
+  // own that lasts a minute or an hour at each run of the line, and a line
+  // run every turn or battle adds them up (a long wait, not one that never
+  // ends). Such a line keeps its passes and plays without a delay, or keeps
+  // its delay for a single pass.
+  static void KeepTileEffectShort(std::vector<std::string>& args) {
+    if (args.size() < 2) return;
+    const auto number = [](const std::string& text, long fallback) {
+      char* end = nullptr;
+      const long value = std::strtol(text.c_str(), &end, 10);
+      return end != text.c_str() && *end == '\0' ? value : fallback;
+    };
+    const long passes = std::clamp(number(args[1], 1), 1L, 99L);
+    std::size_t delayAt = 0;
+    long delay = 100;
+    for (std::size_t i = 2; i + 1 < args.size(); ++i) {
+      if (args[i] != "-DELAY") continue;
+      delayAt = i + 1;
+      const long given = number(args[i + 1], -1);
+      delay = given >= 0 && given < 32768 ? given : 100;
+    }
+    if (passes * delay <= 2000) return;
+    if (delay >= 1000) {
+      args[1] = "1";
+    } else if (delayAt) {
+      args[delayAt] = "0";
+    } else {
+      args.push_back("-DELAY");
+      args.push_back("0");
+    }
   }
 
   std::string Script(Rng& rng, const Slot& slot, const Options& options) const {
@@ -563,7 +575,9 @@ struct ScriptWriter {
       c.lineIndex = i;
       c.command = commands[static_cast<std::size_t>(i)];
       if (rng.Chance(3)) out += Pick(rng, {"# a comment\n", "\n", "/*\n10 PING\n*/\n", "TITLE words\n"});
-      if (rng.Chance(1))
+      // Included lines are another slot's, whose jumps may go back: not in
+      // a script that may jump only forward.
+      if (rng.Chance(1) && !runsMore)
         out += "INCLUDE: " + Pick(rng, {"script30.dat", "missing.dat", "../DATA1/script1.dat", "script2.dat -SCRIPT"}) +
                "\n";
       const std::vector<std::string> args = Arguments(c);

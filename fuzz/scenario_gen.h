@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,25 +43,13 @@ struct Scenario {
   unsigned engineSeed = 0;  // the host's --seed
 };
 
-// Shapes of known faults still open elsewhere, left out while they are:
-// each name (see KnownShapes) keeps the generator from writing that shape.
 struct Options {
-  std::set<std::string> avoid;
   // Each script starts with a line that prints kReachMark and its file
   // name, so a run's transcript tells which slots it reached; the rest of
   // the scenario stays as it is.
   bool mark = false;
 };
 constexpr const char* kReachMark = "@reach ";
-
-struct KnownShape {
-  const char* name;
-  const char* what;  // what the generator leaves out
-  bool open;         // the fault is not mended yet: left out by default
-};
-const std::vector<KnownShape>& KnownShapes();
-// The options every run uses unless told otherwise: the open shapes left out.
-Options DefaultOptions();
 
 class Generator {
  public:

@@ -2,6 +2,7 @@
 // maximum quantity and the weight limit, the carried-weight bookkeeping, the
 // resistances an item brings while held, giving items with the surplus put
 // on the ground, and taking up a portable vehicle.
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "rules/resistances.h"
@@ -22,13 +23,15 @@ const char* ItemDefName(const CItem* item) {
 }
 
 std::int32_t UnitWeight(const CItem* item) { return item && item->def ? item->def->weight : 0; }
+// The weight of n units, wide: a count near the int range times a weight.
+std::int64_t UnitsWeight(const CItem* item, std::int64_t n) { return UnitWeight(item) * n; }
 
 // The units leave; the slot keeps its item object even when emptied.
 void TakeUnits(CGame& game, CItem* item, std::int32_t n, bool keepResistances) {
   item->count -= n;
   CPC* pc = game.pc.get();
   if (game.encumbranceOn && pc) {
-    pc->weight -= UnitWeight(item) * n;
+    pc->weight = SaturateCast<std::int32_t>(pc->weight - UnitsWeight(item, n));
     game.VerifyWeight();
   }
   if (!keepResistances && item->count <= 0 && pc) CheckRemoveItemPCRes(pc->resistances.get(), item);
@@ -47,16 +50,19 @@ CItem* CGame::ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges,
     PrintLine("ERROR (ApplyIncInvItem): Item object param may not be empty");
     return nullptr;
   }
+  // Counts are summed wide: a script may give as many as an int holds.
+  const std::int64_t held = static_cast<std::int64_t>(item->count) + n;
   const std::int32_t max = item->def ? item->def->max : 0;
-  if (max > 0 && item->count + n > max) {
-    PrintLineF("Could not get %d %s (already have %d of %d)", item->count + n - max, ItemDefName(item), item->count,
-               max);
+  if (max > 0 && held > max) {
+    PrintLineF("Could not get %d %s (already have %d of %d)", SaturateCast<std::int32_t>(held - max),
+               ItemDefName(item), item->count, max);
     return nullptr;
   }
   std::int32_t newWeight = 0;
   if (encumbranceOn && pc) {
-    newWeight = UnitWeight(item) * n + pc->weight;
-    if (newWeight > pc->capacity) {
+    const std::int64_t weight = UnitsWeight(item, n) + pc->weight;
+    newWeight = SaturateCast<std::int32_t>(weight);
+    if (weight > pc->capacity) {
       PrintLine("Too heavy!");
       return nullptr;
     }
@@ -76,7 +82,7 @@ CItem* CGame::ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges,
   std::int32_t count = item->count;
   if (!CombineItemCharges(&count, item, charges)) return nullptr;
   if (item->count <= 0 && pc) CheckAddItemPCRes(pc->resistances, item, resistanceGroups.get());
-  item->count += n;
+  item->count = SaturateCast<std::int32_t>(held);
   if (encumbranceOn && pc) pc->weight = newWeight;
   return item;
 }
@@ -93,7 +99,7 @@ std::int32_t CGame::OverMaxInvItem(CItem* item, std::int32_t n) {
   std::int32_t over = 0;
   const std::int32_t max = item->def ? item->def->max : 0;
   if (max > 0) {
-    over = item->count + n - max;
+    over = SaturateCast<std::int32_t>(static_cast<std::int64_t>(item->count) + n - max);
     if (over >= 1)
       PrintLineF("Could not get %d %s (already have %d of %d)", over, ItemDefName(item), item->count, max);
     else
@@ -101,7 +107,7 @@ std::int32_t CGame::OverMaxInvItem(CItem* item, std::int32_t n) {
   }
   const std::int32_t weight = UnitWeight(item);
   if (encumbranceOn && pc && weight > 0) {
-    std::int32_t room = (pc->capacity - pc->weight) / weight;
+    std::int32_t room = SaturateCast<std::int32_t>((static_cast<std::int64_t>(pc->capacity) - pc->weight) / weight);
     if (room < 0) room = 0;
     if (room < n) {
       PrintLineF("Could not get %d %s (too heavy)", n - room, ItemDefName(item));

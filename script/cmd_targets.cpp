@@ -232,7 +232,7 @@ int CmdGiveSP(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     } else {
       int amount = AmountOf(line.GetArg(0), static_cast<std::uint16_t>(max));
       if (amount > 0) {
-        if (!extra && pc->sp + amount > max) amount = pc->sp < max ? max - pc->sp : 0;
+        if (!extra && std::int64_t{pc->sp} + amount > max) amount = pc->sp < max ? max - pc->sp : 0;
         amount = std::min<int>(amount, 65535 - pc->sp);
         pc->sp = static_cast<std::uint16_t>(pc->sp + amount);
         gain = amount;

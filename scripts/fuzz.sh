@@ -25,8 +25,7 @@
 # build-fuzz-scenario/findings/seed-SEED; "scripts/fuzz.sh replay SEED"
 # plays it again exactly, leaving scenario, keys, transcript and report in
 # build-fuzz-scenario/findings/replay-SEED with the host's command line.
-# Shapes of known faults still open are left out (scenario_fuzz --shapes);
-# options after the seed ("--allow all") go to scenario_fuzz.
+# Options after the seed go to scenario_fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${ORVEL_JOBS:-$(nproc)}

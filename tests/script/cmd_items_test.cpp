@@ -66,6 +66,9 @@ const Case kCases[] = {
     {"give with the surplus on the ground", nullptr, {}, "10 GiveItem 6 5 -SHOW\n20 M b\n",
      {"Could not get 2 Iron key (already have 0 of 3)", "You gain: Iron key: 3", "b"}, 40, 5, 3, 0},
     {"give up to a total", nullptr, {}, "10 GiveItem 3 12 -TOTAL\n20 GiveItem 3 10 -TOTAL\n30 M b\n", {"b"}, 40, 12, 0, 0},
+    // 40 held and as many again as an int holds: the count stops there.
+    {"give past the largest count", nullptr, {}, "10 GiveItem 1 2147483647\n20 GiveItem 1 1\n30 M b\n", {"b"},
+     2147483647, 5, 0, 0},
     {"give modified for selling and times the amount", [](ItemWorld& w) { w.game.selectedAmount = 2; }, {},
      "10 GiveItem 1 100 MODPRICE\n20 GiveItem 3 -QSA -QMULT\n30 M b\n", {"b"}, 145, 9, 0, 0},
     {"give wrong words go on", nullptr, {}, "10 GiveItem 3 -LOTS\n20 GiveItem -X\n30 M b\n",

@@ -128,6 +128,13 @@ const Case kCases[] = {
        w.game.pc->sp = 15;
      },
      {}, "10 GiveSP 10\n20 GiveSP 10 -EXTRA\n", {"Gained 5 SP (20/20)", "Gained 10 SP (30/20)"}, nullptr},
+    {"the largest spell points",
+     [](TargetWorld& w) {
+       w.game.pc->maxSP = 20;
+       w.game.pc->sp = 15;
+     },
+     {}, "10 GiveSP 2147483647\n20 GiveSP 2147483647 -EXTRA\n", {"Gained 5 SP (20/20)", "Gained 65515 SP (65535/20)"},
+     nullptr},
     {"sp option", nullptr, {}, "10 GiveSP 5 -MORE\n", Fail("SCRIPT ERROR (GiveSP): Invalid option: -MORE"), nullptr},
     // CheckCondition
     {"wounded and not poisoned", [](TargetWorld& w) { w.Me().hp = 99; }, {},
