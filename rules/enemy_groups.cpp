@@ -352,7 +352,7 @@ void PrintZMEncListDebug(CVPILinkedList* list) {
     PrintLineF("Orig Total: %d", info->total);
     for (int i = 0; info->specs && i < info->specs->GetCount(); ++i)
       if (const auto* s = static_cast<const ZMEncSpec*>(info->specs->GetByIndex(i)))
-        PrintLineF("Kind %d: %d", s->creatureId, s->amount);
+        PrintLineF("Spec %d: %d", s->creatureId, s->amount);
   }
 }
 
@@ -437,31 +437,31 @@ CVPILinkedList* LoadZMEncList(int dataSet, std::uint16_t mapId) {
       if (!current) return fail(nullptr);
       // A list of enemy kinds is never larger than the creature list of a map.
       if (size < 1 || size > 65535) {
-        PrintLineF("ERROR (LoadZMEncList): Invalid kind list buffer size %d", size);
+        PrintLineF("ERROR (LoadZMEncList): Invalid spec list buffer size %d", size);
         return fail(nullptr);
       }
       if (current->specs) return fail(nullptr);
       current->specs = new (std::nothrow) CVPList;
-      if (!current->specs) return fail("ERROR (LoadZMEncList): Could not create kind list");
-      if (!current->specs->Init(size)) return fail("ERROR (LoadZMEncList): Could not init kind list");
+      if (!current->specs) return fail("ERROR (LoadZMEncList): Could not create spec list");
+      if (!current->specs->Init(size)) return fail("ERROR (LoadZMEncList): Could not init spec list");
     } else if (std::strcmp(keyword, "E:") == 0) {
       std::uint16_t id = 0;
       std::int16_t amount = 0;
       if (!reader.ReadUShort(&id) || !reader.ReadShort(&amount)) return fail(nullptr);
       if (!current || !current->specs) return fail(nullptr);
-      if (id == 0) return fail("ERROR (LoadZMEncList): Invalid kind ID 0");
+      if (id == 0) return fail("ERROR (LoadZMEncList): Invalid spec ID 0");
       if (amount < 1) {
-        PrintLineF("ERROR (LoadZMEncList): Invalid kind amount %d", amount);
+        PrintLineF("ERROR (LoadZMEncList): Invalid spec amount %d", amount);
         return fail(nullptr);
       }
       auto* kindEntry = new (std::nothrow) ZMEncSpec;
-      if (!kindEntry) return fail("ERROR (LoadZMEncList): Could not create kind object");
+      if (!kindEntry) return fail("ERROR (LoadZMEncList): Could not create spec object");
       kindEntry->creatureId = id;
       kindEntry->amount = amount;
       int position = 0;
       if (!current->specs->AddFree(&position, kindEntry)) {
         delete kindEntry;
-        return fail("ERROR (LoadZMEncList): Could not add kind object to list");
+        return fail("ERROR (LoadZMEncList): Could not add spec object to list");
       }
     }
     reader.SkipLine();

@@ -266,21 +266,21 @@ ZMEncInfo* CGame::GetZMEncInfo() {
       continue;
     if (!specs) {
       specs = new (std::nothrow) CVPList;
-      if (!specs) return fail("ERROR (GetZMEncInfo): Could not create kind list");
-      if (!specs->Init(zoomCounterA)) return fail("ERROR (GetZMEncInfo): Could not init kind list");
+      if (!specs) return fail("ERROR (GetZMEncInfo): Could not create spec list");
+      if (!specs->Init(zoomCounterA)) return fail("ERROR (GetZMEncInfo): Could not init spec list");
     }
     ZMEncSpec* kindEntry = previous && previous->creatureId == c->defId ? previous : FindSpec(specs, c->defId);
     if (kindEntry) {
       if (kindEntry->amount < INT16_MAX) ++kindEntry->amount;
     } else {
       kindEntry = new (std::nothrow) ZMEncSpec;
-      if (!kindEntry) return fail("ERROR (GetZMEncInfo): Could not create kind object");
+      if (!kindEntry) return fail("ERROR (GetZMEncInfo): Could not create spec object");
       kindEntry->creatureId = c->defId;
       kindEntry->amount = 1;
       int position = 0;
       if (!specs->AddGrow(&position, kindEntry, 1)) {
         delete kindEntry;
-        return fail("ERROR (GetZMEncInfo): Could not add kind object to list");
+        return fail("ERROR (GetZMEncInfo): Could not add spec object to list");
       }
     }
     previous = kindEntry;

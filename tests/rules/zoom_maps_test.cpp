@@ -175,8 +175,8 @@ TEST(EnemyGroups, SavedSurvivorsRoundTrip) {
   EXPECT_EQ(dir.Read("save/Default1/egsave5.dat"), bytes);
   ClearCapturedText();
   PrintZMEncListDebug(back);
-  EXPECT_EQ(TakeCapturedLines(), (Lines{"List:", "3:", "Orig Total: 10", "Kind 7: 4", "Kind 12: 2", "5:",
-                                        "Orig Total: 6", "9:", "Orig Total: 2", "Kind 8: 1"}));
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"List:", "3:", "Orig Total: 10", "Spec 7: 4", "Spec 12: 2", "5:",
+                                        "Orig Total: 6", "9:", "Orig Total: 2", "Spec 8: 1"}));
   EXPECT_EQ(RemoveZMEncInfo(back, 3), 1);
   EXPECT_EQ(back->GetHead()->id, 5);
   FreeZMEncList(back);
@@ -191,10 +191,10 @@ TEST(EnemyGroups, SavedSurvivorsRoundTrip) {
   } bad[] = {
       {"EI: 0 3\n", {"ERROR (LoadZMEncList): Invalid list ID 0"}},
       {"EI: 2 0\n", {"ERROR (LoadZMEncList): Invalid original total 0"}},
-      {"EI: 2 3\nSL: 0\n", {"ERROR (LoadZMEncList): Invalid kind list buffer size 0"}},
-      {"EI: 2 3\nSL: 1\nE: 0 1\n", {"ERROR (LoadZMEncList): Invalid kind ID 0"}},
-      {"EI: 2 3\nSL: 1\nE: 4 -2\n", {"ERROR (LoadZMEncList): Invalid kind amount -2"}},
-      {"EI: 2 3\nSL: 1\nE: 4 1\nE: 5 1\n", {"ERROR (LoadZMEncList): Could not add kind object to list"}},
+      {"EI: 2 3\nSL: 0\n", {"ERROR (LoadZMEncList): Invalid spec list buffer size 0"}},
+      {"EI: 2 3\nSL: 1\nE: 0 1\n", {"ERROR (LoadZMEncList): Invalid spec ID 0"}},
+      {"EI: 2 3\nSL: 1\nE: 4 -2\n", {"ERROR (LoadZMEncList): Invalid spec amount -2"}},
+      {"EI: 2 3\nSL: 1\nE: 4 1\nE: 5 1\n", {"ERROR (LoadZMEncList): Could not add spec object to list"}},
       {"SL: 2\n", {}},
       {"EI: 2 3\nE: 4 1\n", {}},
   };
