@@ -67,9 +67,9 @@ class CFolderJournal {
   bool tookUp_ = false;
 };
 
-// While an open journal covers the folder of path (a file directly in it),
-// staged becomes the path the file is written to instead and the result is
-// true. Paths are compared in their Windows form, ignoring case.
+// While an open or kept journal covers the folder of path (a file directly
+// in it), staged becomes the path the file is written to instead and the
+// result is true. Paths are compared in their Windows form, ignoring case.
 bool StagedFilePath(const char* path, std::string& staged);
 // Notes that the staged write of path is complete (the safe writer calls it
 // after its rename), so the commit moves it into place.
@@ -82,9 +82,9 @@ bool JournaledReadPath(const char* path, std::string& read);
 // Drops the changes kept on folder, uncommitted; the folder stays as its
 // last commit left it. 1 when none are left.
 int DropKeptJournal(const char* folder);
-// Removes the file path (nothing there is no failure); while an open journal
-// covers its folder, at the journal's commit instead, dropping a write of it
-// staged before. 1, or 0 when the removal failed.
+// Removes the file path (nothing there is no failure); while an open or kept
+// journal covers its folder, at the journal's commit instead, dropping a
+// write of it staged before. 1, or 0 when the removal failed.
 int RemoveJournaledFile(const char* path);
 
 // Finishes (when its list of changes is in place) or drops (when not) a

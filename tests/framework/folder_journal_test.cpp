@@ -156,6 +156,22 @@ TEST(FolderJournal, KeptChangesAreReadInPlaceAndGoInWithTheNextCommit) {
     savesWithThem();
   }
   {
+    // A write or removal made while they are kept, outside any journal,
+    // joins them: readers never find a staged copy older than the file.
+    WriteTree("save/slot", old);
+    ASSERT_TRUE(keepChangeToNew());
+    EXPECT_TRUE(Write("save\\slot\\pc.dat", "later pc"));
+    EXPECT_EQ(RemoveJournaledFile("save\\slot\\map2.dat"), 1);
+    EXPECT_EQ(ReadTree("save/slot"), old);
+    EXPECT_EQ(test::ReadAsEngine("save\\slot\\pc.dat"), "later pc");
+    EXPECT_EQ(FileExists("save\\slot\\map2.dat"), 0);
+    CFolderJournal next;
+    ASSERT_EQ(next.Begin("save\\slot"), 1);
+    ASSERT_EQ(next.Commit(), 1);
+    EXPECT_EQ(ReadTree("save/slot"),
+              (Tree{{"pc.dat", "later pc"}, {"map1.dat", "new map"}, {"save.dat", "old save"}}));
+  }
+  {
     // Dropped, or replaced by a folder made anew: never in the folder.
     WriteTree("save/slot", old);
     ASSERT_TRUE(keepChangeToNew());
