@@ -155,10 +155,18 @@ void Prepare(const Generator& gen, const Config& c, std::uint64_t seed, const fs
   WriteText(dir / "keys.txt", s.keys);
 }
 
-std::vector<std::string> HostArgs(const Config& c, const fs::path& dir, const Scenario& s) {
+std::vector<std::string> HostArgs(const Config& c, const fs::path& dir, unsigned engineSeed) {
   return {c.host, "--headless", "--dir", dir.string(), "--keys", (dir / "keys.txt").string(), "--transcript",
-          (dir / "transcript.txt").string(), "--seed", std::to_string(s.engineSeed), "--time-limit",
+          (dir / "transcript.txt").string(), "--seed", std::to_string(engineSeed), "--time-limit",
           std::to_string(c.timeLimitMs)};
+}
+
+// The host's command line of the run in dir goes with the run's files, so a
+// kept run can be played by hand (under a debugger, say) without the fuzzer.
+void WriteCommand(const Config& c, const fs::path& dir, unsigned engineSeed) {
+  std::string command;
+  for (const std::string& a : HostArgs(c, dir, engineSeed)) command += (command.empty() ? "" : " ") + a;
+  WriteText(dir / "command.txt", command + "\n");
 }
 
 const std::vector<std::string> kEnv = {
@@ -169,22 +177,19 @@ const std::vector<std::string> kEnv = {
 struct Running {
   pid_t pid = 0;
   std::uint64_t seed = 0;
+  unsigned engineSeed = 0;  // the scenario's, for the command line of a kept run
   fs::path dir;
   std::chrono::steady_clock::time_point deadline;
 };
 
 pid_t Start(const Config& c, const fs::path& dir, const Scenario& s) {
-  // The host's command line goes with the run's files, so a kept run can be
-  // played by hand (under a debugger, say) without the fuzzer.
-  std::string command;
-  for (const std::string& a : HostArgs(c, dir, s)) command += (command.empty() ? "" : " ") + a;
-  WriteText(dir / "command.txt", command + "\n");
+  WriteCommand(c, dir, s.engineSeed);
   const std::string err = (dir / "stderr.txt").string();
   const std::string out = (dir / "stdout.txt").string();
   std::FILE* e = std::fopen(err.c_str(), "wb");
   std::FILE* o = std::fopen(out.c_str(), "wb");
   pid_t pid = 0;
-  if (e && o) pid = orvel::test::Spawn(HostArgs(c, dir, s), kEnv, fileno(o), fileno(e));
+  if (e && o) pid = orvel::test::Spawn(HostArgs(c, dir, s.engineSeed), kEnv, fileno(o), fileno(e));
   if (e) std::fclose(e);
   if (o) std::fclose(o);
   return pid;
@@ -294,6 +299,7 @@ void Finish(const Config& c, const fs::path& findings, Running& r, int status, b
   fs::create_directories(findings, error);
   fs::copy(r.dir, kept, fs::copy_options::recursive, error);
   fs::remove_all(r.dir, error);
+  WriteCommand(c, kept, r.engineSeed);  // the run's own folder is gone
   std::printf("seed %llu: %s\n", static_cast<unsigned long long>(r.seed), why.c_str());
   PrintReport(kept);
   std::printf("  kept in %s\n  replay: %s --host %s --replay %llu --findings %s\n", kept.string().c_str(),
@@ -327,7 +333,7 @@ int Replay(const Generator& gen, const Config& c, const fs::path& findings) {
   std::printf("seed %llu: %s\n", static_cast<unsigned long long>(c.first), why.empty() ? "no failure" : why.c_str());
   if (failed) PrintReport(dir);
   std::printf("scenario, keys, transcript and report in %s\nrun it by hand:", dir.string().c_str());
-  for (const std::string& a : HostArgs(c, dir, s)) std::printf(" %s", a.c_str());
+  for (const std::string& a : HostArgs(c, dir, s.engineSeed)) std::printf(" %s", a.c_str());
   std::printf("\n");
   return failed ? 1 : 0;
 }
@@ -373,6 +379,7 @@ int main(int argc, char** argv) {
       r.dir = fs::current_path() / ("seed-" + std::to_string(r.seed));
       Scenario s;
       Prepare(gen, c, r.seed, r.dir, s);
+      r.engineSeed = s.engineSeed;
       r.pid = Start(c, r.dir, s);
       if (r.pid <= 0) {
         std::fprintf(stderr, "scenario_fuzz: cannot start %s\n", c.host.c_str());

@@ -212,15 +212,19 @@ TEST(Numbers, GcdBitsAndMovingArrayItems) {
 // Narrowing keeps a value at the field's nearest limit: limit - 1, limit and
 // limit + 1 on both sides of each width.
 TEST(Numbers, SaturateCastHoldsTheFieldsLimits) {
-  EXPECT_EQ(SaturateCast<std::uint8_t>(254), 254);
-  EXPECT_EQ(SaturateCast<std::uint8_t>(255), 255);
-  EXPECT_EQ(SaturateCast<std::uint8_t>(256), 255);
-  EXPECT_EQ(SaturateCast<std::uint8_t>(-1), 0);
-  EXPECT_EQ(SaturateCast<std::int16_t>(32766), 32766);
-  EXPECT_EQ(SaturateCast<std::int16_t>(32768), 32767);
-  EXPECT_EQ(SaturateCast<std::int16_t>(-32768), -32768);
-  EXPECT_EQ(SaturateCast<std::int16_t>(-32769), -32768);
-  EXPECT_EQ(SaturateCast<std::uint16_t>(65536), 65535);
+  struct Case {
+    std::int64_t value, kept;
+  };
+  auto limits = [](std::int64_t low, std::int64_t high) {
+    return std::vector<Case>{{low - 1, low},       {low, low},   {low + 1, low + 1},
+                             {high - 1, high - 1}, {high, high}, {high + 1, high}};
+  };
+  for (const Case& c : limits(0, 255)) EXPECT_EQ(SaturateCast<std::uint8_t>(c.value), c.kept) << c.value;
+  for (const Case& c : limits(-32768, 32767)) EXPECT_EQ(SaturateCast<std::int16_t>(c.value), c.kept) << c.value;
+  for (const Case& c : limits(0, 65535)) EXPECT_EQ(SaturateCast<std::uint16_t>(c.value), c.kept) << c.value;
+  for (const Case& c : limits(INT32_MIN, INT32_MAX))
+    EXPECT_EQ(SaturateCast<std::int32_t>(c.value), c.kept) << c.value;
+  // And far past them.
   EXPECT_EQ(SaturateCast<std::uint16_t>(-5), 0);
   EXPECT_EQ(SaturateCast<std::int32_t>(INT64_MAX), INT32_MAX);
   EXPECT_EQ(SaturateCast<std::int32_t>(INT64_MIN), INT32_MIN);
