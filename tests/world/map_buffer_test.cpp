@@ -201,7 +201,8 @@ TEST(MapBuffer, AnotherGroupDropsTheBuffersAndKeepsTheirState) {
   EXPECT_EQ(w.game.groupBufferId, 3);
   EXPECT_TRUE(w.Buffered(1));
 
-  // A plain one drops it: the folder goes, the unsaved map is written.
+  // A plain one drops it: the folder goes, and the unsaved map's state
+  // reaches the slot with the save that leaving map 2 makes.
   ASSERT_EQ(w.game.LoadMap(2), 1);  // from memory, group 3 again
   ASSERT_EQ(w.Go(3, false), 1);
   EXPECT_EQ(w.game.groupBufferId, 4);
