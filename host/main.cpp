@@ -111,7 +111,12 @@ bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ea, eb;
   const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
   const std::filesystem::path pb = std::filesystem::weakly_canonical(b, eb);
-  return (ea || eb) ? a == b : pa == pb;
+  if (ea || eb) return a == b;
+  if (pa == pb) return true;
+  // Two names of one existing file (a hard link, a link that
+  // weakly_canonical could not see through) are one file too.
+  std::error_code eq;
+  return std::filesystem::equivalent(pa, pb, eq) && !eq;
 }
 
 // The transcript and the sound log are written all through the run; a dump:

@@ -78,6 +78,10 @@ expect 2 '^orvel: --keys and --sound-log name the same file' \
   --headless --dir "$tmp/work" --keys self.keys --sound-log self.keys
 expect 2 '^orvel: --keys and the key script.s dump: name the same file .*/self\.keys$' \
   --headless --dir "$tmp/work" --keys self.keys
+# A second name of the same file (a hard link) is the same file too.
+ln -f self.keys linked.keys
+expect 2 '^orvel: --keys and --transcript name the same file .*/self\.keys$' \
+  --headless --dir "$tmp/work" --keys self.keys --transcript linked.keys
 cmp -s self.keys self.before || { echo "FAIL: a refused run changed its key script"; failed=$((failed + 1)); }
 
 # An empty script: the engine starts, finds no input, and ends by itself.
