@@ -65,7 +65,7 @@ int CPCMorale::Add(CPC* pc, int category, int points, int cap) const {
     return 0;
   }
   std::int16_t& value = pc->MoraleValues()[category];
-  if (cap > 0 && cap < points + value) {
+  if (cap > 0 && cap < std::int64_t{points} + value) {
     if (value > cap) return 1;
     points = cap - value;
   }

@@ -30,9 +30,10 @@ int CGame::NewGameDChar() {
   auto value = [](std::uint16_t word) { return static_cast<std::int16_t>(word); };
   for (int i = 0; i < kAttributeCount; ++i) attr[i] = SignedInWord(value(attr[i]) + share);
   record->baseAC = SignedInWord(value(record->baseAC) + value(attr[kCON]));
-  record->baseAB = SignedInWord(value(record->baseAB) + TruncateToInt(static_cast<float>(attr[kDEX]) * ccABMult));
+  record->baseAB =
+      SignedInWord(value(record->baseAB) + TruncateToInt(static_cast<float>(value(attr[kDEX])) * ccABMult));
   record->baseDmgBonus = SaturateCast<std::int16_t>(
-      record->baseDmgBonus + TruncateToInt(static_cast<float>(attr[kSTR]) * ccDDBMult));
+      record->baseDmgBonus + TruncateToInt(static_cast<float>(value(attr[kSTR])) * ccDDBMult));
   ClampSecStats(record.get());
 
   if (CCreatureDef* d = record->creatureDef.get()) {

@@ -95,7 +95,8 @@ TEST(Morale, AddFillsOneCategoryUnderItsCap) {
   EXPECT_EQ(Categories(pc)[0] + Categories(pc)[1], 24);
 }
 
-// A gain stops where the category or the total would pass 16 bits.
+// A huge gain stops where the category or the total would pass 16 bits, or
+// at the cap.
 TEST(Morale, AddStopsAtTheSixteenBitTop) {
   CPCMorale rules;
   CPC pc;
@@ -106,7 +107,14 @@ TEST(Morale, AddStopsAtTheSixteenBitTop) {
   EXPECT_EQ(pc.moraleTotal, 32767);
   EXPECT_EQ(rules.Add(&pc, 0, 1, 0), 1);  // the total is full: nothing
   EXPECT_EQ(pc.moraleTotal, 32767);
-  EXPECT_EQ(TakeCapturedLines(), (Lines{"You have gained 7 points of morale (category 1)"}));
+  // A cap is compared with the gain summed wide: the gain fills up to it.
+  CPC capped;
+  SetMorale(capped, 4, {1, 3});
+  EXPECT_EQ(rules.Add(&capped, 0, 2147483647, 5), 1);
+  EXPECT_EQ(Categories(capped), (Values{5, 3}));
+  EXPECT_EQ(capped.moraleTotal, 8);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"You have gained 7 points of morale (category 1)",
+                                        "You have gained 4 points of morale (category 0)"}));
 }
 
 TEST(Morale, DisplayAndReset) {

@@ -120,6 +120,23 @@ TEST_F(GameSavesTest, DefaultCharacterGetsThePointsSharedOut) {
   EXPECT_EQ(game.pcTile, 7);
 }
 
+// Attributes are signed: a template's strength and dexterity below 0 lower
+// the attack and damage bonuses, which the clamp then holds at 0 and at
+// minus the dice count.
+TEST_F(GameSavesTest, NegativeAttributesLowerTheBonuses) {
+  std::string negative = kTemplate;
+  negative.replace(negative.find("ATTRIB: 10 10"), 13, "ATTRIB: -4 -4");
+  dir.Write("DATA1/pc.dat", negative);
+  CGame game;
+  game.ccABMult = 0.5f;
+  game.ccDDBMult = 1.5f;
+  game.NewGameDChar();
+  const std::string pc = dir.Read("save/Default1/pc.dat");
+  // AC 1 + CON 10; AB 0 - 2 held at 0; damage bonus 0 - 6 held at -1.
+  EXPECT_TRUE(Contains(pc, "\nBCSTATS: 11 0 1 4 -1\n")) << pc;
+  EXPECT_TRUE(Contains(pc, "\nCSTATS: 11 0 1 4 -1\n")) << pc;
+}
+
 TEST_F(GameSavesTest, AMissingTemplateStillMakesAGame) {
   dir.Write("DATA1/pc.dat", "");
   plat::RemoveFile("DATA1\\pc.dat");
