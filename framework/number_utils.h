@@ -40,4 +40,10 @@ constexpr std::uint16_t SignedInWord(std::int64_t value) {
   return static_cast<std::uint16_t>(SaturateCast<std::int16_t>(value));
 }
 
+// Adds to such a field: its value read as signed, the sum kept within the
+// signed 16-bit range.
+constexpr void AddSignedInWord(std::uint16_t& field, std::int64_t amount) {
+  field = SignedInWord(std::int64_t{static_cast<std::int16_t>(field)} + amount);
+}
+
 }  // namespace orvel

@@ -293,21 +293,19 @@ int CClassDef::CheckLevelUp(CPC* pc) {
   const int count = levelStats[kDmgCount];
   const int sides = levelStats[kDmgSides];
   const int ddb = gain(stepDDB, levelStats[kDDB]);
-  // AC and attack bonus add in 16 bits as the files give them (a negative
-  // bonus is its 16 bits); counts, sides, maxima and saves stop at their
-  // limits.
-  auto add = [](std::uint16_t& field, int value) { field = static_cast<std::uint16_t>(field + value); };
+  // AC, attack bonus and saves are signed values in their 16 bits; they,
+  // counts, sides and maxima stop at their limits.
   auto addCount = [](std::uint16_t& field, int value) { field = SaturateCast<std::uint16_t>(field + value); };
   auto addSave = [](std::uint16_t& field, int value) { field = SignedInWord(static_cast<std::int16_t>(field) + value); };
-  add(pc->baseAC, ac);
-  add(pc->baseAB, ab);
+  AddSignedInWord(pc->baseAC, ac);
+  AddSignedInWord(pc->baseAB, ab);
   addCount(pc->baseDmgCount, count);
   addCount(pc->baseDmgSides, sides);
   pc->baseDmgBonus = SaturateCast<std::int16_t>(pc->baseDmgBonus + ddb);
   if (CCreatureDef* d = pc->creatureDef.get()) {
     addCount(d->maxHP, hp);
-    add(d->ac, ac);
-    add(d->ab, ab);
+    AddSignedInWord(d->ac, ac);
+    AddSignedInWord(d->ab, ab);
     addCount(d->dmgCount, count);
     addCount(d->dmgSides, sides);
     d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + ddb);

@@ -46,7 +46,7 @@ bool IsInvisible(const CCreature* c) { return c->stateFlags & CCreature::kStateN
 bool RollAttack(CGame& game, CCreature* a, CCreature* d, bool aPC, bool dPC, int* damage, int* roll,
                 int* modified) {
   const CCreatureDef& ad = *a->def;
-  int ac = d->def->ac;
+  int ac = d->def->ArmourClass();
   int modifier = 0;
   if (aPC) {
     modifier = game.GetPCModifier(kModAB);
@@ -69,7 +69,7 @@ bool RollAttack(CGame& game, CCreature* a, CCreature* d, bool aPC, bool dPC, int
   } else if (*roll == 1) {
     critical = true;
   } else {
-    *modified = modifier + ad.ab + *roll;
+    *modified = modifier + ad.AttackBonus() + *roll;
     hit = *modified >= ac;
     if (hit) *damage = DiceRoll(ad.dmgCount, ad.dmgSides, ad.dmgBonus);
   }

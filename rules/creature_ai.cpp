@@ -316,7 +316,7 @@ int CGame::ShowCreatureStats(CCreature* creature) {
   PrintCreatureCondition(creature);
   if (creature->delay > 0) PrintLineF("Delay: %d", creature->delay);
   PrintLineF("HP: %d/%d", creature->hp, def->maxHP);
-  PrintLineF("AC: %d  Attack: %d (%dd%d+%d)", def->ac, def->ab, def->dmgCount, def->dmgSides, def->dmgBonus);
+  PrintLineF("AC: %d  Attack: %d (%dd%d+%d)", def->ArmourClass(), def->AttackBonus(), def->dmgCount, def->dmgSides, def->dmgBonus);
   if (def->range || def->attackDelay) PrintLineF("Range: %d  Delay: %d", def->range, def->attackDelay);
   PrintLineF("Saves: %d %d %d", def->saveRef, def->saveFort, def->saveWill);
   if (def->resistance) {

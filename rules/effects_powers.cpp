@@ -183,7 +183,8 @@ int CGame::CheckPCResistance(std::uint16_t resId, const char* powerName) {
       }
       return 0;
     }
-    holder->amount = static_cast<std::int16_t>(holder->amount - cost);
+    // A cost below 0 (a file's or a script's) adds to the pool, up to its top.
+    holder->amount = SaturateCast<std::int16_t>(holder->amount - cost);
     by = "charge-based resistance";
   } else {
     return 0;

@@ -15,12 +15,15 @@
 namespace orvel {
 namespace {
 
-// AC and attack bonuses add in 16 bits as the files give them (a negative
-// bonus is its 16 bits), so taking an item off undoes putting it on exactly.
-template <class T>
-void AddTo(T& field, int amount) {
-  field = static_cast<T>(field + amount);
-}
+// A range adds in 16 bits as the files give it.
+void AddTo(std::uint16_t& field, int amount) { field = static_cast<std::uint16_t>(field + amount); }
+
+// AC and attack bonuses are signed: an item's bonus is its 16 bits read as
+// signed (ARMOR: -3 lowers the AC by 3), and the player's AC and attack
+// bonus are kept within the signed 16-bit range, so taking an item off
+// undoes putting it on.
+void AddBonus(std::uint16_t& field, std::uint16_t bonus) { AddSignedInWord(field, static_cast<std::int16_t>(bonus)); }
+void TakeBonus(std::uint16_t& field, std::uint16_t bonus) { AddSignedInWord(field, -static_cast<std::int16_t>(bonus)); }
 
 // A damage bonus is signed and kept within its field, never wrapped.
 void AddDamageBonus(std::int16_t& field, int amount) { field = SaturateCast<std::int16_t>(field + amount); }
@@ -56,7 +59,8 @@ void RestoreNaturalAttack(CPC& pc) {
 void ApplyWeapon(CPC& pc, const CItemDef& w, const CItemDef* ammo) {
   CCreatureDef& d = *pc.creatureDef;
   pc.weapon = w.id;
-  d.ab = static_cast<std::uint16_t>(w.abBonus + pc.baseAB);
+  d.ab = pc.baseAB;
+  AddBonus(d.ab, w.abBonus);
   d.dmgCount = w.dmgCount;
   d.dmgSides = w.dmgSides;
   // Integer division truncates toward zero, also for a negative bonus.
@@ -67,7 +71,7 @@ void ApplyWeapon(CPC& pc, const CItemDef& w, const CItemDef* ammo) {
   d.arEffect = w.effect;
   pc.ammoClass = w.ammoClass;
   if (!ammo || ammo->ammoClass != w.ammoClass) return;
-  AddTo(d.ab, ammo->abBonus);
+  AddBonus(d.ab, ammo->abBonus);
   AddDamageBonus(d.dmgBonus, ammo->dmgBonus);
   d.range = SaturateCast<std::uint16_t>(d.range + ammo->range);
   if (ammo->rangeFX) d.rangeFX = ammo->rangeFX;
@@ -79,7 +83,7 @@ bool RemoveShield(CGame& game, CPC& pc) {
   if (!pc.shield) return true;
   const CItemDef* shield = SlotDef(game, pc.shield, "Ready");
   if (!shield) return false;
-  AddTo(pc.creatureDef->ac, -static_cast<int>(shield->acBonus));
+  TakeBonus(pc.creatureDef->ac, shield->acBonus);
   pc.shield = 0;
   return true;
 }
@@ -108,7 +112,7 @@ int CGame::DoReady(CItemDef* definition, int slot) {
       if (!RemoveShield(*this, p)) return 0;
       if (definition) {
         p.shield = definition->id;
-        AddTo(p.creatureDef->ac, definition->acBonus);
+        AddBonus(p.creatureDef->ac, definition->acBonus);
       }
       return 1;
     case kSlotAmmo: {
@@ -130,10 +134,10 @@ int CGame::DoWear(CItemDef* definition) {
   if (pc->armour) {
     const CItemDef* old = SlotDef(*this, pc->armour, "DoWear");
     if (!old) return 0;
-    AddTo(pc->creatureDef->ac, -static_cast<int>(old->acBonus));
+    TakeBonus(pc->creatureDef->ac, old->acBonus);
   }
   pc->armour = definition ? definition->id : 0;
-  if (definition) AddTo(pc->creatureDef->ac, definition->acBonus);
+  if (definition) AddBonus(pc->creatureDef->ac, definition->acBonus);
   return 1;
 }
 

@@ -150,14 +150,14 @@ int CGame::ResetAttribVals() {
 
   int v = r->baseStats[CClassDef::kAC] + c->baseStats[CClassDef::kAC] + con;
   AddPerLevel(v, level, c->stepAC, c->levelStats[CClassDef::kAC]);
-  d->ac = static_cast<std::uint16_t>(d->ac + v - pc->baseAC);
-  pc->baseAC = static_cast<std::uint16_t>(v);
+  AddSignedInWord(d->ac, std::int64_t{v} - static_cast<std::int16_t>(pc->baseAC));
+  pc->baseAC = SignedInWord(v);
 
   v = Truncated(dex, ccABMult) + r->baseStats[CClassDef::kAB] +
       c->baseStats[CClassDef::kAB];
   AddPerLevel(v, level, c->stepAB, c->levelStats[CClassDef::kAB]);
-  d->ab = static_cast<std::uint16_t>(d->ab + v - pc->baseAB);
-  pc->baseAB = static_cast<std::uint16_t>(v);
+  AddSignedInWord(d->ab, std::int64_t{v} - static_cast<std::int16_t>(pc->baseAB));
+  pc->baseAB = SignedInWord(v);
 
   v = Truncated(str, ccDDBMult) + r->baseStats[CClassDef::kDDB] +
       c->baseStats[CClassDef::kDDB];
@@ -218,8 +218,8 @@ int CGame::AdjustAttrib(int attribute, int change) {
       if (WrongWay(change, ab, "ERROR (AdjustAttrib DEX): Invalid AB increase %d",
                    "ERROR (AdjustAttrib DEX): Invalid AB decrease %d"))
         return 0;
-      AddTo(pc->baseAB, ab);
-      AddTo(d->ab, ab);
+      AddSignedInWord(pc->baseAB, ab);
+      AddSignedInWord(d->ab, ab);
       if (WrongWay(change, delta, "ERROR (AdjustAttrib DEX): Invalid REF save increase %d",
                    "ERROR (AdjustAttrib DEX): Invalid REF save decrease %d"))
         return 0;
@@ -231,8 +231,8 @@ int CGame::AdjustAttrib(int attribute, int change) {
       if (WrongWay(change, delta, "ERROR (AdjustAttrib CON): Invalid AC increase %d",
                    "ERROR (AdjustAttrib CON): Invalid AC decrease %d"))
         return 0;
-      AddTo(d->ac, delta);
-      AddTo(pc->baseAC, delta);
+      AddSignedInWord(d->ac, delta);
+      AddSignedInWord(pc->baseAC, delta);
       if (WrongWay(change, delta, "ERROR (AdjustAttrib CON): Invalid FORT save increase %d",
                    "ERROR (AdjustAttrib CON): Invalid FORT save decrease %d"))
         return 0;

@@ -19,31 +19,32 @@ int CPCMorale::Update(CPC* pc) const {
     return 0;
   }
   const int count = pc->MoraleCount();
-  std::int16_t sum = 0;
-  for (int i = 0; i < count; ++i) sum = static_cast<std::int16_t>(sum + values[i]);
+  // Summed wide: a file's categories may add up past 16 bits.
+  std::int64_t sum = 0;
+  for (int i = 0; i < count; ++i) sum += values[i];
   const std::int16_t total = pc->moraleTotal;
   if (sum == total) return 1;
   if (sum < total) {
     PrintLine("ERROR (CPCMorale::Update): Categories less than total; resetting total");
-    pc->moraleTotal = sum;
+    pc->moraleTotal = SaturateCast<std::int16_t>(sum);
     return 0;
   }
   if (sum <= 0) return 1;
-  int excess = sum - total;
+  std::int64_t excess = sum - total;
   // First in proportion to each category, then whatever is still over.
   const float keep = 1.0f - static_cast<float>(total) / static_cast<float>(sum);
   for (int i = 0; i < count && excess >= 1; ++i) {
     const int c = values[i];
     if (c <= 0) continue;
     int d = static_cast<int>(keep * static_cast<float>(c) + 0.5f);
-    d = std::min(std::max(std::min(d, excess), 1), c);
+    d = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(std::min<std::int64_t>(d, excess), 1), c));
     values[i] = static_cast<std::int16_t>(c - d);
     excess -= d;
   }
   for (int i = 0; i < count && excess >= 1; ++i) {
     const int c = values[i];
     if (c <= 0) continue;
-    const int d = std::min(excess, c);
+    const int d = static_cast<int>(std::min<std::int64_t>(excess, c));
     values[i] = static_cast<std::int16_t>(c - d);
     excess -= d;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/tile.h"
@@ -253,7 +254,8 @@ bool SetDamage(CCreatureDef* def, const char* text) {
   if (n < 1) return false;
   def->dmgCount = static_cast<std::uint16_t>(count);
   if (n >= 2) def->dmgSides = static_cast<std::uint16_t>(sides);
-  if (n >= 3) def->dmgBonus = static_cast<std::uint16_t>(bonus);
+  // The bonus is signed; one past its range stops at the nearest limit.
+  if (n >= 3) def->dmgBonus = SaturateCast<std::int16_t>(bonus);
   return true;
 }
 

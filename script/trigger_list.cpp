@@ -70,7 +70,8 @@ class TriggerListLoad {
   bool wantZones_;
   std::unique_ptr<CVPIList, TriggerListFree> triggers_;
   std::unique_ptr<CVPList, ZoneListFree> zones_;
-  std::uint16_t nextAutoId_ = 1;
+  // Up to 65536: past the last 16-bit id no automatic id is left.
+  std::int32_t nextAutoId_ = 1;
   CTrigger* current_ = nullptr;
   std::uint16_t currentId_ = 0;
 };
@@ -157,9 +158,11 @@ bool TriggerListLoad::Trigger() {
   auto id = static_cast<std::uint16_t>(fields[0]);
   const auto scriptId = static_cast<std::uint16_t>(fields[1]);
   if (id == 0) {
-    id = nextAutoId_++;
+    // With none left the trigger keeps id 0, which takes no trigger keywords,
+    // instead of the ids from 0 on again, which earlier triggers hold.
+    if (nextAutoId_ <= 0xFFFF) id = static_cast<std::uint16_t>(nextAutoId_++);
   } else if (id >= nextAutoId_) {
-    nextAutoId_ = static_cast<std::uint16_t>(id + 1);
+    nextAutoId_ = std::int32_t{id} + 1;
   }
   std::unique_ptr<CTrigger> trigger(new (std::nothrow) CTrigger());
   if (!trigger) {

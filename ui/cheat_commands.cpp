@@ -10,6 +10,7 @@
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/folder_journal.h"
+#include "framework/number_utils.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -332,8 +333,8 @@ int CheatSetPCStat(CGame& game) {
   if (!pc || !pc->creatureDef) return 0;
   CCreature* me = game.PCCreature();
   switch (key) {
-    case 'B': pc->creatureDef->ab = static_cast<std::uint16_t>(value); break;
-    case 'C': pc->creatureDef->ac = static_cast<std::uint16_t>(value); break;
+    case 'B': pc->creatureDef->ab = SignedInWord(value); break;
+    case 'C': pc->creatureDef->ac = SignedInWord(value); break;
     case 'H': {
       CVehicle* craft = pc->vehicle.get();
       const CVehicleDef* craftDef = craft ? craft->def : nullptr;

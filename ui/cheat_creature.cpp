@@ -80,8 +80,8 @@ int CheatCreatureCommand(CGame& game, int kind) {
 }
 
 int BalanceHitChance(const CCreature* attacker, const CCreature* defender) {
-  const int ac = defender && defender->def ? defender->def->ac : 0;
-  const int ab = attacker && attacker->def ? attacker->def->ab : 0;
+  const int ac = defender && defender->def ? defender->def->ArmourClass() : 0;
+  const int ab = attacker && attacker->def ? attacker->def->AttackBonus() : 0;
   return 101 - std::clamp(ac - ab, 2, 100);
 }
 

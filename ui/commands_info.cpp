@@ -67,7 +67,7 @@ int CGame::StatsList() {
   PrintLineF("LVL and XP: %d %d", record->level, record->xp);
   const std::uint16_t* a = record->attributes;
   PrintLineF("Attributes: %d %d %d %d %d %d", a[kSTR], a[kDEX], a[kCON], a[kINT], a[kWIS], a[kCHA]);
-  PrintLineF("AC: %d  Attack: %d (%dd%d+%d)", def->ac, def->ab, def->dmgCount, def->dmgSides, def->dmgBonus);
+  PrintLineF("AC: %d  Attack: %d (%dd%d+%d)", def->ArmourClass(), def->AttackBonus(), def->dmgCount, def->dmgSides, def->dmgBonus);
   if (def->range > 1 || def->attackDelay) PrintLineF("Range: %d  Delay: %d", def->range, def->attackDelay);
   const CGEffect* effect = def->arEffect ? GetEffect(def->arEffect) : nullptr;
   if (effect && effect->type == kEffectPower) {

@@ -149,7 +149,7 @@ int CGame::Stats() {
     page.End();
     page.Text(Format("HP: %d/%d  CONDITION:", creature->hp, def.maxHP));
     PrintCreatureCondition(creature);
-    std::vector<std::string> block{Format("AC: %d  ATTACK: %d (%dd%d+%d)", def.ac, def.ab, def.dmgCount,
+    std::vector<std::string> block{Format("AC: %d  ATTACK: %d (%dd%d+%d)", def.ArmourClass(), def.AttackBonus(), def.dmgCount,
                                           def.dmgSides, def.dmgBonus)};
     if (def.range > 1 || def.attackDelay) block.push_back(Format("RANGE: %d  DELAY: %d", def.range, def.attackDelay));
     if (record->maxSP) block.push_back(Format("SP: %d/%d", record->sp, record->maxSP));

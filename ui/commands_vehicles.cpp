@@ -63,7 +63,7 @@ struct CombatValues {
 
 CombatValues ShotValues(const CPC& pc, const CItemDef& weapon, const CItemDef* ammo) {
   CombatValues v;
-  v.ab = static_cast<std::uint16_t>(pc.baseAB + weapon.abBonus);
+  v.ab = SignedInWord(std::int64_t{static_cast<std::int16_t>(pc.baseAB)} + static_cast<std::int16_t>(weapon.abBonus));
   v.dmgCount = SaturateCast<std::uint16_t>(pc.baseDmgCount + weapon.dmgCount);
   v.dmgSides = SaturateCast<std::uint16_t>(pc.baseDmgSides + weapon.dmgSides);
   v.dmgBonus = SaturateCast<std::int16_t>(weapon.ndMult * pc.baseDmgBonus / 100 + weapon.dmgBonus);
@@ -72,7 +72,7 @@ CombatValues ShotValues(const CPC& pc, const CItemDef& weapon, const CItemDef* a
   v.attackDelay = weapon.attackDelay;
   v.arEffect = weapon.effect;
   if (ammo) {
-    v.ab = static_cast<std::uint16_t>(v.ab + ammo->abBonus);
+    AddSignedInWord(v.ab, static_cast<std::int16_t>(ammo->abBonus));
     v.dmgBonus = SaturateCast<std::int16_t>(v.dmgBonus + ammo->dmgBonus);
     v.range = SaturateCast<std::uint16_t>(v.range + ammo->range);
     if (ammo->rangeFX) v.rangeFX = ammo->rangeFX;

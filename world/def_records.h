@@ -94,6 +94,13 @@ class CPower {
 
 class CCreatureDef : public CDefRecord {
  public:
+  // The armour class and attack bonus that attacks read and the stats show.
+  // The player's own are sums of signed parts (base values, level gains,
+  // what it readies, whose bonus may be below 0) held in their 16 bits, so
+  // they read as signed; any other creature's are its definition's words.
+  int ArmourClass() const;
+  int AttackBonus() const;
+
   std::uint16_t moveClass = 0;
   std::uint8_t aiMode = 0;
   std::uint8_t defFlags = 0;

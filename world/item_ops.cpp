@@ -1,5 +1,6 @@
 #include "world/item_ops.h"
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vp_list.h"
@@ -57,7 +58,8 @@ int CombineItemCharges(std::int32_t* count, CItem* item, std::int16_t addedCharg
   int used = d > 0 ? max - d : 0;
   if (c > 0) used += max - c;
   if (used >= max) used -= max;
-  item->charges = static_cast<std::uint16_t>(max - used);
+  // Charges above the definition's may merge past the top of the field.
+  item->charges = SaturateCast<std::uint16_t>(max - used);
   return 1;
 }
 

@@ -272,5 +272,24 @@ TEST(ClassesLevelUp, GainsFollowTheirSteps) {
   EXPECT_EQ(f.pc.sp, 5 * 4);
 }
 
+// A level's AC and attack-bonus gains below 0 take the values below 0 and
+// on, signed, never round to the top of the word.
+TEST(ClassesLevelUp, GainsBelowZeroGoBelowZero) {
+  LevelFixture f;
+  f.cls.levelStats[CClassDef::kAC] = -2;
+  f.cls.levelStats[CClassDef::kAB] = -3;
+  f.cls.stepAB = 0;
+  f.pc.baseAC = 1;
+  f.pc.creatureDef->ac = 3;
+  f.pc.baseAB = 1;
+  f.pc.creatureDef->ab = 2;
+  f.pc.xp = 1000000;
+  for (int level = 2; level <= 3; ++level) ASSERT_EQ(f.cls.CheckLevelUp(&f.pc), 1);
+  EXPECT_EQ(static_cast<std::int16_t>(f.pc.baseAC), -3);
+  EXPECT_EQ(f.pc.creatureDef->ArmourClass(), -1);
+  EXPECT_EQ(static_cast<std::int16_t>(f.pc.baseAB), -5);
+  EXPECT_EQ(f.pc.creatureDef->AttackBonus(), -4);
+}
+
 }  // namespace
 }  // namespace orvel

@@ -8,6 +8,7 @@
 
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
+#include "rules/equipment.h"
 #include "rules/g_effect.h"
 #include "rules/turn_rules.h"
 #include "tests/framework/key_fixture.h"
@@ -239,6 +240,51 @@ TEST(Attack, AShipTakesTheBlowsAgainstItsDefence) {
   EXPECT_EQ(w.Printed(), (Lines{"HIT!!! (D:3)"}));
   EXPECT_EQ(me->hp, 4);
   EXPECT_EQ(w.game.DoAttack(nullptr, me), 0);
+}
+
+// An armour and a weapon whose bonuses are below 0 take the player's AC and
+// attack bonus below 0: the player is easier to hit and hits worse, and
+// taking them off gives back exactly what they took.
+TEST(Attack, BonusesBelowZeroTakeThePlayersValuesBelowZero) {
+  Arena w;
+  CCreatureDef& me = *w.game.pc->creatureDef;
+  me.ac = 1;
+  me.ab = 1;
+  w.game.pc->baseAB = 1;
+  CItemDef* rags = w.ItemDef(kBrassKey, "Cursed rags", kItemArmor, 0, 0);
+  rags->itemFlags |= CItemDef::kFlagArmor;
+  rags->acBonus = static_cast<std::uint16_t>(-3);  // ARMOR: -3
+  CItemDef club;
+  club.id = 9;  // not in the list: readying it needs no look-up
+  club.itemFlags |= CItemDef::kFlagWeapon;
+  club.abBonus = static_cast<std::uint16_t>(-3);
+  club.dmgCount = 2;
+  club.dmgSides = 1;
+  club.dmgBonus = 1;
+  ASSERT_EQ(w.game.DoWear(rags), 1);
+  ASSERT_EQ(w.game.DoReady(&club, kSlotWeapon), 1);
+  EXPECT_EQ(me.ArmourClass(), -2);
+  EXPECT_EQ(me.AttackBonus(), -2);
+  w.game.verbosity = 3;
+  CCreature* orc = w.OrcAt();
+  CCreature* hero = w.game.PCCreature();
+  // The orc's attack bonus of 0 and a roll of 2 reach an AC of -2.
+  SeedForRoll(2);
+  EXPECT_EQ(w.game.DoAttack(orc, hero), 1);
+  EXPECT_EQ(w.Printed(), (Lines{"HIT!!!", "Damage: 3  HP: 7/10"}));
+  // 50 - 2 is 48: short of an AC of 49, enough for 48.
+  w.Orc().ac = 49;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  EXPECT_EQ(w.Printed(), (Lines{"--MISS (Orc)", "Roll: 50  Modified: 48"}));
+  w.Orc().ac = 48;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  EXPECT_EQ(w.Printed(), (Lines{"--HIT!!! (Orc)", "Roll: 50  Modified: 48", "Damage: 3  HP: 85%"}));
+  ASSERT_EQ(w.game.DoWear(nullptr), 1);
+  ASSERT_EQ(w.game.DoReady(nullptr, kSlotWeapon), 1);
+  EXPECT_EQ(me.ac, 1);
+  EXPECT_EQ(me.ab, 1);
 }
 
 TEST(Attack, AnEffectAfterTheHitThatFailsIsReported) {

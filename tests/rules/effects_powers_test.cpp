@@ -213,6 +213,23 @@ TEST(PlayerPowers, PooledResistanceSpendsThePool) {
                                         "Shock resisted by charge-based resistance", "Shock causes 2 damage!"}));
 }
 
+// A use that costs points below 0 (pc.dat and GivePCRes allow them) adds to
+// the pool, which stops at its 16-bit top instead of wrapping to a pool too
+// low to pay.
+TEST(PlayerPowers, ACostBelowZeroFillsThePoolUpToItsTop) {
+  PowerWorld w;
+  CPCResList& list = *(w.game.pc->resistances = std::make_unique<CPCResList>());
+  CPCResEntry* pool = list.AddPPool(32765);
+  list.AddPDef(30, 100, -5, 0, pool);
+  list.AddPDef(31, 100, -5, 0, pool);
+  EXPECT_EQ(w.Do(20), 2);
+  EXPECT_EQ(pool->amount, 32767);
+  EXPECT_EQ(w.Do(20), 2);
+  EXPECT_EQ(pool->amount, 32767);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Shock resisted by charge-based resistance",
+                                        "Shock resisted by charge-based resistance"}));
+}
+
 // A power's script runs as a POWER script, kept for the next use, with the
 // power context as its target object only while it runs.
 TEST(PlayerPowers, ScriptPowersRunTheirScriptWithTheContext) {

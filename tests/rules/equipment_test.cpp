@@ -2,6 +2,7 @@
 // definition as weapons, ammunition, shields and armour come and go.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,61 @@ TEST(Equipment, ANegativeDamageBonusStaysNegative) {
     ASSERT_EQ(g.game.DoReady(c.weapon, kSlotWeapon), 1);
     EXPECT_EQ(g.Values()[4], c.bonus) << (c.weapon ? c.weapon->name.get() : "none");
   }
+}
+
+// Bonuses below 0 (a file's -3 is its 16 bits) lower the AC and attack
+// bonus, below 0 too, and each step back undoes its own step exactly.
+TEST(Equipment, BonusesBelowZeroLowerTheValuesAndComeOffExactly) {
+  EquipGame g;
+  CCreatureDef& d = *g.game.pc->creatureDef;
+  d.ac = 1;
+  CItemDef& rags = g.Def(kBolts + 1, "Rags", kItemArmor);
+  rags.itemFlags |= CItemDef::kFlagArmor;
+  rags.acBonus = static_cast<std::uint16_t>(-3);
+  g.D(kShield)->acBonus = static_cast<std::uint16_t>(-2);
+  g.D(kSword)->abBonus = static_cast<std::uint16_t>(-7);
+  g.D(kArrows)->abBonus = static_cast<std::uint16_t>(-2);
+  using Step = std::function<int()>;
+  const struct {
+    const char* name;
+    Step step;
+    int ac, ab;
+  } steps[] = {
+      {"rags", [&] { return g.game.DoWear(&rags); }, -2, 4},
+      {"buckler", [&] { return g.game.DoReady(g.D(kShield), kSlotShield); }, -4, 4},
+      {"sword", [&] { return g.game.DoReady(g.D(kSword), kSlotWeapon); }, -4, -3},
+      {"bow", [&] { return g.game.DoReady(g.D(kBow), kSlotWeapon); }, -4, 5},
+      {"arrows", [&] { return g.game.DoReady(g.D(kArrows), kSlotAmmo); }, -4, 3},
+      {"no arrows", [&] { return g.game.DoReady(nullptr, kSlotAmmo); }, -4, 5},
+      {"no weapon", [&] { return g.game.DoReady(nullptr, kSlotWeapon); }, -4, 4},
+      {"no buckler", [&] { return g.game.DoReady(nullptr, kSlotShield); }, -2, 4},
+      {"mail", [&] { return g.game.DoWear(g.D(kMail)); }, 6, 4},
+      {"no armour", [&] { return g.game.DoWear(nullptr); }, 1, 4},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_EQ(s.step(), 1);
+    EXPECT_EQ(d.ArmourClass(), s.ac);
+    EXPECT_EQ(d.AttackBonus(), s.ab);
+  }
+  EXPECT_EQ(d.ac, 1);
+  EXPECT_EQ(d.ab, 4);
+}
+
+// The player's sums stop at the signed 16-bit limits; another creature's
+// values are the words of its definition.
+TEST(Equipment, TheSumsStopAtTheirLimits) {
+  EquipGame g;
+  CCreatureDef& d = *g.game.pc->creatureDef;
+  d.ac = 32000;
+  g.D(kMail)->acBonus = 5000;
+  ASSERT_EQ(g.game.DoWear(g.D(kMail)), 1);
+  EXPECT_EQ(d.ArmourClass(), 32767);
+  CCreatureDef ogre;
+  ogre.ac = 40000;
+  ogre.ab = 65535;
+  EXPECT_EQ(ogre.ArmourClass(), 40000);
+  EXPECT_EQ(ogre.AttackBonus(), 65535);
 }
 
 TEST(Equipment, AmmunitionAddsOnlyToAWeaponOfItsClass) {

@@ -56,6 +56,9 @@ TEST(Morale, UpdateTakesTheSpentPointsOutOfTheCategories) {
       {7, {1, 1, 8}, {0, 0, 7}, 1, 7},  // at least 1 a category
       {10, {6, 4}, {6, 4}, 1, 10},
       {0, {3, 0, 2}, {0, 0, 0}, 1, 0},
+      // Categories of a file that add up past 16 bits: summed wide.
+      {20000, {20000, 20000}, {10000, 10000}, 1, 20000},
+      {0, {-20000, -20000}, {-20000, -20000}, 0, -32768},
       {12, {6, 4}, {6, 4}, 0, 10},  // categories below the total reset it
   };
   CPCMorale rules;

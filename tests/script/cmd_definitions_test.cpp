@@ -98,6 +98,20 @@ const Case kCreatureCases[] = {
        EXPECT_EQ(w.Def(4)->dmgSides, 6);
        EXPECT_EQ(w.Def(4)->dmgBonus, 3);
      }},
+    // The bonus is signed: below 0 it stays so, past its range it stops at
+    // the nearest limit instead of keeping its low 16 bits.
+    {"a bonus below 0 or past its range",
+     "10 CreateCreatureDef 4 -DAMAGE 2d6+40000\n20 CreateCreatureDef 3 -DAMAGE 1d4+-40000\n", {},
+     [](DefWorld& w) {
+       EXPECT_EQ(w.Def(4)->dmgBonus, 32767);
+       EXPECT_EQ(w.Def(3)->dmgBonus, -32768);
+     }},
+    {"a bonus below 0", "10 CreateCreatureDef 4 -DAMAGE 1d4+-3\n", {},
+     [](DefWorld& w) {
+       EXPECT_EQ(w.Def(4)->dmgBonus, -3);
+       EXPECT_EQ(w.Def(4)->dmgCount, 1);
+       EXPECT_EQ(w.Def(4)->dmgSides, 4);
+     }},
     {"dice with no number", "10 CreateCreatureDef 4 -DAMAGE d6\n",
      Fail("SCRIPT ERROR (CreateCreatureDef -DAMAGE): Could not set damage \"d6\""),
      [](DefWorld& w) { EXPECT_TRUE(w.Def(4)); }},

@@ -102,6 +102,35 @@ TEST(TriggerList, IdsFieldsAndIncludes) {
   EXPECT_EQ(l.At(7)->redraw, 1);
 }
 
+// The automatic ids stop at the last 16-bit id: a later "T: 0" gets no id
+// (its keywords are refused), never one from 0 up that a trigger holds.
+TEST(TriggerList, AutomaticIdsStopAtTheLastId) {
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<std::uint16_t> ids;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"up to the last", "LIST: 3\nT: 65533\nT: 0\nT: 0\n", {65533, 65534, 65535}, {}},
+      {"after the last id",
+       "LIST: 4\nT: 1\nT: 65535\nT: 0\nP: 1 1\nT: 0\n",
+       {1, 65535, 0, 0},
+       {"ERROR (Trigger loader): Trigger not created"}},
+      {"after automatic ids to the last", "LIST: 2\nAUTOID: 65535\nT: 0\nT: 0\nONCE\n", {65535, 0},
+       {"ERROR (Trigger loader): Trigger not created"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded l(c.text);
+    ASSERT_TRUE(l.triggers);
+    std::vector<std::uint16_t> ids;
+    for (int i = 0; i < l.triggers->GetCount(); ++i) ids.push_back(l.IdAt(i));
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(l.lines, c.lines);
+    EXPECT_EQ(l.qmap->GetTrigger(1, 1), 0);
+  }
+}
+
 TEST(TriggerList, ZonesOfTheWholeMapAndOfRectangles) {
   Loaded l("LIST: 2\nT: 1\nZLIST: 3\nZONE: ALL\nZONE: -2 -2 1 1\nZONE: 3 ALL\n");
   ASSERT_TRUE(l.zones);

@@ -222,6 +222,9 @@ TEST(ItemOps, CombineItemCharges) {
   };
   const Case cases[] = {
       {1, 4, 3, 2}, {1, 2, 1, 3}, {1, 0, 2, 2}, {1, 4, 0, 4}, {1, 5, 5, 5}, {2, 3, 4, 3}, {1, 2, -1, 2},
+      // Charges above the definition's: 60000 + 10 - 5, and sums past the
+      // field's top kept there.
+      {1, 60000, 10, 60005}, {1, 65535, 10, 65535}, {1, 65000, 32767, 65535},
   };
   for (const Case& c : cases) {
     CItem item;
