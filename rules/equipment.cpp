@@ -15,9 +15,6 @@
 namespace orvel {
 namespace {
 
-// A range adds in 16 bits as the files give it.
-void AddTo(std::uint16_t& field, int amount) { field = static_cast<std::uint16_t>(field + amount); }
-
 // AC and attack bonuses are signed: an item's bonus is its 16 bits read as
 // signed (ARMOR: -3 lowers the AC by 3), and the player's AC and attack
 // bonus are kept within the signed 16-bit range, so taking an item off
