@@ -214,8 +214,9 @@ void StepAsideFromHero(const CGame& game, int w, int h, int* x, int* y) {
 }
 
 // The places of the rows: a row spreads from the start column alternately
-// to both sides (the side chosen by how many stand so far), and each full
-// row moves one nearer the start line.
+// to both sides (the side chosen by how many places were taken so far, the
+// hero's passed-over cell among them), and each full row moves one nearer
+// the start line.
 class RowPlaces {
  public:
   RowPlaces(int edge, int sx, int sy, int rows, int rowLength, int w, int h)
@@ -231,20 +232,22 @@ class RowPlaces {
     *x = Clip(*x, w_);
     *y = Clip(*y, h_);
   }
-  void Advance(int placed) {
+  // To the next place, the current one taken.
+  void Advance() {
+    ++taken_;
     if (k_ >= length_) {
       --r_;
       g_ = 0;
       k_ = 1;
     } else {
-      g_ += (placed % 2) ? -k_ : k_;
+      g_ += (taken_ % 2) ? -k_ : k_;
       ++k_;
     }
   }
 
  private:
   int edge_, sx_, sy_, r_, length_, w_, h_;
-  int g_ = 0, k_ = 1;
+  int g_ = 0, k_ = 1, taken_ = 0;
 };
 
 }  // namespace
@@ -262,7 +265,7 @@ int PlaceZoomCreatureRows(CGame& game, CVPList* list, int w, int h, int n, std::
   if (options && options->back) sy = sy < rows ? 0 : sy - rows;
   SpecCursor cursor{specs, defId};
   RowPlaces places(edge, sx, sy, rows, rowLength, w, h);
-  for (int placed = 0; placed < n;) {
+  for (int placed = 0; placed < n; ++placed) {
     std::uint16_t id = 0;
     if (!cursor.Next(&id)) return 1;
     int x = 0, y = 0;
@@ -270,13 +273,12 @@ int PlaceZoomCreatureRows(CGame& game, CVPList* list, int w, int h, int n, std::
     // A group deep enough to reach the hero's start passes over the hero's
     // cell; a clipped place that gives it again yields the cell beside.
     if (IsHeroCell(game, x, y)) {
-      places.Advance(placed);
+      places.Advance();
       places.Get(&x, &y);
     }
     StepAsideFromHero(game, w, h, &x, &y);
     if (!CreateZoomCreature(game, list, id, x, y)) return 0;
-    ++placed;
-    places.Advance(placed);
+    places.Advance();
   }
   return 1;
 }

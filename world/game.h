@@ -975,11 +975,16 @@ class CGame {
   int SwitchGroupBuffer();
   int GroupBufferMap();
   void SwapMapState(CMapBuffer& record);
-  // Writes a buffered map (without its trigger state when withTriggers is
-  // false), or every one from the oldest to the newest, into the change of
-  // the save slot under way: a save's, or one kept for the next save.
-  int SaveBufferedMap(CMapBuffer& record, bool withTriggers = true);
+  // Writes a buffered map, or every one from the oldest to the newest, into
+  // the change of the save slot under way: a save's, or one kept for the
+  // next save. A record's trigger state goes only while no newer map with
+  // its trigger list has been saved or buffered to be saved.
+  int SaveBufferedMap(CMapBuffer& record);
   int SaveBufferedMaps();
+  // The current map's trigger state is newer than that of every buffered
+  // map with the same trigger list, and is saved or will be: none of those
+  // writes its own over it any more.
+  void SupersedeBufferedTriggerStates();
   // Frees the slot the next record goes to, keeping its map's state for the
   // next save first.
   void EvictRingSlot();

@@ -43,6 +43,8 @@ int CGame::MemoryBufferMap() {
   mapGameData->crTurn = static_cast<std::int16_t>(pausedCreature);
   auto* record = new (std::nothrow) CMapBuffer;
   if (!record) return 0;
+  // Held to be saved, this map's state goes after every older one's.
+  if (mapGameData->save) SupersedeBufferedTriggerStates();
   // A map that is somehow still listed is replaced, never listed twice.
   int pos = 0;
   if (mapBuffers->FindPos(id, &pos)) {
@@ -75,25 +77,24 @@ void CGame::EvictRingSlot() {
   if (slot >= mapBuffers->GetCount()) slot = mapBuffers->GetBase();
   auto* oldest = static_cast<CMapBuffer*>(mapBuffers->GetAt(slot));
   if (!oldest) return;
-  // The oldest map's trigger state is older than that of every other map
-  // with its trigger list; where one of those is saved, it is not
-  // overwritten with it.
-  const std::uint16_t list = TriggerListOf(oldest->mapGameData.get());
-  bool newerSaved = list && mapGameData && mapGameData->save && TriggerListOf(mapGameData.get()) == list;
-  for (int i = mapBuffers->GetBase(); list && !newerSaved && i < mapBuffers->GetCount(); ++i) {
-    const auto* other = static_cast<const CMapBuffer*>(mapBuffers->GetAt(i));
-    newerSaved = other && other != oldest && other->mapGameData && other->mapGameData->save &&
-                 TriggerListOf(other->mapGameData.get()) == list;
-  }
   // The ring is full: the oldest map's state is kept for the next save, not
   // dropped; the slot itself stays the last save.
-  if (!KeepSlotWrites(dataSet, [&] { return SaveBufferedMap(*oldest, !newerSaved) != 0; }))
+  if (!KeepSlotWrites(dataSet, [&] { return SaveBufferedMap(*oldest) != 0; }))
     PrintLineF("ERROR: Failed to save buffered map %d", oldest->tileMap ? oldest->tileMap->mapId : 0);
   mapBuffers->RemoveAt(slot);
   delete oldest;
 }
 
-int CGame::SaveBufferedMap(CMapBuffer& record, bool withTriggers) {
+void CGame::SupersedeBufferedTriggerStates() {
+  const std::uint16_t list = TriggerListOf(mapGameData.get());
+  if (!list || !mapBuffers) return;
+  for (int i = mapBuffers->GetBase(); i < mapBuffers->GetCount(); ++i) {
+    auto* record = static_cast<CMapBuffer*>(mapBuffers->GetAt(i));
+    if (record && TriggerListOf(record->mapGameData.get()) == list) record->triggerStateSuperseded = true;
+  }
+}
+
+int CGame::SaveBufferedMap(CMapBuffer& record) {
   // Only a map that leaving would have saved: the write was put off while
   // the map stayed in memory.
   if (!record.tileMap || !record.mapGameData || !record.mapGameData->save) return 1;
@@ -103,7 +104,7 @@ int CGame::SaveBufferedMap(CMapBuffer& record, bool withTriggers) {
   pausedCreature = static_cast<std::uint16_t>(mapGameData->crTurn);
   // The wind of the current map is not this map's.
   windNow = 0;
-  const int result = SaveCurrentMap(withTriggers);
+  const int result = SaveCurrentMap(!record.triggerStateSuperseded);
   windNow = wind;
   pausedCreature = paused;
   SwapMapState(record);
@@ -113,7 +114,7 @@ int CGame::SaveBufferedMap(CMapBuffer& record, bool withTriggers) {
 int CGame::SaveBufferedMaps() {
   if (!mapBuffers) return 1;
   // From the oldest record to the newest (the ring's next slot holds the
-  // oldest), so where two share a trigger state file the newer state stays.
+  // oldest).
   const int base = mapBuffers->GetBase(), slots = mapBuffers->GetCount() - base;
   int start = mapBuffers->GetCursor();
   if (start < base || start >= mapBuffers->GetCount()) start = base;

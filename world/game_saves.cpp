@@ -201,7 +201,7 @@ int CGame::SaveGame() {
     PlacePCCreature();
   }
   // Every file of the save reaches the slot together or none does.
-  return WriteSlotAtOnce(dataSet, [this] {
+  const int saved = WriteSlotAtOnce(dataSet, [this] {
     if (saveVersion && !SaveVersionFileSlot(dataSet, saveVersion.get())) return false;
     if (!SaveGameDat()) return false;
     if (!pc || !SavePC(pc.get(), dataSet)) return false;
@@ -210,6 +210,10 @@ int CGame::SaveGame() {
     // state is the one that stays.
     return SaveBufferedMaps() && SaveCurrentMap();
   });
+  // From now on no map held in memory writes its older trigger state over
+  // the one just saved, at a later save, a full ring or a group change.
+  if (saved) SupersedeBufferedTriggerStates();
+  return saved;
 }
 
 int CGame::SaveCurrentMap(bool withTriggers) {

@@ -40,6 +40,10 @@ class CMapBuffer {
   std::uint8_t mapTilesChanged = 0;
   // CGame::triggerListSerial while the trigger list was current.
   std::uint32_t triggerListSerial = 0;
+  // A map that shares the trigger list was saved, or buffered to be saved,
+  // after this one was left: its trigger state is newer than the record's,
+  // which is no longer written.
+  bool triggerStateSuperseded = false;
 };
 
 // Empties every slot of the list and destroys its records; the list stays.

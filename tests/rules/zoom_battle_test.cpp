@@ -141,8 +141,10 @@ TEST(ZoomBattle, ADeepGroupLeavesTheHerosStartCellFree) {
   std::vector<Pos> placed;
   for (int i = 1; i <= w.game.creatures->GetCount(); ++i)
     if (const auto* c = static_cast<const CCreature*>(w.game.creatures->GetByIndex(i - 1))) placed.push_back(At(c));
-  // The player's cell is passed over; the row goes on to the other side.
-  EXPECT_EQ(placed, (std::vector<Pos>{{3, 3}, {1, 3}, {2, 2}, {1, 2}, {3, 2}, {2, 1}, {3, 1}}));
+  // Rows of 3 from (2, 1), three deep: the player's cell (2, 3) is the
+  // deepest row's first place, passed over; the row goes on -1, +1, the next
+  // rows 0, +1, -1 and 0, -1 as they would with it taken.
+  EXPECT_EQ(placed, (std::vector<Pos>{{1, 3}, {3, 3}, {2, 2}, {3, 2}, {1, 2}, {2, 1}, {1, 1}}));
   EXPECT_EQ(w.game.GetCreatureAt(2, 3, 0), nullptr);
 }
 

@@ -431,31 +431,67 @@ TEST(ZoomPlacement, RowsSpreadFromTheStartCell) {
 
 TEST(ZoomPlacement, NoCreatureStandsOnTheHerosCell) {
   CGame game;
+  // The places in their order, the hero's cell passed over as one of them:
+  // the side a row spreads to goes by the places taken, so the rest of the
+  // order is the one the rows have without a hero.
   struct Case {
     const char* name;
-    int w, h, n, margin, pcX, pcY;
+    int w, h, n, edge, margin, pcX, pcY;
     std::vector<Placed> want;
   } cases[] = {
-      // 13 in rows of 4 from the top edge: four rows deep, the first on the
-      // hero's start row (3, 4). The hero's cell is passed over; with none
-      // placed yet the row's next step goes to the plus side.
-      {"deep group", 6, 6, 13, 0, 3, 4,
-       {{4, 4, 2}, {2, 4, 2}, {5, 4, 2}, {3, 3, 2}, {4, 3, 2}, {2, 3, 2}, {5, 3, 2},
-        {3, 2, 2}, {4, 2, 2}, {2, 2, 2}, {5, 2, 2}, {3, 1, 2}, {4, 1, 2}}},
+      // 7 in rows of 4 from the top edge of a 6 x 6 map, start (3, 1):
+      // depth 1 (row 2) 3, 2, 4, 1; depth 0 (row 1) 3, 2, 4, then 1.
+      {"off the hero's row", 6, 6, 7, 0, 0, 0, 0,
+       {{3, 2, 2}, {2, 2, 2}, {4, 2, 2}, {1, 2, 2}, {3, 1, 2}, {2, 1, 2}, {4, 1, 2}}},
+      {"start column", 6, 6, 7, 0, 0, 3, 1,
+       {{3, 2, 2}, {2, 2, 2}, {4, 2, 2}, {1, 2, 2}, {2, 1, 2}, {4, 1, 2}, {1, 1, 2}}},
+      {"minus side", 6, 6, 7, 0, 0, 2, 1,
+       {{3, 2, 2}, {2, 2, 2}, {4, 2, 2}, {1, 2, 2}, {3, 1, 2}, {4, 1, 2}, {1, 1, 2}}},
+      // The last place of the deeper row: that row ends one short.
+      {"end of a row", 6, 6, 7, 0, 0, 1, 2,
+       {{3, 2, 2}, {2, 2, 2}, {4, 2, 2}, {3, 1, 2}, {2, 1, 2}, {4, 1, 2}, {1, 1, 2}}},
+      // 8 fill both rows; with one place passed over the last creature
+      // takes the next row's first place, depth -1 (row 0).
+      {"plus side, rows full", 6, 6, 8, 0, 0, 4, 1,
+       {{3, 2, 2}, {2, 2, 2}, {4, 2, 2}, {1, 2, 2}, {3, 1, 2}, {2, 1, 2}, {1, 1, 2}, {3, 0, 2}}},
+      {"one row", 6, 6, 3, 0, 0, 2, 1, {{3, 1, 2}, {4, 1, 2}, {1, 1, 2}}},
+      // 13 in rows of 4: four rows deep, the first on the hero's start row
+      // (3, 4), which goes on -1, +1, -2 past the hero.
+      {"deep group", 6, 6, 13, 0, 0, 3, 4,
+       {{2, 4, 2}, {4, 4, 2}, {1, 4, 2}, {3, 3, 2}, {2, 3, 2}, {4, 3, 2}, {1, 3, 2},
+        {3, 2, 2}, {2, 2, 2}, {4, 2, 2}, {1, 2, 2}, {3, 1, 2}, {2, 1, 2}}},
+      // Rows of 3 on a 5 x 5 map, start (2, 1), three rows deep: the hero
+      // on the minus side of the deepest. The middle row spreads to the
+      // plus side first (four places taken), the last to the minus side
+      // (seven taken).
+      {"odd rows", 5, 5, 7, 0, 0, 1, 3,
+       {{2, 3, 2}, {3, 3, 2}, {2, 2, 2}, {3, 2, 2}, {1, 2, 2}, {2, 1, 2}, {1, 1, 2}}},
+      // The right edge, start (4, 3): depth 1 is column 3, depth 0 column 4,
+      // each row 3, 2, 4, 1 downwards; the hero on column 4, row 4.
+      {"right edge", 6, 6, 7, 1, 0, 4, 4,
+       {{3, 3, 2}, {3, 2, 2}, {3, 4, 2}, {3, 1, 2}, {4, 3, 2}, {4, 2, 2}, {4, 1, 2}}},
       // One a row, clipped to the last row twice running: the creature
       // stands beside the hero instead.
-      {"clipped column", 6, 6, 8, -5, 3, 5,
+      {"clipped column", 6, 6, 8, 0, -5, 3, 5,
        {{4, 5, 2}, {4, 5, 2}, {3, 4, 2}, {3, 3, 2}, {3, 2, 2}, {3, 1, 2}, {3, 0, 2}, {3, 0, 2}}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     game.pcX = c.pcX;
     game.pcY = c.pcY;
     CVPList list;
     list.Init(2);
     ZoomPlaceOptions options;
     options.margin = static_cast<std::int8_t>(c.margin);
-    ASSERT_EQ(PlaceZoomCreatureRows(game, &list, c.w, c.h, c.n, 2, nullptr, 0, &options), 1) << c.name;
-    EXPECT_EQ(PlacedIn(list), c.want) << c.name;
+    ASSERT_EQ(PlaceZoomCreatureRows(game, &list, c.w, c.h, c.n, 2, nullptr, c.edge, &options), 1);
+    const std::vector<Placed> placed = PlacedIn(list);
+    EXPECT_EQ(placed, c.want);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_FALSE(placed[i].x == c.pcX && placed[i].y == c.pcY) << placed[i];
+      // Rows that fit the map give each creature a cell of its own.
+      for (std::size_t j = 0; c.margin == 0 && j < i; ++j)
+        EXPECT_FALSE(placed[i].x == placed[j].x && placed[i].y == placed[j].y) << placed[i];
+    }
     list.FreeContents<CCreature>();
   }
   // An offset on the hero's cell: the creature stands beside it.

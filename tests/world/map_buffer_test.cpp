@@ -283,6 +283,39 @@ TEST(MapBuffer, TheCurrentMapsTriggerStateWinsOverABufferedCopy) {
     EXPECT_NE(test::ReadAsEngine("save\\Default1\\map1.dat").find("C: 1 2 3 1;"), std::string::npos);
     EXPECT_EQ(test::ReadAsEngine("save\\Default1\\trigsave5.dat"), state(0, 1));
   }
+  // A plain exit from map 2 into group 4 (map 3, whose triggers are list 5
+  // too): map 1, left through a buffering place with trigger 1 spent, is
+  // written out of memory at the group change. Map 2 saved on leaving holds
+  // the newest state and keeps it; map 2 without SAVE: left none, so map 1's
+  // is the newest saved. Map 3 reads whichever the slot holds.
+  const struct {
+    const char* name;
+    std::string map2;
+    int done1, done2;
+  } groupChanges[] = {
+      {"map 2 saved", kGroup3 + "TRIGGERLIST: 5\n", 0, 1},
+      {"map 2 unsaved", "GROUP: 3\nTRIGGERLIST: 5\n", 1, 0},
+  };
+  for (const auto& c : groupChanges) {
+    SCOPED_TRACE(c.name);
+    BufferWorld w({kGroup3 + "TRIGGERLIST: 5\n", c.map2, "SAVE: 1\nGROUP: 4\nTRIGGERLIST: 5\n", ""});
+    w.dir.Write("DATA1/triglist5.dat", trigList);
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    done(w.game, 1, true);
+    ASSERT_EQ(w.Go(2, true), 1);
+    ASSERT_TRUE(w.Buffered(1));
+    done(w.game, 2, true);
+    ASSERT_EQ(w.Go(3, false), 1);
+    EXPECT_EQ(w.game.groupBufferId, 4);
+    EXPECT_FALSE(w.Buffered(1));
+    EXPECT_NE(test::ReadAsEngine("save\\Default1\\map1.dat").find("C: 1 2 3 1;"), std::string::npos);
+    EXPECT_EQ(test::ReadAsEngine("save\\Default1\\trigsave5.dat"), state(c.done1, c.done2));
+    for (const auto& [id, spent] : {std::pair{1, c.done1}, std::pair{2, c.done2}}) {
+      const auto* t = static_cast<const CTrigger*>(w.game.triggers->GetByID(id));
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ((t->flags & CTrigger::kDone) != 0, spent != 0) << "trigger " << id;
+    }
+  }
 }
 
 // A group folder left behind by a run that a kill ended holds none of this
