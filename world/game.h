@@ -210,7 +210,7 @@ class CGame {
   };
   DroppedCreature DropCreature(CCreature* creature);
   int RemoveCreatureToVehicle(CCreature* creature, CVehicle** outVehicle);
-  // A creature, vehicle or item held across a script run or nested world
+  // A creature or item held across a script run or nested world
   // turns (world/map_object.h), and the look-ups afterwards: each gives the
   // object back only while it is still the one in its slot of the current
   // map's list (a creature: or still the player's own), else none, so the
@@ -219,7 +219,6 @@ class CGame {
   // Whether the player left the map (even to come back) since it was held.
   bool MapLeftSince(const HeldObject& held) const { return mapSerial != held.mapSerial; }
   CCreature* CreatureStillThere(const HeldObject& held) const;
-  CVehicle* VehicleStillThere(const HeldObject& held) const;
   CItem* MapItemStillThere(const HeldObject& held) const;
   // An item of the player's inventory held likewise.
   CItem* InvItemStillThere(const HeldObject& held) const;

@@ -164,10 +164,6 @@ CCreature* CGame::CreatureStillThere(const HeldObject& held) const {
   return HeldObjectInList<CCreature>(creatures.get(), held);
 }
 
-CVehicle* CGame::VehicleStillThere(const HeldObject& held) const {
-  return HeldObjectInList<CVehicle>(vehicles.get(), held);
-}
-
 CItem* CGame::MapItemStillThere(const HeldObject& held) const { return HeldObjectInList<CItem>(items.get(), held); }
 
 CItem* CGame::InvItemStillThere(const HeldObject& held) const {
