@@ -334,8 +334,8 @@ TEST_F(ChargenTest, SecondaryValues) {
     pc.gender = 1;
     pc.classId = 2;
     pc.classDef = cls;
-    pc.attributes[kSTR] = static_cast<std::uint16_t>(c.str);
-    pc.attributes[kDEX] = static_cast<std::uint16_t>(c.agi);
+    pc.attributes[kSTR] = static_cast<std::int16_t>(c.str);
+    pc.attributes[kDEX] = static_cast<std::int16_t>(c.agi);
     ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1) << c.name;
     EXPECT_EQ(pc.baseAB, c.ab) << c.name;
     EXPECT_EQ(pc.baseDmgBonus, c.ddb) << c.name;
