@@ -246,7 +246,7 @@ int CGame::CreateCharSetSecStats(CPC* record) {
   }
   if (cls.spAttrib != 0) {
     const int sp = CalcClassSPBonus(record, cls.spStartPercent);
-    record->sp = record->maxSP = static_cast<std::uint16_t>(sp);
+    record->sp = record->maxSP = SaturateCast<std::uint16_t>(sp);
   }
   // A known-spell list exists once it holds a spell.
   if (cls.casterType == 1 && record->spells.empty()) record->spells = cls.startSpells;
