@@ -61,16 +61,15 @@ int Truncated(int value, float mult) { return TruncateToInt(static_cast<float>(v
 // attributes.
 void ResetCapacity(CGame& game) {
   CPC* pc = game.pc.get();
-  pc->capacity = CarryingCapacity(static_cast<std::int16_t>(pc->attributes[kSTR]),
-                                  static_cast<std::int16_t>(pc->attributes[kCON]), game.ccWeightMult);
+  pc->capacity = CarryingCapacity(pc->attributes[kSTR], pc->attributes[kCON], game.ccWeightMult);
 }
 
 void ResetVehicleDefence(CGame& game) {
   CPC* pc = game.pc.get();
   if (pc->vehicleAC < 0) return;
   const CVehicleDef* vd = pc->vehicle ? pc->vehicle->def : nullptr;
-  const int intel = static_cast<std::int16_t>(pc->attributes[kINT]);
-  const int dex = static_cast<std::int16_t>(pc->attributes[kDEX]);
+  const int intel = pc->attributes[kINT];
+  const int dex = pc->attributes[kDEX];
   pc->vehicleAC = SaturateCast<std::int16_t>((intel + dex) / 2 + (vd ? vd->ac : 0) + std::int64_t{game.pcAttribMod});
 }
 
@@ -143,10 +142,10 @@ int CGame::ResetAttribVals() {
     return 0;
   }
   const int level = pc->level;
-  const int str = static_cast<std::int16_t>(pc->attributes[kSTR]);
-  const int dex = static_cast<std::int16_t>(pc->attributes[kDEX]);
-  const int con = static_cast<std::int16_t>(pc->attributes[kCON]);
-  const int wis = static_cast<std::int16_t>(pc->attributes[kWIS]);
+  const int str = pc->attributes[kSTR];
+  const int dex = pc->attributes[kDEX];
+  const int con = pc->attributes[kCON];
+  const int wis = pc->attributes[kWIS];
 
   int v = r->baseStats[CClassDef::kAC] + c->baseStats[CClassDef::kAC] + con;
   AddPerLevel(v, level, c->stepAC, c->levelStats[CClassDef::kAC]);
@@ -197,10 +196,10 @@ int CGame::AdjustAttrib(int attribute, int change) {
   if (!pc || !pc->creatureDef) return 0;
   CCreatureDef* d = pc->creatureDef.get();
   // Attributes are signed 16-bit values of at least 1.
-  const int before = static_cast<std::int16_t>(pc->attributes[attribute]);
+  const int before = pc->attributes[attribute];
   int after = SaturateCast<std::int16_t>(std::int64_t{before} + change);
   if (after < 1) after = 1;
-  pc->attributes[attribute] = static_cast<std::uint16_t>(after);
+  pc->attributes[attribute] = static_cast<std::int16_t>(after);
   const int delta = after - before;
   switch (attribute) {
     case kSTR: {

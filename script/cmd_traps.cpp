@@ -228,8 +228,8 @@ int CmdAbilCheck(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       return InvalidOption(engine, "AbilCheck", options.Word());
   }
   const char* ability = line.GetArg(0);
-  const std::uint16_t* a = game.pc ? game.pc->attributes : nullptr;
-  auto attr = [a](int i) { return a ? static_cast<int>(a[i]) : 0; };
+  const std::int16_t* a = game.pc ? game.pc->attributes : nullptr;
+  auto attr = [a](int i) { return a ? int{a[i]} : 0; };
   const CCreatureDef* def = game.pc ? game.pc->creatureDef.get() : nullptr;
   int base = 0, modType = 0;
   if (IsWord(ability, "STR")) {

@@ -191,7 +191,7 @@ int CGame::CreateCharInputPrompt(CPC* record) {
     spent += value;
   }
   for (int i = 0; i < kCreationAttributeCount; ++i)
-    record->attributes[kCreationAttributes[i].index] = static_cast<std::uint16_t>(values[i]);
+    record->attributes[kCreationAttributes[i].index] = SaturateCast<std::int16_t>(values[i]);
   return 1;
 }
 
@@ -214,14 +214,13 @@ int CGame::CreateCharSetSecStats(CPC* record) {
     record->baseTile = tile;
     if (d) d->tile = tile;
   }
-  std::uint16_t* attr = record->attributes;
+  std::int16_t* attr = record->attributes;
   for (int i = 0; i < kAttributeCount; ++i)
-    attr[i] = SignedInWord(std::int64_t{static_cast<std::int16_t>(attr[i])} + gender->attrib[i] + race->attrib[i] +
-                           cls.attrib[i]);
-  const int str = static_cast<std::int16_t>(attr[kSTR]);
-  const int agi = static_cast<std::int16_t>(attr[kDEX]);
-  const int sta = static_cast<std::int16_t>(attr[kCON]);
-  const int wis = static_cast<std::int16_t>(attr[kWIS]);
+    attr[i] = SaturateCast<std::int16_t>(std::int64_t{attr[i]} + gender->attrib[i] + race->attrib[i] + cls.attrib[i]);
+  const int str = attr[kSTR];
+  const int agi = attr[kDEX];
+  const int sta = attr[kCON];
+  const int wis = attr[kWIS];
   record->baseAC = SignedInWord(race->baseStats[CClassDef::kAC] + cls.baseStats[CClassDef::kAC] + sta);
   record->baseAB = SignedInWord(std::int64_t{TruncateToInt(static_cast<float>(agi) * ccABMult)} +
                                 race->baseStats[CClassDef::kAB] + cls.baseStats[CClassDef::kAB]);
@@ -247,7 +246,7 @@ int CGame::CreateCharSetSecStats(CPC* record) {
   }
   if (cls.spAttrib != 0) {
     const int sp = CalcClassSPBonus(record, cls.spStartPercent);
-    record->sp = record->maxSP = static_cast<std::uint16_t>(sp);
+    record->sp = record->maxSP = SaturateCast<std::uint16_t>(sp);
   }
   // A known-spell list exists once it holds a spell.
   if (cls.casterType == 1 && record->spells.empty()) record->spells = cls.startSpells;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/key_input.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -137,7 +138,7 @@ class FullScreenForm {
 void StoreCharacter(CGame& game, CPC* record, const long* values, int gender, int race, int type,
                     const std::string& name) {
   for (int i = 0; i < kCreationAttributeCount; ++i)
-    record->attributes[kCreationAttributes[i].index] = static_cast<std::uint16_t>(values[i]);
+    record->attributes[kCreationAttributes[i].index] = SaturateCast<std::int16_t>(values[i]);
   record->gender = static_cast<std::uint8_t>(gender);
   record->raceId = static_cast<std::uint16_t>(race);
   record->classId = static_cast<std::uint16_t>(type);

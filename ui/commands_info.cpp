@@ -65,7 +65,7 @@ int CGame::StatsList() {
   PrintCreatureCondition(creature);
   PrintLineF("HP: %d/%d", creature->hp, def->maxHP);
   PrintLineF("LVL and XP: %d %d", record->level, record->xp);
-  const std::uint16_t* a = record->attributes;
+  const std::int16_t* a = record->attributes;
   PrintLineF("Attributes: %d %d %d %d %d %d", a[kSTR], a[kDEX], a[kCON], a[kINT], a[kWIS], a[kCHA]);
   PrintLineF("AC: %d  Attack: %d (%dd%d+%d)", def->ArmourClass(), def->AttackBonus(), def->dmgCount, def->dmgSides, def->dmgBonus);
   if (def->range > 1 || def->attackDelay) PrintLineF("Range: %d  Delay: %d", def->range, def->attackDelay);

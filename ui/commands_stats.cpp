@@ -112,7 +112,7 @@ int CGame::Stats() {
   fullText->EnableCaret(false);
 
   StatsPage page(fullText);
-  const std::uint16_t* a = record->attributes;
+  const std::int16_t* a = record->attributes;
   const char* gender = GetClassName(genders.get(), record->gender);
   const char* race = GetClassName(races.get(), record->raceId);
   const char* klass = GetClassName(classes.get(), record->classId);

@@ -24,16 +24,15 @@ int CGame::NewGameDChar() {
     PrintLine("ERROR (NewGameDChar): LoadPCTemplate failed");
     return 0;
   }
-  std::uint16_t* attr = record->attributes;
+  std::int16_t* attr = record->attributes;
   const int share = ccPoints / 6;
-  // Attributes and the base values are signed, held in 16-bit words.
+  // The base values are signed, held in 16-bit words.
   auto value = [](std::uint16_t word) { return static_cast<std::int16_t>(word); };
-  for (int i = 0; i < kAttributeCount; ++i) attr[i] = SignedInWord(value(attr[i]) + share);
-  record->baseAC = SignedInWord(value(record->baseAC) + value(attr[kCON]));
-  record->baseAB =
-      SignedInWord(value(record->baseAB) + TruncateToInt(static_cast<float>(value(attr[kDEX])) * ccABMult));
-  record->baseDmgBonus = SaturateCast<std::int16_t>(
-      record->baseDmgBonus + TruncateToInt(static_cast<float>(value(attr[kSTR])) * ccDDBMult));
+  for (int i = 0; i < kAttributeCount; ++i) attr[i] = SaturateCast<std::int16_t>(std::int64_t{attr[i]} + share);
+  record->baseAC = SignedInWord(value(record->baseAC) + attr[kCON]);
+  record->baseAB = SignedInWord(value(record->baseAB) + TruncateToInt(static_cast<float>(attr[kDEX]) * ccABMult));
+  record->baseDmgBonus =
+      SaturateCast<std::int16_t>(record->baseDmgBonus + TruncateToInt(static_cast<float>(attr[kSTR]) * ccDDBMult));
   ClampSecStats(record.get());
 
   if (CCreatureDef* d = record->creatureDef.get()) {
@@ -44,13 +43,12 @@ int CGame::NewGameDChar() {
     d->dmgBonus = record->baseDmgBonus;
     // Reflex goes with dexterity and fortitude with constitution, as
     // everywhere else the saves follow the attributes.
-    d->saveRef = SignedInWord(value(d->saveRef) + ccSaveMod + value(attr[kDEX]));
-    d->saveFort = SignedInWord(value(d->saveFort) + ccSaveMod + value(attr[kCON]));
-    d->saveWill = SignedInWord(value(d->saveWill) + ccSaveMod + value(attr[kWIS]));
+    d->saveRef = SignedInWord(value(d->saveRef) + ccSaveMod + attr[kDEX]);
+    d->saveFort = SignedInWord(value(d->saveFort) + ccSaveMod + attr[kCON]);
+    d->saveWill = SignedInWord(value(d->saveWill) + ccSaveMod + attr[kWIS]);
   }
   if (record->inventory && record->inventory->InitList(itemDefs.get(), vehicleDefs.get())) {
-    record->capacity = CarryingCapacity(static_cast<std::int16_t>(attr[kSTR]), static_cast<std::int16_t>(attr[kCON]),
-                                        ccWeightMult);
+    record->capacity = CarryingCapacity(attr[kSTR], attr[kCON], ccWeightMult);
     record->weight = record->inventory->GetWeight();
   } else {
     PrintLine("WARNING (NewGameDChar): Failed to initialize inventory");

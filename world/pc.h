@@ -49,7 +49,8 @@ class CPC {
   CClassDef* classDef = nullptr;
   std::uint16_t raceId = 0;
   std::uint8_t gender = 0;
-  std::uint16_t attributes[kAttributeCount] = {};
+  // Signed: a template or a class modifier may leave one below 1.
+  std::int16_t attributes[kAttributeCount] = {};
   std::uint16_t baseAC = 0, baseAB = 0, baseDmgCount = 0, baseDmgSides = 0;
   std::int16_t baseDmgBonus = 0;
   std::int32_t level = 0;

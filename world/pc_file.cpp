@@ -127,7 +127,7 @@ int LoadCharacterKey(const char* key, CDataFileReader& reader, CPC* pc, bool* li
   CCreatureDef* def = pc->creatureDef.get();
   CCreature* creature = pc->creature.get();
   auto is = [key](const char* name) { return std::strcmp(key, name) == 0; };
-  std::uint16_t* at = pc->attributes;
+  std::int16_t* at = pc->attributes;
   if (is("NAME:")) {
     SkipLineBlanks(file);
     if (const char* rest = FReadRestOfLine(file)) def->SetName(rest);
@@ -283,7 +283,7 @@ int WriteRecord(std::FILE* file, const CPC* pc) {
   const CCreatureDef* def = pc->creatureDef.get();
   const CCreature* creature = pc->creature.get();
   if (!def || !creature) return 0;
-  const std::uint16_t* at = pc->attributes;
+  const std::int16_t* at = pc->attributes;
   std::fprintf(file, "!GENERAL\n");
   std::fprintf(file, "BDEF: %d %d\n", pc->baseTile, pc->baseMoveClass);
   std::fprintf(file, "DEF: %d %d\n", def->tile, def->moveClass);

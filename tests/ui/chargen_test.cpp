@@ -334,8 +334,8 @@ TEST_F(ChargenTest, SecondaryValues) {
     pc.gender = 1;
     pc.classId = 2;
     pc.classDef = cls;
-    pc.attributes[kSTR] = static_cast<std::uint16_t>(c.str);
-    pc.attributes[kDEX] = static_cast<std::uint16_t>(c.agi);
+    pc.attributes[kSTR] = static_cast<std::int16_t>(c.str);
+    pc.attributes[kDEX] = static_cast<std::int16_t>(c.agi);
     ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1) << c.name;
     EXPECT_EQ(pc.baseAB, c.ab) << c.name;
     EXPECT_EQ(pc.baseDmgBonus, c.ddb) << c.name;
@@ -383,6 +383,36 @@ TEST_F(ChargenTest, SecondaryValues) {
   const Lines lines = Finish();
   EXPECT_TRUE(Has(lines, "T: ERROR (CreateCharSetSecStats): Races definition undefined (required)"));
   EXPECT_TRUE(Has(lines, "T: ERROR (CreateCharSetSecStats): Gender definition undefined (required)"));
+}
+
+// A gender modifier may take an attribute below 1: it stays signed, lowers
+// the save it gives and the spell points it gives stop at 0.
+TEST_F(ChargenTest, ModifierBelowOne) {
+  CGameUI& g = StartGame("CCPOINTS: 16\n", {});
+  CGame& game = *g.game;
+  auto* cls = static_cast<CClassDef*>(game.classes->GetByID(2));
+  auto* gender = static_cast<CClassDef*>(game.genders->GetByID(2));
+  gender->attrib[kWIS] = -12;
+  gender->attrib[kINT] = -20;
+  cls->baseSaves[CClassDef::kWill] = 4;
+  cls->spAttrib = 2;
+  cls->spStartPercent = 50;
+  game.ccSaveMod = 1;
+  CPC pc;
+  ASSERT_EQ(pc.Init(), 1);
+  pc.raceId = 1;
+  pc.gender = 2;
+  pc.classDef = cls;
+  pc.attributes[kWIS] = 9;
+  pc.attributes[kINT] = 2;
+  ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1);
+  EXPECT_EQ(pc.attributes[kWIS], 9 - 12);
+  EXPECT_EQ(pc.attributes[kINT], 2 - 20);
+  EXPECT_EQ(pc.creatureDef->saveWill, 4 + 1 + (9 - 12));
+  EXPECT_EQ(CalcClassSPBonus(&pc, cls->spStartPercent), (9 - 12) * 50 / 100);
+  EXPECT_EQ(pc.sp, 0);
+  EXPECT_EQ(pc.maxSP, 0);
+  Finish();
 }
 
 }  // namespace

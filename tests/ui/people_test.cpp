@@ -336,7 +336,7 @@ TEST(StatsList, EveryLineOfTheListing) {
   g.PCCreature()->poison = 2;
   pc.level = 2;
   pc.xp = 150;
-  const std::uint16_t attributes[] = {10, 11, 12, 13, 14, 15};
+  const std::int16_t attributes[] = {10, 11, 12, 13, 14, 15};
   std::copy(std::begin(attributes), std::end(attributes), pc.attributes);
   pc.sp = 3;
   pc.maxSP = 8;

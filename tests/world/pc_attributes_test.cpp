@@ -69,7 +69,7 @@ struct ClassedGame {
     pc.classDef = &cls;
     pc.raceId = 1;
     pc.level = 5;
-    const std::uint16_t attributes[kAttributeCount] = {10, 12, 14, 8, 9, 11};
+    const std::int16_t attributes[kAttributeCount] = {10, 12, 14, 8, 9, 11};
     for (int i = 0; i < kAttributeCount; ++i) pc.attributes[i] = attributes[i];
     pc.creatureDef->ac = 100;
     pc.creatureDef->ab = 100;
@@ -204,7 +204,7 @@ TEST(PCAttributes, AdjustAttribMovesDerivedValuesByTheTruncatedDifference) {
     ClassedGame g;
     CPC& pc = *g.game.pc;
     CCreatureDef& d = *pc.creatureDef;
-    pc.attributes[c.attribute] = static_cast<std::uint16_t>(c.start);
+    pc.attributes[c.attribute] = static_cast<std::int16_t>(c.start);
     pc.capacity = 72000;
     ASSERT_EQ(g.game.AdjustAttrib(c.attribute, c.change), 1);
     const int expected = std::max(1, c.start + c.change);

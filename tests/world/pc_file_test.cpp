@@ -65,6 +65,13 @@ std::string WithCStats(const std::string& cstats) {
   return text.replace(text.find(old), old.size(), "\nCSTATS: " + cstats + "\n");
 }
 
+// The same file with other ATTRIB values.
+std::string WithAttributes(const std::string& attributes) {
+  std::string text = PcFile("", "");
+  const std::string old = "\nATTRIB: 14 12 13 10 9 8\n";
+  return text.replace(text.find(old), old.size(), "\nATTRIB: " + attributes + "\n");
+}
+
 struct Loaded {
   CPC pc;
   int result = 0;
@@ -252,6 +259,21 @@ TEST(PcFile, DamageBonusReadsSigned) {
     ASSERT_EQ(loaded.result, 1);
     EXPECT_EQ(loaded.pc.creatureDef->dmgBonus, -2);
     EXPECT_EQ(Save(loaded.pc), WithCStats("12 3 2 4 -2"));
+  }
+}
+
+// Attributes are signed; one written unsigned by an older build (65533)
+// still reads as the same 16 bits, -3, and is written back as -3.
+TEST(PcFile, AttributesReadSigned) {
+  for (const char* attributes : {"14 12 13 -3 9 -32768", "14 12 13 65533 9 32768"}) {
+    SCOPED_TRACE(attributes);
+    Loaded loaded;
+    Load(loaded, WithAttributes(attributes));
+    ASSERT_EQ(loaded.result, 1);
+    EXPECT_EQ(loaded.pc.attributes[kINT], -3);
+    EXPECT_EQ(loaded.pc.attributes[kCHA], -32768);
+    EXPECT_EQ(loaded.pc.attributes[kSTR], 14);
+    EXPECT_EQ(Save(loaded.pc), WithAttributes("14 12 13 -3 9 -32768"));
   }
 }
 

@@ -1,0 +1,124 @@
+// The player's attributes are signed: one below 1 (from a template, a class
+// modifier or a script) lowers what each rule derives from it, with integer
+// halving and division truncated toward zero, instead of counting as a
+// number near 65,536.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/random.h"
+#include "framework/vp_list.h"
+#include "rules/classes.h"
+#include "rules/g_effect.h"
+#include "tests/framework/key_fixture.h"
+#include "tests/rules/things_world.h"
+
+namespace orvel {
+namespace {
+
+using namespace test;
+
+using SignedAttributes = KeyFixture;
+
+// What "Find/disarm trap roll: R  Modified: M" adds to the roll (M - R); a
+// critical roll prints no such line and gives none.
+bool TrapRollAddition(const std::vector<std::string>& lines, int* addition) {
+  for (const std::string& line : lines) {
+    int roll = 0, modified = 0;
+    if (std::sscanf(line.c_str(), "Find/disarm trap roll: %d  Modified: %d", &roll, &modified) == 2) {
+      *addition = modified - roll;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(SignedAttributes, EachRuleReadsThemSigned) {
+  constexpr int kTrap = 12;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<EPCAttribute, int>> attributes;
+    std::function<double(ThingsWorld&)> read;
+    double expected;
+  };
+  auto boarded = [](ThingsWorld& w) {
+    w.game.pcAttribMod = 1;
+    EXPECT_EQ(w.game.BoardVehicle(w.game.CreateVehicle(kShip)), 1);
+    return w.game.pc->vehicleAC;
+  };
+  auto spellPoints = [](std::uint8_t spAttrib, std::uint8_t percent) {
+    return [spAttrib, percent](ThingsWorld& w) {
+      static CClassDef cls;
+      cls.spAttrib = spAttrib;
+      w.game.pc->classDef = &cls;
+      return static_cast<double>(CalcClassSPBonus(w.game.pc.get(), percent));
+    };
+  };
+  const Case cases[] = {
+      // The ship's AC 2 + pcAttribMod 1 + (INT + DEX) / 2.
+      {"vehicle defence on boarding", {{kINT, -3}, {kDEX, 12}}, boarded, 2 + 1 + 9 / 2},
+      {"vehicle defence, both below 0", {{kINT, -3}, {kDEX, -4}}, boarded, 2 + 1 + (-7) / 2},
+      {"vehicle defence after a change",
+       {{kINT, -3}, {kDEX, 12}},
+       [&](ThingsWorld& w) {
+         boarded(w);
+         EXPECT_EQ(w.game.AdjustAttrib(kDEX, 1), 1);
+         return static_cast<double>(w.game.pc->vehicleAC);
+       },
+       2 + 1 + 10 / 2},
+      // 1 - x * 0.005 with x = (CHA + INT) * 0.5.
+      {"price factor",
+       {{kCHA, -3}, {kINT, 10}},
+       [](ThingsWorld& w) { return static_cast<double>(w.game.GetPriceFactor(0)); },
+       1.0 - 3.5 * 0.005},
+      // INT or WIS x percent / 100, percent 0 counting as 100.
+      {"spell points from INT", {{kINT, -3}}, spellPoints(1, 50), -1},
+      {"spell points from WIS", {{kWIS, -5}}, spellPoints(2, 0), -5},
+      // Skill x (level + 1) + INT / 10 + DEX / 5 added to the roll; the
+      // trap's save of 255 is never reached, so the trap goes off.
+      {"trap-finding roll",
+       {{kINT, -30}, {kDEX, -10}},
+       [&](ThingsWorld& w) {
+         static CClassDef cls;
+         cls.traps = 1;
+         w.game.pc->classDef = &cls;
+         w.game.pc->level = 0;
+         w.game.verbosity = 3;
+         auto* trap = new CGEffect;
+         trap->type = kEffectPower;
+         auto power = std::make_unique<CPower>();
+         power->save = 255;
+         trap->SetPower(std::move(power));
+         w.game.effects = std::make_unique<CVPList>();
+         w.game.effects->Init(16);
+         w.game.effects->Set(kTrap, trap);
+         Key('A');  // for a pause, should the trap be disarmed
+         int addition = 0;
+         for (unsigned seed = 1; seed < 50; ++seed) {
+           SetRandomSeed(seed);
+           TakeCapturedLines();
+           w.game.SpringOrDisarmTrap(kTrap);
+           if (TrapRollAddition(TakeCapturedLines(), &addition)) break;
+         }
+         w.game.effects->FreeContents<CGEffect>();
+         w.game.effects.reset();
+         return static_cast<double>(addition);
+       },
+       1 * (0 + 1) + (-30) / 10 + (-10) / 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThingsWorld w;
+    for (const auto& [attribute, value] : c.attributes)
+      w.game.pc->attributes[attribute] = static_cast<std::int16_t>(value);
+    EXPECT_NEAR(c.read(w), c.expected, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace orvel
