@@ -4,6 +4,7 @@
 // the script, lock and trap of an item before it is taken or opened.
 #include <memory>
 
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_linked_list.h"
@@ -439,7 +440,10 @@ int CGame::SpringOrDisarmTrap(std::uint16_t trap) {
       const int level = pc ? pc->level : 0;
       const int intelligence = pc ? pc->attributes[kINT] : 0;
       const int dexterity = pc ? pc->attributes[kDEX] : 0;
-      const int modified = roll + GetPCModifier(0) + skill * (level + 1) + intelligence / 10 + dexterity / 5;
+      // Summed wide: a saved level may be as large as an int holds.
+      const int modified = SaturateCast<int>(std::int64_t{roll} + GetPCModifier(0) +
+                                             std::int64_t{skill} * (std::int64_t{level} + 1) + intelligence / 10 +
+                                             dexterity / 5);
       DbgLog("Find/disarm trap roll=%d (%d)", modified, power->save);
       if (verbosity >= 3) PrintLineF("Find/disarm trap roll: %d  Modified: %d", roll, modified);
       if (modified >= power->save) {

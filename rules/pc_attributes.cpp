@@ -77,7 +77,9 @@ void ResetVehicleDefence(CGame& game) {
 
 void AddPerLevel(int& value, int level, int step, int increment) {
   if (level < 1) return;
-  value += step > 0 ? increment * (level / step) : increment * level;
+  // Summed wide: a saved level may be as large as an int holds.
+  const std::int64_t steps = step > 0 ? level / step : level;
+  value = SaturateCast<int>(value + std::int64_t{increment} * steps);
 }
 
 int CGame::CreatePC() {

@@ -158,10 +158,10 @@ int CGame::CastSSpell() {
       } else {
         PrintF("--HIT!!!");
         CreatureHitFX(target);
-        const int bonus = use.pure ? 0
-                                   : (pc->attributes[kINT] + pc->attributes[kWIS]) / 2 + pcAttribMod +
-                                         static_cast<int>(pc->level);
-        const int damage = DiceRoll(use.dmgCount, use.dmgSides, use.dmgBonus) + bonus;
+        // Summed wide: a saved level may be as large as an int holds.
+        const std::int64_t bonus =
+            use.pure ? 0 : (pc->attributes[kINT] + pc->attributes[kWIS]) / 2 + std::int64_t{pcAttribMod} + pc->level;
+        const int damage = SaturateCast<int>(DiceRoll(use.dmgCount, use.dmgSides, use.dmgBonus) + bonus);
         AdjustHitPoints(target->hp, -damage);
         const int health = CalcPercent(target->hp, target->def ? target->def->maxHP : 0);
         if (verbosity == 2) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
@@ -238,11 +239,12 @@ int CGame::EscapeRoll() {
   target -= help;
   if (target < 3) target = 3;
   const CPC* p = pc.get();
-  int modified = roll;
+  std::int64_t wide = roll;
   if (p) {
-    modified += p->attributes[kSTR] / 7 + p->attributes[kDEX] / 5 + p->attributes[kCON] / 7 +
-                p->attributes[kINT] / 5 + p->attributes[kWIS] / 3 + 2 * p->level;
+    wide += p->attributes[kSTR] / 7 + p->attributes[kDEX] / 5 + p->attributes[kCON] / 7 + p->attributes[kINT] / 5 +
+            p->attributes[kWIS] / 3 + 2 * std::int64_t{p->level};
   }
+  const int modified = SaturateCast<int>(wide);
   if (verbosity >= 3) DbgLog("Retreat roll: %d  Modified: %d  Target: %d", roll, modified, target);
   if (modified < target) {
     PrintLine("You fail to find an escape route");

@@ -4,6 +4,7 @@
 // number near 65,536.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -25,16 +26,11 @@ using namespace test;
 
 using SignedAttributes = KeyFixture;
 
-// What "Find/disarm trap roll: R  Modified: M" adds to the roll (M - R); a
-// critical roll prints no such line and gives none.
-bool TrapRollAddition(const std::vector<std::string>& lines, int* addition) {
-  for (const std::string& line : lines) {
-    int roll = 0, modified = 0;
-    if (std::sscanf(line.c_str(), "Find/disarm trap roll: %d  Modified: %d", &roll, &modified) == 2) {
-      *addition = modified - roll;
-      return true;
-    }
-  }
+// The roll and the modified roll of "Find/disarm trap roll: R  Modified: M";
+// a critical roll prints no such line.
+bool TrapRoll(const std::vector<std::string>& lines, int* roll, int* modified) {
+  for (const std::string& line : lines)
+    if (std::sscanf(line.c_str(), "Find/disarm trap roll: %d  Modified: %d", roll, modified) == 2) return true;
   return false;
 }
 
@@ -59,6 +55,37 @@ TEST_F(SignedAttributes, EachRuleReadsThemSigned) {
       return static_cast<double>(CalcClassSPBonus(w.game.pc.get(), percent));
     };
   };
+  // Skill x (level + 1) + INT / 10 + DEX / 5 added to the roll (or the
+  // modified roll itself); the trap's save of 255 is never reached, so the
+  // trap goes off.
+  auto trapRoll = [&](std::int32_t level, bool modifiedRoll) {
+    return [&, level, modifiedRoll](ThingsWorld& w) {
+      static CClassDef cls;
+      cls.traps = 1;
+      w.game.pc->classDef = &cls;
+      w.game.pc->level = level;
+      w.game.verbosity = 3;
+      auto* trap = new CGEffect;
+      trap->type = kEffectPower;
+      auto power = std::make_unique<CPower>();
+      power->save = 255;
+      trap->SetPower(std::move(power));
+      w.game.effects = std::make_unique<CVPList>();
+      w.game.effects->Init(16);
+      w.game.effects->Set(kTrap, trap);
+      Key('A');  // for a pause, should the trap be disarmed
+      int roll = 0, modified = 0;
+      for (unsigned seed = 1; seed < 50; ++seed) {
+        SetRandomSeed(seed);
+        TakeCapturedLines();
+        w.game.SpringOrDisarmTrap(kTrap);
+        if (TrapRoll(TakeCapturedLines(), &roll, &modified)) break;
+      }
+      w.game.effects->FreeContents<CGEffect>();
+      w.game.effects.reset();
+      return static_cast<double>(modifiedRoll ? modified : modified - roll);
+    };
+  };
   const Case cases[] = {
       // The ship's AC 2 + pcAttribMod 1 + (INT + DEX) / 2.
       {"vehicle defence on boarding", {{kINT, -3}, {kDEX, 12}}, boarded, 2 + 1 + 9 / 2},
@@ -79,37 +106,9 @@ TEST_F(SignedAttributes, EachRuleReadsThemSigned) {
       // INT or WIS x percent / 100, percent 0 counting as 100.
       {"spell points from INT", {{kINT, -3}}, spellPoints(1, 50), -1},
       {"spell points from WIS", {{kWIS, -5}}, spellPoints(2, 0), -5},
-      // Skill x (level + 1) + INT / 10 + DEX / 5 added to the roll; the
-      // trap's save of 255 is never reached, so the trap goes off.
-      {"trap-finding roll",
-       {{kINT, -30}, {kDEX, -10}},
-       [&](ThingsWorld& w) {
-         static CClassDef cls;
-         cls.traps = 1;
-         w.game.pc->classDef = &cls;
-         w.game.pc->level = 0;
-         w.game.verbosity = 3;
-         auto* trap = new CGEffect;
-         trap->type = kEffectPower;
-         auto power = std::make_unique<CPower>();
-         power->save = 255;
-         trap->SetPower(std::move(power));
-         w.game.effects = std::make_unique<CVPList>();
-         w.game.effects->Init(16);
-         w.game.effects->Set(kTrap, trap);
-         Key('A');  // for a pause, should the trap be disarmed
-         int addition = 0;
-         for (unsigned seed = 1; seed < 50; ++seed) {
-           SetRandomSeed(seed);
-           TakeCapturedLines();
-           w.game.SpringOrDisarmTrap(kTrap);
-           if (TrapRollAddition(TakeCapturedLines(), &addition)) break;
-         }
-         w.game.effects->FreeContents<CGEffect>();
-         w.game.effects.reset();
-         return static_cast<double>(addition);
-       },
-       1 * (0 + 1) + (-30) / 10 + (-10) / 5},
+      {"trap-finding roll", {{kINT, -30}, {kDEX, -10}}, trapRoll(0, false), 1 * (0 + 1) + (-30) / 10 + (-10) / 5},
+      // A saved level as large as an int holds: the sum stops at the top.
+      {"trap-finding roll at the largest level", {}, trapRoll(INT32_MAX, true), INT32_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
