@@ -14,10 +14,8 @@
 // host's command line to run it by hand. A run fails when the host reports
 // a sanitizer error (exit 86), dies of a signal, passes the virtual time
 // limit (exit 3: it waits for ever) or outlives the wall-clock limit (it
-// loops without waiting). A run that passes the time limit while its
-// scripts keep running into the engine's bound on nesting (scripts that
-// pass turns inside turns) is the scenario's runaway, not a fault: it is
-// counted apart. Runs work in a private folder in memory (or in
+// loops without waiting); one whose scripts kept running into the engine's
+// bound on nesting until then is told apart in its reason. Runs work in a private folder in memory (or in
 // --work DIR); a failed run's folder is copied to DIR/seed-SEED (DIR:
 // scenario-findings).
 // --reach starts every script with a line that prints its slot and ends
@@ -197,7 +195,6 @@ pid_t Start(const Config& c, const fs::path& dir, const Scenario& s) {
 
 constexpr const char* kNestingRefused = "ERROR (RunScript): Too many script engine instances nested";
 constexpr int kRunawayNestings = 100;
-constexpr const char* kRunaway = "runaway";
 
 int Count(const std::string& text, const char* what) {
   int n = 0;
@@ -205,8 +202,7 @@ int Count(const std::string& text, const char* what) {
   return n;
 }
 
-// Why a finished run failed, "" when it did not, kRunaway for a run that
-// its own scripts' nesting kept from ending in time.
+// Why a finished run failed, "" when it did not.
 std::string Verdict(int status, bool killed, const fs::path& dir) {
   if (killed) return "no end within the wall-clock limit (a loop that never waits)";
   const std::string err = orvel::test::ReadFile((dir / "stderr.txt").string());
@@ -217,10 +213,9 @@ std::string Verdict(int status, bool killed, const fs::path& dir) {
     return "sanitizer report";
   if (code == kTimeLimitExit) {
     // Scripts that pass turns inside turns, nested until the engine's own
-    // bound on nesting refuses them, run long but end: the scenario's
-    // runaway, counted apart.
+    // bound on nesting refuses them, without end.
     if (Count(orvel::test::ReadFile((dir / "transcript.txt").string()), kNestingRefused) >= kRunawayNestings)
-      return kRunaway;
+      return "passed the virtual time limit (scripts nested to the engine's bound without end)";
     return "passed the virtual time limit (a wait that never ends)";
   }
   if (code != 0 && code != 1) return "host exit code " + std::to_string(code);
@@ -267,7 +262,6 @@ struct Tally {
   std::vector<std::uint64_t> failed;
   std::map<std::string, std::vector<std::uint64_t>> bySignature;
   std::map<std::string, std::uint64_t> reached;  // --reach: runs that ran each slot's script
-  std::vector<std::uint64_t> runaways;           // stopped in time, their scripts nested to the bound
 };
 
 // The slots a run's transcript shows the marks of (--reach).
@@ -287,8 +281,7 @@ void Finish(const Config& c, const fs::path& findings, Running& r, int status, b
   if (c.options.mark) CountReached(r.dir, tally);
   const std::string why = Verdict(status, killed, r.dir);
   std::error_code error;
-  if (why == kRunaway) tally.runaways.push_back(r.seed);
-  if (why.empty() || why == kRunaway) {
+  if (why.empty()) {
     fs::remove_all(r.dir, error);
     return;
   }
@@ -329,7 +322,7 @@ int Replay(const Generator& gen, const Config& c, const fs::path& findings) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   const std::string why = Verdict(status, killed, dir);
-  const bool failed = !why.empty() && why != kRunaway;
+  const bool failed = !why.empty();
   std::printf("seed %llu: %s\n", static_cast<unsigned long long>(c.first), why.empty() ? "no failure" : why.c_str());
   if (failed) PrintReport(dir);
   std::printf("scenario, keys, transcript and report in %s\nrun it by hand:", dir.string().c_str());
@@ -412,13 +405,6 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(c.first), static_cast<unsigned long long>(next - 1), took,
               tally.failed.size());
   std::printf("\n");
-  if (!tally.runaways.empty()) {
-    std::printf("  %zu runaway (scripts nested to the engine's bound until the time limit, no fault); seeds",
-                tally.runaways.size());
-    for (std::size_t i = 0; i < tally.runaways.size() && i < 12; ++i)
-      std::printf(" %llu", static_cast<unsigned long long>(tally.runaways[i]));
-    std::printf(tally.runaways.size() > 12 ? " ...\n" : "\n");
-  }
   if (c.options.mark && tally.runs) {
     std::printf("slots reached (runs that ran the slot's script):\n");
     for (const auto& [file, runs] : tally.reached)
