@@ -87,11 +87,15 @@ void CGame::SetCombatMode() {
 
 CCreature* CGame::CheckNPCTargetAt(CCreature* searcher, int x, int y, int* isPC) {
   if (!searcher) return nullptr;
-  CBorderLink* border = nullptr;
-  int region = 0;
-  GetBorderRegion(&border, &region, &x, &y);
-  if (region != 0 && (!border || border->linkKind != kBorderLinkWrap)) return nullptr;
-  if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return nullptr;
+  // The ring search asks this of every cell round every hunter: a cell on
+  // the map needs no border.
+  if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) {
+    CBorderLink* border = nullptr;
+    int region = 0;
+    GetBorderRegion(&border, &region, &x, &y);
+    if (region != 0 && (!border || border->linkKind != kBorderLinkWrap)) return nullptr;
+    if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return nullptr;
+  }
   const std::uint8_t mine = searcher->attitude;
   const bool hostileToPC = (mine & (CCreature::kAttPlayer | CCreature::kAttAll)) != 0;
   if (hostileToPC && x == pcX && y == pcY) {

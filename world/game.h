@@ -215,7 +215,9 @@ class CGame {
   // object back only while it is still the one in its slot of the current
   // map's list (a creature: or still the player's own), else none, so the
   // rule acts only on what is still there.
-  HeldObject Hold(const CMapObject* object) const;
+  HeldObject Hold(const CMapObject* object) const {
+    return object ? HeldObject{object->listId, object->serial.Value(), mapSerial} : HeldObject{0, 0, mapSerial};
+  }
   // Whether the player left the map (even to come back) since it was held.
   bool MapLeftSince(const HeldObject& held) const { return mapSerial != held.mapSerial; }
   CCreature* CreatureStillThere(const HeldObject& held) const;

@@ -153,15 +153,10 @@ CLocation* CGame::GetNodeLocation(const CQMapEntry* entry) {
   return entry && entry->kind == kObjLocation ? Slot<CLocation>(locations, entry->id) : nullptr;
 }
 
-HeldObject CGame::Hold(const CMapObject* object) const {
-  if (!object) return {0, 0, mapSerial};
-  return {object->listId, object->serial.Value(), mapSerial};
-}
-
 CCreature* CGame::CreatureStillThere(const HeldObject& held) const {
+  if (held.listId != 0) return HeldObjectInList<CCreature>(creatures.get(), held);
   CCreature* me = PCCreature();
-  if (held.listId == 0) return me && held.serial && me->serial.Value() == held.serial ? me : nullptr;
-  return HeldObjectInList<CCreature>(creatures.get(), held);
+  return me && held.serial && me->serial.Value() == held.serial ? me : nullptr;
 }
 
 CItem* CGame::MapItemStillThere(const HeldObject& held) const { return HeldObjectInList<CItem>(items.get(), held); }
@@ -172,6 +167,12 @@ CItem* CGame::InvItemStillThere(const HeldObject& held) const {
 }
 
 CCreature* CGame::GetCreatureAt(int x, int y, int resolve) {
+  // The target search asks this of every cell round every hunter: a cell
+  // on the map is read straight from its stack.
+  if (!resolve && qmap) {
+    const CQMapEntry* top = qmap->GetTop(x, y, kObjCreature);
+    return top ? Slot<CCreature>(creatures, top->id) : nullptr;
+  }
   return GetNodeCreature(GetCellTopObject(x, y, kObjCreature, resolve));
 }
 
