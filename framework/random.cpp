@@ -34,7 +34,8 @@ int RandomInt(int min, int max) {
   // In 64 bits: the span of a full-range call does not fit an int.
   std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
   int r = static_cast<int>(min + NextRandomValue() % span);
-  DbgLog("Modified random number = %u", static_cast<unsigned>(r));
+  // Tested here first: the rules roll thousands of times a turn.
+  if (gDebugMessages) DbgLog("Modified random number = %u", static_cast<unsigned>(r));
   return r;
 }
 

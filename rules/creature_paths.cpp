@@ -175,8 +175,12 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
     if (CheckTileBlocked(x, y, moveClass, nullptr)) return 0;
     if (QMapCollisionMoveEffect(x, y)) return 0;
   } else {
-    if (CheckQMapBlocked(&empty, x, y, moveClass, 1, &objectTerrain)) return 0;
-    if (CheckTriggerBlocked(x, y, moveClass)) return 0;
+    // A creature in the way: most refused steps of a crowd end here.
+    const CQMapEntry* top = qmap->GetTop(x, y, 0);
+    if (top && top->kind == kObjCreature) return 0;
+    if (top && CheckQMapBlocked(&empty, x, y, moveClass, 1, &objectTerrain)) return 0;
+    if (!top) empty = 1;
+    if (triggers && CheckTriggerBlocked(x, y, moveClass)) return 0;
     if (empty && CheckTileBlocked(x, y, moveClass, nullptr)) return 0;
     if (x == pcX && y == pcY) return 0;
   }

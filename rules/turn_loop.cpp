@@ -317,7 +317,8 @@ void CGame::DoWindTurn() {
 }
 
 void CGame::DoConditionTurn(CCreature* c) {
-  if (!c) return;
+  // Most creatures of a turn have no condition at all.
+  if (!c || (!c->armsParalysis && !c->legsParalysis && !c->poison && !c->sleep)) return;
   const bool isPC = IsPC(c);
   if (c->armsParalysis > 0) --c->armsParalysis;
   if (c->legsParalysis > 0) --c->legsParalysis;
