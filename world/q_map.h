@@ -49,8 +49,8 @@ class CQMap {
   // Null for an empty slot or (kind not 0) another kind; take empties the
   // slot and hands the entry to the caller, who then owns it.
   CQMapEntry* GetEntry(int index, int kind, bool take);
-  // Every creature's every step pops, pushes and looks at tops: those are
-  // kept here in the header.
+  // (Every step of every creature pushes, pops and reads tops: these three
+  // are kept here in the header.)
   // Links the pool entry at index on top of the cell (made when missing).
   // An entry given must be the one at index. 0 outside or without entry.
   int PushEntry(int x, int y, int index, CQMapEntry* entry = nullptr) {
