@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "world/keyword_tables.h"
 #include "world/map_object.h"
 
 namespace orvel {
@@ -70,7 +71,19 @@ int CopyCreature(const CCreature* source, CCreature* target);
 
 // Whether the creature's behaviour is peaceful: every behaviour but HOSTILE,
 // RETREAT, ENRAGED, ATTACK, 10 (left the map) and CORNERED. 0 for none.
-int IsNPCPeaceful(const CCreature* creature);
+// (Asked of every neighbour in every target search: kept in the header.)
+inline int IsNPCPeaceful(const CCreature* creature) {
+  if (!creature) return 0;
+  switch (creature->aiMode) {
+    case kAIHostile:
+    case kAIRetreat:
+    case kAIEnraged:
+    case kAIAttack:
+    case kAIOffMap:
+    case kAICornered: return 0;
+    default: return 1;
+  }
+}
 
 // A vehicle's hit points scaled by a creature's remaining fraction
 // (truncated); without a maximum the vehicle keeps them all.

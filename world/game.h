@@ -932,6 +932,9 @@ class CGame {
   int RemoveMapObject(int kind, int id, int destroy);
   int UnhideMapObject(int kind, int id);
   int GetTileInfo(int id, TileInfo* out);
+  // The terrain class alone, for the passability tests of every step: 0
+  // when the id has no tile record.
+  int FindTileTerrain(int id, int* out);
   const char* GetTileName(int id);
   int GetTileTerrainClass(int id);
   int GetTileValue(int id);

@@ -18,6 +18,7 @@
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "rules/random_enc_table.h"
+#include "world/cell_creature.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/flag_guard.h"
@@ -167,12 +168,7 @@ CItem* CGame::InvItemStillThere(const HeldObject& held) const {
 }
 
 CCreature* CGame::GetCreatureAt(int x, int y, int resolve) {
-  // The target search asks this of every cell round every hunter: a cell
-  // on the map is read straight from its stack.
-  if (!resolve && qmap) {
-    const CQMapEntry* top = qmap->GetTop(x, y, kObjCreature);
-    return top ? Slot<CCreature>(creatures, top->id) : nullptr;
-  }
+  if (!resolve) return CreatureOnCell(*this, x, y);
   return GetNodeCreature(GetCellTopObject(x, y, kObjCreature, resolve));
 }
 

@@ -129,11 +129,6 @@ int CQMap::RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free
   return 0;
 }
 
-bool CQMap::IsCellEmpty(int x, int y) const {
-  if (!Inside(x, y)) return false;
-  return !At(Cell(x, y)->top);
-}
-
 CQMapEntry* CQMap::FindEntry(int x, int y, int kind, std::uint16_t id) const {
   for (CQMapEntry* e = GetTop(x, y, 0); e; e = GetBelow(e))
     if ((kind == 0 || e->kind == kind) && static_cast<std::uint16_t>(e->id) == id) return e;

@@ -80,7 +80,7 @@ class CQMap {
   int UnlinkEntry(int* outDepth, int x, int y, const CQMapEntry* entry, bool free);
   // The first entry from the top with that id and kind (kind 0 any).
   int RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free);
-  bool IsCellEmpty(int x, int y) const;
+  bool IsCellEmpty(int x, int y) const { return Inside(x, y) && !At(Cell(x, y)->top); }
   CQMapEntry* GetTop(int x, int y, int kind) const {
     if (!Inside(x, y)) return nullptr;
     CQMapEntry* top = At(Cell(x, y)->top);
