@@ -137,6 +137,12 @@ ScriptStep NextScriptStep(std::uint64_t nowMs) {
 std::uint64_t ScriptWaitDeadline() { return R().waiting ? R().waitUntil : UINT64_MAX; }
 bool ScriptDone() { return !R().waiting && R().events.empty(); }
 
+bool ScriptUsedUp(std::uint64_t nowMs) {
+  Runner& r = R();
+  if (r.waiting && nowMs >= r.waitUntil) r.waiting = false;
+  return ScriptDone();
+}
+
 void OpenRunnerLogs(const OrvelHostOptions& options) {
   Runner& r = R();
   if (options.transcriptFile && *options.transcriptFile)
