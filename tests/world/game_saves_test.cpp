@@ -73,14 +73,20 @@ class GameSavesTest : public test::KeyFixture {
     }
     ClearCapturedText();
   }
-  // A 4 x 4 map whose start is 1 1, on which the game may be saved.
-  void WriteMap() {
+  // A new game with the default character on a 4 x 4 map whose start is
+  // 1 1 and on which the game may be saved, shown in mapDisplay.
+  void NewGameOnMap(CGame& game) {
     std::string cells = "QUILLBARROW977 B1 V1\n4 4 2\n<Data>\n";
     for (int i = 0; i < 16; ++i) cells += std::string("\x01\x00", 2);
     dir.Write("DATA1/1.map", cells);
     dir.Write("DATA1/MAPSET.dat", "M: 1 1; 1 1 0\n");
     dir.Write("DATA1/map1.dat", "QUILLBARROW977 DATA V1\n\nSAVE: 1\n");
+    mapDisplay.Init(0, 0, 5, 5, 1);
+    game.ohDisplay = &mapDisplay;
+    game.ccPoints = 14;
+    ASSERT_EQ(game.NewGameDChar(), 1);
   }
+  CMDisplay mapDisplay;
   // A new game saved as "alpha" at column 5, then saved on in the slot at
   // column 8.
   void SaveAlphaThenMoveOn(CGame& game) {
@@ -182,14 +188,9 @@ TEST_F(GameSavesTest, SaveAndLoadKeepThePlayersCellAndState) {
 }
 
 TEST_F(GameSavesTest, ALoadedGameStandsWhereItWasSavedOnItsMap) {
-  WriteMap();
-  CMDisplay display;
-  display.Init(0, 0, 5, 5, 1);
   {
     CGame game;
-    game.ohDisplay = &display;
-    game.ccPoints = 14;
-    ASSERT_EQ(game.NewGameDChar(), 1);
+    NewGameOnMap(game);
     EXPECT_EQ(game.mapLoadType, 2);
     EXPECT_EQ(game.pcX, 2);
     EXPECT_EQ(game.pcY, 3);
@@ -202,7 +203,7 @@ TEST_F(GameSavesTest, ALoadedGameStandsWhereItWasSavedOnItsMap) {
   EXPECT_TRUE(Contains(dir.Read("save/Default1/pc.dat"), "\nPOS: 1 3 0 2\n"));
   EXPECT_TRUE(dir.Exists("save/Default1/map1.dat"));
   CGame loaded;
-  loaded.ohDisplay = &display;
+  loaded.ohDisplay = &mapDisplay;
   ASSERT_EQ(loaded.LoadCurrentGame(), 1);
   EXPECT_EQ(loaded.mapLoadType, 1);
   EXPECT_EQ(loaded.pcX, 3);
@@ -436,14 +437,9 @@ TEST_F(GameSavesTest, LoadingAChosenGameRestartsFromIt) {
 // Enter at either name prompt takes the name last saved or loaded, so it
 // never brings back an older game; a cancelled prompt keeps the names.
 TEST_F(GameSavesTest, TheNamePromptsOfferTheNameLastSavedOrLoaded) {
-  WriteMap();
-  CMDisplay display;
-  display.Init(0, 0, 5, 5, 1);
   CGame game;
-  game.ohDisplay = &display;
   game.displayOn = 0;  // nothing drawn, so no tile set is needed
-  game.ccPoints = 14;
-  ASSERT_EQ(game.NewGameDChar(), 1);
+  NewGameOnMap(game);
   Answer("alpha");
   ASSERT_EQ(game.SaveNamedGame(), 1);
   game.pcX = 0;
