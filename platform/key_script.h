@@ -23,7 +23,8 @@ ScriptStep NextScriptStep(std::uint64_t nowMs);
 std::uint64_t ScriptWaitDeadline();
 // True once every line of the script has been delivered or run.
 bool ScriptDone();
-// ScriptDone, a last wait: line counted as run once its time is over.
+// A key script was loaded and is done, a last wait: line counted as run
+// once its time is over.
 bool ScriptUsedUp(std::uint64_t nowMs);
 
 void OpenRunnerLogs(const OrvelHostOptions& options);
