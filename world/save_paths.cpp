@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/folder_journal.h"
+#include "framework/folder_swap.h"
 #include "framework/last_error.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
@@ -70,9 +72,31 @@ int VerifyCreateBaseDirs() {
 }
 
 int RecoverSaveFolders() {
-  if (RecoverFolders(kSaveRoot)) return 1;
+  std::vector<JournalLeft> left;
+  if (RecoverFolders(kSaveRoot, &left)) return 1;
+  // A journal that must stay was named at start, and whatever it keeps from
+  // being done says so when it is tried.
+  if (left.empty()) PrintLine(gLastError);
+  return 0;
+}
+
+int RecoverSlot(int n) {
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, n);
+  if (RecoverFolderSwap(slot) && RecoverFolderJournal(slot)) return 1;
   PrintLine(gLastError);
   return 0;
+}
+
+int CommitSlotChange(CFolderJournal& journal, int n) {
+  const int committed = journal.Commit();
+  if (committed != CFolderJournal::kCommittedPending) return committed;
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, n);
+  // The save is whole on the disk already, in the journal: no failure.
+  PrintLineF("WARNING: Saved, but not yet all in place in %s (%s); the rest goes in at a later start or save", slot,
+             LastErrorReason());
+  return 1;
 }
 
 namespace {
@@ -87,12 +111,13 @@ int ChangeSlot(int n, const std::function<bool()>& writes, bool replace, SlotEnd
     PrintLine(gLastError);
     return 0;
   }
+  if (!journal.Notice().empty()) PrintLineF("WARNING: %s", journal.Notice().c_str());
   const bool written = writes();
   // Kept changes belong to the running game: what was written whole stays.
   if (end == SlotEnd::kKeep) return journal.Keep() && written;
   // A failed save drops what it staged (changes kept before stay kept).
   if (!written) return 0;
-  if (journal.Commit()) return 1;
+  if (CommitSlotChange(journal, n)) return 1;
   PrintLine(gLastError);
   return 0;
 }
@@ -112,6 +137,12 @@ void DropKeptSlotWrites(int n) {
   MakeSaveDirPath(slot, sizeof slot, n);
   // A staging folder that could not go now goes at the next recovery.
   DropKeptJournal(slot);
+}
+
+void ReleaseSlotJournal(int n) {
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, n);
+  ReleaseFolderJournal(slot);
 }
 
 bool IsValidSaveName(const char* name) {
