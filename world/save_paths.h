@@ -72,7 +72,8 @@ void ReleaseSlotJournal(int n);
 // One plain folder name directly under "save" that is not one of the
 // engine's own folders (the slots, the buffers, the ".tmp" folders of a
 // replacement under way and the "-conv" folders of conversion) nor the file
-// "game.dat" kept there.
+// "game.dat" kept there, and that stays itself on Windows: no name ending
+// in "." or " " (which Windows drops) and no device name ("CON", "nul.x").
 bool IsValidSaveName(const char* name);
 
 // Asks for a save name, offering the holder's text. 1 with the folder in
