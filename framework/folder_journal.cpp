@@ -250,7 +250,8 @@ int CFolderJournal::Begin(const char* folder, bool replace) {
   if (gOpen && gOpen->kept && !StillHeld(*gOpen)) {
     // Something took the kept changes away with their staging folder: what
     // is read from now on is the folder's, and a new staging folder goes on.
-    notice_ = "The staging folder " + gOpen->stage + " was gone, with the changes kept since the last save; it is made again";
+    notice_ = "The staging folder " + gOpen->stage +
+              " was gone, with the changes kept since the last save; it is made again";
     CloseStage(std::move(gOpen), false);
   }
   if (gOpen) {

@@ -47,7 +47,8 @@ bool Has(const Lines& lines, const std::string& line) {
 }
 
 bool HasPart(const Lines& lines, const std::string& part) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 int Coins(const CVPList* list) {
