@@ -486,6 +486,10 @@ int DropKeptJournal(const char* folder) {
   return DropStage(j->stage, "DropKeptJournal");
 }
 
+bool FolderJournalPending(const char* folder) {
+  return gOpen && gOpen->committed && folder && Key(folder) == gOpen->key;
+}
+
 void ReleaseFolderJournal(const char* folder) {
   DropKeptJournal(folder);
   // A commit not all made stays for the recovery, which another engine may

@@ -121,6 +121,10 @@ bool JournaledReadPath(const char* path, std::string& read);
 // Drops the changes kept on folder, uncommitted; the folder stays as its
 // last commit left it. 1 when none are left.
 int DropKeptJournal(const char* folder);
+// Whether this engine's journal of folder is committed but not all made
+// yet: the folder itself then holds a mix, which only reads through the
+// journal make whole.
+bool FolderJournalPending(const char* folder);
 // Ends this engine's journal of folder: changes kept are dropped, and a
 // commit not all made yet is left on the disk for a recovery to finish.
 void ReleaseFolderJournal(const char* folder);

@@ -264,9 +264,10 @@ int CGame::SaveNamedGame() {
   if (!SaveGame()) {
     PrintLine("ERROR (SaveNamedGame): Could not save game");
     result = 0;
-  } else if (!ReplaceFolderWithCopy(slot, path)) {
+  } else if (FolderJournalPending(slot) || !ReplaceFolderWithCopy(slot, path)) {
     // The copy goes beside the old save and is swapped in, so a failed copy
-    // keeps the old save and a kill leaves the old or the new one whole.
+    // keeps the old save and a kill leaves the old or the new one whole. A
+    // slot whose save is not all in place yet is no whole save to copy.
     PrintLineF("ERROR (SaveNamedGame): Could not copy directory %s to %s", slot, path);
     result = 0;
   } else {

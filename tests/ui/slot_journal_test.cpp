@@ -103,13 +103,14 @@ TEST_F(SlotJournalTest, ASaveThatCannotGoInWholeIsNeverLoadedAsAMix) {
   NewGame();
   // A folder where the save's map file must go, as a locked file would be.
   fs::create_directories("save/Default1/map1.dat/in the way");
-  CGameUI& ui = Start({"text:1", "Enter", "R"});
+  CGameUI& ui = Start({"text:1", "Enter", "S", "text:alpha", "Enter", "R"});
   ui.MainMenuHandler(plat::kMsgKeyDown, '3');
   Press(ui, 'G');
   ASSERT_EQ(GameCoins(ui.game.get()), 50);
-  // Yelling saves (AutoSave): the save is made, but cannot all go in.
-  Press(ui, 'Y');
-  // Restarting from it in the same run reads it whole.
+  // The End Menu's save as "alpha": the slot's save is made, but cannot all
+  // go in, and what the slot holds is no save to copy. Then restarting from
+  // the current save, in the same run, reads it whole.
+  ui.uiControl->saveAllowed = 1;
   ui.uiControl->endMenuPending = 1;
   ui.CheckEndMenu();
   EXPECT_EQ(GameCoins(ui.game.get()), 50);
@@ -117,7 +118,11 @@ TEST_F(SlotJournalTest, ASaveThatCannotGoInWholeIsNeverLoadedAsAMix) {
   EXPECT_TRUE(Has(lines, "T: WARNING: Saved, but not yet all in place in save\\Default1 (Could not rename "
                          "save\\Default1.journal.tmp\\map1.dat to save\\Default1\\map1.dat); the rest goes in at a "
                          "later start or save"));
-  EXPECT_FALSE(HasPart(lines, "ERROR"));
+  EXPECT_TRUE(Has(lines, "T: ERROR (SaveNamedGame): Could not copy directory save\\Default1 to save\\alpha"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("ERROR") != std::string::npos; }),
+            1);
+  EXPECT_FALSE(fs::exists("save/alpha"));
 
   // The next start says so, and key 3 refuses the slot as long as the
   // folder stands in the way.
