@@ -11,16 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/vp_list.h"
 #include "platform/platform.h"
 #include "shell/game_ui_control.h"
 #include "tests/support/file_tree.h"
+#include "tests/ui/game_coins.h"
 #include "tests/ui/ui_fixture.h"
 #include "world/game.h"
-#include "world/inventory.h"
-#include "world/item.h"
-#include "world/object_list_file.h"
-#include "world/pc.h"
 
 namespace orvel {
 namespace {
@@ -28,11 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using test::FileTree;
+using test::GameCoins;
 using test::ReadTree;
 
 constexpr const char* kSlot = "save/Default1";
 constexpr const char* kStage = "save/Default1.journal.tmp";
-constexpr std::uint16_t kCoin = 1;
 
 void Press(CGameUI& ui, std::uint32_t key) { ui.OHHandler(plat::kMsgKeyDown, key); }
 
@@ -49,26 +45,6 @@ bool Has(const Lines& lines, const std::string& line) {
 bool HasPart(const Lines& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
-
-int Coins(const CVPList* list) {
-  int n = 0;
-  for (int i = 0; list && i < list->GetCount(); ++i)
-    if (auto* item = static_cast<const CItem*>(list->GetByIndex(i)); item && item->defId == kCoin) n += item->count;
-  return n;
-}
-
-// The coins of the pack and of map 1 (the current map's, else as the engine
-// reads its saved list), -1 without a game.
-int GameCoins(const CGame* game) {
-  if (!game || !game->pc || !game->pc->inventory) return -1;
-  int n = Coins(game->pc->inventory->items.get());
-  if (game->CurrentMapId() == 1) return n + Coins(game->items.get());
-  CVPList* saved = nullptr;
-  if (LoadObjectListSave(&saved, 'I', game->dataSet, 1) || LoadObjectListDataMap(&saved, 'I', game->dataSet, 1))
-    n += Coins(saved);
-  FreeObjectList(saved, 'I');
-  return n;
 }
 
 class SlotJournalTest : public test::UIFixture {
