@@ -205,11 +205,13 @@ bool HoldStage(OpenJournal& j) {
   return false;
 }
 
-// Whether the staging folder of j is still the one this engine holds.
+// Whether the staging folder of j is still the one this engine holds: the
+// same file (not one of the same name made since) is locked there.
 bool StillHeld(const OpenJournal& j) {
   char path[kPathSize];
   plat::FileStamp now;
-  return Join(path, j.stage, kHeldName) && plat::GetFileStamp(path, now) && now == j.heldStamp;
+  return Join(path, j.stage, kHeldName) && plat::GetFileStamp(path, now) && now.device == j.heldStamp.device &&
+         now.inode == j.heldStamp.inode;
 }
 
 // Ends a journal of this engine: its lock is let go, and with remove its
