@@ -40,13 +40,13 @@ struct Hook {
 };
 
 bool ParseSignal(const char* text, Hook& hook) {
-  const std::string spec = text;
-  const std::size_t a = spec.find(':'), b = a == std::string::npos ? a : spec.find(':', a + 1);
+  const std::string hookText = text;
+  const std::size_t a = hookText.find(':'), b = a == std::string::npos ? a : hookText.find(':', a + 1);
   if (b == std::string::npos) return false;
-  const std::string kind = spec.substr(0, a), count = spec.substr(a + 1, b - a - 1);
-  std::size_t c = spec.find(':', b + 1);
-  const std::string action = spec.substr(b + 1, c == std::string::npos ? c : c - b - 1);
-  if (c != std::string::npos) hook.pathPart = spec.substr(c + 1);
+  const std::string kind = hookText.substr(0, a), count = hookText.substr(a + 1, b - a - 1);
+  std::size_t c = hookText.find(':', b + 1);
+  const std::string action = hookText.substr(b + 1, c == std::string::npos ? c : c - b - 1);
+  if (c != std::string::npos) hook.pathPart = hookText.substr(c + 1);
   hook.anyKind = kind == "any";
   bool known = hook.anyKind;
   for (int i = 0; i < static_cast<int>(std::size(kOpNames)); ++i)
