@@ -90,12 +90,14 @@ awk -F, -v window="$window" '
     printf "| %-62s | %10s | %10s | %7s | %-9s |\n", what, value, anchor, ratio, goal
   }
   function fail(what, reason) { printf "| %-62s | FAILED: %s\n", what, reason }
-  # Why the measure k (label/binary:name) has no number, or "" when it has one.
+  # Why the measure k (label/binary:name) has no number, or "" when it has
+  # one. A binary that is missing or did not end normally fails all its
+  # measures, those it printed too.
   function why(k,   at) {
     at = index(k, ":")
+    if (substr(k, 1, at - 1) in broken) return broken[substr(k, 1, at - 1)]
     if (k in failed) return substr(k, at + 1) ": " failed[k]
     if (k in t) return ""
-    if (substr(k, 1, at - 1) in broken) return broken[substr(k, 1, at - 1)]
     return "no result for " substr(k, at + 1)
   }
   # The first reason among the measures k1 to k4 ("" for none).
