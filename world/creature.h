@@ -30,6 +30,8 @@ class CCreature : public CMapObject {
   const char* GetName() const;
   // The NPC's name when there is one, else the definition's.
   const char* GetTrueName() const;
+  // Paralysed, poisoned or asleep: what a condition turn counts down.
+  bool HasConditions() const { return armsParalysis || legsParalysis || poison || sleep; }
   // Sides with the player: attacks neither the player nor everyone, but the
   // player's enemies, as targets given explicitly.
   void MakeAlly() {

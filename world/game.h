@@ -439,6 +439,9 @@ class CGame {
   // The creature AI turn and its paths (rules/creature_ai.cpp,
   // rules/creature_paths.cpp).
   int NPCTurn(CCreature* creature);
+  // The rest of a turn of a creature that neither idles nor wanders: its
+  // target, power, attack or step towards (or away from) the target.
+  int NPCTurnAtTarget(CCreature* creature);
   int NPCWander(CCreature* creature);
   int NPCMoveAI4(CCreature* creature, int sx, int sy, int adx, int ady);
   int NPCMoveAI5(CCreature* creature, int sx, int sy, int adx, int ady);
