@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "bench/bench_scenario.h"
@@ -92,6 +93,10 @@ void BM_MapChangeSave(benchmark::State& state) {
     to = from;
     state.ResumeTiming();
   }
+  // The CSV output wants the same counters in every row.
+  namespace fs = std::filesystem;
+  state.counters["files"] =
+      static_cast<double>(std::distance(fs::directory_iterator("save/Default1"), fs::directory_iterator()));
 }
 BENCHMARK(BM_MapChangeSave)->Unit(benchmark::kMillisecond);
 
