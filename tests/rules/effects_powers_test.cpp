@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace {
 
 using test::ThingsWorld;
 
-// Saves: the player's WILL is -200 (a failed save is below 1: the power fails)
+// Saves: the player's WILL is -200 (every save fails, however far below 1)
 // unless a case sets it; FORT +200 always saves.
 const char kTable[] =
     "LIST: 21\n"
@@ -61,7 +62,7 @@ struct PowerWorld : ThingsWorld {
     game.pc->creatureDef->maxHP = 100;
     me().hp = 100;
     game.pc->creatureDef->saveFort = 200;
-    game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-200);
+    game.pc->creatureDef->saveWill = -200;
     orc.id = 2;
     orc.SetName("Orc");
     orc.maxHP = 40;
@@ -113,13 +114,21 @@ TEST(PlayerPowers, SavesEvadeFailOrHalveTheDamage) {
   EXPECT_EQ(w.me().hp, 94);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Acid partially evaded! (50% damage)", "Acid causes 2 damage!",
                                         "Spit partially evaded! (50% damage)", "Spat for 4 (100% %s)"}));
-  // WILL -200: the save is below 1 and the power fails.
-  EXPECT_EQ(w.Do(6), 0);
-  EXPECT_EQ(w.me().armsParalysis, 0);
+  // WILL -200: a save below 1 is a failed save, and the power takes hold.
+  EXPECT_EQ(w.Do(6), 3);
+  EXPECT_EQ(w.me().armsParalysis, 4);
   // A save above the target evades.
+  w.me().armsParalysis = 0;
   w.game.pc->creatureDef->saveWill = 200;
   EXPECT_EQ(w.Do(6), 1);
-  EXPECT_EQ(TakeCapturedLines(), Lines{"Glue evaded!"});
+  EXPECT_EQ(w.me().armsParalysis, 0);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Arms paralyzed!", "Glue evaded!"}));
+  // Only a save that cannot be made fails the power.
+  w.Power(6)->saveType = 7;
+  EXPECT_EQ(w.Do(6), 0);
+  EXPECT_EQ(w.me().armsParalysis, 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (GetPowerSave): Invalid save type (7)"});
+  w.Power(6)->saveType = 0;
   // A failed save that is still above 0 applies the power: result 3.
   w.game.pc->creatureDef->saveWill = 0;
   SetRandomSeed(test::SeedForRoll(20));
@@ -129,14 +138,14 @@ TEST(PlayerPowers, SavesEvadeFailOrHalveTheDamage) {
 
 TEST(PlayerPowers, GetPowerSaveRollsAndReports) {
   PowerWorld w;
-  w.game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-10);
+  w.game.pc->creatureDef->saveWill = -10;
   SetRandomSeed(test::SeedForRoll(5));
   EXPECT_EQ(w.game.GetPowerSave(w.Power(6), kSaveWill, &w.me(), false), -5);
   w.game.verbosity = 3;
   SetRandomSeed(test::SeedForRoll(40));
   EXPECT_EQ(w.game.GetPowerSave(w.Power(6), kSaveRef, &w.me(), false), 40);
-  EXPECT_EQ(w.game.GetPowerSave(w.Power(6), 7, &w.me(), false), 0);
-  EXPECT_EQ(w.game.GetPowerSave(nullptr, 1, &w.me(), false), 0);
+  EXPECT_EQ(w.game.GetPowerSave(w.Power(6), 7, &w.me(), false), std::nullopt);
+  EXPECT_EQ(w.game.GetPowerSave(nullptr, 1, &w.me(), false), std::nullopt);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Save: R  Roll: 40  Modified: 40",
                                         "ERROR (GetPowerSave): Invalid save type (7)",
                                         "ERROR (GetPowerSave): Missing parameter"}));
@@ -285,8 +294,8 @@ TEST(PlayerPowers, SleepThroughTheTurnsAndWaking) {
   EXPECT_EQ(w.Do(11), 1);
   w.me().sleep = 0;
   // SLEEP: world turns pass until a new save wakes the player.
-  w.game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-10);
-  // The first save must fail (roll - 10 < 90) yet stay above 0.
+  w.game.pc->creatureDef->saveWill = -10;
+  // The first save must fail (roll - 10 < 90).
   SetRandomSeed(test::SeedForRoll(50));
   const int result = w.Do(11);
   EXPECT_EQ(result, 3);
@@ -306,8 +315,8 @@ TEST(PlayerPowers, SleepThroughTheTurnsAndWaking) {
 
 TEST(PlayerPowers, SleepEndsAfterSixtyFourTurns) {
   PowerWorld w;
-  // Only a roll of 100 gives a save above 0; no save can reach 90.
-  w.game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-99);
+  // No save can reach 90.
+  w.game.pc->creatureDef->saveWill = -99;
   SetRandomSeed(test::SeedForRoll(100));
   EXPECT_EQ(w.Do(11), 3);
   EXPECT_EQ(w.me().sleep, 0);
@@ -370,7 +379,7 @@ TEST(CreaturePowers, TypesOnACreature) {
   EXPECT_EQ(w.game.DoEffectNPC(4, &w.foe, nullptr, 0), 1);
   EXPECT_EQ(w.foe.poison, 4);
   // Options raise the save target and the duration.
-  w.orc.saveWill = static_cast<std::uint16_t>(-200);
+  w.orc.saveWill = -200;
   EXPECT_EQ(w.game.DoEffectNPC(7, &w.foe, nullptr, 2), 1);
   EXPECT_EQ(w.foe.delay, 8);
   EXPECT_EQ(w.game.DoEffectNPC(17, &w.foe, nullptr, 0), 1);
