@@ -68,7 +68,9 @@ std::string FormatDamageMessage(const char* format, int damage) {
 }
 
 int ScaleDamage(int damage, int percent) {
-  const int scaled = static_cast<int>(damage * percent * 0.01);
+  // In double: a large roll times a large WPARAM passes the int range, and
+  // the result stops at its top.
+  const int scaled = TruncateToInt(static_cast<double>(damage) * percent * 0.01);
   return scaled < 1 ? 1 : scaled;
 }
 
@@ -382,10 +384,11 @@ int CGame::DoPower(CPower* power, CCreature* source) {
         if (roll >= power->save) return evaded();
       }
       if (!CheckCreatePointCMList(&pc->pointMods)) return 0;
-      const int points = -(static_cast<int>(power->duration) * power->pLevel);
+      // A large duration times a large level stops at the lowest penalty
+      // instead of wrapping into a bonus.
+      const std::int16_t points = SaturateCast<std::int16_t>(-(std::int64_t{power->duration} * power->pLevel));
       const std::uint8_t type = power->param2 ? static_cast<std::uint8_t>(power->param2) : std::uint8_t{kModAll};
-      const int added = AddReplacePointCM(pc->pointMods.get(), type, power->param1,
-                                          static_cast<std::int16_t>(points), power->pLevel);
+      const int added = AddReplacePointCM(pc->pointMods.get(), type, power->param1, points, power->pLevel);
       if (!added) {
         PrintLine("ERROR (DoPower/PENALTY): Could not add new point counter mod");
         return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "rules/effects_table.h"
+#include "rules/power_rules.h"
 #include "rules/resistances.h"
 #include "rules/turn_rules.h"
 #include "shell/game_ui_control.h"
@@ -149,6 +151,42 @@ TEST(PlayerPowers, GetPowerSaveRollsAndReports) {
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Save: R  Roll: 40  Modified: 40",
                                         "ERROR (GetPowerSave): Invalid save type (7)",
                                         "ERROR (GetPowerSave): Missing parameter"}));
+}
+
+// Damage cut or raised by a percentage is worked out wide: at most the top
+// of an int, at least 1.
+TEST(PlayerPowers, ScaledDamageIsWorkedOutWide) {
+  struct Case {
+    int damage, percent, expected;
+  };
+  const Case cases[] = {
+      {5, 50, 2},        {9, 50, 4},          {1, 1, 1}, {-5, 50, 1},
+      {32769, 65535, 21475164},  // the product passes the int range
+      {3309517, 65535, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    EXPECT_EQ(ScaleDamage(c.damage, c.percent), c.expected);
+  }
+  // WPARAM 65535 on a DAMAGE power whose save the player and the orc make:
+  // 32,769 points at 65,535 percent.
+  PowerWorld w;
+  w.orc.saveFort = 200;
+  CPower blast;
+  blast.message = MakeText("Blast");
+  blast.powerType = kPowerDamage;
+  blast.dmgCount = 2;
+  blast.dmgSides = 1;
+  blast.dmgBonus = 32767;
+  blast.save = 50;
+  blast.param1 = 65535;
+  EXPECT_EQ(w.game.DoPower(&blast, nullptr), 1);
+  EXPECT_EQ(w.me().hp, 0);
+  EXPECT_EQ(w.game.DoPowerNPC(&blast, &w.foe, nullptr, 0), 1);
+  EXPECT_EQ(w.foe.hp, 0);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Blast partially evaded! (65535% damage)", "Blast causes 21475164 damage!",
+                                        "Blast partially evaded by Orc! (65535% damage)",
+                                        "Blast causes 21475164 damage to Orc!"}));
 }
 
 TEST(PlayerPowers, DamageGoesToABoardedVehicleWithHitPoints) {
@@ -355,6 +393,28 @@ TEST(PlayerPowers, PenaltyAddsThenKeepsItsModifier) {
   EXPECT_EQ(mod->type, ParseModType("AC"));
   EXPECT_EQ(w.Do(12), 4);
   EXPECT_EQ(TakeCapturedLines(), Lines{"Curse!"});
+}
+
+// DURATION 200 x PLEVEL 200 is a penalty of 40,000 points: it stops at the
+// lowest a modifier holds and takes up to 200 from every roll.
+TEST(PlayerPowers, ALargePenaltyStopsAtTheLowest) {
+  PowerWorld w;
+  CPower curse;
+  curse.message = MakeText("Doom");
+  curse.powerType = kPowerPenalty;
+  curse.duration = 200;
+  curse.pLevel = 200;
+  curse.param1 = 9;
+  EXPECT_EQ(w.game.DoPower(&curse, nullptr), 1);
+  ASSERT_NE(w.game.pc->pointMods, nullptr);
+  const CPointCounterMod* mod = w.game.pc->pointMods->GetHead();
+  ASSERT_NE(mod, nullptr);
+  EXPECT_EQ(mod->points, -32768);
+  EXPECT_EQ(mod->useMax, 200);
+  EXPECT_EQ(mod->type, kModAll);
+  EXPECT_EQ(w.game.GetPCModifier(kModWill), -200);
+  EXPECT_EQ(w.game.pc->pointMods->GetHead()->points, -32568);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"Doom!"});
 }
 
 TEST(PlayerPowers, HealAndTransferNeedAUser) {
