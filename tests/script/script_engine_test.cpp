@@ -147,6 +147,26 @@ TEST_F(ScriptRunTest, CMessageValuesWithoutAPlayer) {
             (Lines{"[0,0,0,0]00NORTH", "-otherNo effectend"}));
 }
 
+// A factor near 0, 0 or below it takes a price past the int range, where it
+// stops.
+TEST_F(ScriptRunTest, CMessagePricesStayWithinAnInt) {
+  struct Case {
+    std::uint16_t attribMod;
+    const char* costs;
+    const char* expected;
+  } const cases[] = {
+      {0, "-SELLPRICE 40 \" \" -PRICE 40", "40 40"},
+      {199, "-SELLPRICE 2000000000 \" \" -PRICE 40", "2147483647 0"},  // a factor of 0.005
+      {200, "-SELLPRICE 40 \" \" -PRICE 40", "2147483647 0"},          // a factor of 0
+      {65535, "-SELLPRICE 40 \" \" -PRICE 2000000000", "0 -2147483648"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribMod);
+    game.pcAttribMod = c.attribMod;
+    EXPECT_EQ(Run(std::string("SCRIPT: 2\n1 CM ") + c.costs + " -NL\n"), Lines{c.expected});
+  }
+}
+
 TEST_F(ScriptRunTest, DefLinesAreReadThroughTheEngine) {
   EXPECT_EQ(Run("SCRIPT: 3\n5 Def alpha beta\n6 CM -DEF 5 \" / \" -DEFARGS 6 -NL\n7 CM -DEF 6\n", 0),
             (Lines{"alpha / -DEF 5  /  -DEFARGS 6 -NL", "SCRIPT ERROR (CMessage -DEF): Invalid DEF tag 6",
