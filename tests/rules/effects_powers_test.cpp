@@ -11,6 +11,7 @@
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "rules/effects_table.h"
+#include "rules/g_effect.h"
 #include "rules/power_rules.h"
 #include "rules/resistances.h"
 #include "rules/turn_rules.h"
@@ -85,6 +86,18 @@ struct PowerWorld : ThingsWorld {
 };
 
 using Lines = std::vector<std::string>;
+
+// The power of effect 1 of an effects.dat of its own, read from the lines
+// after its DEF: line.
+struct OwnPower {
+  OwnPower(ThingsWorld& w, const std::string& lines) {
+    w.dir.Write("DATA1/own.dat", "LIST: 1\nDEF: 1 POWER\n" + lines);
+    EXPECT_EQ(LoadEffectTable(&table, "DATA1\\own.dat", 1), 1);
+  }
+  ~OwnPower() { FreeEffectTable(table); }
+  CPower* Get() const { return static_cast<CGEffect*>(table->GetByIndex(0))->GetPower(); }
+  CVPList* table = nullptr;
+};
 
 TEST(PlayerPowers, TypesWithoutSavesAndTheirMessages) {
   PowerWorld w;
@@ -172,17 +185,10 @@ TEST(PlayerPowers, ScaledDamageIsWorkedOutWide) {
   // 32,769 points at 65,535 percent.
   PowerWorld w;
   w.orc.saveFort = 200;
-  CPower blast;
-  blast.message = MakeText("Blast");
-  blast.powerType = kPowerDamage;
-  blast.dmgCount = 2;
-  blast.dmgSides = 1;
-  blast.dmgBonus = 32767;
-  blast.save = 50;
-  blast.param1 = 65535;
-  EXPECT_EQ(w.game.DoPower(&blast, nullptr), 1);
+  const OwnPower blast(w, "POWER: DAMAGE \"Blast\"\nDAMAGE: 2 1 32767\nSAVE: 50\nWPARAM: 65535 0\n");
+  EXPECT_EQ(w.game.DoPower(blast.Get(), nullptr), 1);
   EXPECT_EQ(w.me().hp, 0);
-  EXPECT_EQ(w.game.DoPowerNPC(&blast, &w.foe, nullptr, 0), 1);
+  EXPECT_EQ(w.game.DoPowerNPC(blast.Get(), &w.foe, nullptr, 0), 1);
   EXPECT_EQ(w.foe.hp, 0);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Blast partially evaded! (65535% damage)", "Blast causes 21475164 damage!",
                                         "Blast partially evaded by Orc! (65535% damage)",
@@ -399,13 +405,8 @@ TEST(PlayerPowers, PenaltyAddsThenKeepsItsModifier) {
 // lowest a modifier holds and takes up to 200 from every roll.
 TEST(PlayerPowers, ALargePenaltyStopsAtTheLowest) {
   PowerWorld w;
-  CPower curse;
-  curse.message = MakeText("Doom");
-  curse.powerType = kPowerPenalty;
-  curse.duration = 200;
-  curse.pLevel = 200;
-  curse.param1 = 9;
-  EXPECT_EQ(w.game.DoPower(&curse, nullptr), 1);
+  const OwnPower curse(w, "POWER: PENALTY \"Doom\"\nDURATION: 200\nPLEVEL: 200\nWPARAM: 9 0\n");
+  EXPECT_EQ(w.game.DoPower(curse.Get(), nullptr), 1);
   ASSERT_NE(w.game.pc->pointMods, nullptr);
   const CPointCounterMod* mod = w.game.pc->pointMods->GetHead();
   ASSERT_NE(mod, nullptr);
