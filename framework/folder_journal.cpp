@@ -24,6 +24,9 @@ constexpr const char* kStageSuffix = ".journal.tmp";
 // in a save folder has this name.
 constexpr const char* kListName = "%commit";
 constexpr const char* kListTag = "ORVEL FOLDER JOURNAL V1";
+// The file this engine holds locked in a staging folder of its own, so
+// that another engine's recovery leaves the folder alone.
+constexpr const char* kHeldName = "%held";
 constexpr std::size_t kPathSize = 512;
 // At most this many changes go into one commit (a save of every map the
 // memory ring holds makes about 1300), so a list is read in bounded memory.
@@ -41,7 +44,10 @@ struct OpenJournal {
   std::string folder, key, stage;
   Changes changes;
   bool failed = false;
-  bool kept = false;  // no journal holds it open: the next one takes it up
+  bool kept = false;       // no journal holds it open: the next one takes it up
+  bool committed = false;  // its list is in place, but not all of it is made
+  plat::FileLock held;     // the lock on the staging folder's kHeldName
+  plat::FileStamp heldStamp;  // which file that is
 };
 
 std::unique_ptr<OpenJournal> gOpen;
@@ -90,7 +96,7 @@ std::string StageOf(const char* folder) { return std::string(folder) + kStageSuf
 // refuses a list that names anything else before it changes a thing.
 bool IsChangeName(const std::string& folder, const std::string& stage, const char* name) {
   char path[kPathSize];
-  return IsPlainFolderName(name) && strcasecmp(name, kListName) != 0 &&
+  return IsPlainFolderName(name) && strcasecmp(name, kListName) != 0 && strcasecmp(name, kHeldName) != 0 &&
          JoinFolderPath(path, sizeof path, folder.c_str(), name) &&
          JoinFolderPath(path, sizeof path, stage.c_str(), name);
 }
@@ -186,9 +192,40 @@ int Apply(const std::string& folder, const std::string& stage, const Changes& c)
     SetLastError("ERROR (CFolderJournal): Could not delete %s", from);
     return 0;
   }
-  // What is left is no change any more; a recovery takes it away should
-  // this fail.
-  ADeleteDir(stage.c_str());
+  return 1;
+}
+
+// Takes the lock that marks the new staging folder of j as this engine's.
+bool HoldStage(OpenJournal& j) {
+  char path[kPathSize];
+  if (!Join(path, j.stage, kHeldName)) return false;
+  j.held = plat::LockFile(path);
+  if (j.held && plat::GetFileStamp(path, j.heldStamp)) return true;
+  SetLastError("ERROR (CFolderJournal): Could not hold %s", j.stage.c_str());
+  return false;
+}
+
+// Whether the staging folder of j is still the one this engine holds: the
+// same file (not one of the same name made since) is locked there.
+bool StillHeld(const OpenJournal& j) {
+  char path[kPathSize];
+  plat::FileStamp now;
+  return Join(path, j.stage, kHeldName) && plat::GetFileStamp(path, now) && now.device == j.heldStamp.device &&
+         now.inode == j.heldStamp.inode;
+}
+
+// Ends a journal of this engine: its lock is let go, and with remove its
+// staging folder goes (what stays behind goes at the next recovery).
+void CloseStage(std::unique_ptr<OpenJournal> j, bool remove) {
+  // The lock goes first: some systems delete no folder with a file open.
+  j->held.reset();
+  if (remove) ADeleteDir(j->stage.c_str());
+}
+
+// Makes the rest of the open journal's commit; 1 when it is all in.
+int FinishCommitted() {
+  if (!Apply(gOpen->folder, gOpen->stage, gOpen->changes)) return 0;
+  CloseStage(std::move(gOpen), true);
   return 1;
 }
 
@@ -197,6 +234,7 @@ int Apply(const std::string& folder, const std::string& stage, const Changes& c)
 CFolderJournal::~CFolderJournal() { Abandon(); }
 
 int CFolderJournal::Begin(const char* folder, bool replace) {
+  notice_.clear();
   if (open_) {
     SetLastError("ERROR (CFolderJournal): Journal already open");
     return 0;
@@ -205,11 +243,20 @@ int CFolderJournal::Begin(const char* folder, bool replace) {
     SetLastError("ERROR (CFolderJournal): No folder");
     return 0;
   }
+  if (gOpen && Key(folder) != gOpen->key) {
+    SetLastError("ERROR (CFolderJournal): A journal of %s is open", gOpen->folder.c_str());
+    return 0;
+  }
+  // A commit not all made yet goes in before anything new is staged.
+  if (gOpen && gOpen->committed && !FinishCommitted()) return 0;
+  if (gOpen && gOpen->kept && !StillHeld(*gOpen)) {
+    // Something took the kept changes away with their staging folder: what
+    // is read from now on is the folder's, and a new staging folder goes on.
+    notice_ = "The staging folder " + gOpen->stage +
+              " was gone, with the changes kept since the last save; it is made again";
+    CloseStage(std::move(gOpen), false);
+  }
   if (gOpen) {
-    if (Key(folder) != gOpen->key) {
-      SetLastError("ERROR (CFolderJournal): A journal of %s is open", gOpen->folder.c_str());
-      return 0;
-    }
     if (gOpen->kept && replace) {
       // A folder made anew holds nothing of what was kept for the old one.
       if (!DropKeptJournal(folder)) return 0;
@@ -224,7 +271,11 @@ int CFolderJournal::Begin(const char* folder, bool replace) {
       return 1;
     }
   }
-  if (!RecoverFolderSwap(folder) || !RecoverFolderJournal(folder)) return 0;
+  if (!RecoverFolderSwap(folder)) return 0;
+  EJournalLeft left = EJournalLeft::kNone;
+  // A folder made anew does without a list of changes that cannot be read.
+  if (!RecoverFolderJournal(folder, &left) && !(replace && left == EJournalLeft::kDamaged && DropFolderJournal(folder)))
+    return 0;
   auto j = std::make_unique<OpenJournal>();
   j->folder = folder;
   j->key = Key(folder);
@@ -232,6 +283,10 @@ int CFolderJournal::Begin(const char* folder, bool replace) {
   j->changes.replace = replace;
   if (!MakeDir(j->stage.c_str())) {
     SetLastError("ERROR (CFolderJournal): Could not create %s", j->stage.c_str());
+    return 0;
+  }
+  if (!HoldStage(*j)) {
+    CloseStage(std::move(j), true);
     return 0;
   }
   gOpen = std::move(j);
@@ -258,11 +313,13 @@ int CFolderJournal::Commit() {
     return 0;
   }
   tookUp_ = false;
-  std::unique_ptr<OpenJournal> j = std::move(gOpen);
+  gOpen->committed = true;
+  gOpen->kept = false;
   // The list, and the staged files beside it, are on the disk before any
   // of them is moved into the folder.
-  plat::SyncFolder(j->stage.c_str());
-  return Apply(j->folder, j->stage, j->changes);
+  plat::SyncFolder(gOpen->stage.c_str());
+  // Not all made: the journal stays, committed, and reads go through it.
+  return FinishCommitted() ? 1 : kCommittedPending;
 }
 
 int CFolderJournal::Keep() {
@@ -302,9 +359,7 @@ void CFolderJournal::Release() {
     gOpen->failed = false;
     return;
   }
-  std::unique_ptr<OpenJournal> j = std::move(gOpen);
-  // A staging folder that stays behind goes at the next recovery.
-  ADeleteDir(j->stage.c_str());
+  CloseStage(std::move(gOpen), true);
 }
 
 bool StagedFilePath(const char* path, std::string& staged) {
@@ -312,8 +367,9 @@ bool StagedFilePath(const char* path, std::string& staged) {
   if (name.empty()) return false;
   staged.clear();
   // A name that can be no change (the list's own, or none the folder can
-  // hold) is never written; the empty path makes the write fail.
-  if (!IsChangeName(gOpen->folder, gOpen->stage, name.c_str())) return true;
+  // hold) is never written, nor is anything once the list is in place; the
+  // empty path makes the write fail.
+  if (gOpen->committed || !IsChangeName(gOpen->folder, gOpen->stage, name.c_str())) return true;
   char joined[kPathSize];
   if (Join(joined, gOpen->stage, name)) staged = joined;
   return true;
@@ -334,7 +390,10 @@ bool JournaledReadPath(const char* path, std::string& read) {
   for (const std::string& written : gOpen->changes.written) {
     if (strcasecmp(written.c_str(), name.c_str()) != 0) continue;
     char joined[kPathSize];
-    if (Join(joined, gOpen->stage, written)) read = joined;
+    if (!Join(joined, gOpen->stage, written)) return true;
+    // Of a commit not all made, a file no longer staged is in its place.
+    if (gOpen->committed && !plat::PathExists(joined)) return false;
+    read = joined;
     return true;
   }
   return Listed(gOpen->changes.removed, name) || gOpen->changes.replace;
@@ -343,7 +402,7 @@ bool JournaledReadPath(const char* path, std::string& read) {
 int RemoveJournaledFile(const char* path) {
   const std::string name = CoveredName(path);
   if (name.empty()) return !FileExists(path) || RemoveFile(path);
-  if (!IsChangeName(gOpen->folder, gOpen->stage, name.c_str())) return 0;
+  if (gOpen->committed || !IsChangeName(gOpen->folder, gOpen->stage, name.c_str())) return 0;
   // A write staged under the name is no longer listed, so it never moves.
   Unlist(gOpen->changes.written, name);
   if (!Listed(gOpen->changes.removed, name)) gOpen->changes.removed.push_back(name);
@@ -355,6 +414,7 @@ namespace {
 // The staging folder of a journal cut short, or whatever stands in its place,
 // taken away; a link goes as a link.
 int DropStage(const std::string& stage, const char* who) {
+  if (!plat::PathExists(stage.c_str())) return 1;
   const bool folder = plat::IsDirectory(stage.c_str()) && !IsLinkPath(stage.c_str());
   if (folder ? ADeleteDir(stage.c_str()) : RemoveFile(stage.c_str())) return 1;
   SetLastError("ERROR (%s): Could not delete %s", who, stage.c_str());
@@ -364,39 +424,91 @@ int DropStage(const std::string& stage, const char* who) {
 // Whether folder may have a journal cut short: the journal open now is none.
 bool MayHaveJournalCutShort(const char* folder) { return folder && *folder && !(gOpen && Key(folder) == gOpen->key); }
 
+// Whether the staging folder stage (a folder, not a link) is held by another
+// engine that runs now; the reason goes to gLastError.
+bool HeldElsewhere(const std::string& stage, const char* who) {
+  char held[kPathSize];
+  if (!Join(held, stage, kHeldName) || !plat::IsFileLocked(held)) return false;
+  SetLastError("ERROR (%s): %s is held by another running engine", who, stage.c_str());
+  return true;
+}
+
+int Left(EJournalLeft* left, EJournalLeft why) {
+  if (left) *left = why;
+  return 0;
+}
+
 }  // namespace
 
-int RecoverFolderJournal(const char* folder) {
-  if (!MayHaveJournalCutShort(folder)) return 1;
+int RecoverFolderJournal(const char* folder, EJournalLeft* left) {
+  if (left) *left = EJournalLeft::kNone;
+  if (!folder || !*folder) return 1;
+  // This engine's own journal reads whole; a commit of it not all made yet
+  // is tried again.
+  if (!MayHaveJournalCutShort(folder)) {
+    if (gOpen->committed) FinishCommitted();
+    return 1;
+  }
   const std::string stage = StageOf(folder);
   if (!plat::PathExists(stage.c_str())) return 1;
-  char list[kPathSize];
-  if (!Join(list, stage, kListName)) return 0;
-  // Never committed (the folder is as it was), or no staging folder at all
-  // but a link or a file in its place, never followed.
-  if (IsLinkPath(stage.c_str()) || !plat::IsDirectory(stage.c_str()) || !FileExists(list))
-    return DropStage(stage, "RecoverFolderJournal");
+  char list[kPathSize], heldPath[kPathSize];
+  if (!Join(list, stage, kListName) || !Join(heldPath, stage, kHeldName)) return Left(left, EJournalLeft::kBlocked);
+  // No staging folder at all but a link or a file in its place, never
+  // followed.
+  if (IsLinkPath(stage.c_str()) || !plat::IsDirectory(stage.c_str()))
+    return DropStage(stage, "RecoverFolderJournal") || Left(left, EJournalLeft::kBlocked);
+  if (HeldElsewhere(stage, "RecoverFolderJournal")) return Left(left, EJournalLeft::kHeld);
+  // Never committed: the folder is as it was.
+  if (!FileExists(list)) return DropStage(stage, "RecoverFolderJournal") || Left(left, EJournalLeft::kBlocked);
   Changes changes;
   if (!ReadList(list, folder, stage, changes)) {
     SetLastError("ERROR (RecoverFolderJournal): Broken list of changes %s", list);
-    return 0;
+    return Left(left, EJournalLeft::kDamaged);
   }
-  return Apply(folder, stage, changes);
+  // Held while the changes are made, so that an engine started meanwhile
+  // does not make them too.
+  plat::FileLock held = plat::LockFile(heldPath);
+  if (!held) {
+    SetLastError("ERROR (RecoverFolderJournal): %s is held by another running engine", stage.c_str());
+    return Left(left, EJournalLeft::kHeld);
+  }
+  const int applied = Apply(folder, stage, changes);
+  held.reset();
+  if (!applied) return Left(left, EJournalLeft::kBlocked);
+  // What is left is no change any more; a recovery takes it away should
+  // this fail.
+  ADeleteDir(stage.c_str());
+  return 1;
 }
 
 int DropKeptJournal(const char* folder) {
   if (!gOpen || !gOpen->kept || !folder || Key(folder) != gOpen->key) return 1;
   std::unique_ptr<OpenJournal> j = std::move(gOpen);
+  j->held.reset();
   return DropStage(j->stage, "DropKeptJournal");
+}
+
+bool FolderJournalPending(const char* folder) {
+  return gOpen && gOpen->committed && folder && Key(folder) == gOpen->key;
+}
+
+void ReleaseFolderJournal(const char* folder) {
+  DropKeptJournal(folder);
+  // A commit not all made stays for the recovery, which another engine may
+  // run once this one lets it go.
+  if (gOpen && gOpen->committed && folder && Key(folder) == gOpen->key) CloseStage(std::move(gOpen), false);
 }
 
 int DropFolderJournal(const char* folder) {
   if (!MayHaveJournalCutShort(folder)) return 1;
   const std::string stage = StageOf(folder);
-  return !plat::PathExists(stage.c_str()) || DropStage(stage, "DropFolderJournal");
+  if (!plat::PathExists(stage.c_str())) return 1;
+  if (plat::IsDirectory(stage.c_str()) && !IsLinkPath(stage.c_str()) && HeldElsewhere(stage, "DropFolderJournal"))
+    return 0;
+  return DropStage(stage, "DropFolderJournal");
 }
 
-int RecoverFolders(const char* parent) {
+int RecoverFolders(const char* parent, std::vector<JournalLeft>* left) {
   int ok = RecoverFolderSwaps(parent);
   std::vector<plat::DirEntry> entries;
   if (!parent || !plat::ListDir(parent, entries)) return ok;
@@ -404,7 +516,13 @@ int RecoverFolders(const char* parent) {
     const std::string stem = StemOfFolderEntry(e.name, kStageSuffix);
     if (stem.empty()) continue;
     char folder[kPathSize];
-    if (!Join(folder, parent, stem) || !RecoverFolderJournal(folder)) ok = 0;
+    EJournalLeft why = EJournalLeft::kNone;
+    if (!Join(folder, parent, stem)) {
+      ok = 0;
+    } else if (!RecoverFolderJournal(folder, &why)) {
+      ok = 0;
+      if (left) left->push_back({folder, why, LastErrorReason()});
+    }
   }
   return ok;
 }

@@ -51,9 +51,10 @@ int SwapIn(const char* target, const char* staged, const char* aside) {
     ADeleteDir(staged);
     return 0;
   }
-  // The new copy is in place; an old one left by a failed delete goes at
-  // the next recovery.
-  if (hadTarget) ADeleteDir(aside);
+  // The new copy is in place, and a journal of the old one is void. An old
+  // copy left by a failed delete goes at the next recovery, and so does
+  // that journal: the old copy aside tells the recovery it is void.
+  if (DropFolderJournal(target) && hadTarget) ADeleteDir(aside);
   return 1;
 }
 
@@ -65,7 +66,12 @@ int PrepareSwap(const char* target, char* staged, char* aside) {
     return 0;
   }
   // Changes a journal committed belong to the old copy and go in first.
-  return RecoverFolderSwap(target) && RecoverFolderJournal(target);
+  // Those that cannot (a damaged list, a change that cannot be made) are
+  // void once the new copy is in; but a journal that another running engine
+  // holds keeps its folder from being replaced under it.
+  if (!RecoverFolderSwap(target)) return 0;
+  EJournalLeft left = EJournalLeft::kNone;
+  return RecoverFolderJournal(target, &left) || left != EJournalLeft::kHeld;
 }
 
 }  // namespace

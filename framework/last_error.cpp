@@ -15,6 +15,16 @@ void SetLastError(const char* format, ...) {
   va_end(args);
 }
 
+const char* LastErrorReason() {
+  const char* text = gLastError;
+  if (std::strncmp(text, "ERROR (", 7) == 0) {
+    if (const char* end = std::strstr(text, "): ")) return end + 3;
+  } else if (std::strncmp(text, "ERROR: ", 7) == 0) {
+    return text + 7;
+  }
+  return text;
+}
+
 void BoundedCopy(char* target, std::size_t size, const char* source) {
   if (!target || size == 0) return;
   if (!source) source = "";

@@ -107,6 +107,14 @@ bool Writable(const std::string& path) {
   return true;
 }
 
+// A file that exists and is no regular file (a device such as /dev/null,
+// a pipe): reading and writing it through two names corrupts nothing.
+bool IsSpecialFile(const std::string& path) {
+  std::error_code e;
+  const std::filesystem::file_status status = std::filesystem::status(path, e);
+  return !e && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ea, eb;
   const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
@@ -120,8 +128,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // The transcript and the sound log are written all through the run; a dump:
-// or snap: file, or the other log, naming the same file would overwrite them.
-// Nor may any output overwrite the key script the run was read from.
+// or snap: file, or the other log, naming the same regular file would
+// overwrite them. Nor may any output overwrite the key script the run was
+// read from.
 bool OutputsClash(const std::string& keys, const std::string& transcript, const std::string& soundLog,
                   const std::vector<orvel::plat::KeyEvent>& events, const std::string& start,
                   std::string& error) {
@@ -138,7 +147,7 @@ bool OutputsClash(const std::string& keys, const std::string& transcript, const 
   }
   for (std::size_t i = 0; i < kept; ++i)
     for (std::size_t j = i + 1; j < files.size(); ++j)
-      if (SameFile(files[i].second, files[j].second)) {
+      if (SameFile(files[i].second, files[j].second) && !IsSpecialFile(files[i].second)) {
         error = files[i].first + " and " + files[j].first + " name the same file " + files[i].second;
         return true;
       }

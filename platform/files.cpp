@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,7 +152,7 @@ std::FILE* OpenFile(const char* path, const char* mode) {
   }
   bool binary = std::strchr(mode, 'b') != nullptr;
   bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
-  if (!reading && !FileChangeAllowed()) return nullptr;
+  if (!reading && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
   std::FILE* f = (reading && !binary) ? OpenTextForReading(real) : std::fopen(real.c_str(), mode);
   if (!f) NoteSystemError(errno);
   return f;
@@ -233,10 +234,10 @@ bool CopyFile(const char* source, const char* target) {
   // first (as a link, when it is one).
   const std::string temp = to + ".tmp";
   int outFd = -1;
-  if (FileChangeAllowed()) {
+  if (FileChangeAllowed(FileOp::kOpen, temp.c_str())) {
     outFd = CreateExclusiveFd(temp);
-    if (outFd < 0 && errno == EEXIST && FileChangeAllowed()) {
-      if (unlink(temp.c_str()) == 0 && FileChangeAllowed()) outFd = CreateExclusiveFd(temp);
+    if (outFd < 0 && errno == EEXIST && FileChangeAllowed(FileOp::kUnlink, temp.c_str())) {
+      if (unlink(temp.c_str()) == 0 && FileChangeAllowed(FileOp::kOpen, temp.c_str())) outFd = CreateExclusiveFd(temp);
     }
     if (outFd < 0) NoteSystemError(errno);
   }
@@ -260,12 +261,12 @@ bool CopyFile(const char* source, const char* target) {
     NoteSystemError(errno);
     ok = false;
   }
-  if (ok && !FileChangeAllowed()) ok = false;
+  if (ok && !FileChangeAllowed(FileOp::kRename, temp.c_str())) ok = false;
   if (ok && std::rename(temp.c_str(), to.c_str()) != 0) {
     NoteSystemError(errno);
     ok = false;
   }
-  if (!ok && FileChangeAllowed()) unlink(temp.c_str());
+  if (!ok && FileChangeAllowed(FileOp::kUnlink, temp.c_str())) unlink(temp.c_str());
   return ok;
 }
 
@@ -284,35 +285,35 @@ bool SyncFolder(const char* path) {
 }
 
 bool RemoveFile(const char* path) {
-  if (!FileChangeAllowed()) return false;
+  if (!FileChangeAllowed(FileOp::kUnlink, path)) return false;
   if (unlink(MapPath(path).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool RenameFile(const char* from, const char* to) {
-  if (!FileChangeAllowed()) return false;
+  if (!FileChangeAllowed(FileOp::kRename, from)) return false;
   if (std::rename(MapPath(from).c_str(), MapPath(to).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool MakeDir(const char* path) {
-  if (!FileChangeAllowed()) return false;
+  if (!FileChangeAllowed(FileOp::kMakeDir, path)) return false;
   if (mkdir(MapPath(path).c_str(), 0755) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool RemoveDir(const char* path) {
-  if (!FileChangeAllowed()) return false;
+  if (!FileChangeAllowed(FileOp::kRemoveDir, path)) return false;
   if (rmdir(MapPath(path).c_str()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 std::FILE* CreateFileExclusive(const char* path) {
-  if (!path || !*path || !FileChangeAllowed()) return nullptr;
+  if (!path || !*path || !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
   const std::string real = MapPath(path);
   const int fd = CreateExclusiveFd(real);
   if (fd < 0) {
@@ -326,6 +327,57 @@ std::FILE* CreateFileExclusive(const char* path) {
     unlink(real.c_str());
   }
   return f;
+}
+
+struct FileLockRecord {
+  int fd = -1;
+};
+
+void FileLockDeleter::operator()(FileLockRecord* lock) const {
+  if (!lock) return;
+  // Closing the file drops its lock.
+  close(lock->fd);
+  delete lock;
+}
+
+FileLock LockFile(const char* path) {
+  if (!path || !*path) return nullptr;
+  const std::string real = MapPath(path);
+  int fd = open(real.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) {
+    if (!FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
+    fd = open(real.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  }
+  if (fd < 0) {
+    NoteSystemError(errno);
+    return nullptr;
+  }
+  struct stat st;
+  int refusal = 0;
+  if (fstat(fd, &st) != 0)
+    refusal = errno;
+  else if (!S_ISREG(st.st_mode))
+    refusal = EISDIR;
+  // A lock of the file's open description, so that a second one, even in
+  // this process, finds it held.
+  else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    refusal = errno;
+  if (refusal) {
+    NoteSystemError(refusal);
+    close(fd);
+    return nullptr;
+  }
+  return FileLock(new FileLockRecord{fd});
+}
+
+bool IsFileLocked(const char* path) {
+  if (!path || !*path) return false;
+  const int fd = open(MapPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  // Closing drops the lock the test took when it was free.
+  close(fd);
+  return held;
 }
 
 }  // namespace orvel::plat

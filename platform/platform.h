@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -400,9 +401,26 @@ bool FlushFile(std::FILE* file);
 // False when that cannot be made sure (the folder cannot be opened).
 bool SyncFolder(const char* path);
 
+// An advisory lock on a file, held until it is released or the process
+// ends, however it ends: a killed engine leaves no lock behind. Every other
+// lock on the file, of another process or of this one, sees it held.
+struct FileLockRecord;
+struct FileLockDeleter {
+  void operator()(FileLockRecord* lock) const;
+};
+using FileLock = std::unique_ptr<FileLockRecord, FileLockDeleter>;
+// Takes the lock on the file path without waiting, making the file when it
+// is missing (never through a link: a link in its place is refused). Null
+// when a lock on it is held already or it cannot be opened, the reason in
+// the system error text.
+FileLock LockFile(const char* path);
+// Whether a lock on the file path is held now; false when there is no file.
+bool IsFileLocked(const char* path);
+
 // Fault injection for tests. The changing file operations (OpenFile for
 // writing, CreateFileExclusive, FlushFile, CopyFile, RenameFile, RemoveFile,
-// MakeDir, RemoveDir) are counted from this call: the one after `count` more fails
+// MakeDir, RemoveDir, and LockFile when it makes its file) are counted from
+// this call: the one after `count` more fails
 // with an I/O error, and with `sticky` every later one too, as if the
 // process had been killed there and nothing more reached the disk. A
 // negative count lifts the fault. Returns whether the fault it replaces

@@ -15,9 +15,16 @@ namespace orvel::plat {
 
 // Records errno-style failures for SystemErrorText.
 void NoteSystemError(int code);
-// Whether the next changing file operation may reach the disk (false, with
-// an I/O error noted, once the fault set by SetFileFault fires).
-bool FileChangeAllowed();
+// The kinds of changing file operation, as the fault injection and the
+// test hook count them.
+enum class FileOp { kOpen, kWrite, kRename, kUnlink, kMakeDir, kRemoveDir };
+// Whether the next changing file operation, of kind op on path (null when
+// it has none), may reach the disk (false, with an I/O error noted, once
+// the fault set by SetFileFault fires).
+bool FileChangeAllowed(FileOp op, const char* path);
+// Ends the process at once, as kill -9 does, or stops it until it is told
+// to go on (where the system can; the test hook of FileChangeAllowed).
+void SignalSelf(bool stop);
 // Waits until what the file's descriptor holds is on the disk (after the
 // stdio buffer was written out). False, with errno, on failure.
 bool SyncFileData(std::FILE* file);

@@ -1,4 +1,5 @@
-// The local clock of a POSIX system.
+// The local clock of a POSIX system, and the signals the file hook sends.
+#include <signal.h>
 #include <sys/time.h>
 
 #include <ctime>
@@ -16,5 +17,7 @@ LocalTime RealLocalTime() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
           static_cast<int>(tv.tv_usec / 1000)};
 }
+
+void SignalSelf(bool stop) { raise(stop ? SIGSTOP : SIGKILL); }
 
 }  // namespace orvel::plat

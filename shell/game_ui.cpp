@@ -3,6 +3,7 @@
 #include "shell/game_ui.h"
 
 #include <new>
+#include <vector>
 
 #include "framework/folder_journal.h"
 #include "framework/number_utils.h"
@@ -27,6 +28,29 @@ void AnimateMapDisplay(int mode, CMDisplay* overhead, CMVDisplay* firstPerson, C
                        : mode == CGameUIControl::kModeViewMap ? viewMap
                                                               : nullptr;
   if (display) display->AnimationTick(static_cast<unsigned>(tick));
+}
+
+// What the player is told at start of a slot whose journal the recovery
+// had to leave, and what can be done about it.
+void ReportLeftJournal(const JournalLeft& j) {
+  const char* slot = j.folder.c_str();
+  switch (j.why) {
+    case EJournalLeft::kHeld:
+      PrintLineF("WARNING: %s is in use by another running engine: its game is not loaded, saved or started anew "
+                 "here until that engine ends",
+                 slot);
+      break;
+    case EJournalLeft::kDamaged:
+      PrintLineF("WARNING: The list of changes of %s is damaged (%s): its game cannot be loaded or saved; start a "
+                 "new game or load a saved game in its place",
+                 slot, j.reason.c_str());
+      break;
+    default:
+      PrintLineF("WARNING: The last save of %s is not all in place (%s): clear the way and start again, or load a "
+                 "saved game in its place",
+                 slot, j.reason.c_str());
+      break;
+  }
 }
 
 }  // namespace
@@ -96,8 +120,11 @@ int CGameUI::Init() {
   plat::SetDumpProvider([this] { return CTextDisplay::BuildDump(uiControl ? uiControl->uiMode : 0); });
   if (!configRead) PrintLineF("ERROR: Unable to read config file \"%s\"", triedConfig.c_str());
   // A save or slot replacement that a kill cut short is finished or rolled
-  // back before anything reads the save folder.
-  RecoverFolders("save");
+  // back before anything reads the save folder; a slot that cannot be made
+  // whole so is named, with what the player can do.
+  std::vector<JournalLeft> left;
+  RecoverFolders("save", &left);
+  for (const JournalLeft& j : left) ReportLeftJournal(j);
   LoadGameState();
   ReturnToMainMenu();
   return 1;

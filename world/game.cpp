@@ -34,8 +34,9 @@ namespace orvel {
 CGame::CGame() = default;
 
 CGame::~CGame() {
-  // What was kept for a save that never came is no part of the slot.
-  DropKeptSlotWrites(dataSet);
+  // What was kept for a save that never came is no part of the slot; a save
+  // not all in place yet is left for the recovery.
+  ReleaseSlotJournal(dataSet);
   pc.reset();
   {
     // The current map's layers go the way a buffered map's do.

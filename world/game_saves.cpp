@@ -7,6 +7,7 @@
 #include "framework/file_utils.h"
 #include "framework/folder_journal.h"
 #include "framework/folder_swap.h"
+#include "framework/last_error.h"
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
 #include "script/trigger_list.h"
@@ -55,12 +56,13 @@ int CGame::BeginNewSlot(CFolderJournal& journal) {
   // The old slot is replaced by what the new game writes before the commit:
   // a kill or a failure on the way leaves the old game, never half of one.
   if (journal.Begin(slot, true)) return 1;
-  ReportNewSlotFailure(slot);
+  // Nothing was deleted yet: it is the journal that stands in the way.
+  PrintLineF("ERROR (PrepNewGame): Could not begin the journal of %s: %s", slot, LastErrorReason());
   return 0;
 }
 
 int CGame::CommitNewSlot(CFolderJournal& journal) {
-  if (journal.Commit()) return 1;
+  if (CommitSlotChange(journal, dataSet)) return 1;
   char slot[kSavePathSize];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
   ReportNewSlotFailure(slot);
@@ -75,8 +77,9 @@ int CGame::PrepNewGame() {
 }
 
 int CGame::LoadCurrentGame() {
-  // The game is read as the last save left it.
+  // The game is read as the last save left it, whole or not at all.
   DropKeptSlotWrites(dataSet);
+  if (!RecoverSlot(dataSet)) return 0;
   LoadGameDat();
   if (!CreatePC()) return 0;
   itemSecurityPending = 0;
@@ -101,10 +104,18 @@ int CGame::LoadCurrentGame() {
 
 int CGame::LoadNamedGame(const char* saveFolder) {
   if (!saveFolder) return 0;
-  DropKeptSlotWrites(dataSet);
+  // The slot is replaced: a save of it not all in place yet is void too.
+  ReleaseSlotJournal(dataSet);
   RecoverSaveFolders();
   char slot[kSavePathSize], aside[kSavePathSize + 16];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
+  EJournalLeft left = EJournalLeft::kNone;
+  if (!RecoverFolderJournal(slot, &left) && left == EJournalLeft::kHeld) {
+    // Another running engine plays the slot: it is left alone.
+    PrintLine(gLastError);
+    PrintLineF("ERROR (LoadNamedGame): Could not copy directory %s to %s", saveFolder, slot);
+    return 0;
+  }
   // The copy is made beside the slot and swapped in: a failure keeps the
   // running game's slot, a kill leaves one of the two whole.
   if (!ReplaceFolderWithCopy(saveFolder, slot)) {
@@ -254,9 +265,10 @@ int CGame::SaveNamedGame() {
   if (!SaveGame()) {
     PrintLine("ERROR (SaveNamedGame): Could not save game");
     result = 0;
-  } else if (!ReplaceFolderWithCopy(slot, path)) {
+  } else if (FolderJournalPending(slot) || !ReplaceFolderWithCopy(slot, path)) {
     // The copy goes beside the old save and is swapped in, so a failed copy
-    // keeps the old save and a kill leaves the old or the new one whole.
+    // keeps the old save and a kill leaves the old or the new one whole. A
+    // slot whose save is not all in place yet is no whole save to copy.
     PrintLineF("ERROR (SaveNamedGame): Could not copy directory %s to %s", slot, path);
     result = 0;
   } else {

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/folder_journal.h"
+#include "framework/folder_swap.h"
 #include "framework/last_error.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
@@ -70,9 +72,31 @@ int VerifyCreateBaseDirs() {
 }
 
 int RecoverSaveFolders() {
-  if (RecoverFolders(kSaveRoot)) return 1;
+  std::vector<JournalLeft> left;
+  if (RecoverFolders(kSaveRoot, &left)) return 1;
+  // A journal that must stay was named at start, and whatever it keeps from
+  // being done says so when it is tried.
+  if (left.empty()) PrintLine(gLastError);
+  return 0;
+}
+
+int RecoverSlot(int n) {
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, n);
+  if (RecoverFolderSwap(slot) && RecoverFolderJournal(slot)) return 1;
   PrintLine(gLastError);
   return 0;
+}
+
+int CommitSlotChange(CFolderJournal& journal, int n) {
+  const int committed = journal.Commit();
+  if (committed != CFolderJournal::kCommittedPending) return committed;
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, n);
+  // The save is whole on the disk already, in the journal: no failure.
+  PrintLineF("WARNING: Saved, but not yet all in place in %s (%s); the rest goes in at a later start or save", slot,
+             LastErrorReason());
+  return 1;
 }
 
 namespace {
@@ -87,14 +111,30 @@ int ChangeSlot(int n, const std::function<bool()>& writes, bool replace, SlotEnd
     PrintLine(gLastError);
     return 0;
   }
+  if (!journal.Notice().empty()) PrintLineF("WARNING: %s", journal.Notice().c_str());
   const bool written = writes();
   // Kept changes belong to the running game: what was written whole stays.
   if (end == SlotEnd::kKeep) return journal.Keep() && written;
   // A failed save drops what it staged (changes kept before stay kept).
   if (!written) return 0;
-  if (journal.Commit()) return 1;
+  if (CommitSlotChange(journal, n)) return 1;
   PrintLine(gLastError);
   return 0;
+}
+
+// The names Windows keeps for its devices, which no folder can have: also
+// with a blank before the extension, or any extension ("nul .txt", "aux.a").
+bool IsDeviceName(const char* name) {
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  std::size_t n = std::strcspn(name, ".");
+  while (n > 0 && name[n - 1] == ' ') --n;
+  for (const char* device : kDevices)
+    if (n == std::strlen(device) && strncasecmp(name, device, n) == 0) return true;
+  // COM0 to COM9 and LPT0 to LPT9, and with the superscript digits 1, 2
+  // and 3 of the 8-bit Windows text.
+  if (n != 4 || (strncasecmp(name, "COM", 3) != 0 && strncasecmp(name, "LPT", 3) != 0)) return false;
+  const unsigned char last = static_cast<unsigned char>(name[3]);
+  return std::isdigit(last) || last == 0xB9 || last == 0xB2 || last == 0xB3;
 }
 
 }  // namespace
@@ -114,9 +154,20 @@ void DropKeptSlotWrites(int n) {
   DropKeptJournal(slot);
 }
 
+void ReleaseSlotJournal(int n) {
+  char slot[kSavePathSize];
+  MakeSaveDirPath(slot, sizeof slot, n);
+  ReleaseFolderJournal(slot);
+}
+
 bool IsValidSaveName(const char* name) {
-  return IsPlainFolderName(name) && !IsNumberedName(name, "Default") && !IsNumberedName(name, "Buffer") &&
-         !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") && strcasecmp(name, kGameStateFileName) != 0;
+  if (!IsPlainFolderName(name)) return false;
+  // Windows drops a trailing dot or blank: "Default1.journal.tmp." would be
+  // the slot's staging folder there, and "alpha " the save "alpha".
+  const char last = name[std::strlen(name) - 1];
+  return last != '.' && last != ' ' && !IsDeviceName(name) && !IsNumberedName(name, "Default") &&
+         !IsNumberedName(name, "Buffer") && !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") &&
+         strcasecmp(name, kGameStateFileName) != 0;
 }
 
 int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder) {

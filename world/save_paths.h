@@ -11,6 +11,8 @@
 
 namespace orvel {
 
+class CFolderJournal;
+
 // Room for any save path the engine builds.
 constexpr std::size_t kSavePathSize = 512;
 
@@ -30,9 +32,22 @@ void MakePCFileName(char* buffer, std::size_t size, int n);
 // Makes "save" when it is missing; 0 with its error line when that fails.
 int VerifyCreateBaseDirs();
 // Finishes or rolls back every replacement of a folder of "save" that a
-// kill cut short, so each save and slot is one whole copy again. 0 with an
-// error line when one cannot be mended.
+// kill cut short, so each save and slot is one whole copy again. 0 when one
+// cannot be mended, with an error line unless a journal keeps it so (those
+// are named at start, and refuse what they keep from being done).
 int RecoverSaveFolders();
+
+// Brings the slot of data set n to one whole save before it is read, as
+// the recovery at start does. 0, with the reason's line, when a journal
+// keeps it from that: another running engine holds it, its list of changes
+// is damaged, or one of its changes cannot be made.
+int RecoverSlot(int n);
+
+// Commits journal, a change of the slot of data set n: 1 when it went in,
+// and also when it was committed but not all of it could be made yet (with
+// a line saying so: the rest goes in later, reads go through it meanwhile);
+// 0 when nothing was committed (the reason in gLastError).
+int CommitSlotChange(CFolderJournal& journal, int n);
 
 // Changes the slot of data set n all at once: the files that writes makes
 // in it and the removals it asks for (RemoveJournaledFile) reach the slot
@@ -50,11 +65,15 @@ int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace = f
 int KeepSlotWrites(int n, const std::function<bool()>& writes);
 // Drops what KeepSlotWrites kept for the slot of data set n.
 void DropKeptSlotWrites(int n);
+// Ends the running game's hold on the slot of data set n: what was kept is
+// dropped, a save not all in place yet is left for the recovery.
+void ReleaseSlotJournal(int n);
 
 // One plain folder name directly under "save" that is not one of the
 // engine's own folders (the slots, the buffers, the ".tmp" folders of a
 // replacement under way and the "-conv" folders of conversion) nor the file
-// "game.dat" kept there.
+// "game.dat" kept there, and that stays itself on Windows: no name ending
+// in "." or " " (which Windows drops) and no device name ("CON", "nul.x").
 bool IsValidSaveName(const char* name);
 
 // Asks for a save name, offering the holder's text. 1 with the folder in

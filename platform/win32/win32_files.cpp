@@ -63,7 +63,7 @@ std::FILE* OpenFile(const char* path, const char* mode) {
     return nullptr;
   }
   bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
-  if (!reading && !FileChangeAllowed()) return nullptr;
+  if (!reading && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
   // Text mode of the C library reads CRLF as LF already.
   std::FILE* f = std::fopen(real.c_str(), mode);
   if (!f) NoteSystemError(errno);
@@ -143,13 +143,13 @@ bool CopyFile(const char* source, const char* target) {
   // The copy is made beside the target and moved over it, so a failed copy
   // keeps the old file. A temporary left by an interrupted copy goes first.
   const std::string temp = to + ".tmp";
-  if (!FileChangeAllowed()) return false;
+  if (!FileChangeAllowed(FileOp::kUnlink, temp.c_str())) return false;
   if (Exists(temp) && !::DeleteFileA(temp.c_str())) return Fail();
-  if (!FileChangeAllowed()) return false;
+  if (!FileChangeAllowed(FileOp::kOpen, temp.c_str())) return false;
   if (!::CopyFileA(from.c_str(), temp.c_str(), TRUE)) return Fail();
-  bool ok = FileChangeAllowed();
+  bool ok = FileChangeAllowed(FileOp::kRename, temp.c_str());
   if (ok && !::MoveFileExA(temp.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) ok = Fail();
-  if (!ok && FileChangeAllowed()) ::DeleteFileA(temp.c_str());
+  if (!ok && FileChangeAllowed(FileOp::kUnlink, temp.c_str())) ::DeleteFileA(temp.c_str());
   return ok;
 }
 
@@ -160,27 +160,27 @@ bool SyncFileData(std::FILE* file) { return _commit(_fileno(file)) == 0; }
 bool SyncFolder(const char* path) { return path && *path && IsFolder(path); }
 
 bool RemoveFile(const char* path) {
-  if (!path || !FileChangeAllowed()) return false;
+  if (!path || !FileChangeAllowed(FileOp::kUnlink, path)) return false;
   return ::DeleteFileA(path) ? true : Fail();
 }
 
 bool RenameFile(const char* from, const char* to) {
-  if (!from || !to || !FileChangeAllowed()) return false;
+  if (!from || !to || !FileChangeAllowed(FileOp::kRename, from)) return false;
   return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? true : Fail();
 }
 
 bool MakeDir(const char* path) {
-  if (!path || !FileChangeAllowed()) return false;
+  if (!path || !FileChangeAllowed(FileOp::kMakeDir, path)) return false;
   return ::CreateDirectoryA(path, nullptr) ? true : Fail();
 }
 
 bool RemoveDir(const char* path) {
-  if (!path || !FileChangeAllowed()) return false;
+  if (!path || !FileChangeAllowed(FileOp::kRemoveDir, path)) return false;
   return ::RemoveDirectoryA(path) ? true : Fail();
 }
 
 std::FILE* CreateFileExclusive(const char* path) {
-  if (!path || !*path || !FileChangeAllowed()) return nullptr;
+  if (!path || !*path || !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
   HANDLE h = CreateNew(path);
   if (h == INVALID_HANDLE_VALUE) {
     win32::NoteLastError();
@@ -200,6 +200,66 @@ std::FILE* CreateFileExclusive(const char* path) {
     ::DeleteFileA(path);
   }
   return f;
+}
+
+struct FileLockRecord {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+void FileLockDeleter::operator()(FileLockRecord* lock) const {
+  if (!lock) return;
+  // Closing the handle drops its lock.
+  ::CloseHandle(lock->handle);
+  delete lock;
+}
+
+namespace {
+
+// The file itself, never what a link in its place points to; others may go
+// on reading, writing and deleting it.
+HANDLE OpenForLock(const char* path, DWORD disposition) {
+  return ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// Locks the first byte of the file without waiting.
+bool LockHandle(HANDLE h) {
+  OVERLAPPED at{};
+  return ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+}  // namespace
+
+FileLock LockFile(const char* path) {
+  if (!path || !*path) return nullptr;
+  if (!Exists(path) && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
+  HANDLE h = OpenForLock(path, OPEN_ALWAYS);
+  if (h == INVALID_HANDLE_VALUE) {
+    win32::NoteLastError();
+    return nullptr;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool plain = ::GetFileInformationByHandle(h, &info) &&
+                     !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  if (!plain || !LockHandle(h)) {
+    if (plain)
+      win32::NoteLastError();
+    else
+      NoteSystemError(EISDIR);
+    ::CloseHandle(h);
+    return nullptr;
+  }
+  return FileLock(new FileLockRecord{h});
+}
+
+bool IsFileLocked(const char* path) {
+  if (!path || !*path) return false;
+  HANDLE h = OpenForLock(path, OPEN_EXISTING);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool held = !LockHandle(h) && ::GetLastError() == ERROR_LOCK_VIOLATION;
+  // Closing drops the lock the test took when it was free.
+  ::CloseHandle(h);
+  return held;
 }
 
 }  // namespace orvel::plat

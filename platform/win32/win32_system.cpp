@@ -1,4 +1,5 @@
-// The local clock and the error codes of the Windows build.
+// The local clock, the error codes and the file hook's kill of the
+// Windows build.
 #include <cerrno>
 
 #include "platform/win32/win32_include.h"
@@ -9,6 +10,11 @@ LocalTime RealLocalTime() {
   SYSTEMTIME t{};
   ::GetLocalTime(&t);
   return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+// Windows has no stopping of a process by itself: only the kill is kept.
+void SignalSelf(bool stop) {
+  if (!stop) ::TerminateProcess(::GetCurrentProcess(), 137);
 }
 
 namespace win32 {

@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/file_utils.h"
 #include "framework/folder_journal.h"
+#include "framework/folder_swap.h"
+#include "framework/last_error.h"
 #include "framework/safe_file_writer.h"
 #include "platform/platform.h"
 #include "tests/support/file_tree.h"
@@ -393,6 +396,145 @@ TEST(FolderJournal, RecoveryActsOnlyOnStagingFoldersOfItsOwn) {
   EXPECT_EQ(ReadTree("elsewhere").at("pc.dat"), "elsewhere pc");
 }
 
+// A folder standing where a staged file must go (as a locked file would on
+// Windows) stops the commit half-way: the folder then holds some new files
+// beside old ones, and nothing may read that mix.
+TEST(FolderJournal, ACommitThatCannotAllBeMadeIsReadWholeAndFinishedLater) {
+  TempDir dir;
+  WriteTree("save/slot", kOld);
+  dir.Write("save/slot/map2.dat/in the way", "x");
+  CFolderJournal journal;
+  ASSERT_EQ(journal.Begin("save\\slot"), 1);
+  ASSERT_TRUE(ChangeToNew());
+  EXPECT_EQ(journal.Commit(), CFolderJournal::kCommittedPending);
+  EXPECT_STREQ(gLastError,
+               "ERROR (CFolderJournal): Could not rename save\\slot.journal.tmp\\map2.dat to save\\slot\\map2.dat");
+  // Reads go through the commit: the files moved, the one still staged, the
+  // one removed.
+  for (const auto& [name, bytes] : kNew)
+    EXPECT_EQ(test::ReadAsEngine(("save\\slot\\" + name).c_str()), bytes) << name;
+  EXPECT_EQ(FileExists("save\\slot\\qmstack1.dat"), 0);
+  // Nothing more is staged on it, nor begun, while it cannot be finished.
+  EXPECT_FALSE(Write("save\\slot\\save.dat", "later"));
+  EXPECT_EQ(RemoveJournaledFile("save\\slot\\pc.dat"), 0);
+  {
+    CFolderJournal next;
+    EXPECT_EQ(next.Begin("save\\slot"), 0);
+  }
+  // Once the way is clear the next journal makes the rest first.
+  fs::remove_all("save/slot/map2.dat");
+  {
+    CFolderJournal next;
+    ASSERT_EQ(next.Begin("save\\slot"), 1);
+    EXPECT_TRUE(Write("save\\slot\\save.dat", "later"));
+    ASSERT_EQ(next.Commit(), 1);
+  }
+  Tree expected = kNew;
+  expected["save.dat"] = "later";
+  EXPECT_EQ(ReadTree("save/slot"), expected);
+  EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+
+  // Left so by an engine that ended: the recovery says why, changes
+  // nothing, and finishes it once the way is clear.
+  WriteTree("save/slot", kOld);
+  dir.Write("save/slot/map2.dat/in the way", "x");
+  ASSERT_EQ(journal.Begin("save\\slot"), 1);
+  ASSERT_TRUE(ChangeToNew());
+  ASSERT_EQ(journal.Commit(), CFolderJournal::kCommittedPending);
+  ReleaseFolderJournal("save\\slot");
+  const Tree mix = ReadTree("save/slot");
+  std::vector<JournalLeft> left;
+  EXPECT_EQ(RecoverFolders("save", &left), 0);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].folder, "save\\slot");
+  EXPECT_EQ(left[0].why, EJournalLeft::kBlocked);
+  EXPECT_EQ(left[0].reason, "Could not rename save\\slot.journal.tmp\\map2.dat to save\\slot\\map2.dat");
+  EXPECT_EQ(ReadTree("save/slot"), mix);
+  EXPECT_EQ(journal.Begin("save\\slot"), 0);
+  fs::remove_all("save/slot/map2.dat");
+  EXPECT_EQ(RecoverFolders("save"), 1);
+  EXPECT_EQ(ReadTree("save/slot"), kNew);
+  EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+}
+
+// What another running engine holds, kept or committed, no recovery, journal
+// or folder replacement of this one touches; once that engine has gone (its
+// lock with it), the journal is recovered as any a kill left.
+TEST(FolderJournal, AJournalHeldByAnotherEngineIsLeftAlone) {
+  const std::string kList = "ORVEL FOLDER JOURNAL V1\nW pc.dat\nEND\n";
+  for (const bool committed : {false, true}) {
+    SCOPED_TRACE(committed ? "committed" : "kept");
+    TempDir dir;
+    WriteTree("save/slot", kOld);
+    WriteTree("save/other", kNew);
+    Tree stage = {{"pc.dat", "new pc"}, {"%held", ""}};
+    if (committed) stage["%commit"] = kList;
+    WriteTree("save/slot.journal.tmp", stage);
+    // The other engine's lock.
+    plat::FileLock other = plat::LockFile("save\\slot.journal.tmp\\%held");
+    ASSERT_TRUE(other);
+    std::vector<JournalLeft> left;
+    EXPECT_EQ(RecoverFolders("save", &left), 0);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].why, EJournalLeft::kHeld);
+    EXPECT_EQ(left[0].reason, "save\\slot.journal.tmp is held by another running engine");
+    CFolderJournal journal, anew;
+    EXPECT_EQ(journal.Begin("save\\slot"), 0);
+    EXPECT_EQ(anew.Begin("save\\slot", true), 0);
+    EXPECT_STREQ(gLastError, "ERROR (RecoverFolderJournal): save\\slot.journal.tmp is held by another running engine");
+    EXPECT_EQ(DropFolderJournal("save\\slot"), 0);
+    EXPECT_EQ(ReplaceFolderWithCopy("save\\other", "save\\slot"), 0);
+    EXPECT_EQ(ReadTree("save/slot"), kOld);
+    EXPECT_EQ(ReadTree("save/slot.journal.tmp"), stage);
+    other.reset();
+    EXPECT_EQ(RecoverFolders("save"), 1);
+    Tree expected = kOld;
+    if (committed) expected["pc.dat"] = "new pc";
+    EXPECT_EQ(ReadTree("save/slot"), expected);
+    EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+  }
+  // This engine's own journals are held while they last, and no longer.
+  TempDir dir;
+  WriteTree("save/slot", kOld);
+  CFolderJournal journal;
+  ASSERT_EQ(journal.Begin("save\\slot"), 1);
+  EXPECT_TRUE(plat::IsFileLocked("save\\slot.journal.tmp\\%held"));
+  ASSERT_TRUE(ChangeToNew());
+  ASSERT_EQ(journal.Keep(), 1);
+  EXPECT_TRUE(plat::IsFileLocked("save\\slot.journal.tmp\\%held"));
+  EXPECT_FALSE(plat::LockFile("save\\slot.journal.tmp\\%held"));
+  ReleaseFolderJournal("save\\slot");
+  EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+}
+
+// A new copy of the folder has no use for a list of changes of the old one
+// that cannot be read: a replacing journal or a folder replacement drops it
+// (a journal that only changes the folder does not, as shown above).
+TEST(FolderJournal, AReplacementDropsADamagedList) {
+  const Tree stage = {{"pc.dat", "new pc"}, {"%commit", "ORVEL FOLDER JOURNAL V1\nW pc.dat\n"}};
+  {
+    TempDir dir;
+    WriteTree("save/slot", kOld);
+    WriteTree("save/slot.journal.tmp", stage);
+    CFolderJournal journal;
+    ASSERT_EQ(journal.Begin("save\\slot", true), 1);
+    ASSERT_TRUE(Write("save\\slot\\pc.dat", "newest pc"));
+    ASSERT_EQ(journal.Commit(), 1);
+    EXPECT_EQ(ReadTree("save/slot"), (Tree{{"pc.dat", "newest pc"}}));
+    EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+  }
+  {
+    TempDir dir;
+    WriteTree("save/slot", kOld);
+    WriteTree("save/slot.journal.tmp", stage);
+    WriteTree("save/named", kNew);
+    ASSERT_EQ(ReplaceFolderWithCopy("save\\named", "save\\slot"), 1);
+    EXPECT_EQ(ReadTree("save"), (Tree{{"slot/pc.dat", "new pc"}, {"slot/map1.dat", "new map"},
+                                      {"slot/map2.dat", "new map 2"}, {"named/pc.dat", "new pc"},
+                                      {"named/map1.dat", "new map"}, {"named/map2.dat", "new map 2"}}));
+  }
+}
+
 TEST(FolderJournal, AKillOrAFailureAtAnyStepLeavesTheOldOrTheNewFiles) {
   TempDir dir;
   for (const bool sticky : {true, false}) {
@@ -405,7 +547,9 @@ TEST(FolderJournal, AKillOrAFailureAtAnyStepLeavesTheOldOrTheNewFiles) {
         if (journal.Begin("save\\slot") && ChangeToNew()) journal.Commit();
       }
       const bool failed = plat::SetFileFault(-1, false);
-      // The next start's recovery.
+      // A kill leaves nothing of the journal in memory; the next start's
+      // recovery.
+      if (sticky) ReleaseFolderJournal("save\\slot");
       ASSERT_EQ(RecoverFolders("save"), 1) << "step " << step;
       const Tree now = ReadTree("save/slot");
       EXPECT_TRUE(now == kOld || now == kNew) << (sticky ? "kill" : "failure") << " at step " << step;

@@ -125,6 +125,26 @@ TEST(Durability, FlushAndFolderSync) {
   EXPECT_FALSE(plat::SyncFolder("saves\\old"));  // a file, not a folder
 }
 
+// A lock is seen by every other lock on the file, this process's too; it
+// is made where missing, never through a link, and goes with its handle.
+TEST(FileLocks, OneHolderAtATime) {
+  TempDir dir;
+  dir.Write("Stage/x", "");
+  EXPECT_FALSE(plat::IsFileLocked("stage\\held"));
+  plat::FileLock lock = plat::LockFile("stage\\held");
+  ASSERT_TRUE(lock);
+  EXPECT_TRUE(dir.Exists("Stage/held"));
+  EXPECT_TRUE(plat::IsFileLocked("STAGE\\held"));
+  EXPECT_FALSE(plat::LockFile("stage\\held"));
+  lock.reset();
+  EXPECT_FALSE(plat::IsFileLocked("stage\\held"));
+  EXPECT_TRUE(plat::LockFile("stage\\held"));
+  ASSERT_EQ(symlink("x", "Stage/link"), 0);
+  EXPECT_FALSE(plat::LockFile("stage\\link"));
+  EXPECT_FALSE(plat::LockFile("stage"));
+  EXPECT_FALSE(plat::LockFile("none\\held"));
+}
+
 TEST(FileFaults, TheNthChangeFailsAndStickyOnesStayFailed) {
   TempDir dir;
   dir.Write("r.txt", "x");

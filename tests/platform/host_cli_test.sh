@@ -100,6 +100,10 @@ ln -f self.keys linked.keys
 expect 2 '^orvel: --keys and --transcript name the same file .*/self\.keys$' \
   --headless --dir "$tmp/work" --keys self.keys --transcript linked.keys
 cmp -s self.keys self.before || { echo "FAIL: a refused run changed its key script"; failed=$((failed + 1)); }
+# A device is no file that two names could corrupt: /dev/null may be read and
+# written by one run.
+expect 0 '' --headless --dir "$tmp/work" --keys /dev/null --transcript /dev/null
+expect 0 '' --headless --dir "$tmp/work" --keys /dev/null --transcript /dev/null --sound-log /dev/null
 
 # An empty script: the engine starts, finds no input, and ends by itself.
 start=$(date +%s)

@@ -282,7 +282,9 @@ TEST(SilentWaveOut, BlocksTakeTheirTimeAndCompleteOnItsOwnThread) {
   ASSERT_TRUE(WriteWaveOut(h, &blk));
   EXPECT_EQ(gSdlDone.load(), 0) << "nothing ends at once";
   ASSERT_TRUE(WaitFor([] { return gSdlDone.load() == 1; }));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  // The device's clock counts whole milliseconds, so a block written late in
+  // one may end up to a millisecond short of its length.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(299));
   EXPECT_TRUE(gOnOtherThread.load());
   EXPECT_EQ(blk.user.load(), 0u);
 

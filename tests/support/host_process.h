@@ -23,6 +23,10 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 // when it was killed or died of a signal.
 int WaitFor(pid_t pid, std::chrono::milliseconds timeout);
 
+// Waits until a process has stopped (SIGSTOP); false when it ended or the
+// timeout passed first.
+bool WaitStopped(pid_t pid, std::chrono::milliseconds timeout);
+
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 

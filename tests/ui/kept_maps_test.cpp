@@ -13,15 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "platform/platform.h"
 #include "tests/support/file_tree.h"
+#include "tests/ui/game_coins.h"
 #include "tests/ui/ui_fixture.h"
 #include "world/game.h"
-#include "world/inventory.h"
-#include "world/item.h"
-#include "world/object_list_file.h"
 #include "world/pc.h"
 
 namespace orvel {
@@ -29,36 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FileTree;
+using test::PackCoins;
 using test::ReadTree;
 
 constexpr const char* kSlot = "save/Default1";
-constexpr std::uint16_t kCoin = 1;
 constexpr std::uint16_t kHall = 1;
 
 void Press(CGameUI& ui, std::uint32_t key) { ui.OHHandler(plat::kMsgKeyDown, key); }
 
-int Coins(const CVPList* list) {
-  int n = 0;
-  for (int i = 0; list && i < list->GetCount(); ++i)
-    if (auto* item = static_cast<const CItem*>(list->GetByIndex(i)); item && item->defId == kCoin) n += item->count;
-  return n;
-}
-
-int PackCoins(const CGame& game) {
-  return game.pc && game.pc->inventory ? Coins(game.pc->inventory->items.get()) : -1;
-}
-
-// The hall's coins as the game holds them: the current map's, else the
-// saved map file the engine reads (the slot's, or a kept copy), else the
-// data set's.
-int HallCoins(const CGame& game) {
-  if (game.CurrentMapId() == kHall) return Coins(game.items.get());
-  CVPList* list = nullptr;
-  if (!LoadObjectListSave(&list, 'I', game.dataSet, kHall)) LoadObjectListDataMap(&list, 'I', game.dataSet, kHall);
-  const int n = Coins(list);
-  FreeObjectList(list, 'I');
-  return n;
-}
+int HallCoins(const CGame& game) { return test::MapCoins(game, kHall); }
 
 struct Way {
   const char* name;

@@ -15,16 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "platform/platform.h"
 #include "shell/game_ui_control.h"
 #include "tests/support/file_tree.h"
+#include "tests/ui/game_coins.h"
 #include "tests/ui/ui_fixture.h"
 #include "world/game.h"
-#include "world/inventory.h"
-#include "world/item.h"
-#include "world/object_list_file.h"
 #include "world/pc.h"
 
 namespace orvel {
@@ -37,7 +34,6 @@ using test::WriteTree;
 
 constexpr const char* kSlot = "save/Default1";
 constexpr const char* kNamed = "save/alpha";
-constexpr std::uint16_t kCoin = 1;
 
 void Press(CGameUI& ui, std::uint32_t key) { ui.OHHandler(plat::kMsgKeyDown, key); }
 
@@ -109,13 +105,6 @@ const Action kActions[] = {
      "pending_maps", kTakeHallCoins, {}, 15},
 };
 
-int Coins(const CVPList* list) {
-  int n = 0;
-  for (int i = 0; list && i < list->GetCount(); ++i)
-    if (auto* item = static_cast<const CItem*>(list->GetByIndex(i)); item && item->defId == kCoin) n += item->count;
-  return n;
-}
-
 class SlotKillTest : public test::UIFixture, public ::testing::WithParamInterface<Action> {
  protected:
   struct Outcome {
@@ -168,18 +157,7 @@ class SlotKillTest : public test::UIFixture, public ::testing::WithParamInterfac
     WriteTree(kSlot, slot);
     Start();
     ui->MainMenuHandler(plat::kMsgKeyDown, '3');
-    const CGame* game = ui->game.get();
-    int coins = -1;
-    if (game && game->pc && game->pc->inventory) {
-      coins = Coins(game->pc->inventory->items.get());
-      if (game->CurrentMapId() == 1) {
-        coins += Coins(game->items.get());
-      } else {
-        CVPList* saved = nullptr;
-        if (LoadObjectListSave(&saved, 'I', 1, 1)) coins += Coins(saved);
-        FreeObjectList(saved, 'I');
-      }
-    }
+    int coins = test::GameCoins(ui->game.get());
     for (const std::string& line : Finish())
       if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos) {
         ADD_FAILURE() << line;

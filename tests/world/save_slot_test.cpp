@@ -44,6 +44,15 @@ TEST(SavePaths, OnlyPlainFoldersOfTheirOwnAreSaveNames) {
       {"a\\b", false},       {"c:x", false},      {"Default1", false}, {"default12", false},
       {"BUFFER3", false},    {"x.tmp", false},    {"x.TMP", false},    {"Default1-conv", false},
       {"x\x01", false},
+      // What Windows would make another name of: a trailing dot or blank
+      // goes, a device name (with or without an extension) is no folder.
+      {"Default1.journal.tmp.", false}, {"Default1.journal.tmp ", false}, {"alpha.", false},
+      {"alpha ", false},    {"alpha. .", false},  {"CON", false},      {"con", false},
+      {"nul.txt", false},   {"Aux .x", false},   {"PRN", false},      {"COM1", false},
+      {"com9.dat", false},  {"LPT3", false},     {"lpt0", false},     {"COM\xb9", false},
+      {"CONIN$", false},    {"conout$.x", false},
+      {"alpha.b", true},    {" alpha", true},    {"CONS", true},      {"NULL", true},
+      {"COM10", true},      {"LPT", true},       {"xCON", true},      {"con_1", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidSaveName(c.name), c.valid) << c.name;
   EXPECT_FALSE(IsValidSaveName(nullptr));
@@ -206,7 +215,7 @@ TEST_F(AskSaveNameTest, NamesAreTakenRefusedOrCancelled) {
 
 TEST_F(AskSaveNameTest, NamesOutsideTheirOwnFolderAreRefused) {
   dir.Write("save/Default1/pc.dat", "");
-  for (const char* name : {"..", "Default1", "a/b", "game.dat", "GAME.DAT"}) {
+  for (const char* name : {"..", "Default1", "a/b", "game.dat", "GAME.DAT", "Default1.journal.tmp.", "nul"}) {
     for (bool mustExist : {true, false}) {
       OwnedText holder;
       char path[kSavePathSize] = "";
