@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,47 +243,40 @@ TEST(PcFile, ValuesLandInTheirFields) {
   EXPECT_EQ(pc.inventory->GetCount(1), 5);
 }
 
-// A damage bonus is signed; one written unsigned by an older build (65534)
-// still reads as the same 16 bits, -2, and is written back as -2.
-TEST(PcFile, DamageBonusReadsSigned) {
-  for (const char* cstats : {"12 3 2 4 -2", "12 3 2 4 65534"}) {
-    SCOPED_TRACE(cstats);
-    Loaded loaded;
-    Load(loaded, WithLine("CSTATS:", cstats));
-    ASSERT_EQ(loaded.result, 1);
-    EXPECT_EQ(loaded.pc.creatureDef->dmgBonus, -2);
-    EXPECT_EQ(Save(loaded.pc), WithLine("CSTATS:", "12 3 2 4 -2"));
-  }
-}
-
-// Attributes are signed; one written unsigned by an older build (65533)
-// still reads as the same 16 bits, -3, and is written back as -3.
-TEST(PcFile, AttributesReadSigned) {
-  for (const char* attributes : {"14 12 13 -3 9 -32768", "14 12 13 65533 9 32768"}) {
-    SCOPED_TRACE(attributes);
-    Loaded loaded;
-    Load(loaded, WithLine("ATTRIB:", attributes));
-    ASSERT_EQ(loaded.result, 1);
-    EXPECT_EQ(loaded.pc.attributes[kINT], -3);
-    EXPECT_EQ(loaded.pc.attributes[kCHA], -32768);
-    EXPECT_EQ(loaded.pc.attributes[kSTR], 14);
-    EXPECT_EQ(Save(loaded.pc), WithLine("ATTRIB:", "14 12 13 -3 9 -32768"));
-  }
-}
-
-// Saves are signed too: a weak hero's -11 is written as such, and one an
-// older build wrote unsigned (65525) reads as the same 16 bits.
-TEST(PcFile, SavesReadSigned) {
-  for (const char* saves : {"-11 -32768 7", "65525 32768 7"}) {
-    SCOPED_TRACE(saves);
-    Loaded loaded;
-    Load(loaded, WithLine("SAVES:", saves));
-    ASSERT_EQ(loaded.result, 1);
-    const CCreatureDef& d = *loaded.pc.creatureDef;
-    EXPECT_EQ(d.saveRef, -11);
-    EXPECT_EQ(d.saveFort, -32768);
-    EXPECT_EQ(d.saveWill, 7);
-    EXPECT_EQ(Save(loaded.pc), WithLine("SAVES:", "-11 -32768 7"));
+// Signed values (the damage bonus, the attributes, the saves): one an older
+// build wrote unsigned (65534) still reads as the same 16 bits (-2) and is
+// written back signed.
+TEST(PcFile, SignedValuesReadSigned) {
+  using Values = std::vector<int>;
+  struct Case {
+    const char* key;
+    const char* written;
+    const char* writtenUnsigned;
+    std::function<Values(const CPC&)> read;
+    Values expected;
+  } const cases[] = {
+      {"CSTATS:", "12 3 2 4 -2", "12 3 2 4 65534", [](const CPC& pc) { return Values{pc.creatureDef->dmgBonus}; },
+       {-2}},
+      {"ATTRIB:", "14 12 13 -3 9 -32768", "14 12 13 65533 9 32768",
+       [](const CPC& pc) { return Values{pc.attributes[kSTR], pc.attributes[kINT], pc.attributes[kCHA]}; },
+       {14, -3, -32768}},
+      // A weak hero's saves.
+      {"SAVES:", "-11 -32768 7", "65525 32768 7",
+       [](const CPC& pc) {
+         const CCreatureDef& d = *pc.creatureDef;
+         return Values{d.saveRef, d.saveFort, d.saveWill};
+       },
+       {-11, -32768, 7}},
+  };
+  for (const Case& c : cases) {
+    for (const char* values : {c.written, c.writtenUnsigned}) {
+      SCOPED_TRACE(std::string(c.key) + " " + values);
+      Loaded loaded;
+      Load(loaded, WithLine(c.key, values));
+      ASSERT_EQ(loaded.result, 1);
+      EXPECT_EQ(c.read(loaded.pc), c.expected);
+      EXPECT_EQ(Save(loaded.pc), WithLine(c.key, c.written));
+    }
   }
 }
 
