@@ -210,6 +210,11 @@ class CGame {
   };
   DroppedCreature DropCreature(CCreature* creature);
   int RemoveCreatureToVehicle(CCreature* creature, CVehicle** outVehicle);
+  // Removes every creature whose kill script (or flight's) is still running
+  // (`dying`): called as the map is left, so that what the map keeps of
+  // itself (saved, held in memory or in the group's folder) no longer holds
+  // a creature the rule would have removed after the script.
+  void RemoveDyingCreatures();
   // A creature or item held across a script run or nested world
   // turns (world/map_object.h), and the look-ups afterwards: each gives the
   // object back only while it is still the one in its slot of the current

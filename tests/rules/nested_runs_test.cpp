@@ -263,6 +263,98 @@ TEST_F(NestedRuns, AKillScriptMayLeaveTheMap) {
   }
 }
 
+// "Kill the boss, go to the reward room": the creature whose kill script
+// sends the player away is gone from what the map left keeps of it, saved,
+// held in memory or in the group's folder, so coming back finds no creature
+// to kill again and no second experience.
+TEST_F(NestedRuns, AKillScriptThatLeavesTheMapTakesItsCreatureOffThatMap) {
+  const struct {
+    const char* name;
+    const char* head;  // how map 1 is kept when left
+    const char* group;   // map 2's group, that of map 1
+  } kKept[] = {
+      {"saved", "SAVE: 1\n", ""},
+      {"memory-buffered", "GROUP: 3\nMBUFFER: 1\n", "GROUP: 3\n"},
+      {"group-buffered", "GROUP: 3\nFBUFFER: 1\n", "GROUP: 3\n"},
+  };
+  struct Path {
+    const char* name;
+    std::function<int(KillWorld&)> kill;
+    const char* said;  // the line the creature's end prints
+  };
+  const Path paths[] = {
+      {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }, "Orc KILLED!"},
+      {"poison in the creature pass",
+       [](KillWorld& w) {
+         w.Slot(1)->aiMode = kAIStatic;
+         w.Slot(1)->poison = 2;
+         return w.game.ProcessNPCs(1);
+       },
+       "Orc KILLED!"},
+      {"retreat off the map",
+       [](KillWorld& w) {
+         auto exit = std::make_unique<CBorderLink>();
+         exit->linkKind = kBorderLinkExit;
+         w.game.tileMap->SetBorder(kSlotEast, w.game.tileMap->AdoptBorder(std::move(exit)));
+         w.game.aiRetreatType = 1;
+         CCreature* orc = w.Slot(1);
+         w.game.qmap->RemoveTop(2, 1);
+         orc->x = 5;
+         w.game.PushCreatureToMap(orc);
+         orc->aiMode = kAIRetreat;
+         return w.game.ProcessNPCs(1);
+       },
+       "Orc retreated!"},
+  };
+  for (const auto& kept : kKept) {
+    for (const Path& p : paths) {
+      SCOPED_TRACE(std::string(kept.name) + ", " + p.name);
+      KillWorld w((std::string(kept.head) + "CLIST: 3\nC: 1 2 2 1\nEND\n").c_str());
+      w.dir.Write("DATA1/map2.dat", kept.group);
+      ASSERT_TRUE(w.game.CreateMapBufferList());
+      w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 Teleport 2 3 3\n");
+      w.Orc().xp = 10;
+      w.Slot(1)->hp = 1;
+      EXPECT_EQ(p.kill(w), 2);
+      ASSERT_EQ(w.game.CurrentMapId(), 2);
+      EXPECT_EQ(w.game.pc->xp, 10);
+      // Back where the orc fell: nothing stands there, nothing is left to kill.
+      ASSERT_EQ(w.game.ChangeMapPos(1, 1, 1, 0), 1);
+      for (int i = 1; i <= w.game.creatures->GetCount(); ++i)
+        EXPECT_EQ(w.Slot(i), nullptr) << "slot " << i;
+      SeedForRoll(50);
+      EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+      w.game.npcAIOn = 1;
+      w.game.mapJustEntered = 0;
+      EXPECT_EQ(w.game.ProcessNPCs(1), 2);
+      const Lines lines = w.Printed();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "The orc crumbles."), 1) << ::testing::PrintToString(lines);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), p.said), 1);
+      EXPECT_EQ(w.game.pc->xp, 10);
+      EXPECT_EQ(w.game.pc->creature->hp, 10);
+    }
+  }
+}
+
+// A kill script that saves the map where it stands: the creature is still
+// the script's to the end, and the saved map holds it no longer.
+TEST_F(NestedRuns, AKillScriptThatSavesInPlaceSavesTheMapWithoutItsCreature) {
+  KillWorld w("SAVE: 1\nCLIST: 3\nC: 1 2 2 1\nC: 2 2 3 2\nEND\n");
+  w.dir.Write("DATA1/script9.dat",
+              "SCRIPT: 3\n1 AutoSave\n2 Message \"The orc crumbles.\"\n3 RemoveMapObj Creature 0\n");
+  w.Slot(1)->hp = 1;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  const Lines lines = w.Printed();
+  EXPECT_TRUE(Printed(lines, "The orc crumbles.")) << ::testing::PrintToString(lines);
+  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("SCRIPT ERROR", 0) == 0; }));
+  EXPECT_EQ(w.Slot(1), nullptr);
+  const std::string saved = w.dir.Read("save/Default1/map1.dat");
+  EXPECT_EQ(saved.find("C: 1 "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("C: 2 2 3 2"), std::string::npos) << saved;
+}
+
 // A kill script that lets time pass: in those turns the dying creature
 // neither acts nor dies again, so its treasure, experience and script
 // come once.
