@@ -476,6 +476,37 @@ TEST(Look, ALookScriptThatLeavesTheMapEndsTheLook) {
   EXPECT_TRUE(std::find(said.begin(), said.end(), "Oak door") == said.end());
 }
 
+// A key with a look script lies on a chest, which lies on the door. The
+// script takes away what lies below the key: the look goes on with the
+// next thing still in the cell.
+TEST(Look, ALookScriptThatRemovesWhatLiesBelowGoesOnWithTheRest) {
+  const struct {
+    const char* name;
+    const char* removes;  // the script's lines after its message
+    Lines lines;
+  } kCases[] = {
+      {"the chest", "2 RemoveMapObj Item 3 -DELETE\n", {"Iron key", "The key glints.", "-- Oak door", "CMD: "}},
+      {"the chest and the door", "2 RemoveMapObj Item 3 -DELETE\n3 RemoveMapObj Item 2 -DELETE\n",
+       {"Iron key", "The key glints.", "CMD: "}},
+      {"nothing", "", {"Iron key", "The key glints.", "-- Chest", "-- Oak door", "CMD: "}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Arena w;
+    w.dir.Write("DATA1/script9.dat", std::string("SCRIPT: 3\n1 Message \"The key glints.\"\n") + c.removes);
+    CItem* chest = w.game.CreateApplyItem(kChest, 1, 2);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->listId, 3);
+    CItem* key = w.game.CreateApplyItem(kKey, 1, 2);
+    ASSERT_NE(key, nullptr);
+    key->itemFlags |= CItem::kLookScript;
+    key->refId = 9;
+    ASSERT_EQ(w.game.GetItemAt(1, 2, 0), key);
+    EXPECT_EQ(w.game.LOOK(1, 2), 1);
+    EXPECT_EQ(w.Printed(), c.lines);
+  }
+}
+
 // The commands, with direction keys.
 using CombatKeys = KeyFixture;
 
