@@ -413,6 +413,33 @@ TEST_F(NestedRuns, APowerScriptDoesNotRunAgainInItsOwnTurns) {
   EXPECT_TRUE(w.game.powerScriptsRunning.empty());
 }
 
+// An orc and a hound share a curse that lets time pass. In the turns the
+// orc's curse passes, the hound's curse is laid as well: only the curse a
+// creature has under way is not laid again by that creature.
+TEST_F(NestedRuns, TwoCreaturesWithOnePowerScriptEachUseIt) {
+  KillWorld w("CLIST: 3\nC: 1 2 2 1\nC: 2 3 1 2\nEND\n");
+  w.game.GetEffectPower(8)->chance = 100;
+  w.Orc().ePower = 8;
+  w.Hound().ePower = 8;
+  w.Slot(1)->aiMode = kAIAttack;
+  w.Slot(2)->aiMode = kAIAttack;
+  w.game.npcAIOn = 1;
+  w.game.mapJustEntered = 0;
+  EXPECT_EQ(w.game.NPCTurn(w.Slot(1)), 2);
+  const Lines lines = w.Printed();
+  // The orc's curse, then in its first turn the hound's, which passes two
+  // turns in which neither lays its curse again; in the orc's second turn
+  // the hound's curse once more.
+  EXPECT_EQ(lines, (Lines{"Orc uses a power!", "Cursed!",                              //
+                          "Orc uses a power!", "Hound uses a power!", "Cursed!",       //
+                          "Orc uses a power!", "Hound uses a power!",                  //
+                          "Orc uses a power!", "Hound uses a power!",                  //
+                          "Orc uses a power!", "Hound uses a power!", "Cursed!",       //
+                          "Orc uses a power!", "Hound uses a power!",                  //
+                          "Orc uses a power!", "Hound uses a power!"}));
+  EXPECT_TRUE(w.game.powerScriptsRunning.empty());
+}
+
 // A creature whose power calls up another: the newcomer, in a slot the
 // creature list did not have when the pass began, acts from the next turn
 // on (else creatures that call up creatures kept one pass going without
