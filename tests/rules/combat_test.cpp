@@ -62,6 +62,16 @@ struct Arena : ThingsWorld {
   }
   CCreatureDef& Orc() { return *static_cast<CCreatureDef*>(game.creatureDefs->GetByIndex(1)); }
   CCreature* OrcAt() { return game.GetCreatureAt(2, 1, 0); }
+  // An item made on top of the cell whose look runs the script.
+  CItem* LookScriptItem(std::uint16_t defId, int x, int y, std::uint16_t script) {
+    CItem* item = game.CreateApplyItem(defId, x, y);
+    EXPECT_NE(item, nullptr);
+    if (!item) return nullptr;
+    item->itemFlags |= CItem::kLookScript;
+    item->refId = script;
+    EXPECT_EQ(game.GetItemAt(x, y, 0), item);
+    return item;
+  }
   // Printed lines with the unfinished one, which the prompt may start.
   Lines Printed() {
     Lines lines = TakeCapturedLines();
@@ -464,11 +474,7 @@ TEST(Look, ALookScriptThatLeavesTheMapEndsTheLook) {
   w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n10 Message \"The mirror pulls you in.\"\n20 Teleport 2 2 2\n");
   // A mirror with a look script lies on the door, which the look would come
   // to next on the map the script leaves.
-  CItem* mirror = w.game.CreateApplyItem(kGold, 1, 2);
-  ASSERT_NE(mirror, nullptr);
-  mirror->itemFlags |= CItem::kLookScript;
-  mirror->refId = 9;
-  ASSERT_EQ(w.game.GetItemAt(1, 2, 0), mirror);
+  ASSERT_NE(w.LookScriptItem(kGold, 1, 2, 9), nullptr);
   EXPECT_EQ(w.game.LOOK(1, 2), 1);
   const Lines said = w.Printed();
   EXPECT_EQ(w.game.tileMap->mapId, 2);
@@ -497,11 +503,7 @@ TEST(Look, ALookScriptThatRemovesWhatLiesBelowGoesOnWithTheRest) {
     CItem* chest = w.game.CreateApplyItem(kChest, 1, 2);
     ASSERT_NE(chest, nullptr);
     ASSERT_EQ(chest->listId, 3);
-    CItem* key = w.game.CreateApplyItem(kKey, 1, 2);
-    ASSERT_NE(key, nullptr);
-    key->itemFlags |= CItem::kLookScript;
-    key->refId = 9;
-    ASSERT_EQ(w.game.GetItemAt(1, 2, 0), key);
+    ASSERT_NE(w.LookScriptItem(kKey, 1, 2, 9), nullptr);
     EXPECT_EQ(w.game.LOOK(1, 2), 1);
     EXPECT_EQ(w.Printed(), c.lines);
   }

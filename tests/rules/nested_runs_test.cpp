@@ -154,6 +154,25 @@ struct KillWorld : ThingsWorld {
     SeedForRoll(50);
     return game.NPCTurn(hound);
   }
+  // The orc's end in the creature pass: poison kills it, or it flees east
+  // off the map from the water's edge.
+  int DiesOfPoison() {
+    Slot(1)->aiMode = kAIStatic;
+    Slot(1)->poison = 2;
+    return game.ProcessNPCs(1);
+  }
+  int FleesOffTheMap() {
+    auto exit = std::make_unique<CBorderLink>();
+    exit->linkKind = kBorderLinkExit;
+    game.tileMap->SetBorder(kSlotEast, game.tileMap->AdoptBorder(std::move(exit)));
+    game.aiRetreatType = 1;
+    CCreature* orc = Slot(1);
+    game.qmap->RemoveTop(2, 1);
+    orc->x = 5;
+    game.PushCreatureToMap(orc);
+    orc->aiMode = kAIRetreat;
+    return game.ProcessNPCs(1);
+  }
   int HoundUsesPower(std::uint16_t effect) {
     CCreature* hound = HoundFights();
     hound->def->ePower = effect;
@@ -197,27 +216,12 @@ TEST_F(NestedRuns, AKillScriptMayRemoveItsOwnCreature) {
        },
        1},
       {"poison in the creature pass",
-       [](KillWorld& w) {
-         w.Slot(1)->aiMode = kAIStatic;
-         w.Slot(1)->poison = 2;
-         return w.game.ProcessNPCs(1);
-       },
+       [](KillWorld& w) { return w.DiesOfPoison(); },
        2},
       {"an ally's blow", [](KillWorld& w) { return w.HoundBites(0, 50); }, 2},
       {"an ally's power", [](KillWorld& w) { return w.HoundUsesPower(1); }, 2},
       {"retreat off the map",
-       [](KillWorld& w) {
-         auto exit = std::make_unique<CBorderLink>();
-         exit->linkKind = kBorderLinkExit;
-         w.game.tileMap->SetBorder(kSlotEast, w.game.tileMap->AdoptBorder(std::move(exit)));
-         w.game.aiRetreatType = 1;
-         CCreature* orc = w.Slot(1);
-         w.game.qmap->RemoveTop(2, 1);
-         orc->x = 5;
-         w.game.PushCreatureToMap(orc);
-         orc->aiMode = kAIRetreat;
-         return w.game.ProcessNPCs(1);
-       },
+       [](KillWorld& w) { return w.FleesOffTheMap(); },
        2},
   };
   for (const Path& p : paths) {
@@ -243,11 +247,7 @@ TEST_F(NestedRuns, AKillScriptMayLeaveTheMap) {
   const Path paths[] = {
       {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }},
       {"poison in the creature pass",
-       [](KillWorld& w) {
-         w.Slot(1)->aiMode = kAIStatic;
-         w.Slot(1)->poison = 2;
-         return w.game.ProcessNPCs(1);
-       }},
+       [](KillWorld& w) { return w.DiesOfPoison(); }},
   };
   for (const Path& p : paths) {
     SCOPED_TRACE(p.name);
@@ -285,25 +285,10 @@ TEST_F(NestedRuns, AKillScriptThatLeavesTheMapTakesItsCreatureOffThatMap) {
   const Path paths[] = {
       {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }, "Orc KILLED!"},
       {"poison in the creature pass",
-       [](KillWorld& w) {
-         w.Slot(1)->aiMode = kAIStatic;
-         w.Slot(1)->poison = 2;
-         return w.game.ProcessNPCs(1);
-       },
+       [](KillWorld& w) { return w.DiesOfPoison(); },
        "Orc KILLED!"},
       {"retreat off the map",
-       [](KillWorld& w) {
-         auto exit = std::make_unique<CBorderLink>();
-         exit->linkKind = kBorderLinkExit;
-         w.game.tileMap->SetBorder(kSlotEast, w.game.tileMap->AdoptBorder(std::move(exit)));
-         w.game.aiRetreatType = 1;
-         CCreature* orc = w.Slot(1);
-         w.game.qmap->RemoveTop(2, 1);
-         orc->x = 5;
-         w.game.PushCreatureToMap(orc);
-         orc->aiMode = kAIRetreat;
-         return w.game.ProcessNPCs(1);
-       },
+       [](KillWorld& w) { return w.FleesOffTheMap(); },
        "Orc retreated!"},
   };
   for (const auto& kept : kKept) {
