@@ -145,6 +145,25 @@ bool OutputsClash(const std::string& keys, const std::string& transcript, const 
   return false;
 }
 
+// The working folder holds a scenario when one of its folders is DATA
+// followed by digits, in any case, as the engine's file layer matches
+// names. Without one every game of the menu fails.
+bool HoldsScenario() {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < 5) continue;
+    bool match = true;
+    for (std::size_t i = 0; i < name.size() && match; ++i) {
+      const char c = name[i];
+      match = i < 4 ? (c == "DATA"[i] || c == "data"[i]) : (c >= '0' && c <= '9');
+    }
+    std::error_code kind;
+    if (match && it->is_directory(kind)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +201,14 @@ int main(int argc, char** argv) {
   std::string library = ProgramFolder() + "/" + kLibraryName;
   if (!parsed.dir.empty() && !EnterFolder(parsed.dir)) {
     std::fprintf(stderr, "orvel: cannot enter folder %s\n", parsed.dir.c_str());
+    return 2;
+  }
+  if (!HoldsScenario()) {
+    const std::string here = StartFolder();
+    std::fprintf(stderr,
+                 "orvel: %s holds no scenario folder DATA<n>; start orvel where one is, "
+                 "or name that folder with --dir DIR\n",
+                 here.empty() ? "the working folder" : here.c_str());
     return 2;
   }
   // Global, so that the plugin libraries the engine loads find the functions

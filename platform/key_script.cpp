@@ -21,6 +21,7 @@ struct Runner {
   std::string outputDir;  // where relative dump: and snap: files go
   bool waiting = false;
   std::uint64_t waitUntil = 0;
+  bool given = false;  // a key script was loaded (it may be empty)
   std::FILE* transcript = nullptr;
   std::FILE* soundLog = nullptr;
   std::map<char, std::string> lastPartial;  // per display tag
@@ -83,7 +84,8 @@ bool LoadKeyScript(const char* path, const char* outputDir) {
   r.events.clear();
   r.waiting = false;
   r.outputDir = outputDir ? outputDir : "";
-  if (!path || !*path) return true;
+  r.given = path && *path;
+  if (!r.given) return true;
   std::vector<KeyEvent> events;
   if (!ParseKeyScriptFile(path, events, [](const std::string& why) {
         std::fprintf(stderr, "orvel: %s\n", why.c_str());
@@ -136,6 +138,13 @@ ScriptStep NextScriptStep(std::uint64_t nowMs) {
 
 std::uint64_t ScriptWaitDeadline() { return R().waiting ? R().waitUntil : UINT64_MAX; }
 bool ScriptDone() { return !R().waiting && R().events.empty(); }
+
+bool ScriptUsedUp(std::uint64_t nowMs) {
+  Runner& r = R();
+  if (!r.given) return false;
+  if (r.waiting && nowMs >= r.waitUntil) r.waiting = false;
+  return ScriptDone();
+}
 
 void OpenRunnerLogs(const OrvelHostOptions& options) {
   Runner& r = R();

@@ -23,6 +23,9 @@ ScriptStep NextScriptStep(std::uint64_t nowMs);
 std::uint64_t ScriptWaitDeadline();
 // True once every line of the script has been delivered or run.
 bool ScriptDone();
+// A key script was loaded and is done, a last wait: line counted as run
+// once its time is over.
+bool ScriptUsedUp(std::uint64_t nowMs);
 
 void OpenRunnerLogs(const OrvelHostOptions& options);
 // Writes the unfinished lines one last time and closes the logs.

@@ -439,6 +439,13 @@ void SleepMs(std::uint32_t ms) {
   CurrentBackend().Sleep(ms);
   CheckTimeLimit(CurrentBackend());
 }
+bool RunEndsInSleep() {
+  Backend& b = CurrentBackend();
+  if (!b.IsHeadless() || !ScriptUsedUp(b.NowMs())) return false;
+  PostQuitMessage(0);
+  return true;
+}
+
 std::uint64_t TickCountMs() { return CurrentBackend().NowMs(); }
 
 LocalTime GetLocalTime() {

@@ -48,7 +48,10 @@ void CGameUI::EndMenu() {
           PressAnyKey();
           continue;
         }
-        if (game->RestartFromSave(path)) return;
+        if (game->RestartFromSave(path)) {
+          game->SetSaveName(game->loadName.get());
+          return;
+        }
         continue;
       }
       case 'M':

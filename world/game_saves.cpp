@@ -169,7 +169,8 @@ int CGame::LoadChosenGame() {
   char path[kSavePathSize];
   if (AskSaveName(path, sizeof path, true, loadName) && CheckSaveVersion(path) != 2) {
     if (!RestartFromSave(path)) return 0;
-    if (!saveName) SetSaveName(loadName.get());
+    // Both name prompts offer the name last saved or loaded.
+    SetSaveName(loadName.get());
     return 1;
   }
   CmdPrompt();
@@ -262,7 +263,8 @@ int CGame::SaveNamedGame() {
     // The new save is in place; an old one left aside goes at the next start.
     if (MakeAsideFolderPath(aside, sizeof aside, path) && FileExists(aside))
       PrintLineF("ERROR (SaveNamedGame): Could not delete %s", aside);
-    if (!loadName) SetLoadName(saveName.get());
+    // The load prompt offers this save from now on, not an older one.
+    SetLoadName(saveName.get());
     result = 1;
   }
   CmdPrompt();

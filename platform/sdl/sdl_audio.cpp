@@ -4,6 +4,8 @@
 // samples up and delivers completions.
 #include "platform/sdl/sdl_include.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -24,6 +26,24 @@ constexpr int kMaxEmptyCompletions = 8;
 
 using Samples = std::vector<std::int16_t>;
 
+// ALSA writes every failure of its own probing (no card, no default device)
+// to standard error; the engine says "sound off" itself, once.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Quiets the ALSA library SDL opens, when there is one: loading it here
+// first gives SDL the same library, with the quiet handler already set.
+// It stays loaded, so the handler stays too.
+void QuietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+}
+
 class SdlWaveDevice final : public WaveDevice {
  public:
   ~SdlWaveDevice() override {
@@ -36,6 +56,7 @@ class SdlWaveDevice final : public WaveDevice {
 
   // Called without WaveLock held (see OpenDevice).
   static std::unique_ptr<WaveDevice> Create() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     std::unique_ptr<SdlWaveDevice> device(new SdlWaveDevice());
     if (!device->OpenDevice()) return nullptr;

@@ -2,43 +2,94 @@
 # Extracts every example of the guide marked with a file name (a fenced block
 # whose info string holds "file=NAME") into a fresh data set, adds the binary
 # art and map cells the text cannot show, and plays it headless once per RUN.
-# A run fails on an ERROR or WARNING line, or when its transcript does not
-# show the lines of its lines file in that order (others may come between);
-# a line "sound: TEXT" is looked for, in its order, in the run's sound log.
-# RUN is KEYS:LINES or KEYS:LINES:FILE, FILE being a data-set file removed
-# before that run.
+# A block that also holds "variant=V" is not part of that data set: it is the
+# file NAME as variant V changes it, laid over a copy of the set for the runs
+# that ask for V (the guide's examples of mistakes).
+# A run fails on an ERROR or WARNING line that its lines file does not list,
+# or when its transcript does not show the lines of its lines file in that
+# order (others may come between); a line "sound: TEXT" is looked for, in its
+# order, in the run's sound log.
+# RUN is KEYS:LINES, then any number of ":CHANGE": "+V" lays variant V over
+# the data set, "-FILE" removes FILE from it. Every run starts from the data
+# set as the guide's examples make it.
 # Usage: authoring_examples.sh ORVEL GUIDE BINARY-FOLDER WORK RUN...
 set -eu
 orvel=$1 guide=$2 binary=$3 work=$4
 shift 4
 rm -rf "$work"
-mkdir -p "$work"
-cp -R "$binary/." "$work/"
+mkdir -p "$work/base" "$work/variants"
+cp -R "$binary/." "$work/base/"
 awk -v work="$work" '
+  function bad(name) { return name ~ /(^|\/)\.\.(\/|$)/ || name ~ /^\// }
   out == "" && /^```/ && match($0, /file=[^ ]+/) {
     name = substr($0, RSTART + 5, RLENGTH - 5)
-    if (name ~ /(^|\/)\.\.(\/|$)/ || name ~ /^\//) { print "bad example name " name > "/dev/stderr"; exit 1 }
+    variant = ""
+    if (match($0, /variant=[^ ]+/)) variant = substr($0, RSTART + 8, RLENGTH - 8)
+    if (bad(name) || bad(variant) || variant ~ /\//) { print "bad example name " name " " variant > "/dev/stderr"; exit 1 }
     # Two examples of one file would leave only the last one played.
-    if (seen[name]++) { print "two examples of " name > "/dev/stderr"; exit 1 }
-    out = work "/" name; printf "" > out; count++; next
+    key = variant "/" name
+    if (seen[key]++) { print "two examples of " name " " variant > "/dev/stderr"; exit 1 }
+    if (variant == "") { out = work "/base/" name; count++ }
+    else out = work "/variants/" variant "/" name
+    folder = out
+    sub(/\/[^\/]*$/, "", folder)
+    system("mkdir -p \"" folder "\"")
+    printf "" > out; next
   }
   out != "" && /^```/ { close(out); out = ""; next }
   out != "" { print > out }
   END { if (count == 0) { print "no examples marked with file=" > "/dev/stderr"; exit 1 } }
 ' "$guide"
-cd "$work"
 run=0
 for given in "$@"; do
   run=$((run + 1))
   keys=${given%%:*} rest=${given#*:}
-  lines=${rest%%:*} remove=
-  [ "$rest" != "$lines" ] && remove=${rest#*:}
-  [ -n "$remove" ] && rm -f "$work/$remove"
+  lines=${rest%%:*} changes=
+  [ "$rest" != "$lines" ] && changes=${rest#*:}
+  set_dir="$work/run$run"
+  rm -rf "$set_dir"
+  cp -R "$work/base" "$set_dir"
+  old_ifs=$IFS
+  IFS=:
+  for change in $changes; do
+    case $change in
+      +*)
+        variant=${change#+}
+        if [ ! -d "$work/variants/$variant" ]; then
+          echo "run $run: the guide has no example of variant $variant" >&2
+          exit 1
+        fi
+        cp -R "$work/variants/$variant/." "$set_dir/" ;;
+      -*)
+        file=${change#-}
+        if [ ! -e "$set_dir/$file" ]; then
+          echo "run $run: no $file to remove" >&2
+          exit 1
+        fi
+        rm -f "$set_dir/$file" ;;
+      *)
+        echo "run $run: a change is +VARIANT or -FILE, not $change" >&2
+        exit 1 ;;
+    esac
+  done
+  IFS=$old_ifs
   transcript="$work/transcript$run.txt" sounds="$work/sounds$run.txt"
-  # Every run starts from a fresh save slot.
-  rm -rf "$work/save"
-  "$orvel" --headless --seed 1 --dir "$work" --keys "$keys" --transcript "$transcript" --sound-log "$sounds"
-  if grep -n -E 'ERROR|WARNING' "$transcript"; then
+  (cd "$set_dir" && "$orvel" --headless --seed 1 --dir "$set_dir" --keys "$keys" \
+    --transcript "$transcript" --sound-log "$sounds")
+  # The fault lines the run expects are in its lines file; any other fails.
+  if ! awk -v want="$lines" '
+    BEGIN {
+      n = 0
+      while ((getline l < want) > 0)
+        if (l !~ /^#/ && l ~ /ERROR|WARNING/) w[n++] = l
+    }
+    /ERROR|WARNING/ {
+      ok = 0
+      for (i = 0; i < n; i++) if (index($0, w[i])) ok = 1
+      if (!ok) { print FILENAME ":" FNR ": " $0; bad = 1 }
+    }
+    END { exit bad }
+  ' "$transcript"; then
     echo "run $run: the guide's examples give the fault lines above" >&2
     exit 1
   fi

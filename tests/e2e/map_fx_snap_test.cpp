@@ -226,3 +226,35 @@ TEST_F(MapFxSnap, AScriptsVectorFrameAndTileShowInTheFirstPersonView) {
 
 }  // namespace
 }  // namespace orvel
+
+namespace orvel {
+namespace {
+
+TEST_F(MapFxSnap, TheTargetCursorBoxesACellInReachAndCrossesOneBeyond) {
+  // The hero (908070) stands at (2, 2) of a 5 x 5 grass field (302010) of
+  // 4 x 4 frames at scale 2, with a weapon of range 2. Two steps east the
+  // cursor is in reach: a white box round the cell, its middle untouched.
+  // Two steps north it is 3 away: the box gains both diagonals, which on a
+  // 4 x 4 frame cover the middle too, Enter does nothing, and the box has
+  // left the cell before.
+  Play("target_marker", "1\nA\nRight\nRight\nsnap:in.bmp\nUp\nUp\nsnap:out.bmp\nEnter\nEsc\n");
+  const std::uint32_t G = 0x302010, W = 0xFFFFFF;
+  // A cell's corner (on the box) and a middle pixel (on the diagonals only).
+  auto corner = [](const test::Bitmap& shot, int c, int r) { return shot.At(8 * c, 8 * r) & 0xFFFFFF; };
+  auto middle = [](const test::Bitmap& shot, int c, int r) { return shot.At(8 * c + 3, 8 * r + 3) & 0xFFFFFF; };
+  const test::Bitmap in = Shot("in.bmp"), out = Shot("out.bmp");
+  ASSERT_EQ(in.width, 40);
+  EXPECT_EQ(corner(in, 4, 2), W);
+  EXPECT_EQ(middle(in, 4, 2), G);
+  EXPECT_EQ(corner(in, 4, 0), G);
+  EXPECT_EQ(corner(out, 4, 0), W);
+  EXPECT_EQ(middle(out, 4, 0), W);
+  EXPECT_EQ(corner(out, 4, 2), G);
+  EXPECT_EQ(middle(out, 4, 2), G);
+  EXPECT_EQ(middle(out, 2, 2), 0x908070u);
+  const std::string text = MainText();
+  EXPECT_NE(text.find("DIST:3CMD:ATTACK--NONE!"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace orvel

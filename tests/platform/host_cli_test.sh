@@ -41,6 +41,23 @@ expect 2 'missing value for --dir' --headless --dir
 expect 2 'cannot read key script .*missing\.keys' --headless --keys missing.keys
 expect 2 'bad\.keys:2: unknown key: Foo' --headless --keys bad.keys
 expect 2 'cannot enter folder /nonexistent-orvel' --headless --dir /nonexistent-orvel
+# A working folder with no scenario folder DATA<n> (in any case; a file of
+# that name is none) stops the host with one line naming the folder and
+# --dir, before the engine shows a menu whose games all fail.
+mkdir -p "$tmp/noscenario/DATA" "$tmp/lower/data7"
+: >"$tmp/noscenario/DATA2"
+here=$(pwd -P)
+out=$(timeout 20 "$orvel" --headless 2>&1)
+rc=$?
+want="orvel: $here holds no scenario folder DATA<n>; start orvel where one is, or name that folder with --dir DIR"
+if [ "$rc" -ne 2 ] || [ "$out" != "$want" ]; then
+  echo "FAIL: orvel --headless where there is no scenario -> $rc, $out"
+  failed=$((failed + 1))
+else
+  pass=$((pass + 1))
+fi
+expect 2 "^orvel: $(cd "$tmp/noscenario" && pwd -P) holds no scenario folder DATA<n>;" --headless --dir "$tmp/noscenario"
+expect 0 '' --headless --dir "$tmp/lower" --keys empty.keys
 expect 2 'bad seed: x1' --headless --seed x1
 expect 2 'bad time: 25:00:00' --headless --time 25:00:00
 expect 2 'cannot write .*/no/such/folder/t\.txt' --headless --transcript /no/such/folder/t.txt

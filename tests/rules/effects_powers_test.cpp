@@ -262,6 +262,22 @@ TEST(PlayerPowers, PoisonTakesOnceAndHurtsEveryTurn) {
   EXPECT_EQ(TakeCapturedLines(), Lines{"Poison damage: 0"});
 }
 
+// A creature's own POWER: line has no effect id, and a poison is held by its
+// effect id: the message comes, the poison does not (EPOWER: names one).
+TEST(PlayerPowers, ACreaturesOwnPoisonPowerDoesNotTakeHold) {
+  PowerWorld w;
+  CPower own;
+  own.powerType = kPowerPoison;
+  own.dmgBonus = 3;
+  EXPECT_EQ(w.game.DoPower(&own, &w.foe), 1);
+  EXPECT_EQ(w.me().poison, 0);
+  w.game.poisonRate[0] = 0;
+  w.game.poisonTimerState[1] = 1;
+  for (int turn = 0; turn < 3; ++turn) w.game.DoConditionTurn(&w.me());
+  EXPECT_EQ(w.me().hp, 100);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"Poison!"});
+}
+
 TEST(PlayerPowers, SleepThroughTheTurnsAndWaking) {
   PowerWorld w;
   // SLEEPEX: the sleep runs through the turn loop until a save of 90 wakes.

@@ -47,7 +47,9 @@ class ScriptRunTest : public ::testing::Test {
 };
 
 TEST_F(ScriptRunTest, MessagesJumpsAndTheEnd) {
-  EXPECT_EQ(Run("SCRIPT: 9\n"
+  // Message has no options: it prints its first argument, whatever it is,
+  // and CMessage prints a word starting with "-" that it does not know.
+  EXPECT_EQ(Run("SCRIPT: 11\n"
                 "10 Message \"first line\"\n"
                 "20 GOTO 40\n"
                 "30 M skipped\n"
@@ -55,9 +57,11 @@ TEST_F(ScriptRunTest, MessagesJumpsAndTheEnd) {
                 "50 GOTO N70\n"
                 "60 PING\n"
                 "70 CM part \" two\" -NL\n"
+                "72 M -BOGUS \"text\"\n"
+                "74 CM \"cm \" -BOGUS -NL\n"
                 "80 GOTO 0\n"
                 "90 M never\n"),
-            (Lines{"first line", "after the jump", "part two"}));
+            (Lines{"first line", "after the jump", "part two", "-BOGUS", "cm -BOGUS"}));
   EXPECT_EQ(game.scriptDepth, 0);
   EXPECT_EQ(game.scriptEngine.GetScript(), nullptr);
 }

@@ -141,6 +141,17 @@ TEST_F(GameSetupTest, TheTextDisplayStopsShortOfTheSidebar) {
   EXPECT_EQ(h.textDisplay->Columns(), 90);
 }
 
+// Kept lines past the 32,767 characters a display holds are cut by the
+// columns it is made with, not by the fewer the layout then leaves it.
+TEST_F(GameSetupTest, KeptLinesAreCutByTheConfiguredColumns) {
+  WriteDataSet("TDBUFFER: 600\nFSBUFFER: 600\n");  // TDSIZE: 90 25
+  CGameUI& g = Start();
+  ASSERT_EQ(g.InitGame(), 1);
+  EXPECT_LT(g.textDisplay->Columns(), 90);
+  EXPECT_EQ(g.textDisplay->BufferLines(), 364);  // 32767 / 90
+  EXPECT_EQ(g.fullText->BufferLines(), 255);     // 32767 / 128
+}
+
 TEST_F(GameSetupTest, ViewMapTakesItsAlternateSetsWhenTheyExist) {
   struct Case {
     bool alternate;

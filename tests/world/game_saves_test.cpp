@@ -73,6 +73,20 @@ class GameSavesTest : public test::KeyFixture {
     }
     ClearCapturedText();
   }
+  // A new game with the default character on a 4 x 4 map whose start is
+  // 1 1 and on which the game may be saved, shown in mapDisplay.
+  void NewGameOnMap(CGame& game) {
+    std::string cells = "QUILLBARROW977 B1 V1\n4 4 2\n<Data>\n";
+    for (int i = 0; i < 16; ++i) cells += std::string("\x01\x00", 2);
+    dir.Write("DATA1/1.map", cells);
+    dir.Write("DATA1/MAPSET.dat", "M: 1 1; 1 1 0\n");
+    dir.Write("DATA1/map1.dat", "QUILLBARROW977 DATA V1\n\nSAVE: 1\n");
+    mapDisplay.Init(0, 0, 5, 5, 1);
+    game.ohDisplay = &mapDisplay;
+    game.ccPoints = 14;
+    ASSERT_EQ(game.NewGameDChar(), 1);
+  }
+  CMDisplay mapDisplay;
   // A new game saved as "alpha" at column 5, then saved on in the slot at
   // column 8.
   void SaveAlphaThenMoveOn(CGame& game) {
@@ -174,19 +188,9 @@ TEST_F(GameSavesTest, SaveAndLoadKeepThePlayersCellAndState) {
 }
 
 TEST_F(GameSavesTest, ALoadedGameStandsWhereItWasSavedOnItsMap) {
-  // A 4 x 4 map whose start is 1 1.
-  std::string cells = "QUILLBARROW977 B1 V1\n4 4 2\n<Data>\n";
-  for (int i = 0; i < 16; ++i) cells += std::string("\x01\x00", 2);
-  dir.Write("DATA1/1.map", cells);
-  dir.Write("DATA1/MAPSET.dat", "M: 1 1; 1 1 0\n");
-  dir.Write("DATA1/map1.dat", "QUILLBARROW977 DATA V1\n\nSAVE: 1\n");
-  CMDisplay display;
-  display.Init(0, 0, 5, 5, 1);
   {
     CGame game;
-    game.ohDisplay = &display;
-    game.ccPoints = 14;
-    ASSERT_EQ(game.NewGameDChar(), 1);
+    NewGameOnMap(game);
     EXPECT_EQ(game.mapLoadType, 2);
     EXPECT_EQ(game.pcX, 2);
     EXPECT_EQ(game.pcY, 3);
@@ -199,7 +203,7 @@ TEST_F(GameSavesTest, ALoadedGameStandsWhereItWasSavedOnItsMap) {
   EXPECT_TRUE(Contains(dir.Read("save/Default1/pc.dat"), "\nPOS: 1 3 0 2\n"));
   EXPECT_TRUE(dir.Exists("save/Default1/map1.dat"));
   CGame loaded;
-  loaded.ohDisplay = &display;
+  loaded.ohDisplay = &mapDisplay;
   ASSERT_EQ(loaded.LoadCurrentGame(), 1);
   EXPECT_EQ(loaded.mapLoadType, 1);
   EXPECT_EQ(loaded.pcX, 3);
@@ -428,6 +432,44 @@ TEST_F(GameSavesTest, LoadingAChosenGameRestartsFromIt) {
   EXPECT_EQ(other.LoadChosenGame(), 1);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: missing", "Invalid save, cancelled"}));
   EXPECT_EQ(CapturedPartialLine(), "CMD: ");
+}
+
+// Enter at either name prompt takes the name last saved or loaded, so it
+// never brings back an older game; a cancelled prompt keeps the names.
+TEST_F(GameSavesTest, TheNamePromptsOfferTheNameLastSavedOrLoaded) {
+  CGame game;
+  game.displayOn = 0;  // nothing drawn, so no tile set is needed
+  NewGameOnMap(game);
+  Answer("alpha");
+  ASSERT_EQ(game.SaveNamedGame(), 1);
+  game.pcX = 0;
+  Answer("beta");
+  ASSERT_EQ(game.SaveNamedGame(), 1);
+  ClearCapturedText();
+
+  Key(plat::kVkReturn);
+  ASSERT_EQ(game.LoadChosenGame(), 1);
+  Lines lines = TakeCapturedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Please enter save name: beta");
+  EXPECT_EQ(game.pcX, 0);
+
+  Answer("alpha");
+  ASSERT_EQ(game.LoadChosenGame(), 1);
+  EXPECT_EQ(game.pcX, 2);
+  ClearCapturedText();
+  Key(plat::kVkReturn);
+  Key('N');
+  EXPECT_EQ(game.SaveNamedGame(), 2);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: alpha", "Save exists, overwrite? NO"}));
+
+  ClearCapturedText();
+  Answer("");
+  game.LoadChosenGame();
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: ", "Cancelled"}));
+  EXPECT_STREQ(game.loadName.get(), "alpha");
+  EXPECT_STREQ(game.saveName.get(), "alpha");
+  ClearCapturedText();
 }
 
 TEST_F(GameSavesTest, TheQuitQuestionFollowsTheMapAndTheVerbosity) {
