@@ -324,7 +324,9 @@ TEST_F(NestedRuns, AKillScriptThatLeavesTheMapTakesItsCreatureOffThatMap) {
 // A kill script that saves the map where it stands: the creature is still
 // the script's to the end, and the saved map holds it no longer.
 TEST_F(NestedRuns, AKillScriptThatSavesInPlaceSavesTheMapWithoutItsCreature) {
-  KillWorld w("SAVE: 1\nCLIST: 3\nC: 1 2 2 1\nC: 2 2 3 2\nEND\n");
+  // The orc stands on a coin: the saved stacking order names the coin alone,
+  // as the saved list holds no orc.
+  KillWorld w("SAVE: 1\nILIST: 2\nI: 1 1 2 1; 5\nEND\nCLIST: 3\nC: 1 2 2 1\nC: 2 2 3 2\nEND\n");
   w.dir.Write("DATA1/script9.dat",
               "SCRIPT: 3\n1 AutoSave\n2 Message \"The orc crumbles.\"\n3 RemoveMapObj Creature 0\n");
   w.Slot(1)->hp = 1;
@@ -338,6 +340,10 @@ TEST_F(NestedRuns, AKillScriptThatSavesInPlaceSavesTheMapWithoutItsCreature) {
   const std::string saved = w.dir.Read("save/Default1/map1.dat");
   EXPECT_EQ(saved.find("C: 1 "), std::string::npos) << saved;
   EXPECT_NE(saved.find("C: 2 2 3 2"), std::string::npos) << saved;
+  EXPECT_EQ(w.dir.Read("save/Default1/qmstack1.dat").find("E: 1 1 "), std::string::npos);
+  // What a load of that save finds on the orc's cell: the coin, in order.
+  EXPECT_EQ(w.game.LoadQMapStackOrder("save\\Default1", 1), 1);
+  EXPECT_FALSE(Printed(w.Printed(), "ERROR (LoadQMapStackOrder): Load of stack order save file failed"));
 }
 
 // A kill script that lets time pass: in those turns the dying creature
