@@ -459,9 +459,10 @@ int CGame::SleepPC(CPower* power) {
 
 int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user) {
   if (!power || power->ContentKind() != CPower::Content::kScript) return 1;
-  // Not again inside the turns its own run passes.
-  if (RunningGuard<const CPower*>::Runs(game.powerScriptsRunning, power)) return 1;
-  const RunningGuard<const CPower*> running(game.powerScriptsRunning, power);
+  // Not again by the same user inside the turns its own run passes.
+  const CGame::PowerScriptRun run{power, user ? user->serial.Value() : 0};
+  if (RunningGuard<CGame::PowerScriptRun>::Runs(game.powerScriptsRunning, run)) return 1;
+  const RunningGuard<CGame::PowerScriptRun> running(game.powerScriptsRunning, run);
   CPowerContext context;
   context.refs[CPowerContext::kTarget] = target;
   context.refs[CPowerContext::kUser] = user;
