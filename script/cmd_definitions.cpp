@@ -271,9 +271,9 @@ int CmdCreateCreatureDef(CGame& game, CScriptEngine& engine, const CScriptLine& 
       case Effect::kMoveClass: def->moveClass = ParseTerrainClass(options.Value(0)); break;
       case Effect::kXP: def->xp = ScriptNumber(options.Value(0)); break;
       case Effect::kSaves:
-        def->saveRef = ScriptWord(options.Value(0));
-        def->saveFort = ScriptWord(options.Value(1));
-        def->saveWill = ScriptWord(options.Value(2));
+        def->saveRef = ScriptShort(options.Value(0));
+        def->saveFort = ScriptShort(options.Value(1));
+        def->saveWill = ScriptShort(options.Value(2));
         break;
       case Effect::kDamage:
         if (!SetDamage(def, options.Value(0)))

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/string_utils.h"
@@ -435,7 +436,9 @@ class CGame {
   // The group's treasure goes into this vehicle's cargo while set.
   CVehicle* treasureCargo = nullptr;
   CPower* GetEffectPower(std::uint16_t effectId);
-  int GetPowerSave(CPower* power, int saveType, CCreature* creature, bool isPC);
+  // The d100 roll plus the creature's save (and, when asked, the player's
+  // modifier); none after an error. A low or negative roll is a failed save.
+  std::optional<int> GetPowerSave(CPower* power, int saveType, CCreature* creature, bool addPCModifier);
   void DoPCFX(CPower* power);
   int RunScriptFile(const char* name);
 
