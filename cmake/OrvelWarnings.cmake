@@ -1,8 +1,11 @@
 # One interface target carries the warning and sanitizer flags for all of our code.
 add_library(orvel_flags INTERFACE)
 target_compile_options(orvel_flags INTERFACE -Wall -Wextra -ffp-contract=off)
+# GCC's undefined-behaviour group leaves out a float converted to an integer
+# out of its range; it is named, and fatal, like the rest.
 if(ORVEL_SANITIZE)
-  target_compile_options(orvel_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(orvel_flags INTERFACE -fsanitize=address,undefined)
+  target_compile_options(orvel_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(orvel_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 

@@ -58,10 +58,11 @@ constexpr Slot kSlots[] = {
     {"script25.dat", 1, SlotKind::kTrigger},    {"script26.dat", 2, SlotKind::kTrigger},
     {"script27.dat", 3, SlotKind::kZoomStart},  {"script28.dat", 3, SlotKind::kKill},
     {"script29.dat", 1, SlotKind::kPower},      {"script30.dat", 1, SlotKind::kOther},
+    {"script31.dat", 2, SlotKind::kTrigger},
     {"script-yell.dat", 1, SlotKind::kOther},   {"script-spell-1.dat", 1, SlotKind::kSpell},
     {"script-rest.dat", 1, SlotKind::kOther},   {"script-win.dat", 1, SlotKind::kOther},
 };
-constexpr int kScriptNumbers = 30;
+constexpr int kScriptNumbers = 31;
 constexpr int kWitch = 4;  // the creature definition with a power
 
 const MapFacts& MapOf(int id) {
@@ -173,6 +174,34 @@ struct Context {
 std::string Pick(Rng& rng, std::initializer_list<const char*> from) {
   const std::size_t n = from.size();
   return *(from.begin() + rng.Below(static_cast<std::uint32_t>(n)));
+}
+
+// Shapes authors write that end, move or remove what a rule holds, put
+// whole into a slot's script now and then: a kill script that sends the
+// hero to another map (off the saved field, off the cellar kept in memory
+// when it buffers, off the arena) or saves the map where it stands; the
+// cellar's ambush, a move-only trigger, starting a zoom-map battle; the
+// stone's look script taking away the bow or the coins below it.
+std::vector<std::string> ShapeOf(Rng& rng, const std::string& file) {
+  if (file == "script10.dat" || file == "script11.dat" || file == "script28.dat") {
+    if (rng.Chance(15)) return {"AutoSave"};
+    // Cells of both maps the hero may be sent to (the cellar is 6 x 5).
+    std::string line = "Teleport " + std::to_string(1 + rng.Below(2)) + " " + std::to_string(rng.Below(6)) + " " +
+                       std::to_string(rng.Below(5));
+    if (rng.Chance(40)) line += " -CBUFFERING";
+    return {line};
+  }
+  if (file == "script31.dat") {
+    switch (rng.Below(3)) {
+      case 0: return {"EnterZM"};
+      case 1: return {"EnterZM", "InitZMEnemies 1"};
+      default: return {"EnterZM", "CreateZMEnemies -CTYPE 1 -DIRPOS N"};
+    }
+  }
+  if (file == "script17.dat")
+    return {Pick(rng, {"RemoveMapObj Item 6 -DELETE", "RemoveMapObj Item 6", "RemoveMapObj Item 5-6 -DELETE",
+                       "RemoveMapObj Item 5 -DELETE", "MoveMapObj Item 6 3 2"})};
+  return {};
 }
 
 // A number with the boundaries that narrowing and bounds checks meet.
@@ -544,10 +573,23 @@ struct ScriptWriter {
   }
 
   std::string Script(Rng& rng, const Slot& slot, const Options& options) const {
-    const int lines = static_cast<int>(rng.Chance(90) ? 1 + rng.Below(8) : 1 + rng.Below(24));
+    int lines = static_cast<int>(rng.Chance(90) ? 1 + rng.Below(8) : 1 + rng.Below(24));
+    // A shape, when the slot has one, takes its lines at a place among the
+    // others (a null command: the shape's line), half the time first, where
+    // no line before it can stop the script.
+    std::vector<std::string> shape;
+    if (rng.Chance(60)) shape = ShapeOf(rng, slot.file);
+    int shapeAt = -1;
+    if (!shape.empty())
+      shapeAt = rng.Chance(50) ? 0 : static_cast<int>(rng.Below(static_cast<std::uint32_t>(lines + 1)));
+    lines += static_cast<int>(shape.size());
     std::vector<const Generator::Command*> commands;
-    bool runsMore = false, passesTurns = false;
+    bool runsMore = !shape.empty(), passesTurns = false;
     for (int i = 0; i < lines; ++i) {
+      if (shapeAt >= 0 && i >= shapeAt && i < shapeAt + static_cast<int>(shape.size())) {
+        commands.push_back(nullptr);
+        continue;
+      }
       const Generator::Command* command = &Choose(rng, slot.kind);
       // One command a script that runs world turns: most slots run inside a
       // world turn themselves, and two would double the turns at every
@@ -574,6 +616,11 @@ struct ScriptWriter {
     for (int i = 0; i < lines; ++i) {
       c.lineIndex = i;
       c.command = commands[static_cast<std::size_t>(i)];
+      if (!c.command) {
+        out += std::to_string(c.ids[static_cast<std::size_t>(i)]) + " " +
+               shape[static_cast<std::size_t>(i - shapeAt)] + "\n";
+        continue;
+      }
       if (rng.Chance(3)) out += Pick(rng, {"# a comment\n", "\n", "/*\n10 PING\n*/\n", "TITLE words\n"});
       // Included lines are another slot's, whose jumps may go back: not in
       // a script that may jump only forward.
@@ -661,7 +708,9 @@ void AddAction(Rng& rng, const ScriptWriter& writer, const Options& options, std
 // (1, 3), the east edge into the cellar (through the zone trigger) and its
 // trigger at (2, 3), the cellar's guard (a zoom-map battle), the trapdoor at
 // (6, 5), the potion used from the pack and got from (1, 2), the stone's look
-// script at (2, 2), turns passed and a yell.
+// script at (2, 2) (again after what it took away), turns passed and a
+// yell; in the cellar, turns passed while its coward flees, and its ambush
+// at (1, 1) sprung, fought and sprung again after a step off and on.
 const std::vector<std::vector<std::string>>& Plans() {
   static const std::vector<std::vector<std::string>> kPlans = {
       {"A", "Right", "A", "Right", "A", "Right", "A", "Right", "A", "Right", "A", "Right"},
@@ -676,8 +725,12 @@ const std::vector<std::vector<std::string>>& Plans() {
       {"Ctrl+U", "I", "text:1", "Enter"},
       {"Down", "G"},
       {"Down", "Ctrl+L", "Right"},
+      {"Down", "Ctrl+L", "Right", "Ctrl+L", "Right"},
       {"Space", "Space", "Space", "Space"},
       {"Y", "text:hello", "Enter"},
+      {"Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Y", "Space", "Space", "Space"},
+      {"Down", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Y", "Up", "Right", "A", "Up", "A", "Up",
+       "A", "Left", "Space", "Left", "Right"},
   };
   return kPlans;
 }

@@ -49,10 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (script) {
     CScriptEngine engine;
     engine.SetScript(script);
-    while (!engine.IsDone()) {
+    // A count of its own: SetSafety starts the engine's count again, so a
+    // loop through a SetSafety line would never end on that one.
+    for (int ran = 0; !engine.IsDone() && ran <= 200; ++ran) {
       CScriptLine* line = engine.NextLine();
       if (!line) break;
-      if (engine.steps++ > 200) break;
       if (!Waits(line->GetCode())) engine.ExecCoreCommand(line);
       for (std::int16_t i = 0; i < line->GetArgCount(); ++i) engine.ResolveArg(line, i);
     }

@@ -34,9 +34,11 @@ void FillRect(CBArray& image, const unsigned char* colour, int x1, int y1, int x
 }
 
 std::uint8_t Clamp255(double v) {
-  // Truncated toward zero first, as the bytes are whole numbers.
+  // Truncated toward zero first, as the bytes are whole numbers; not a
+  // number (a script's "nan" factor) gives 0, like any value below 0.
   const double t = std::trunc(v);
-  return static_cast<std::uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
+  if (!(t > 0)) return 0;
+  return static_cast<std::uint8_t>(t > 255 ? 255 : t);
 }
 
 }  // namespace

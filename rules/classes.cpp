@@ -296,7 +296,7 @@ int CClassDef::CheckLevelUp(CPC* pc) {
   // AC, attack bonus and saves are signed values in their 16 bits; they,
   // counts, sides and maxima stop at their limits.
   auto addCount = [](std::uint16_t& field, int value) { field = SaturateCast<std::uint16_t>(field + value); };
-  auto addSave = [](std::uint16_t& field, int value) { field = SignedInWord(static_cast<std::int16_t>(field) + value); };
+  auto addSave = [](std::int16_t& field, int value) { field = SaturateCast<std::int16_t>(std::int64_t{field} + value); };
   AddSignedInWord(pc->baseAC, ac);
   AddSignedInWord(pc->baseAB, ab);
   addCount(pc->baseDmgCount, count);

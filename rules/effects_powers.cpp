@@ -2,6 +2,8 @@
 // saves, resistances, the power types and the terrain effect with its delay
 // and repeat counters.
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <string>
 
 #include "framework/app_window.h"
@@ -66,7 +68,9 @@ std::string FormatDamageMessage(const char* format, int damage) {
 }
 
 int ScaleDamage(int damage, int percent) {
-  const int scaled = static_cast<int>(damage * percent * 0.01);
+  // In double: a large roll times a large WPARAM passes the int range, and
+  // the result stops at its top.
+  const int scaled = TruncateToInt(static_cast<double>(damage) * percent * 0.01);
   return scaled < 1 ? 1 : scaled;
 }
 
@@ -76,8 +80,7 @@ void LoseHP(CCreature* c, int amount) {
 
 int CreatureSave(const CCreatureDef* def, int saveType) {
   if (!def) return 0;
-  const std::uint16_t raw = saveType == kSaveFort ? def->saveFort : saveType == kSaveRef ? def->saveRef : def->saveWill;
-  return static_cast<std::int16_t>(raw);
+  return saveType == kSaveFort ? def->saveFort : saveType == kSaveRef ? def->saveRef : def->saveWill;
 }
 
 // --- Looking effects up ------------------------------------------------------
@@ -141,15 +144,15 @@ void CGame::DoPCFX(CPower* power) {
 
 // --- Saves and resistances ---------------------------------------------------
 
-int CGame::GetPowerSave(CPower* power, int saveType, CCreature* creature, bool addPCModifier) {
+std::optional<int> CGame::GetPowerSave(CPower* power, int saveType, CCreature* creature, bool addPCModifier) {
   if (!power) {
     PrintLine("ERROR (GetPowerSave): Missing parameter");
-    return 0;
+    return std::nullopt;
   }
   const int type = power->saveType ? power->saveType : saveType;
   if (type < kSaveFort || type > kSaveWill) {
     PrintLineF("ERROR (GetPowerSave): Invalid save type (%d)", type);
-    return 0;
+    return std::nullopt;
   }
   const int roll = RandomInt(1, 100);
   int result = roll + CreatureSave(creature ? creature->def : nullptr, type);
@@ -235,14 +238,16 @@ int CGame::DoPower(CPower* power, CCreature* source) {
     return 2;
   }
 
-  // A save at or above the power's SAVE evades; below 1 the power fails.
+  // A save at or above the power's SAVE evades, any lower one fails; only a
+  // save that cannot be made (an unknown save type) fails the power.
   bool saved = false;
   int roll = 0;
   auto save = [&](int type, const char* debugFormat) {
     saved = true;
-    roll = GetPowerSave(power, type, me, true);
+    const std::optional<int> made = GetPowerSave(power, type, me, true);
+    roll = made.value_or(0);
     DbgLog(debugFormat, roll, power->save);
-    return roll;
+    return made.has_value();
   };
   auto evaded = [&]() { return PCEvadedPower(*this, power); };
   auto afterSave = [&]() { return saved ? 3 : 1; };
@@ -252,7 +257,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
     case kPowerAParalyze: {
       const bool legs = power->powerType == kPowerLParalyze;
       if (power->save > 0) {
-        if (save(kSaveWill, legs ? "Immobilize movement save=%d (%d)" : "Immobilize attacks save=%d (%d)") < 1)
+        if (!save(kSaveWill, legs ? "Immobilize movement save=%d (%d)" : "Immobilize attacks save=%d (%d)"))
           return 0;
         if (roll >= power->save) return evaded();
       }
@@ -275,7 +280,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
     case kPowerDamage: {
       int percent = 100;
       if (power->save > 0) {
-        if (save(kSaveFort, "Damage save=%d (%d)") < 1) return 0;
+        if (!save(kSaveFort, "Damage save=%d (%d)")) return 0;
         if (roll >= power->save) {
           if (!power->param1) return evaded();
           percent = power->param1;
@@ -302,7 +307,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       const bool poisoned = me->poison != 0;
       if (poisoned && !(power->powerFlags & 2)) return 4;
       if (power->save > 0) {
-        if (save(kSaveFort, "Poison save=%d (%d)") < 1) return 0;
+        if (!save(kSaveFort, "Poison save=%d (%d)")) return 0;
         if (roll >= power->save) {
           evaded();
           return poisoned ? 4 : 1;
@@ -323,7 +328,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       return SleepPC(power);
     case kPowerStun:
       if (power->save > 0) {
-        if (save(kSaveWill, "Stun save=%d (%d)") < 1) return 0;
+        if (!save(kSaveWill, "Stun save=%d (%d)")) return 0;
         if (roll >= power->save) return evaded();
       }
       extraTurns = std::max(extraTurns, TurnCount(power));
@@ -352,7 +357,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       const int maxHP = source->def ? source->def->maxHP : 0;
       if (source->hp >= maxHP) return 1;
       if (power->save > 0) {
-        if (save(kSaveWill, "Take HP save=%d (%d)") < 1) return 0;
+        if (!save(kSaveWill, "Take HP save=%d (%d)")) return 0;
         if (roll >= power->save) return evaded();
       }
       const int amount =
@@ -365,7 +370,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
     }
     case kPowerSleepEx:
       if (me->sleep) return 1;
-      if (save(kSaveWill, "Sleep save=%d (%d)") < 1) return 0;
+      if (!save(kSaveWill, "Sleep save=%d (%d)")) return 0;
       if (roll >= power->save) return evaded();
       me->sleep = power->id;
       me->sleepTurns = 0;
@@ -375,14 +380,15 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       return 3;
     case kPowerPenalty: {
       if (power->save > 0) {
-        if (save(kSaveWill, "Apply penalty save=%d (%d)") < 1) return 0;
+        if (!save(kSaveWill, "Apply penalty save=%d (%d)")) return 0;
         if (roll >= power->save) return evaded();
       }
       if (!CheckCreatePointCMList(&pc->pointMods)) return 0;
-      const int points = -(static_cast<int>(power->duration) * power->pLevel);
+      // A large duration times a large level stops at the lowest penalty
+      // instead of wrapping into a bonus.
+      const std::int16_t points = SaturateCast<std::int16_t>(-(std::int64_t{power->duration} * power->pLevel));
       const std::uint8_t type = power->param2 ? static_cast<std::uint8_t>(power->param2) : std::uint8_t{kModAll};
-      const int added = AddReplacePointCM(pc->pointMods.get(), type, power->param1,
-                                          static_cast<std::int16_t>(points), power->pLevel);
+      const int added = AddReplacePointCM(pc->pointMods.get(), type, power->param1, points, power->pLevel);
       if (!added) {
         PrintLine("ERROR (DoPower/PENALTY): Could not add new point counter mod");
         return 0;
@@ -407,10 +413,10 @@ int CGame::DoPower(CPower* power, CCreature* source) {
 int CGame::SleepPC(CPower* power) {
   CCreature* me = pc->creature.get();
   if (me->sleep) return 1;
-  const int roll = GetPowerSave(power, kSaveWill, me, true);
-  DbgLog("Sleep save=%d (%d)", roll, power->save);
-  if (roll < 1) return 0;
-  if (roll >= power->save) return PCEvadedPower(*this, power);
+  const std::optional<int> roll = GetPowerSave(power, kSaveWill, me, true);
+  DbgLog("Sleep save=%d (%d)", roll.value_or(0), power->save);
+  if (!roll) return 0;
+  if (*roll >= power->save) return PCEvadedPower(*this, power);
   me->sleep = power->id;
   DoPCFX(power);
   // The turns slept may delete the power with its definition or replace the
@@ -436,7 +442,7 @@ int CGame::SleepPC(CPower* power) {
     }
     me = CreatureStillThere(sleeper);
     if (!me || me->hp <= 0) break;
-    if (GetPowerSave(&wake, kSaveWill, me, true) >= wake.save) {
+    if (GetPowerSave(&wake, kSaveWill, me, true).value_or(INT_MIN) >= wake.save) {
       PrintLine("You wake up!");
       break;
     }
@@ -453,9 +459,10 @@ int CGame::SleepPC(CPower* power) {
 
 int RunPowerScript(CGame& game, CPower* power, CCreature* target, CCreature* user) {
   if (!power || power->ContentKind() != CPower::Content::kScript) return 1;
-  // Not again inside the turns its own run passes.
-  if (RunningGuard<const CPower*>::Runs(game.powerScriptsRunning, power)) return 1;
-  const RunningGuard<const CPower*> running(game.powerScriptsRunning, power);
+  // Not again by the same user inside the turns its own run passes.
+  const CGame::PowerScriptRun run{power, user ? user->serial.Value() : 0};
+  if (RunningGuard<CGame::PowerScriptRun>::Runs(game.powerScriptsRunning, run)) return 1;
+  const RunningGuard<CGame::PowerScriptRun> running(game.powerScriptsRunning, run);
   CPowerContext context;
   context.refs[CPowerContext::kTarget] = target;
   context.refs[CPowerContext::kUser] = user;

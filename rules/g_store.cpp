@@ -14,6 +14,7 @@
 #include "world/inventory.h"
 #include "world/item.h"
 #include "world/item_ops.h"
+#include "world/keyword_tables.h"
 #include "world/pc.h"
 
 namespace orvel {
@@ -266,7 +267,12 @@ int CGStore::Sell(CStoreEntry* transfer, std::int32_t* goldOut, float factor, co
     return 0;
   }
   const std::int64_t price = static_cast<std::int64_t>(GetPrice(e.price, factor, kModeSell)) * units;
-  if (!FitsTotal(price)) {
+  // The gold the sale leaves must fit its 32-bit count too, or the rest of
+  // the price would be lost: refused like a price past it.
+  const CItem* currency = pc->inventory->FindType(kItemCurrency);
+  std::int64_t goldAfter = currency ? static_cast<std::int64_t>(currency->count) + price : price;
+  if (currency == item) goldAfter -= sold;
+  if (!FitsTotal(price) || !FitsTotal(goldAfter)) {
     PrintExit();
     return 0;
   }

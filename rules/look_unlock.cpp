@@ -1,4 +1,6 @@
 // Looking at a cell and unlocking a door.
+#include <vector>
+
 #include "framework/dice.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -121,11 +123,11 @@ int CGame::LOOK(int x, int y) {
   }
   bool anyShown = false, mapLeft = false;
   const std::uint32_t serial = mapSerial;
-  // Whether an entry is still in the cell's stack after a look script.
-  auto inStack = [&](const CQMapEntry* wanted) {
+  // An entry found again in the cell's stack after a look script, or none.
+  auto inStack = [&](const CQMapEntry* wanted) -> CQMapEntry* {
     for (CQMapEntry* s = GetCellTopObject(x, y, 0, 1); s; s = qmap->GetBelow(s))
-      if (s == wanted) return true;
-    return false;
+      if (s == wanted) return s;
+    return nullptr;
   };
   for (CQMapEntry* e = GetCellTopObject(x, y, 0, 1); e;) {
     Seen s;
@@ -178,16 +180,21 @@ int CGame::LOOK(int x, int y) {
     if (s.exists && !s.hidden && !FindTileEffect(*this, tile, kEffectHidden, &hiddenTile)) return 0;
     const bool shown = s.exists && !s.hidden && !hiddenTile;
     if (shown) PrintSeen(*this, s);
-    // The script may change the cell or leave the map: the entry below is
-    // taken first, and kept only while it is still in the cell's stack.
     CQMapEntry* below = qmap->GetBelow(e);
     if (lookItem) {
+      // The script may change the cell or leave the map: the entries below
+      // are taken first, and the walk goes on with the first of them still
+      // in the cell's stack.
+      std::vector<const CQMapEntry*> rest;
+      for (const CQMapEntry* s = below; s; s = qmap->GetBelow(s)) rest.push_back(s);
       if (!RunLookScript(*this, lookItem)) return 0;
       if (mapSerial != serial) {
         mapLeft = true;
         break;
       }
-      if (below && !inStack(below)) below = nullptr;
+      below = nullptr;
+      for (const CQMapEntry* next : rest)
+        if ((below = inStack(next))) break;
     }
     anyShown = anyShown || shown;
     if (shown && below) PrintF("-- ");

@@ -50,10 +50,8 @@ bool WrongWay(int change, int derived, const char* increaseFormat, const char* d
   return false;
 }
 
-template <class T>
-void AddTo(T& field, int amount) {
-  field = static_cast<T>(field + amount);
-}
+// A save moved by an attribute's change, held at its limits.
+void AddTo(std::int16_t& save, int amount) { save = SaturateCast<std::int16_t>(std::int64_t{save} + amount); }
 
 int Truncated(int value, float mult) { return TruncateToInt(static_cast<float>(value) * mult); }
 
@@ -167,11 +165,11 @@ int CGame::ResetAttribVals() {
   pc->baseDmgBonus = SaturateCast<std::int16_t>(v);
 
   const int saveAttrib[CClassDef::kSaveCount] = {dex, con, wis};
-  std::uint16_t* saves[CClassDef::kSaveCount] = {&d->saveRef, &d->saveFort, &d->saveWill};
+  std::int16_t* saves[CClassDef::kSaveCount] = {&d->saveRef, &d->saveFort, &d->saveWill};
   for (int i = 0; i < CClassDef::kSaveCount; ++i) {
     int s = c->baseSaves[i] + ccSaveMod + saveAttrib[i];
     AddPerLevel(s, level, c->stepSaves[i], c->levelSaves[i]);
-    *saves[i] = static_cast<std::uint16_t>(s);
+    *saves[i] = SaturateCast<std::int16_t>(s);
   }
 
   ResetCapacity(*this);

@@ -1,6 +1,8 @@
 // Powers on creatures, theft from the player, and the point-counter
 // modifiers a penalty leaves.
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "framework/dice.h"
 #include "framework/random.h"
@@ -48,7 +50,8 @@ int CGame::DoPowerTheft(CPower* power, CCreature* thief) {
     pairs.emplace_back(power->param1, std::max(power->param1, power->param2));
   }
   if (power->save > 0) {
-    const int roll = GetPowerSave(power, kSaveRef, pc->creature.get(), true);
+    // A save that cannot be made never evades.
+    const int roll = GetPowerSave(power, kSaveRef, pc->creature.get(), true).value_or(INT_MIN);
     DbgLog("Theft save=%d (%d)", roll, power->save);
     if (roll >= power->save) return PCEvadedPower(*this, power);
   }
@@ -128,11 +131,11 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int sav
   }
   const int saveTarget = power->save + saveMod;
   const int duration = (power->duration & 0xFF) + durationMod;
-  int roll = 0;
+  // A save that cannot be made never evades.
   auto save = [&](int type, const char* debugFormat) {
-    roll = GetPowerSave(power, type, target, false);
-    DbgLog(debugFormat, roll, saveTarget);
-    return roll >= saveTarget;
+    const std::optional<int> roll = GetPowerSave(power, type, target, false);
+    DbgLog(debugFormat, roll.value_or(0), saveTarget);
+    return roll && *roll >= saveTarget;
   };
   auto evaded = [&]() {
     PrintLineF("%s evaded by %s!", name, targetName);

@@ -358,9 +358,10 @@ void CGame::DoConditionTurn(CCreature* c) {
   else
     PrintLineF("%s is asleep!", c->GetName());
   if (c->sleepTurns < kSleepTurnLimit) {
-    int roll = GetPowerSave(sleepPower, 3, c, isPC);
-    DbgLog("Sleep save=%d (%d)", roll, c->sleepSave);
-    if (roll < c->sleepSave) {
+    // A save that cannot be made never wakes.
+    const std::optional<int> roll = GetPowerSave(sleepPower, 3, c, isPC);
+    DbgLog("Sleep save=%d (%d)", roll.value_or(0), c->sleepSave);
+    if (!roll || *roll < c->sleepSave) {
       ++c->sleepTurns;
       return;
     }

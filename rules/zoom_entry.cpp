@@ -150,6 +150,9 @@ int CGame::EnterZoomRecord(std::unique_ptr<CTileMap> record) {
   FlushPendingMemoryBuffer();
   if (!InstallMapRecord(std::move(record))) return 0;
   MapReplaced();
+  // No step took the player here, whatever the turn that began the battle
+  // was: a move-only trigger waits for one.
+  lastMoveAction = 0;
   itemSecurityPending = 0;
   mapBits |= kMapBitKeepRevList;
   const int ok = InitMap();

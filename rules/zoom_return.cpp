@@ -62,6 +62,8 @@ int CGame::LoadZoomReturnPoint() {
     zoomLeftVehicle.release();  // the player record holds it now
   }
   mapBits |= kMapBitCreaturesFirstTurn;
+  // Nor is the way back a step: the cell's move-only triggers wait for one.
+  lastMoveAction = 0;
   if (mapGameData && (mapGameData->flags & kMapDoTriggers)) mapLoadType = 4;
   extraTurns = 0;
   slowTurns = 0;

@@ -292,7 +292,8 @@ int CmdSet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (IsWord(type, "PCDELAY")) {
     game.extraTurns = ScriptByte(text);
   } else if (IsWord(type, "PCDELAY+")) {
-    game.extraTurns = SaturateCast<std::uint8_t>(game.extraTurns + ScriptByte(text));
+    // The signed number is added, the turns owed held within their byte.
+    game.extraTurns = SaturateCast<std::uint8_t>(std::int64_t{game.extraTurns} + ScriptNumber(text));
   } else if (IsWord(type, "PCDELAYMIN")) {
     if (ScriptWord(text) > game.extraTurns) game.extraTurns = ScriptByte(text);
   } else if (IsWord(type, "SAVEBMAP")) {

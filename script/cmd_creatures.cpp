@@ -276,7 +276,8 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       c->targetGroup = ScriptByte(v);
     } else if (opt.Is("-DELAY")) {
       if (v[0] == '+') {
-        c->delay = SaturateCast<std::uint8_t>(c->delay + ScriptByte(v + 1));
+        // The signed number is added, the counter held within its byte.
+        c->delay = SaturateCast<std::uint8_t>(std::int64_t{c->delay} + ScriptNumber(v + 1));
       } else if (std::strncmp(v, "MIN", 3) == 0) {
         const std::uint8_t at = ScriptByte(v + 3);
         if (at > c->delay) c->delay = at;

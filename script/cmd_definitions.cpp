@@ -146,15 +146,6 @@ int CopyDef(const CCreatureDef* source, CCreatureDef* target) { return CopyCreat
 int CopyDef(const CNPCDef* source, CNPCDef* target) { return CopyNPCDef(source, target); }
 std::uint8_t RevKindOf(const CCreatureDef*) { return kRevCreatureDef; }
 std::uint8_t RevKindOf(const CNPCDef*) { return kRevNPCDef; }
-// The map's creatures that hold the old definition now hold the new one.
-void MoveCreaturesOver(CGame& game, const CCreatureDef* old, CCreatureDef* def) {
-  for (int i = 1; i <= CreatureCount(game); ++i)
-    if (CCreature* c = CreatureAt(game, i); c && c->def == old) c->def = def;
-}
-void MoveCreaturesOver(CGame& game, const CNPCDef* old, CNPCDef* def) {
-  for (int i = 1; i <= CreatureCount(game); ++i)
-    if (CCreature* c = CreatureAt(game, i); c && c->npcDef == old) c->npcDef = def;
-}
 
 // A definition taken out for good by "-REPLACE -NOREV": freed when the
 // command ends, however it ends, after every creature was bound again by its
@@ -196,9 +187,9 @@ Def* MakeAndStore(CGame& game, CScriptEngine& engine, const char* command, std::
   Def* def = made.release();
   // Without "-REPLACE" a slot in use is replaced all the same (a start script
   // makes its definitions each time it runs), as frames, tiles and sounds
-  // are: the old definition is kept for the undo, and its creatures move
-  // over to the new one.
-  if (old && !plan.replace) MoveCreaturesOver(game, old, def);
+  // are: the old definition is kept for the undo, and the creatures made
+  // from it stay on it. With "-NOREV" it goes when the command ends, and
+  // they are bound to the new one then.
   if (plan.noRev) {
     retired->def.reset(old);
     return def;
@@ -280,9 +271,9 @@ int CmdCreateCreatureDef(CGame& game, CScriptEngine& engine, const CScriptLine& 
       case Effect::kMoveClass: def->moveClass = ParseTerrainClass(options.Value(0)); break;
       case Effect::kXP: def->xp = ScriptNumber(options.Value(0)); break;
       case Effect::kSaves:
-        def->saveRef = ScriptWord(options.Value(0));
-        def->saveFort = ScriptWord(options.Value(1));
-        def->saveWill = ScriptWord(options.Value(2));
+        def->saveRef = ScriptShort(options.Value(0));
+        def->saveFort = ScriptShort(options.Value(1));
+        def->saveWill = ScriptShort(options.Value(2));
         break;
       case Effect::kDamage:
         if (!SetDamage(def, options.Value(0)))

@@ -59,6 +59,8 @@ class CRevRecord {
   CVFrame* TakeVFrame() { return static_cast<CVFrame*>(Take(kRevVFrame)); }
   CVTile* TakeVTile() { return static_cast<CVTile*>(Take(kRevVTile)); }
   bool HasSaved() const { return saved_ != nullptr; }
+  // Whether the saved object is this one (compared only).
+  bool Keeps(const void* object) const { return object && saved_ == object; }
 
   std::uint8_t kind = 0;
   std::uint16_t id = 0;

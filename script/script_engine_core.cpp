@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "script/script_commands.h"
@@ -202,16 +203,17 @@ void CScriptEngine::CoreCRandom(const CScriptLine& line) {
     Fail();
     return;
   }
-  // The weights add up in 16 bits: each is narrowed first, so the sum wraps
-  // as a 16-bit one and never overflows on the way.
-  auto weight = [&line](std::int16_t i) { return static_cast<std::int16_t>(ScriptNumber(line.GetArg(i))); };
-  std::int16_t sum = 0;
-  for (std::int16_t i = 0; i < n; i += 2) sum = static_cast<std::int16_t>(sum + weight(i));
+  // The weights add up wide, so two of 20,000 make 40,000; the sum the roll
+  // takes stops at the int range.
+  auto weight = [&line](std::int16_t i) { return std::int64_t{ScriptNumber(line.GetArg(i))}; };
+  std::int64_t wide = 0;
+  for (std::int16_t i = 0; i < n; i += 2) wide += weight(i);
+  const int sum = SaturateCast<int>(wide);
   const int roll = RandomInt(1, sum);
   DbgLog("DBG (CRandom): Rolled %d (chance %d)", roll, sum);
-  std::int16_t total = 0;
+  std::int64_t total = 0;
   for (std::int16_t i = 0; i < n; i += 2) {
-    total = static_cast<std::int16_t>(total + weight(i));
+    total += weight(i);
     if (total < roll) continue;
     const char* tagText = Text(line.GetArg(static_cast<std::int16_t>(i + 1)));
     if (std::strcmp(tagText, "-") == 0) return;

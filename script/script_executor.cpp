@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "rules/complex_spell_list.h"
 #include "rules/game_utilities.h"
@@ -115,7 +116,8 @@ int CmdCMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (cost <= 0) return ScriptFail(engine, "SCRIPT ERROR (CMessage %s): Invalid cost %d", arg, cost);
       const float factor = game.GetPriceFactor(0);
       const float price = arg[1] == 'P' ? static_cast<float>(cost) * factor : static_cast<float>(cost) / factor;
-      PrintF("%d", static_cast<int>(price + 0.5));
+      // Held within an int: a factor near 0 (or 0) takes a price far past it.
+      PrintF("%d", TruncateToInt(static_cast<double>(price) + 0.5));
     } else if (std::strcmp(arg, "-SPELLNAME") == 0 || std::strcmp(arg, "-SPCOST") == 0) {
       if (i + 1 >= n) return ArgUnderrun(engine, "CMessage", arg[3] == 'E' ? "-SPNAME" : "-SPCOST");
       const std::int32_t id = ScriptNumber(line.GetArg(++i));

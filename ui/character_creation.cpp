@@ -235,9 +235,9 @@ int CGame::CreateCharSetSecStats(CPC* record) {
     d->dmgCount = record->baseDmgCount;
     d->dmgSides = record->baseDmgSides;
     d->dmgBonus = record->baseDmgBonus;
-    d->saveRef = SignedInWord(cls.baseSaves[CClassDef::kRef] + ccSaveMod + agi);
-    d->saveFort = SignedInWord(cls.baseSaves[CClassDef::kFort] + ccSaveMod + sta);
-    d->saveWill = SignedInWord(cls.baseSaves[CClassDef::kWill] + ccSaveMod + wis);
+    d->saveRef = SaturateCast<std::int16_t>(std::int64_t{cls.baseSaves[CClassDef::kRef]} + ccSaveMod + agi);
+    d->saveFort = SaturateCast<std::int16_t>(std::int64_t{cls.baseSaves[CClassDef::kFort]} + ccSaveMod + sta);
+    d->saveWill = SaturateCast<std::int16_t>(std::int64_t{cls.baseSaves[CClassDef::kWill]} + ccSaveMod + wis);
     d->maxHP = SaturateCast<std::uint16_t>(race->baseStats[CClassDef::kHP] + cls.baseStats[CClassDef::kHP]);
     if (record->creature) {
       record->creature->hp = 0;

@@ -350,7 +350,7 @@ int CheatSetPCStat(CGame& game) {
       break;
     }
     case 'S':
-      pc->sp = static_cast<std::uint16_t>(value);
+      pc->sp = SaturateCast<std::uint16_t>(value);
       game.UpdateSBField(kSBFieldSP, pc->sp);
       break;
     case 'W': pc->weight = value; break;

@@ -63,8 +63,9 @@ class CCreature : public CMapObject {
   std::uint8_t stateFlags = 0;
   std::uint8_t groupId = 0;
   std::uint16_t credit = 0;
-  // Set while its kill script runs (never saved): the turns that script may
-  // pass leave it be, and no blow kills it a second time.
+  // Set while its kill script runs: the turns that script may pass leave it
+  // be, and no blow kills it a second time. Such a creature is left out of
+  // a saved list and removed when its map is left.
   bool dying = false;
 };
 

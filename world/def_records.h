@@ -112,7 +112,8 @@ class CCreatureDef : public CDefRecord {
   std::uint16_t range = 0;
   std::uint16_t rangeFX = 0;
   std::uint8_t attackDelay = 0;
-  std::uint16_t saveRef = 0, saveFort = 0, saveWill = 0;
+  // Signed: a weak race or a low attribute leaves a save below 0.
+  std::int16_t saveRef = 0, saveFort = 0, saveWill = 0;
   std::uint8_t combatFlags = 0;
   std::int32_t xp = 0;
   std::uint16_t treasure = 0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/string_utils.h"
@@ -210,6 +211,11 @@ class CGame {
   };
   DroppedCreature DropCreature(CCreature* creature);
   int RemoveCreatureToVehicle(CCreature* creature, CVehicle** outVehicle);
+  // Removes every creature whose kill script (or flight's) is still running
+  // (`dying`): called as the map is left, so that what the map keeps of
+  // itself (saved, held in memory or in the group's folder) no longer holds
+  // a creature the rule would have removed after the script.
+  void RemoveDyingCreatures();
   // A creature or item held across a script run or nested world
   // turns (world/map_object.h), and the look-ups afterwards: each gives the
   // object back only while it is still the one in its slot of the current
@@ -432,7 +438,9 @@ class CGame {
   // The group's treasure goes into this vehicle's cargo while set.
   CVehicle* treasureCargo = nullptr;
   CPower* GetEffectPower(std::uint16_t effectId);
-  int GetPowerSave(CPower* power, int saveType, CCreature* creature, bool isPC);
+  // The d100 roll plus the creature's save (and, when asked, the player's
+  // modifier); none after an error. A low or negative roll is a failed save.
+  std::optional<int> GetPowerSave(CPower* power, int saveType, CCreature* creature, bool addPCModifier);
   void DoPCFX(CPower* power);
   int RunScriptFile(const char* name);
 
@@ -852,11 +860,18 @@ class CGame {
   std::uint8_t poisonRate[2] = {0, 1};
   std::uint8_t poisonTimerState[3] = {0, 1, 0};
   std::uint8_t terrainEffectState = 0;
-  // The powers whose scripts are running, innermost last: such a script may
-  // pass world turns in which its own power comes round again (the thorns
-  // underfoot, the hit of the attacker it serves), and each run would pass
-  // turns of its own, up to the script limit and without end.
-  std::vector<const CPower*> powerScriptsRunning;
+  // The power scripts running, innermost last, each by its power and the
+  // creature using it: such a script may pass world turns in which that
+  // creature uses its power again (the thorns underfoot, the hit of the
+  // attacker it serves), and each run would pass turns of its own, up to
+  // the script limit and without end. Another creature's use of the same
+  // power runs.
+  struct PowerScriptRun {
+    const CPower* power = nullptr;
+    std::uint32_t user = 0;  // the user's serial; 0 without one
+    bool operator==(const PowerScriptRun&) const = default;
+  };
+  std::vector<PowerScriptRun> powerScriptsRunning;
   // The same for the step-on triggers of creatures and places (their
   // objects' serials): the player stands on the cell in every turn that
   // their run passes.

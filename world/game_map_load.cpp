@@ -327,6 +327,11 @@ int CGame::GetMapSize(std::uint16_t map, int* width, int* height) {
 
 int CGame::LeaveMap(int force) {
   if (!mapGameData) return 1;
+  // A kill script that takes the player away: its creature is gone from
+  // this map before the map is saved or buffered, as it would be after the
+  // script. An AutoSave in place keeps it for the rest of its script (the
+  // saved list leaves it out).
+  if (mapChanging) RemoveDyingCreatures();
   const int mode = mapGameData->useCBuffering;
   const bool transition = groupSwitchPending != 0;
   bool save = true;

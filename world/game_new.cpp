@@ -43,9 +43,9 @@ int CGame::NewGameDChar() {
     d->dmgBonus = record->baseDmgBonus;
     // Reflex goes with dexterity and fortitude with constitution, as
     // everywhere else the saves follow the attributes.
-    d->saveRef = SignedInWord(value(d->saveRef) + ccSaveMod + attr[kDEX]);
-    d->saveFort = SignedInWord(value(d->saveFort) + ccSaveMod + attr[kCON]);
-    d->saveWill = SignedInWord(value(d->saveWill) + ccSaveMod + attr[kWIS]);
+    d->saveRef = SaturateCast<std::int16_t>(std::int64_t{d->saveRef} + ccSaveMod + attr[kDEX]);
+    d->saveFort = SaturateCast<std::int16_t>(std::int64_t{d->saveFort} + ccSaveMod + attr[kCON]);
+    d->saveWill = SaturateCast<std::int16_t>(std::int64_t{d->saveWill} + ccSaveMod + attr[kWIS]);
   }
   if (record->inventory && record->inventory->InitList(itemDefs.get(), vehicleDefs.get())) {
     record->capacity = CarryingCapacity(attr[kSTR], attr[kCON], ccWeightMult);

@@ -365,6 +365,11 @@ int CGame::RemoveCreatureToVehicle(CCreature* c, CVehicle** outVehicle) {
   return ok;
 }
 
+void CGame::RemoveDyingCreatures() {
+  for (int i = 1; creatures && i <= creatures->GetCount(); ++i)
+    if (auto* c = Slot<CCreature>(creatures, i); c && c->dying) RemoveCreature(c);
+}
+
 int CGame::RemoveAllCreatures() {
   if (creatures) {
     for (int i = 1; i <= creatures->GetCount(); ++i) {

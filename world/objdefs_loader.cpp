@@ -272,7 +272,7 @@ SectionReader::Outcome SectionReader::Creature(const char* w) {
   std::string rest;
   if (std::strcmp(w, "SAVES:") == 0) {
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hu %hu %hu", &c->saveRef, &c->saveFort, &c->saveWill);
+    std::sscanf(rest.c_str(), "%hd %hd %hd", &c->saveRef, &c->saveFort, &c->saveWill);
   } else if (std::strcmp(w, "RANGE:") == 0) {
     ReadNumber(f_, c->range);
   } else if (std::strcmp(w, "RANGEFX:") == 0) {

@@ -699,9 +699,15 @@ void WriteObjectListSection(std::FILE* f, const CVPList* list, char kind) {
   for (int i = 0; i < list->GetCount(); ++i) {
     const void* object = list->GetByIndex(i);
     if (!object) continue;
-    if (kind == 'C') WriteCreature(f, static_cast<const CCreature*>(object));
-    else if (kind == 'V') WriteVehicle(f, static_cast<const CVehicle*>(object));
-    else WriteItem(f, static_cast<const CItem*>(object));
+    if (kind == 'C') {
+      const auto* creature = static_cast<const CCreature*>(object);
+      // One whose kill script runs is dead: the script's end removes it.
+      if (!creature->dying) WriteCreature(f, creature);
+    } else if (kind == 'V') {
+      WriteVehicle(f, static_cast<const CVehicle*>(object));
+    } else {
+      WriteItem(f, static_cast<const CItem*>(object));
+    }
   }
   std::fputs("END\n", f);
 }

@@ -40,8 +40,21 @@ const CMapObject* HeadAt(const CVPList* list, int kind, int index) {
   }
 }
 
-// The stacks whose top is an object of this list.
-int SaveStackOrderList(std::FILE* f, const CVPList* list, int kind, const CQMap& qmap) {
+// A creature whose kill script still runs is left out of the saved list
+// (the script's end removes it), so its entry is left out of its stack too.
+bool SavedEntry(const CQMapEntry& e, const CVPList* creatures) {
+  if (e.kind != kObjCreature || !creatures) return true;
+  const auto* c = static_cast<const CCreature*>(creatures->GetByIndex(e.id - 1));
+  return !c || !c->dying;
+}
+
+const CQMapEntry* SavedBelow(const CQMap& qmap, const CQMapEntry* e, const CVPList* creatures) {
+  while (e && !SavedEntry(*e, creatures)) e = qmap.GetBelow(e);
+  return e;
+}
+
+// The stacks whose top saved entry is an object of this list.
+int SaveStackOrderList(std::FILE* f, const CVPList* list, int kind, const CQMap& qmap, const CVPList* creatures) {
   if (!list) {
     PrintLine("ERROR (SaveQMapStackOrder): List cannot be NULL");
     return 0;
@@ -58,10 +71,11 @@ int SaveStackOrderList(std::FILE* f, const CVPList* list, int kind, const CQMap&
     const CMapObject* o = HeadAt(list, kind, i);
     if (!o || o->hidden == 1) continue;
     if (kind == kObjCreature && (static_cast<const CCreature*>(o)->stateFlags & CCreature::kStateTempDef)) continue;
-    const CQMapEntry* top = qmap.GetTop(o->x, o->y, 0);
-    if (!top || top->kind != kind || top->id != i + 1 || !qmap.GetBelow(top)) continue;
+    const CQMapEntry* top = SavedBelow(qmap, qmap.GetTop(o->x, o->y, 0), creatures);
+    if (!top || top->kind != kind || top->id != i + 1 || !SavedBelow(qmap, qmap.GetBelow(top), creatures)) continue;
     std::fprintf(f, "STACK: %d %d\n", o->x, o->y);
-    for (const CQMapEntry* e = top; e; e = qmap.GetBelow(e)) std::fprintf(f, "E: %d %d %d\n", e->kind, e->id, e->mark);
+    for (const CQMapEntry* e = top; e; e = SavedBelow(qmap, qmap.GetBelow(e), creatures))
+      std::fprintf(f, "E: %d %d %d\n", e->kind, e->id, e->mark);
   }
   return 1;
 }
@@ -101,7 +115,7 @@ int CGame::SaveQMapStackOrder(const char* folder, std::uint16_t mapId) {
                                             {kObjLocation, locations.get()},
                                             {kObjItem, items.get()}};
   for (const auto& [kind, list] : lists)
-    if (!SaveStackOrderList(f, list, kind, *qmap)) return 0;
+    if (!SaveStackOrderList(f, list, kind, *qmap, creatures.get())) return 0;
   if (writer.Size() == 0) {
     // No stack of two: a file left from before would be stale.
     writer.Abandon();

@@ -2,6 +2,7 @@
 // from the headless window at pixels whose colours follow from the frames.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,15 @@ TEST(PixelOps, GreyscaleAndColourAdjustment) {
   EXPECT_EQ(p, Rgb(205, 200, 87));
   image.GetCell(&p, 1, 0);
   EXPECT_EQ(p, Rgb(0, 2, 30));
+  // Factors that are no number or no finite one stop at 0 and 255.
+  SetColorFactors(factors, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity());
+  ASSERT_EQ(CBAAdjustAllColors(&image, 1, factors, nullptr), 1);
+  image.GetCell(&p, 0, 0);
+  EXPECT_EQ(p, Rgb(0, 255, 0));
+  ASSERT_EQ(CBAAdjustAllColors(&image, 2, factors, nullptr), 1);
+  image.GetCell(&p, 0, 0);
+  EXPECT_EQ(p, Rgb(0, 255, 0));
 
   ClearCapturedText();
   CBArray ids;

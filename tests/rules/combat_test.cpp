@@ -62,6 +62,16 @@ struct Arena : ThingsWorld {
   }
   CCreatureDef& Orc() { return *static_cast<CCreatureDef*>(game.creatureDefs->GetByIndex(1)); }
   CCreature* OrcAt() { return game.GetCreatureAt(2, 1, 0); }
+  // An item made on top of the cell whose look runs the script.
+  CItem* LookScriptItem(std::uint16_t defId, int x, int y, std::uint16_t script) {
+    CItem* item = game.CreateApplyItem(defId, x, y);
+    EXPECT_NE(item, nullptr);
+    if (!item) return nullptr;
+    item->itemFlags |= CItem::kLookScript;
+    item->refId = script;
+    EXPECT_EQ(game.GetItemAt(x, y, 0), item);
+    return item;
+  }
   // Printed lines with the unfinished one, which the prompt may start.
   Lines Printed() {
     Lines lines = TakeCapturedLines();
@@ -464,16 +474,39 @@ TEST(Look, ALookScriptThatLeavesTheMapEndsTheLook) {
   w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n10 Message \"The mirror pulls you in.\"\n20 Teleport 2 2 2\n");
   // A mirror with a look script lies on the door, which the look would come
   // to next on the map the script leaves.
-  CItem* mirror = w.game.CreateApplyItem(kGold, 1, 2);
-  ASSERT_NE(mirror, nullptr);
-  mirror->itemFlags |= CItem::kLookScript;
-  mirror->refId = 9;
-  ASSERT_EQ(w.game.GetItemAt(1, 2, 0), mirror);
+  ASSERT_NE(w.LookScriptItem(kGold, 1, 2, 9), nullptr);
   EXPECT_EQ(w.game.LOOK(1, 2), 1);
   const Lines said = w.Printed();
   EXPECT_EQ(w.game.tileMap->mapId, 2);
   EXPECT_TRUE(std::find(said.begin(), said.end(), "The mirror pulls you in.") != said.end());
   EXPECT_TRUE(std::find(said.begin(), said.end(), "Oak door") == said.end());
+}
+
+// A key with a look script lies on a chest, which lies on the door. The
+// script takes away what lies below the key: the look goes on with the
+// next thing still in the cell.
+TEST(Look, ALookScriptThatRemovesWhatLiesBelowGoesOnWithTheRest) {
+  const struct {
+    const char* name;
+    const char* removes;  // the script's lines after its message
+    Lines lines;
+  } kCases[] = {
+      {"the chest", "2 RemoveMapObj Item 3 -DELETE\n", {"Iron key", "The key glints.", "-- Oak door", "CMD: "}},
+      {"the chest and the door", "2 RemoveMapObj Item 3 -DELETE\n3 RemoveMapObj Item 2 -DELETE\n",
+       {"Iron key", "The key glints.", "CMD: "}},
+      {"nothing", "", {"Iron key", "The key glints.", "-- Chest", "-- Oak door", "CMD: "}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Arena w;
+    w.dir.Write("DATA1/script9.dat", std::string("SCRIPT: 3\n1 Message \"The key glints.\"\n") + c.removes);
+    CItem* chest = w.game.CreateApplyItem(kChest, 1, 2);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->listId, 3);
+    ASSERT_NE(w.LookScriptItem(kKey, 1, 2, 9), nullptr);
+    EXPECT_EQ(w.game.LOOK(1, 2), 1);
+    EXPECT_EQ(w.Printed(), c.lines);
+  }
 }
 
 // The commands, with direction keys.

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "rules/effects_table.h"
+#include "rules/g_effect.h"
+#include "rules/power_rules.h"
 #include "rules/resistances.h"
 #include "rules/turn_rules.h"
 #include "shell/game_ui_control.h"
@@ -21,7 +25,7 @@ namespace {
 
 using test::ThingsWorld;
 
-// Saves: the player's WILL is -200 (a failed save is below 1: the power fails)
+// Saves: the player's WILL is -200 (every save fails, however far below 1)
 // unless a case sets it; FORT +200 always saves.
 const char kTable[] =
     "LIST: 21\n"
@@ -61,7 +65,7 @@ struct PowerWorld : ThingsWorld {
     game.pc->creatureDef->maxHP = 100;
     me().hp = 100;
     game.pc->creatureDef->saveFort = 200;
-    game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-200);
+    game.pc->creatureDef->saveWill = -200;
     orc.id = 2;
     orc.SetName("Orc");
     orc.maxHP = 40;
@@ -82,6 +86,18 @@ struct PowerWorld : ThingsWorld {
 };
 
 using Lines = std::vector<std::string>;
+
+// The power of effect 1 of an effects.dat of its own, read from the lines
+// after its DEF: line.
+struct OwnPower {
+  OwnPower(ThingsWorld& w, const std::string& lines) {
+    w.dir.Write("DATA1/own.dat", "LIST: 1\nDEF: 1 POWER\n" + lines);
+    EXPECT_EQ(LoadEffectTable(&table, "DATA1\\own.dat", 1), 1);
+  }
+  ~OwnPower() { FreeEffectTable(table); }
+  CPower* Get() const { return static_cast<CGEffect*>(table->GetByIndex(0))->GetPower(); }
+  CVPList* table = nullptr;
+};
 
 TEST(PlayerPowers, TypesWithoutSavesAndTheirMessages) {
   PowerWorld w;
@@ -113,13 +129,21 @@ TEST(PlayerPowers, SavesEvadeFailOrHalveTheDamage) {
   EXPECT_EQ(w.me().hp, 94);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Acid partially evaded! (50% damage)", "Acid causes 2 damage!",
                                         "Spit partially evaded! (50% damage)", "Spat for 4 (100% %s)"}));
-  // WILL -200: the save is below 1 and the power fails.
-  EXPECT_EQ(w.Do(6), 0);
-  EXPECT_EQ(w.me().armsParalysis, 0);
+  // WILL -200: a save below 1 is a failed save, and the power takes hold.
+  EXPECT_EQ(w.Do(6), 3);
+  EXPECT_EQ(w.me().armsParalysis, 4);
   // A save above the target evades.
+  w.me().armsParalysis = 0;
   w.game.pc->creatureDef->saveWill = 200;
   EXPECT_EQ(w.Do(6), 1);
-  EXPECT_EQ(TakeCapturedLines(), Lines{"Glue evaded!"});
+  EXPECT_EQ(w.me().armsParalysis, 0);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Arms paralyzed!", "Glue evaded!"}));
+  // Only a save that cannot be made fails the power.
+  w.Power(6)->saveType = 7;
+  EXPECT_EQ(w.Do(6), 0);
+  EXPECT_EQ(w.me().armsParalysis, 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (GetPowerSave): Invalid save type (7)"});
+  w.Power(6)->saveType = 0;
   // A failed save that is still above 0 applies the power: result 3.
   w.game.pc->creatureDef->saveWill = 0;
   SetRandomSeed(test::SeedForRoll(20));
@@ -129,17 +153,46 @@ TEST(PlayerPowers, SavesEvadeFailOrHalveTheDamage) {
 
 TEST(PlayerPowers, GetPowerSaveRollsAndReports) {
   PowerWorld w;
-  w.game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-10);
+  w.game.pc->creatureDef->saveWill = -10;
   SetRandomSeed(test::SeedForRoll(5));
   EXPECT_EQ(w.game.GetPowerSave(w.Power(6), kSaveWill, &w.me(), false), -5);
   w.game.verbosity = 3;
   SetRandomSeed(test::SeedForRoll(40));
   EXPECT_EQ(w.game.GetPowerSave(w.Power(6), kSaveRef, &w.me(), false), 40);
-  EXPECT_EQ(w.game.GetPowerSave(w.Power(6), 7, &w.me(), false), 0);
-  EXPECT_EQ(w.game.GetPowerSave(nullptr, 1, &w.me(), false), 0);
+  EXPECT_EQ(w.game.GetPowerSave(w.Power(6), 7, &w.me(), false), std::nullopt);
+  EXPECT_EQ(w.game.GetPowerSave(nullptr, 1, &w.me(), false), std::nullopt);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Save: R  Roll: 40  Modified: 40",
                                         "ERROR (GetPowerSave): Invalid save type (7)",
                                         "ERROR (GetPowerSave): Missing parameter"}));
+}
+
+// Damage cut or raised by a percentage is worked out wide: at most the top
+// of an int, at least 1.
+TEST(PlayerPowers, ScaledDamageIsWorkedOutWide) {
+  struct Case {
+    int damage, percent, expected;
+  };
+  const Case cases[] = {
+      {5, 50, 2},        {9, 50, 4},          {1, 1, 1}, {-5, 50, 1},
+      {32769, 65535, 21475164},  // the product passes the int range
+      {3309517, 65535, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    EXPECT_EQ(ScaleDamage(c.damage, c.percent), c.expected);
+  }
+  // WPARAM 65535 on a DAMAGE power whose save the player and the orc make:
+  // 32,769 points at 65,535 percent.
+  PowerWorld w;
+  w.orc.saveFort = 200;
+  const OwnPower blast(w, "POWER: DAMAGE \"Blast\"\nDAMAGE: 2 1 32767\nSAVE: 50\nWPARAM: 65535 0\n");
+  EXPECT_EQ(w.game.DoPower(blast.Get(), nullptr), 1);
+  EXPECT_EQ(w.me().hp, 0);
+  EXPECT_EQ(w.game.DoPowerNPC(blast.Get(), &w.foe, nullptr, 0), 1);
+  EXPECT_EQ(w.foe.hp, 0);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Blast partially evaded! (65535% damage)", "Blast causes 21475164 damage!",
+                                        "Blast partially evaded by Orc! (65535% damage)",
+                                        "Blast causes 21475164 damage to Orc!"}));
 }
 
 TEST(PlayerPowers, DamageGoesToABoardedVehicleWithHitPoints) {
@@ -301,8 +354,8 @@ TEST(PlayerPowers, SleepThroughTheTurnsAndWaking) {
   EXPECT_EQ(w.Do(11), 1);
   w.me().sleep = 0;
   // SLEEP: world turns pass until a new save wakes the player.
-  w.game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-10);
-  // The first save must fail (roll - 10 < 90) yet stay above 0.
+  w.game.pc->creatureDef->saveWill = -10;
+  // The first save must fail (roll - 10 < 90).
   SetRandomSeed(test::SeedForRoll(50));
   const int result = w.Do(11);
   EXPECT_EQ(result, 3);
@@ -322,8 +375,8 @@ TEST(PlayerPowers, SleepThroughTheTurnsAndWaking) {
 
 TEST(PlayerPowers, SleepEndsAfterSixtyFourTurns) {
   PowerWorld w;
-  // Only a roll of 100 gives a save above 0; no save can reach 90.
-  w.game.pc->creatureDef->saveWill = static_cast<std::uint16_t>(-99);
+  // No save can reach 90.
+  w.game.pc->creatureDef->saveWill = -99;
   SetRandomSeed(test::SeedForRoll(100));
   EXPECT_EQ(w.Do(11), 3);
   EXPECT_EQ(w.me().sleep, 0);
@@ -364,6 +417,23 @@ TEST(PlayerPowers, PenaltyAddsThenKeepsItsModifier) {
   EXPECT_EQ(TakeCapturedLines(), Lines{"Curse!"});
 }
 
+// DURATION 200 x PLEVEL 200 is a penalty of 40,000 points: it stops at the
+// lowest a modifier holds and takes up to 200 from every roll.
+TEST(PlayerPowers, ALargePenaltyStopsAtTheLowest) {
+  PowerWorld w;
+  const OwnPower curse(w, "POWER: PENALTY \"Doom\"\nDURATION: 200\nPLEVEL: 200\nWPARAM: 9 0\n");
+  EXPECT_EQ(w.game.DoPower(curse.Get(), nullptr), 1);
+  ASSERT_NE(w.game.pc->pointMods, nullptr);
+  const CPointCounterMod* mod = w.game.pc->pointMods->GetHead();
+  ASSERT_NE(mod, nullptr);
+  EXPECT_EQ(mod->points, -32768);
+  EXPECT_EQ(mod->useMax, 200);
+  EXPECT_EQ(mod->type, kModAll);
+  EXPECT_EQ(w.game.GetPCModifier(kModWill), -200);
+  EXPECT_EQ(w.game.pc->pointMods->GetHead()->points, -32568);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"Doom!"});
+}
+
 TEST(PlayerPowers, HealAndTransferNeedAUser) {
   PowerWorld w;
   EXPECT_EQ(w.Do(13), 0);
@@ -386,7 +456,7 @@ TEST(CreaturePowers, TypesOnACreature) {
   EXPECT_EQ(w.game.DoEffectNPC(4, &w.foe, nullptr, 0), 1);
   EXPECT_EQ(w.foe.poison, 4);
   // Options raise the save target and the duration.
-  w.orc.saveWill = static_cast<std::uint16_t>(-200);
+  w.orc.saveWill = -200;
   EXPECT_EQ(w.game.DoEffectNPC(7, &w.foe, nullptr, 2), 1);
   EXPECT_EQ(w.foe.delay, 8);
   EXPECT_EQ(w.game.DoEffectNPC(17, &w.foe, nullptr, 0), 1);

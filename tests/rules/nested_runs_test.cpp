@@ -154,6 +154,25 @@ struct KillWorld : ThingsWorld {
     SeedForRoll(50);
     return game.NPCTurn(hound);
   }
+  // The orc's end in the creature pass: poison kills it, or it flees east
+  // off the map from the water's edge.
+  int DiesOfPoison() {
+    Slot(1)->aiMode = kAIStatic;
+    Slot(1)->poison = 2;
+    return game.ProcessNPCs(1);
+  }
+  int FleesOffTheMap() {
+    auto exit = std::make_unique<CBorderLink>();
+    exit->linkKind = kBorderLinkExit;
+    game.tileMap->SetBorder(kSlotEast, game.tileMap->AdoptBorder(std::move(exit)));
+    game.aiRetreatType = 1;
+    CCreature* orc = Slot(1);
+    game.qmap->RemoveTop(2, 1);
+    orc->x = 5;
+    game.PushCreatureToMap(orc);
+    orc->aiMode = kAIRetreat;
+    return game.ProcessNPCs(1);
+  }
   int HoundUsesPower(std::uint16_t effect) {
     CCreature* hound = HoundFights();
     hound->def->ePower = effect;
@@ -197,27 +216,12 @@ TEST_F(NestedRuns, AKillScriptMayRemoveItsOwnCreature) {
        },
        1},
       {"poison in the creature pass",
-       [](KillWorld& w) {
-         w.Slot(1)->aiMode = kAIStatic;
-         w.Slot(1)->poison = 2;
-         return w.game.ProcessNPCs(1);
-       },
+       [](KillWorld& w) { return w.DiesOfPoison(); },
        2},
       {"an ally's blow", [](KillWorld& w) { return w.HoundBites(0, 50); }, 2},
       {"an ally's power", [](KillWorld& w) { return w.HoundUsesPower(1); }, 2},
       {"retreat off the map",
-       [](KillWorld& w) {
-         auto exit = std::make_unique<CBorderLink>();
-         exit->linkKind = kBorderLinkExit;
-         w.game.tileMap->SetBorder(kSlotEast, w.game.tileMap->AdoptBorder(std::move(exit)));
-         w.game.aiRetreatType = 1;
-         CCreature* orc = w.Slot(1);
-         w.game.qmap->RemoveTop(2, 1);
-         orc->x = 5;
-         w.game.PushCreatureToMap(orc);
-         orc->aiMode = kAIRetreat;
-         return w.game.ProcessNPCs(1);
-       },
+       [](KillWorld& w) { return w.FleesOffTheMap(); },
        2},
   };
   for (const Path& p : paths) {
@@ -243,11 +247,7 @@ TEST_F(NestedRuns, AKillScriptMayLeaveTheMap) {
   const Path paths[] = {
       {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }},
       {"poison in the creature pass",
-       [](KillWorld& w) {
-         w.Slot(1)->aiMode = kAIStatic;
-         w.Slot(1)->poison = 2;
-         return w.game.ProcessNPCs(1);
-       }},
+       [](KillWorld& w) { return w.DiesOfPoison(); }},
   };
   for (const Path& p : paths) {
     SCOPED_TRACE(p.name);
@@ -261,6 +261,89 @@ TEST_F(NestedRuns, AKillScriptMayLeaveTheMap) {
     EXPECT_EQ(w.game.killCount, 0);
     EXPECT_EQ(w.game.GetCreatureAt(2, 1, 0), nullptr);
   }
+}
+
+// "Kill the boss, go to the reward room": the creature whose kill script
+// sends the player away is gone from what the map left keeps of it, saved,
+// held in memory or in the group's folder, so coming back finds no creature
+// to kill again and no second experience.
+TEST_F(NestedRuns, AKillScriptThatLeavesTheMapTakesItsCreatureOffThatMap) {
+  const struct {
+    const char* name;
+    const char* head;  // how map 1 is kept when left
+    const char* group;   // map 2's group, that of map 1
+  } kKept[] = {
+      {"saved", "SAVE: 1\n", ""},
+      {"memory-buffered", "GROUP: 3\nMBUFFER: 1\n", "GROUP: 3\n"},
+      {"group-buffered", "GROUP: 3\nFBUFFER: 1\n", "GROUP: 3\n"},
+  };
+  struct Path {
+    const char* name;
+    std::function<int(KillWorld&)> kill;
+    const char* said;  // the line the creature's end prints
+  };
+  const Path paths[] = {
+      {"melee", [](KillWorld& w) { SeedForRoll(50); return w.game.PCAttackAt(2, 1, 0); }, "Orc KILLED!"},
+      {"poison in the creature pass",
+       [](KillWorld& w) { return w.DiesOfPoison(); },
+       "Orc KILLED!"},
+      {"retreat off the map",
+       [](KillWorld& w) { return w.FleesOffTheMap(); },
+       "Orc retreated!"},
+  };
+  for (const auto& kept : kKept) {
+    for (const Path& p : paths) {
+      SCOPED_TRACE(std::string(kept.name) + ", " + p.name);
+      KillWorld w((std::string(kept.head) + "CLIST: 3\nC: 1 2 2 1\nEND\n").c_str());
+      w.dir.Write("DATA1/map2.dat", kept.group);
+      ASSERT_TRUE(w.game.CreateMapBufferList());
+      w.dir.Write("DATA1/script9.dat", "SCRIPT: 2\n1 Message \"The orc crumbles.\"\n2 Teleport 2 3 3\n");
+      w.Orc().xp = 10;
+      w.Slot(1)->hp = 1;
+      EXPECT_EQ(p.kill(w), 2);
+      ASSERT_EQ(w.game.CurrentMapId(), 2);
+      EXPECT_EQ(w.game.pc->xp, 10);
+      // Back where the orc fell: nothing stands there, nothing is left to kill.
+      ASSERT_EQ(w.game.ChangeMapPos(1, 1, 1, 0), 1);
+      for (int i = 1; i <= w.game.creatures->GetCount(); ++i)
+        EXPECT_EQ(w.Slot(i), nullptr) << "slot " << i;
+      SeedForRoll(50);
+      EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+      w.game.npcAIOn = 1;
+      w.game.mapJustEntered = 0;
+      EXPECT_EQ(w.game.ProcessNPCs(1), 2);
+      const Lines lines = w.Printed();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "The orc crumbles."), 1) << ::testing::PrintToString(lines);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), p.said), 1);
+      EXPECT_EQ(w.game.pc->xp, 10);
+      EXPECT_EQ(w.game.pc->creature->hp, 10);
+    }
+  }
+}
+
+// A kill script that saves the map where it stands: the creature is still
+// the script's to the end, and the saved map holds it no longer.
+TEST_F(NestedRuns, AKillScriptThatSavesInPlaceSavesTheMapWithoutItsCreature) {
+  // The orc stands on a coin: the saved stacking order names the coin alone,
+  // as the saved list holds no orc.
+  KillWorld w("SAVE: 1\nILIST: 2\nI: 1 1 2 1; 5\nEND\nCLIST: 3\nC: 1 2 2 1\nC: 2 2 3 2\nEND\n");
+  w.dir.Write("DATA1/script9.dat",
+              "SCRIPT: 3\n1 AutoSave\n2 Message \"The orc crumbles.\"\n3 RemoveMapObj Creature 0\n");
+  w.Slot(1)->hp = 1;
+  SeedForRoll(50);
+  EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+  const Lines lines = w.Printed();
+  EXPECT_TRUE(Printed(lines, "The orc crumbles.")) << ::testing::PrintToString(lines);
+  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("SCRIPT ERROR", 0) == 0; }));
+  EXPECT_EQ(w.Slot(1), nullptr);
+  const std::string saved = w.dir.Read("save/Default1/map1.dat");
+  EXPECT_EQ(saved.find("C: 1 "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("C: 2 2 3 2"), std::string::npos) << saved;
+  EXPECT_EQ(w.dir.Read("save/Default1/qmstack1.dat").find("E: 1 1 "), std::string::npos);
+  // What a load of that save finds on the orc's cell: the coin, in order.
+  EXPECT_EQ(w.game.LoadQMapStackOrder("save\\Default1", 1), 1);
+  EXPECT_FALSE(Printed(w.Printed(), "ERROR (LoadQMapStackOrder): Load of stack order save file failed"));
 }
 
 // A kill script that lets time pass: in those turns the dying creature
@@ -318,6 +401,33 @@ TEST_F(NestedRuns, APowerScriptDoesNotRunAgainInItsOwnTurns) {
                           [](const std::string& l) { return l.rfind("Orc ATTACKS--HIT!!!", 0) == 0; }),
             2)
       << ::testing::PrintToString(lines);
+  EXPECT_TRUE(w.game.powerScriptsRunning.empty());
+}
+
+// An orc and a hound share a curse that lets time pass. In the turns the
+// orc's curse passes, the hound's curse is laid as well: only the curse a
+// creature has under way is not laid again by that creature.
+TEST_F(NestedRuns, TwoCreaturesWithOnePowerScriptEachUseIt) {
+  KillWorld w("CLIST: 3\nC: 1 2 2 1\nC: 2 3 1 2\nEND\n");
+  w.game.GetEffectPower(8)->chance = 100;
+  w.Orc().ePower = 8;
+  w.Hound().ePower = 8;
+  w.Slot(1)->aiMode = kAIAttack;
+  w.Slot(2)->aiMode = kAIAttack;
+  w.game.npcAIOn = 1;
+  w.game.mapJustEntered = 0;
+  EXPECT_EQ(w.game.NPCTurn(w.Slot(1)), 2);
+  const Lines lines = w.Printed();
+  // The orc's curse, then in its first turn the hound's, which passes two
+  // turns in which neither lays its curse again; in the orc's second turn
+  // the hound's curse once more.
+  EXPECT_EQ(lines, (Lines{"Orc uses a power!", "Cursed!",                              //
+                          "Orc uses a power!", "Hound uses a power!", "Cursed!",       //
+                          "Orc uses a power!", "Hound uses a power!",                  //
+                          "Orc uses a power!", "Hound uses a power!",                  //
+                          "Orc uses a power!", "Hound uses a power!", "Cursed!",       //
+                          "Orc uses a power!", "Hound uses a power!",                  //
+                          "Orc uses a power!", "Hound uses a power!"}));
   EXPECT_TRUE(w.game.powerScriptsRunning.empty());
 }
 

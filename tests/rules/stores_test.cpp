@@ -303,6 +303,30 @@ TEST_F(Stores, SellingChecksTheUnitsAndTheListing) {
                            "How many (you have 2)? 1", "You sell 1 Arrows for 5"}));
   EXPECT_EQ(arrows->count, 1);
   EXPECT_EQ(gold->count, 35);
+  // A price that fits but leaves more gold than its count holds is refused;
+  // one that leaves exactly the most it holds is paid.
+  struct Limit {
+    std::int32_t gold;
+    Lines tail;
+    std::int32_t keysAfter, goldAfter;
+  } limits[] = {
+      {1147483648, {"How many (you have 3)? 1", "Bye"}, 3, 1147483648},
+      {2000000000, {"How many (you have 3)? 1", "Bye"}, 3, 2000000000},
+      {1147483647, {"How many (you have 3)? 1", "You sell 1 Iron key for 1000000000"}, 2, 2147483647},
+      {1147483646, {"How many (you have 2)? 1", "You sell 1 Iron key for 1000000000"}, 1, 2147483646},
+  };
+  for (const Limit& c : limits) {
+    SCOPED_TRACE(c.gold);
+    gold->count = c.gold;
+    Answer("4");
+    Answer("1");
+    EXPECT_EQ(w.game.DoStore(1, nullptr, 2), 1);
+    Lines said = Said();
+    ASSERT_GE(said.size(), c.tail.size());
+    EXPECT_EQ(Lines(said.end() - c.tail.size(), said.end()), c.tail);
+    EXPECT_EQ(Count(kKey), c.keysAfter);
+    EXPECT_EQ(gold->count, c.goldAfter);
+  }
 }
 
 TEST_F(Stores, WithoutChoiceTheFirstEntryServes) {

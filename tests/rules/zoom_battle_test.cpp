@@ -365,6 +365,67 @@ TEST(ZoomBattle, AForcedRetreatStillLooksForAnEscapeCraft) {
   EXPECT_EQ(w.game.extraTurns, 1);
 }
 
+// An ambush on a cell of the world map, a trigger that fires only after a
+// move: the battle it leads to, begun by its own script or by a creature
+// in the same turn, is no move. Back from the victory, a turn spent
+// without a step (an attack at nothing) starts no new battle; stepping off
+// the cell and onto it again springs the ambush again.
+TEST(ZoomBattle, AMoveOnlyAmbushWaitsForAStepAfterTheBattle) {
+  const struct {
+    const char* way;
+    const char* script;  // the trigger's
+    bool wolf;           // a wolf east of the cell attacks in the creature pass
+  } kWays[] = {
+      {"the trigger's script", "SCRIPT: 3\n1 Message \"Ambush!\"\n2 EnterZM\n3 InitZMEnemies 1\nEND\n", false},
+      {"a creature in the pass", "SCRIPT: 1\n1 Message \"Ambush!\"\nEND\n", true},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.way);
+    ZoomWorld w(5);
+    w.dir.Write("DATA1/map1.dat", "AIATTACKTYPE: ZOOM\nTRIGGERLIST: 1\n");
+    w.dir.Write("DATA1/triglist1.dat", std::string("LIST: 1\nT: 1\n") + way.script + "MOVEONLY\nP: 2 2\n");
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    w.game.displayOn = 0;  // nothing is drawn
+    w.game.pc->creatureDef->maxHP = 10;
+    w.game.pc->creature->hp = 10;
+    w.game.npcAIOn = 1;
+    w.game.mapJustEntered = 0;
+    w.PC(1, 2);
+    w.game.PlacePCCreature();
+    if (way.wolf) {
+      CCreature* wolf = w.Add(3, 2, kAIHostile);
+      wolf->aiDist = 1;  // waits until the player is beside it
+    }
+    const auto ambushes = [] {
+      const Lines lines = TakeCapturedLines();
+      ClearCapturedText();
+      return std::count(lines.begin(), lines.end(), "Ambush!");
+    };
+    const auto win = [&w] {
+      ASSERT_EQ(w.game.CurrentMapId(), 2);
+      ASSERT_NE(w.game.zoomEnemyCount, 0);
+      w.game.killCount = w.game.zoomEnemyCount;
+      w.game.ZoomAttackResult(1);
+      ASSERT_EQ(w.game.CurrentMapId(), 1);
+    };
+    ClearCapturedText();
+    EXPECT_EQ(w.game.MoveDir(1, 0, "EAST"), 1);
+    EXPECT_EQ(ambushes(), 1);
+    win();
+    EXPECT_EQ((Pos{w.game.pcX, w.game.pcY}), (Pos{2, 2}));
+    EXPECT_EQ(ambushes(), 0);
+    EXPECT_EQ(w.game.DoTurn(), 1);
+    EXPECT_EQ(ambushes(), 0);
+    EXPECT_EQ(w.game.CurrentMapId(), 1);
+    EXPECT_EQ(w.game.zoomEnemyCount, 0);
+    EXPECT_EQ(w.game.MoveDir(-1, 0, "WEST"), 1);
+    EXPECT_EQ(ambushes(), 0);
+    EXPECT_EQ(w.game.MoveDir(1, 0, "EAST"), 1);
+    EXPECT_EQ(ambushes(), 1);
+    if (!way.wolf) win();  // the wolf is gone with the first battle's victory
+  }
+}
+
 // The player's answer to the retreat question.
 class ZoomRetreatKeys : public KeyFixture {};
 

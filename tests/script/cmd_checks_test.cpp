@@ -266,6 +266,11 @@ const SetCase kSetCases[] = {
     {"turn delays", [](CheckWorld& w) { w.game.extraTurns = 10; },
      "10 Set PCDELAYMIN 5\n20 M step\n30 Set PCDELAY+ 250\n", {"step"},
      [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 255); }},  // 10 + 250 stops at the byte's top
+    // The signed value is added: a delay of 5 and -1 owes 4 turns, not 255.
+    {"a delay lowered", [](CheckWorld& w) { w.game.extraTurns = 5; }, "10 Set PCDELAY+ -1\n", {},
+     [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 4); }},
+    {"a delay lowered past 0", [](CheckWorld& w) { w.game.extraTurns = 5; }, "10 Set PCDELAY+ -300\n", {},
+     [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 0); }},
     {"a delay minimum compared in 16 bits", [](CheckWorld& w) { w.game.extraTurns = 10; }, "10 Set PCDELAYMIN 300\n",
      {}, [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 44); }},
     {"the zoom enemy count outside and inside a battle", nullptr,

@@ -91,6 +91,13 @@ TEST(ScriptCreatureCommands, Changes) {
          EXPECT_EQ(c.groupId, 44);
          EXPECT_EQ(c.aiMode, kAIMerchant);
        }},
+      // "+" adds the signed number and the counter stays within 0 to 255.
+      {"the delay counter moved either way", [](ThingsWorld&, CCreature& c) { c.delay = 5; },
+       "10 SetCreature 1 -DELAY +-1\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 4); }},
+      {"the delay counter held at 0", [](ThingsWorld&, CCreature& c) { c.delay = 5; },
+       "10 SetCreature 1 -DELAY +-6\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 0); }},
+      {"the delay counter held at 255", [](ThingsWorld&, CCreature& c) { c.delay = 250; },
+       "10 SetCreature 1 -DELAY +10\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 255); }},
       {"options before a failing one stay", [](ThingsWorld&, CCreature& c) { c.hp = 4; },
        "10 SetCreature 1 -HP +-6 -TGROUP 9 -HP\n",
        {"SCRIPT ERROR (SetCreature -HP): Argument underrun", "SCRIPT ERROR: Line 0", kRunFailed},

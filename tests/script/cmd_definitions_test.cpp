@@ -126,15 +126,19 @@ const Case kCreatureCases[] = {
      Fail("SCRIPT ERROR (CreateCreatureDef): Could not get copy def 3"), [](DefWorld& w) { EXPECT_FALSE(w.Def(4)); }},
     {"replace of a missing definition", "10 CreateCreatureDef 3 -REPLACE -HP 4\n",
      Fail("SCRIPT ERROR (CreateCreatureDef): Could not get replace def 3"), [](DefWorld& w) { EXPECT_FALSE(w.Def(3)); }},
-    // A slot in use takes the new definition: its creatures move over
-    // (not healed: that is "-REPLACE"'s), the old one waits for the undo.
+    // A slot in use takes the new definition; the old one waits for the
+    // undo, and the creatures made from it stay on it (moving them over is
+    // "-REPLACE"'s).
     {"a slot in use takes the new definition", "10 CreateCreatureDef 2 -HP 9 -NAME Brute\n20 M a\n", {"a"},
      [](DefWorld& w) {
        ASSERT_NE(w.Def(2), w.orc);
        EXPECT_EQ(w.Def(2)->maxHP, 9);
        EXPECT_EQ(w.Def(2)->scriptDefFlags & 1, 0);
-       w.ExpectOrcs(5);
-       EXPECT_STREQ(w.C(1)->GetName(), "Brute");
+       for (std::uint16_t i = 1; i <= 3; ++i) {
+         EXPECT_EQ(w.C(i)->def, w.orc) << i;
+         EXPECT_EQ(w.C(i)->hp, 5) << i;
+       }
+       EXPECT_STREQ(w.C(1)->GetName(), "Orc");
        EXPECT_TRUE(w.game.tcRevList);
      }},
     {"a slot in use taken for good", "10 CreateCreatureDef 2 -NOREV -HP 9\n", {},
@@ -290,6 +294,13 @@ const Case kNPCCases[] = {
     {"an NPC slot in use takes the new definition", "10 CreateNPCDef 3 -NAME Mara\n", {},
      [](DefWorld& w) {
        ASSERT_NE(w.NPCDef(3), w.mira);
+       EXPECT_STREQ(w.NPCDef(3)->name.get(), "Mara");
+       EXPECT_EQ(w.C(3)->npcDef, w.mira);  // kept alive by the reversal record
+       w.C(3)->stateFlags |= CCreature::kStateMet;
+       EXPECT_STREQ(w.C(3)->GetName(), "Mira");
+     }},
+    {"an NPC slot in use taken for good", "10 CreateNPCDef 3 -NOREV -NAME Mara\n", {},
+     [](DefWorld& w) {
        EXPECT_EQ(w.C(3)->npcDef, w.NPCDef(3));
        w.C(3)->stateFlags |= CCreature::kStateMet;
        EXPECT_STREQ(w.C(3)->GetName(), "Mara");
@@ -331,8 +342,8 @@ TEST(DefinitionCommands, LeavingTheMapGivesTheOriginalsBack) {
 }
 
 // A start script that makes its definitions each time it runs: the second
-// run replaces them, the creature of the first one moves over, and leaving
-// the map undoes both runs.
+// run replaces them, the creature made by the first one stays on its own,
+// and leaving the map undoes both runs.
 TEST(DefinitionCommands, DefinitionsMadeTwiceReplaceAndLeaveTheMapCleanly) {
   DefWorld w;
   const char* start =
@@ -346,8 +357,9 @@ TEST(DefinitionCommands, DefinitionsMadeTwiceReplaceAndLeaveTheMapCleanly) {
                        "30 M again\n"),
             Lines{"again"});
   ASSERT_NE(w.Def(3), first);
-  EXPECT_EQ(wisp->def, w.Def(3));
-  EXPECT_STREQ(wisp->GetName(), "Wraith");
+  EXPECT_EQ(wisp->def, first);
+  EXPECT_STREQ(wisp->GetName(), "Wisp");
+  EXPECT_STREQ(w.Def(3)->name.get(), "Wraith");
   EXPECT_STREQ(w.NPCDef(4)->name.get(), "Warden");
   EXPECT_EQ(w.game.LoadMap(2), 1);
   EXPECT_EQ(TakeCapturedLines(), Lines{});
@@ -358,6 +370,29 @@ TEST(DefinitionCommands, DefinitionsMadeTwiceReplaceAndLeaveTheMapCleanly) {
   EXPECT_EQ(w.game.LoadMap(1), 1);
   EXPECT_EQ(w.RunLines(start), Lines{"made"});
   EXPECT_STREQ(w.Def(3)->name.get(), "Wisp");
+}
+
+// A slot taken again without "-REPLACE": the creatures made from the old
+// definition stay on it while the reversal record keeps it, also when the
+// creatures are bound again for another reason (a definition deleted); one
+// made afterwards is of the new definition. The undo puts the old one back,
+// and every creature of the id is on it again.
+TEST(DefinitionCommands, ASlotTakenAgainKeepsItsCreaturesOnTheirDefinitionUntilTheUndo) {
+  DefWorld w;
+  EXPECT_EQ(w.RunLines("10 CreateCreatureDef 2 -NAME Brute -HP 9\n20 MakeMapObj Creature 2 0 3\n"
+                       "30 DeleteNPCDef 2\n40 M a\n"),
+            Lines{"a"});
+  CCreature* brute = w.game.GetCreatureAt(0, 3, 0);
+  ASSERT_TRUE(brute);
+  EXPECT_EQ(brute->def, w.Def(2));
+  EXPECT_STREQ(brute->GetName(), "Brute");
+  for (std::uint16_t i = 1; i <= 3; ++i) EXPECT_EQ(w.C(i)->def, w.orc) << i;
+  EXPECT_STREQ(w.C(1)->GetName(), "Orc");
+  EXPECT_EQ(w.game.CGProcessTCRevList(), 1);
+  EXPECT_EQ(w.Def(2), w.orc);
+  for (std::uint16_t i = 1; i <= 3; ++i) EXPECT_EQ(w.C(i)->def, w.orc) << i;
+  EXPECT_EQ(brute->def, w.orc);
+  EXPECT_STREQ(brute->GetName(), "Orc");
 }
 
 }  // namespace

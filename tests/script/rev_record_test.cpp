@@ -285,10 +285,13 @@ TEST(Reversal, CreaturesOfAnUndoneDefinitionKeepNoFreedOne) {
   temp->tile = test::kOrcTile;
   w.game.creatureDefs->Set(3, temp);
   RecordCreated(w.game, kRevCreatureDef, 3);
+  // Bound again, the orc keeps the definition it was made from, which the
+  // record keeps alive; as "-REPLACE" does, it is then moved over.
   w.game.RebindCreatureDefs();
   CCreature* orc = w.Creature(1);
   CCreature* shade = w.Creature(2);
-  EXPECT_EQ(orc->def, replacement);
+  EXPECT_EQ(orc->def, original);
+  orc->def = replacement;
   shade->defId = 3;
   shade->def = temp;
   // Leaving the map undoes both: the orc has its first definition again, the

@@ -13,6 +13,7 @@
 #include "script/script_engine.h"
 #include "script/script_line.h"
 #include "script/script_loader.h"
+#include "tests/rules/things_world.h"
 #include "tests/support/temp_dir.h"
 #include "world/game.h"
 
@@ -148,6 +149,26 @@ TEST_F(ScriptRunTest, CMessageValuesWithoutAPlayer) {
   EXPECT_EQ(Run("SCRIPT: 2\n1 CM \"[\" -CURRENCY \",\" -ICOUNT 4 \",\" -ICOUNT TARGET \",\" -CREDIT -CREATURE \"]\" "
                 "-TARGETX -TARGETY -DIR -NL -other -SHM NEUSE -SHM X -NL\n2 M end\n"),
             (Lines{"[0,0,0,0]00NORTH", "-otherNo effectend"}));
+}
+
+// A factor near 0, 0 or below it takes a price past the int range, where it
+// stops.
+TEST_F(ScriptRunTest, CMessagePricesStayWithinAnInt) {
+  struct Case {
+    std::uint16_t attribMod;
+    const char* costs;
+    const char* expected;
+  } const cases[] = {
+      {0, "-SELLPRICE 40 \" \" -PRICE 40", "40 40"},
+      {199, "-SELLPRICE 2000000000 \" \" -PRICE 40", "2147483647 0"},  // a factor of 0.005
+      {200, "-SELLPRICE 40 \" \" -PRICE 40", "2147483647 0"},          // a factor of 0
+      {65535, "-SELLPRICE 40 \" \" -PRICE 2000000000", "0 -2147483648"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribMod);
+    game.pcAttribMod = c.attribMod;
+    EXPECT_EQ(Run(std::string("SCRIPT: 2\n1 CM ") + c.costs + " -NL\n"), Lines{c.expected});
+  }
 }
 
 TEST_F(ScriptRunTest, DefLinesAreReadThroughTheEngine) {
@@ -313,15 +334,30 @@ TEST_F(ScriptRunTest, WeightedChoices) {
   EXPECT_EQ(Run("SCRIPT: 2\n1 CRandom 1 3 3\n2 CRandom 0 - 0 -\n"),
             (Lines{"SCRIPT ERROR (CRandom): Argument underrun", "SCRIPT ERROR: Line 0",
                    "ERROR (RandomInt): Min 1 > Max 0"}));
-  // The sum is a 16-bit one: 1 + 2147483647 (-1 in 16 bits) is 0, so the
-  // first pair is chosen; -1 + -2147483648 (0) is -1, which no pair reaches.
-  EXPECT_EQ(Run("SCRIPT: 3\n1 CRandom 1 2 2147483647 3\n2 BREAK 1\n3 BREAK 2\n"),
-            Lines{"ERROR (RandomInt): Min 1 > Max 0"});
-  EXPECT_EQ(game.lastScriptResult, 1);
+  // The sum is a wide one, held at the int range: 1 + 2147483647 stops at
+  // 2147483647, which a roll above 1 reaches only with the second weight;
+  // -1 + -2147483648 stops at -2147483648, which no pair reaches.
+  SetRandomSeed(test::SeedForRoll(2));  // a first draw that is not 0
+  EXPECT_EQ(Run("SCRIPT: 3\n1 CRandom 1 2 2147483647 3\n2 BREAK 1\n3 BREAK 2\n"), Lines{});
+  EXPECT_EQ(game.lastScriptResult, 2);
   EXPECT_EQ(Run("SCRIPT: 3\n1 CRandom -1 2 -2147483648 3\n2 BREAK 1\n3 BREAK 2\n"),
-            (Lines{"ERROR (RandomInt): Min 1 > Max -1", "SCRIPT ERROR (CRandom): Could not find tag",
+            (Lines{"ERROR (RandomInt): Min 1 > Max -2147483648", "SCRIPT ERROR (CRandom): Could not find tag",
                    "SCRIPT ERROR: Line 0"}));
   EXPECT_EQ(game.lastScriptResult, 1);
+  // Two weights of 20,000 make 40,000, not -25,536: both pairs are chosen.
+  dir.Write("DATA1/w2.dat", "SCRIPT: 4\n1 CRandom 20000 3 20000 4\n2 M none\n3 BREAK 1\n4 BREAK 2\n");
+  script = LoadScriptFile("DATA1\\w2.dat", 1);
+  int chosen[3] = {};
+  SetRandomSeed(7);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(game.RunScript(script), 1);
+    ++chosen[game.lastScriptResult == 1 || game.lastScriptResult == 2 ? game.lastScriptResult : 0];
+  }
+  FreeScript(script);
+  EXPECT_EQ(Printed(), Lines{});
+  EXPECT_EQ(chosen[0], 0);
+  EXPECT_GT(chosen[1], 0);
+  EXPECT_GT(chosen[2], 0);
 }
 
 }  // namespace

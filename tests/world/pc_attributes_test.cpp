@@ -110,6 +110,25 @@ TEST(PCAttributes, ResetAttribValsRecomputesFromClassRaceAndLevel) {
   EXPECT_EQ(d.saveWill, 19);
 }
 
+// A saved level as large as 100,000 with a save gained (or lost) every
+// level, or a large attribute change: the saves stop at their limits
+// instead of wrapping.
+TEST(PCAttributes, SavesStopAtTheirLimits) {
+  ClassedGame g;
+  g.cls.levelSaves[CClassDef::kRef] = -1;
+  g.game.pc->level = 100000;
+  ASSERT_EQ(g.game.ResetAttribVals(), 1);
+  CCreatureDef& d = *g.game.pc->creatureDef;
+  EXPECT_EQ(d.saveRef, -32768);
+  EXPECT_EQ(d.saveFort, 2 + 14 + 2);
+  EXPECT_EQ(d.saveWill, 32767);
+  d.saveFort = 32000;
+  ASSERT_EQ(g.game.AdjustAttrib(kCON, 30000), 1);
+  EXPECT_EQ(d.saveFort, 32767);
+  ASSERT_EQ(g.game.AdjustAttrib(kDEX, -30000), 1);
+  EXPECT_EQ(d.saveRef, -32768);
+}
+
 TEST(PCAttributes, ResetAttribValsChangesNothingWithoutItsRecords) {
   ClassedGame g;
   g.game.pc->raceId = 3;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,18 +59,11 @@ std::string PcFile(const std::string& stats, const std::string& lists, const std
   return std::string(kHead) + stats + kMiddle + lists + inventory;
 }
 
-// The same file with other CSTATS values.
-std::string WithCStats(const std::string& cstats) {
+// The same file with other values on the line of a key ("CSTATS:").
+std::string WithLine(const std::string& key, const std::string& values) {
   std::string text = PcFile("", "");
-  const std::string old = "\nCSTATS: 12 3 1 8 2\n";
-  return text.replace(text.find(old), old.size(), "\nCSTATS: " + cstats + "\n");
-}
-
-// The same file with other ATTRIB values.
-std::string WithAttributes(const std::string& attributes) {
-  std::string text = PcFile("", "");
-  const std::string old = "\nATTRIB: 14 12 13 10 9 8\n";
-  return text.replace(text.find(old), old.size(), "\nATTRIB: " + attributes + "\n");
+  const std::size_t at = text.find("\n" + key + " ") + 1;
+  return text.replace(at, text.find('\n', at) - at, key + " " + values);
 }
 
 struct Loaded {
@@ -122,7 +116,7 @@ TEST(PcFile, TemplatesRoundTripByteForByte) {
       {"point modifiers", PcFile("", "POINTCM: MT AC GR 3 PTS -5 UM 2; MT REF GR 7 PTS 4 UM 3; GR 9 PTS 1\n")},
       {"resistances", PcFile("", "RESIST: PPOOL UC 2 TR 9 PT 10; PDEF RI 4 CH 50 TR 9 UPT 2 REF 1; "
                                  "PDEF RI 5 CH 60 UPT 1 REF 1; ITEM RI 2 CH 100 I 7 REP 8 CRG 1; PDEF RI 6 CH 30 PT 3\n")},
-      {"a damage bonus below 0", WithCStats("12 3 2 4 -2")},
+      {"a damage bonus below 0", WithLine("CSTATS:", "12 3 2 4 -2")},
       {"vehicle ac and ammo classes", PcFile("", "VAC: 0\nAMMORQ: 2 0\n")},
       {"boarded vehicle", PcFile("", "V: 4 2 10 11 30\nINV: 700; 1 5 2; 2 6 1\nCHARGES: 3\nEND\n"
                                      "VAMMO: 9\nVNAME: \"Sea Wolf\"\n")},
@@ -249,31 +243,40 @@ TEST(PcFile, ValuesLandInTheirFields) {
   EXPECT_EQ(pc.inventory->GetCount(1), 5);
 }
 
-// A damage bonus is signed; one written unsigned by an older build (65534)
-// still reads as the same 16 bits, -2, and is written back as -2.
-TEST(PcFile, DamageBonusReadsSigned) {
-  for (const char* cstats : {"12 3 2 4 -2", "12 3 2 4 65534"}) {
-    SCOPED_TRACE(cstats);
-    Loaded loaded;
-    Load(loaded, WithCStats(cstats));
-    ASSERT_EQ(loaded.result, 1);
-    EXPECT_EQ(loaded.pc.creatureDef->dmgBonus, -2);
-    EXPECT_EQ(Save(loaded.pc), WithCStats("12 3 2 4 -2"));
-  }
-}
-
-// Attributes are signed; one written unsigned by an older build (65533)
-// still reads as the same 16 bits, -3, and is written back as -3.
-TEST(PcFile, AttributesReadSigned) {
-  for (const char* attributes : {"14 12 13 -3 9 -32768", "14 12 13 65533 9 32768"}) {
-    SCOPED_TRACE(attributes);
-    Loaded loaded;
-    Load(loaded, WithAttributes(attributes));
-    ASSERT_EQ(loaded.result, 1);
-    EXPECT_EQ(loaded.pc.attributes[kINT], -3);
-    EXPECT_EQ(loaded.pc.attributes[kCHA], -32768);
-    EXPECT_EQ(loaded.pc.attributes[kSTR], 14);
-    EXPECT_EQ(Save(loaded.pc), WithAttributes("14 12 13 -3 9 -32768"));
+// Signed values (the damage bonus, the attributes, the saves): one an older
+// build wrote unsigned (65534) still reads as the same 16 bits (-2) and is
+// written back signed.
+TEST(PcFile, SignedValuesReadSigned) {
+  using Values = std::vector<int>;
+  struct Case {
+    const char* key;
+    const char* written;
+    const char* writtenUnsigned;
+    std::function<Values(const CPC&)> read;
+    Values expected;
+  } const cases[] = {
+      {"CSTATS:", "12 3 2 4 -2", "12 3 2 4 65534", [](const CPC& pc) { return Values{pc.creatureDef->dmgBonus}; },
+       {-2}},
+      {"ATTRIB:", "14 12 13 -3 9 -32768", "14 12 13 65533 9 32768",
+       [](const CPC& pc) { return Values{pc.attributes[kSTR], pc.attributes[kINT], pc.attributes[kCHA]}; },
+       {14, -3, -32768}},
+      // A weak hero's saves.
+      {"SAVES:", "-11 -32768 7", "65525 32768 7",
+       [](const CPC& pc) {
+         const CCreatureDef& d = *pc.creatureDef;
+         return Values{d.saveRef, d.saveFort, d.saveWill};
+       },
+       {-11, -32768, 7}},
+  };
+  for (const Case& c : cases) {
+    for (const char* values : {c.written, c.writtenUnsigned}) {
+      SCOPED_TRACE(std::string(c.key) + " " + values);
+      Loaded loaded;
+      Load(loaded, WithLine(c.key, values));
+      ASSERT_EQ(loaded.result, 1);
+      EXPECT_EQ(c.read(loaded.pc), c.expected);
+      EXPECT_EQ(Save(loaded.pc), WithLine(c.key, c.written));
+    }
   }
 }
 
