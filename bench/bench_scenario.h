@@ -1,7 +1,8 @@
 // A scenario written for a benchmark into a work folder of the build tree: a
 // square map of land with a stone in every fifth cell of every seventh row,
-// N wandering creatures and M items in its map file, one creature and one
-// item definition, and a game that loads it through the engine's own loader.
+// N creatures (wandering hares, and where asked hostile wolves among them)
+// and M items in its map file, the two creature definitions and one item
+// definition, and a game that loads it through the engine's own loader.
 #pragma once
 
 
@@ -26,7 +27,7 @@
 namespace orvel::bench {
 
 enum : std::uint16_t { kLand = 1, kStone = 2, kCreatureTile = 3, kItemTile = 4, kPlayerTile = 5 };
-constexpr std::uint16_t kCreatureDef = 1, kItemDef = 1;
+constexpr std::uint16_t kCreatureDef = 1, kHunterDef = 2, kItemDef = 1;
 
 // Moves into a fresh work folder of the build tree for the object's life.
 class WorkDir {
@@ -63,8 +64,9 @@ inline std::string MapCells(int size) {
 }
 
 // The object lists: creatures on land cells spread over the map, items on
-// the cells beside them.
-inline std::string ObjectLists(int size, int creatures, int items) {
+// the cells beside them. With hunterEvery, every such creature is a hostile
+// wolf instead of a wandering hare.
+inline std::string ObjectLists(int size, int creatures, int items, int hunterEvery = 0) {
   std::string text = "QUILLBARROW977 DATA V1\n\nCLIST: " + std::to_string(creatures) + "\n";
   auto cell = [size](int i, int* x, int* y) {
     long long n = static_cast<long long>(i) * 7919 % (static_cast<long long>(size) * size);
@@ -75,7 +77,9 @@ inline std::string ObjectLists(int size, int creatures, int items) {
   for (int i = 1; i <= creatures; ++i) {
     int x, y;
     cell(i, &x, &y);
-    text += "C: " + std::to_string(i) + " 1 " + std::to_string(x) + " " + std::to_string(y) + " ; 5 0 WANDER\n";
+    const bool hunter = hunterEvery > 0 && i % hunterEvery == 0;
+    text += "C: " + std::to_string(i) + (hunter ? " 2 " : " 1 ") + std::to_string(x) + " " + std::to_string(y) +
+            (hunter ? " ; 5 0 HOSTILE\n" : " ; 5 0 WANDER\n");
   }
   text += "END\n\nILIST: " + std::to_string(items) + "\n";
   for (int i = 1; i <= items; ++i) {
@@ -84,6 +88,13 @@ inline std::string ObjectLists(int size, int creatures, int items) {
     text += "I: " + std::to_string(i) + " 1 " + std::to_string(x) + " " + std::to_string(y) + " ; 1 0\n";
   }
   return text + "END\n";
+}
+
+// A map file: the object lists with the map's own lines (its game data)
+// between the tag line and the lists.
+inline std::string MapFile(const std::string& head, const std::string& lists) {
+  const std::size_t body = lists.find('\n') + 1;
+  return lists.substr(0, body) + head + lists.substr(body);
 }
 
 // A game with the definitions and tiles of the scenario, no map loaded yet.
@@ -101,14 +112,12 @@ struct ScenarioGame {
     display.SetTileSet(&tiles, nullptr);
     game.soundOn = 0;
     game.creatureDefs = std::make_unique<CVPList>();
-    game.creatureDefs->Init(2);
-    auto* def = new CCreatureDef;
-    def->id = kCreatureDef;
-    def->SetName("Hare");
-    def->maxHP = 5;
-    def->tile = kCreatureTile;
-    def->moveClass = kTerrainLand;
-    game.creatureDefs->Set(kCreatureDef, def);
+    game.creatureDefs->Init(3);
+    AddCreatureDef(kCreatureDef, "Hare");
+    // A wolf's bite: one point, two on a critical hit.
+    CCreatureDef* wolf = AddCreatureDef(kHunterDef, "Wolf");
+    wolf->dmgCount = 1;
+    wolf->dmgSides = 1;
     game.itemDefs = std::make_unique<CVPList>();
     game.itemDefs->Init(2);
     auto* item = new CItemDef;
@@ -122,6 +131,16 @@ struct ScenarioGame {
     game.pc->creatureDef->moveClass = kTerrainLand;
     game.pc->creatureDef->maxHP = 30000;
     game.pcTile = kPlayerTile;
+  }
+  CCreatureDef* AddCreatureDef(std::uint16_t id, const char* name) {
+    auto* def = new CCreatureDef;
+    def->id = id;
+    def->SetName(name);
+    def->maxHP = 5;
+    def->tile = kCreatureTile;
+    def->moveClass = kTerrainLand;
+    game.creatureDefs->Set(id, def);
+    return def;
   }
   void AddTile(std::uint16_t id, std::uint16_t terrain, std::uint8_t view) {
     auto* tile = new CTile;

@@ -52,7 +52,7 @@ class DemoCopy {
     gQuitting = 0;
     return ExeMain(nullptr, &o, "") == 1;
   }
-  // The turns happened: the transcript shows one prompt per command.
+  // The lines of the last run's transcript that show the prompt.
   int Prompts() const {
     std::ifstream in(work_ / "transcript.txt");
     int n = 0;
@@ -64,15 +64,23 @@ class DemoCopy {
   fs::path previous_, work_;
 };
 
+// Every run is checked, outside the time: the engine ended normally and
+// its transcript shows the start's prompt and one for every command.
 void DemoRun(benchmark::State& state, int turns) {
   DemoCopy demo;
   for (auto _ : state) {
-    if (!demo.Run(turns)) {
+    const bool ran = demo.Run(turns);
+    state.PauseTiming();
+    if (!ran) {
       state.SkipWithError("the engine did not run");
       break;
     }
+    if (demo.Prompts() < turns + 1) {
+      state.SkipWithError("the turns did not all run");
+      break;
+    }
+    state.ResumeTiming();
   }
-  if (demo.Prompts() < turns) state.SkipWithError("the turns did not all run");
   state.counters["turns"] = turns;
 }
 

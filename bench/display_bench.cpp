@@ -100,29 +100,48 @@ struct Scene {
 
 // Times the frames by hand: the frame's time is its whole time less the
 // screen update's, the update's is that alone (kept apart either way).
+// Before each frame the middle of the player's cell is stamped with a
+// colour no frame holds, and read after it (both outside the time): every
+// frame must have drawn it over.
 void WholeFrame(benchmark::State& state, int scale, bool timeTheUpdate) {
+  constexpr std::uint32_t kStamp = 0x00ffffffu;
   Scene scene(scale);
   if (InWindow() && plat::IsHeadless()) {
     state.SkipWithError("no display for the window");
     return;
   }
+  int column = 0, row = 0;
+  scene.display.GetCenterCell(&column, &row);
+  const int px = column * kTile * scale + kTile * scale / 2, py = row * kTile * scale + kTile * scale / 2;
   const std::uint64_t before = plat::PresentCount();
+  const std::uint64_t updatesBefore = plat::ScreenUpdateNs();
+  std::int64_t drawn = 0;
   for (auto _ : state) {
+    plat::Surface* surface = plat::GetWindowSurface(gMainWindow);
+    std::uint32_t* middle = surface && px < surface->width && py < surface->height
+                                ? surface->pixels + static_cast<std::size_t>(py) * surface->pitch + px
+                                : nullptr;
+    if (middle) *middle = kStamp;
     const std::uint64_t updateBefore = plat::ScreenUpdateNs();
     const auto start = std::chrono::steady_clock::now();
     scene.Frame();
     const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double update = static_cast<double>(plat::ScreenUpdateNs() - updateBefore) * 1e-9;
     state.SetIterationTime(timeTheUpdate ? update : whole - update);
+    surface = plat::GetWindowSurface(gMainWindow);
+    drawn += middle && surface && surface->pixels[static_cast<std::size_t>(py) * surface->pitch + px] != kStamp;
   }
-  // The work happened: every frame was presented, and the player's tile
-  // and a shaded cell are on screen.
-  if (plat::PresentCount() - before != static_cast<std::uint64_t>(state.iterations()))
+  // The work happened: every frame was drawn over the player's cell and
+  // presented, the player's tile is on screen, and in a window the X
+  // server put the frames on the screen.
+  if (drawn != state.iterations())
+    state.SkipWithError("a frame did not draw the player's cell");
+  else if (plat::PresentCount() - before != static_cast<std::uint64_t>(state.iterations()))
     state.SkipWithError("a frame was not presented");
-  int column = 0, row = 0;
-  scene.display.GetCenterCell(&column, &row);
-  if (scene.display.GetCellTile(column, row) != scene.tiles.GetByID(kPlayerTile))
+  else if (scene.display.GetCellTile(column, row) != scene.tiles.GetByID(kPlayerTile))
     state.SkipWithError("the player's tile is not drawn");
+  else if (timeTheUpdate && plat::ScreenUpdateNs() == updatesBefore)
+    state.SkipWithError("the screen was not updated");
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }
 
@@ -145,6 +164,8 @@ void MemcpyIntoWindowSurface(benchmark::State& state) {
     state.SkipWithError("no 1920x1080 window");
   } else {
     std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight, 0x00102030u);
+    std::int64_t copies = 0;
+    from[0] = 0;
     for (auto _ : state) {
       const std::uint64_t updateBefore = plat::ScreenUpdateNs();
       const auto start = std::chrono::steady_clock::now();
@@ -156,7 +177,14 @@ void MemcpyIntoWindowSurface(benchmark::State& state) {
       plat::SleepMs(0);
       const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       state.SetIterationTime(whole - static_cast<double>(plat::ScreenUpdateNs() - updateBefore) * 1e-9);
+      // Each copy carries its number in the source's first pixel: the
+      // surface shows the last one whole.
+      from[0] = static_cast<std::uint32_t>(++copies);
     }
+    surface = plat::GetWindowSurface(gMainWindow);
+    if (!surface || copies != state.iterations() || surface->pixels[0] != static_cast<std::uint32_t>(copies - 1) ||
+        surface->pixels[static_cast<std::size_t>(kHeight - 1) * surface->pitch + kWidth - 1] != from.back())
+      state.SkipWithError("a copy did not reach the window surface");
     state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
   }
   plat::Shutdown();

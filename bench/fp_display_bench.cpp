@@ -109,23 +109,35 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
     state.SkipWithError("the scene could not be made");
     return;
   }
+  // Nine rows ahead the wall is 1/512 of the view, at (956, 536): before
+  // each redraw that pixel is stamped with a colour the view does not hold,
+  // and every redraw must paint the wall over it.
+  constexpr std::uint32_t kStamp = 0x00ffffffu;
+  CBArray* buffer = scene.display.GetRenderBuffer();
   const std::uint64_t before = plat::PresentCount();
+  std::int64_t drawn = 0;
   for (auto _ : state) {
+    buffer->SetCell(&kStamp, 957, 537);
     if (!scene.display.FullRedraw()) {
       state.SkipWithError("the redraw failed");
       break;
     }
     plat::SleepMs(0);  // the engine's wait: what was drawn is presented
+    std::uint32_t ahead = kStamp;
+    buffer->GetCell(&ahead, 957, 537);
+    drawn += ahead != kStamp;
   }
-  // The work happened: every frame was presented, the wall ahead and the
-  // side faces are in the buffer.
-  if (plat::PresentCount() - before != static_cast<std::uint64_t>(state.iterations()))
-    state.SkipWithError("a frame was not presented");
+  // The work happened: every frame was redrawn and presented, the wall
+  // ahead and the side faces are in the buffer.
   std::uint32_t ahead = 0, left = 0;
-  // Nine rows ahead the wall is 1/512 of the view, at (956, 536).
-  scene.display.GetRenderBuffer()->GetCell(&ahead, 957, 537);
-  scene.display.GetRenderBuffer()->GetCell(&left, 10, kHeight / 2);
-  if (ahead != 0x006e645au || left != 0x005a5046u) state.SkipWithError("the walls are not drawn");
+  buffer->GetCell(&ahead, 957, 537);
+  buffer->GetCell(&left, 10, kHeight / 2);
+  if (drawn != state.iterations())
+    state.SkipWithError("a redraw did not draw the view");
+  else if (plat::PresentCount() - before != static_cast<std::uint64_t>(state.iterations()))
+    state.SkipWithError("a frame was not presented");
+  else if (ahead != 0x006e645au || left != 0x005a5046u)
+    state.SkipWithError("the walls are not drawn");
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }
 BENCHMARK(BM_FirstPersonRedraw)->Unit(benchmark::kMillisecond);

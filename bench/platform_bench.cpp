@@ -1,9 +1,34 @@
+// The path mapping that runs on every file open: a data-set name in the
+// engine's Windows form ("DATA1\\map1.dat") turned into the file's own
+// path, once when the file is there in that very case and once when only
+// a case-blind match of each component finds it (a data set written on a
+// case-insensitive system). Each batch checks that the last mapping gave
+// the file's real path.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "bench/bench_scenario.h"
 #include "platform/platform.h"
 
-// The path mapping runs on every file open.
-static void BM_MapPathExisting(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(orvel::plat::MapPath("CMakeCache.txt"));
+namespace {
+
+void MapPath(benchmark::State& state, const char* name) {
+  orvel::bench::WorkDir dir("map_path");
+  dir.Write("DATA1/map1.dat", "QUILLBARROW977 DATA V1\n");
+  std::string mapped;
+  for (auto _ : state) {
+    mapped = orvel::plat::MapPath(name);
+    benchmark::DoNotOptimize(mapped.data());
+  }
+  if (mapped != "DATA1/map1.dat" || !orvel::plat::PathExists(mapped.c_str()))
+    state.SkipWithError("the path was not mapped to the file");
 }
+
+void BM_MapPathExisting(benchmark::State& state) { MapPath(state, "DATA1\\map1.dat"); }
 BENCHMARK(BM_MapPathExisting);
+
+void BM_MapPathOtherCase(benchmark::State& state) { MapPath(state, "data1\\MAP1.DAT"); }
+BENCHMARK(BM_MapPathOtherCase);
+
+}  // namespace

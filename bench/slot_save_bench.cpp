@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "bench/bench_scenario.h"
@@ -31,11 +32,8 @@ constexpr int kMaps = 50;
 constexpr int kMapSize = 64;
 constexpr int kObjects = 40;
 
-std::string MapFile(int n) {
-  const std::string lists = ObjectLists(kMapSize, kObjects, kObjects);
-  // The head of the map goes between the tag line and the lists.
-  const std::size_t body = lists.find('\n') + 1;
-  return lists.substr(0, body) + "SAVE: 1\nTRIGGERLIST: " + std::to_string(n) + "\n" + lists.substr(body);
+std::string SavingMapFile(int n) {
+  return MapFile("SAVE: 1\nTRIGGERLIST: " + std::to_string(n) + "\n", ObjectLists(kMapSize, kObjects, kObjects));
 }
 
 // The data set's 50 maps, each visited once and saved, so the slot holds
@@ -46,7 +44,7 @@ struct SlotWorld {
     for (int n = 1; n <= kMaps; ++n) {
       const std::string id = std::to_string(n);
       dir.Write("DATA1/" + id + ".map", MapCells(kMapSize));
-      dir.Write("DATA1/map" + id + ".dat", MapFile(n));
+      dir.Write("DATA1/map" + id + ".dat", SavingMapFile(n));
       dir.Write("DATA1/triglist" + id + ".dat", "QUILLBARROW977 DATA V1\nLIST: 4\nT: 1\nP: 1 1\nT: 2\nP: 2 2 5 5\n");
     }
     dir.Write("save/Default1/version.dat", "");
@@ -95,6 +93,10 @@ void BM_MapChangeSave(benchmark::State& state) {
     to = from;
     state.ResumeTiming();
   }
+  // The CSV output wants the same counters in every row.
+  namespace fs = std::filesystem;
+  state.counters["files"] =
+      static_cast<double>(std::distance(fs::directory_iterator("save/Default1"), fs::directory_iterator()));
 }
 BENCHMARK(BM_MapChangeSave)->Unit(benchmark::kMillisecond);
 

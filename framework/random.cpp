@@ -31,10 +31,15 @@ int RandomInt(int min, int max) {
     PrintLineF("ERROR (RandomInt): Min %d > Max %d", min, max);
     return 0;
   }
-  // In 64 bits: the span of a full-range call does not fit an int.
-  std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
-  int r = static_cast<int>(min + NextRandomValue() % span);
-  DbgLog("Modified random number = %u", static_cast<unsigned>(r));
+  // In 64 bits: the span of a full-range call does not fit an int. The
+  // rules' own spans fit 32 bits, whose division is the quicker one.
+  const std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
+  const int value = NextRandomValue();
+  const std::int64_t offset = span <= INT32_MAX ? static_cast<std::uint32_t>(value) % static_cast<std::uint32_t>(span)
+                                                : value % span;
+  int r = static_cast<int>(min + offset);
+  // Tested here first: the rules roll thousands of times a turn.
+  if (gDebugMessages) DbgLog("Modified random number = %u", static_cast<unsigned>(r));
   return r;
 }
 

@@ -24,8 +24,6 @@ void* CVPList::Get(int position) const {
   return slots_[position - 1];
 }
 
-void* CVPList::GetByIndex(int index) const { return index >= 0 && index < count_ ? slots_[index] : nullptr; }
-
 int CVPList::Set(int position, void* pointer) {
   if (position < 1 || position > count_) return 0;
   slots_[position - 1] = pointer;

@@ -20,7 +20,7 @@ class CVPList {
   // Position 1 to count; outside prints an error line and gives null.
   void* Get(int position) const;
   // 0-based; null outside, no message.
-  void* GetByIndex(int index) const;
+  void* GetByIndex(int index) const { return index >= 0 && index < count_ ? slots_[index] : nullptr; }
   // 1-based; the previous pointer is not freed.
   int Set(int position, void* pointer);
   // Takes the first empty slot from position 1; 0 when full.

@@ -212,12 +212,4 @@ int CMDisplay::ScreenToMap(int* x, int* y, int column, int row) const {
 
 CBArray* CMDisplay::CreateOverlayArray() { return overlay_.Create(mapWidth_, mapHeight_); }
 
-int CMDisplay::SetOverlayTile(int x, int y, std::uint16_t id) {
-  return overlay_.Set(mapWidth_, mapHeight_, x, y, id);
-}
-
-int CMDisplay::MoveOverlayTile(int x1, int y1, int x2, int y2) {
-  return overlay_.Move(mapWidth_, mapHeight_, x1, y1, x2, y2);
-}
-
 }  // namespace orvel

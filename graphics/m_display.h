@@ -66,8 +66,10 @@ class CMDisplay {
 
   // Overlay array: map-sized 16-bit ids laid over the map cells.
   CBArray* CreateOverlayArray();
-  int SetOverlayTile(int x, int y, std::uint16_t id);
-  int MoveOverlayTile(int x1, int y1, int x2, int y2);
+  int SetOverlayTile(int x, int y, std::uint16_t id) { return overlay_.Set(mapWidth_, mapHeight_, x, y, id); }
+  int MoveOverlayTile(int x1, int y1, int x2, int y2) {
+    return overlay_.Move(mapWidth_, mapHeight_, x1, y1, x2, y2);
+  }
   // Takes the array over (a different one attached before is destroyed).
   void SetOverlayArray(CBArray* array) { overlay_.Attach(array); }
   CBArray* GetOverlayArray() const { return overlay_.Get(); }

@@ -26,7 +26,7 @@ class CMapOverlay {
   // the lender's.
   CBArray* Create(int width, int height);
   // The ids while the array fits a width x height map of 16-bit cells, else null.
-  const std::uint16_t* Ids(int width, int height) const;
+  const std::uint16_t* Ids(int width, int height) const { return FittingIds(width, height); }
   // 0 without a fitting array or outside it.
   int Set(int width, int height, int x, int y, std::uint16_t id);
   // Moves an id and clears its old cell.
@@ -51,6 +51,8 @@ class CMapOverlay {
   void GiveBack();
 
  private:
+  std::uint16_t* FittingIds(int width, int height) const;
+
   std::unique_ptr<CBArray> array_;
   CMapOverlay* lender_ = nullptr;    // whose array is shown, not owned
   CMapOverlay* borrower_ = nullptr;  // who shows this one's array

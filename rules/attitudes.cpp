@@ -8,6 +8,7 @@
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/tile_map.h"
+#include "world/cell_creature.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/game.h"
@@ -87,11 +88,15 @@ void CGame::SetCombatMode() {
 
 CCreature* CGame::CheckNPCTargetAt(CCreature* searcher, int x, int y, int* isPC) {
   if (!searcher) return nullptr;
-  CBorderLink* border = nullptr;
-  int region = 0;
-  GetBorderRegion(&border, &region, &x, &y);
-  if (region != 0 && (!border || border->linkKind != kBorderLinkWrap)) return nullptr;
-  if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return nullptr;
+  // The ring search asks this of every cell round every hunter: a cell on
+  // the map needs no border.
+  if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) {
+    CBorderLink* border = nullptr;
+    int region = 0;
+    GetBorderRegion(&border, &region, &x, &y);
+    if (region != 0 && (!border || border->linkKind != kBorderLinkWrap)) return nullptr;
+    if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return nullptr;
+  }
   const std::uint8_t mine = searcher->attitude;
   const bool hostileToPC = (mine & (CCreature::kAttPlayer | CCreature::kAttAll)) != 0;
   if (hostileToPC && x == pcX && y == pcY) {
@@ -100,14 +105,14 @@ CCreature* CGame::CheckNPCTargetAt(CCreature* searcher, int x, int y, int* isPC)
       return me;
     }
   }
-  CCreature* other = GetCreatureAt(x, y, 0);
+  CCreature* other = CreatureOnCell(*this, x, y);
   if (!other || other == searcher) return nullptr;
   const std::uint8_t theirs = other->attitude;
   if (mine & CCreature::kAttAll) return (theirs & CCreature::kAttAll) ? nullptr : other;
   if ((mine & CCreature::kAttDefenders) && (other->guardFlags & CCreature::kGuardDefender)) return other;
   if (hostileToPC && (theirs & CCreature::kAttPlayerEnemies)) return other;
   if (searcher->targetGroup != 0 && searcher->targetGroup == other->groupId) return other;
-  if (IsNPCPeaceful(other)) return nullptr;
+  if (orvel::IsNPCPeaceful(other)) return nullptr;
   if (theirs & CCreature::kAttAll) return other;
   if ((theirs & CCreature::kAttDefenders) && (searcher->guardFlags & CCreature::kGuardDefender)) return other;
   if ((theirs & CCreature::kAttPlayer) && (mine & CCreature::kAttPlayerEnemies)) return other;

@@ -299,6 +299,9 @@ int CGame::CheckNPCHealth(CCreature* c, KillCredit credit) {
   // Its kill is under way already, in a script that passes time.
   if (c->dying) return 2;
   const int maximum = c->def->maxHP;
+  // Unhurt, it neither dies nor retreats, nor asks for the ranged retreat:
+  // most creatures of a turn leave here.
+  if (c->hp > 0 && c->hp >= maximum) return 2;
   const int threshold = aiRetreatType == 1 ? maximum / 4 : maximum / 2;
   const bool dead = c->hp <= 0;
   const bool hurt = dead || c->hp < maximum;

@@ -86,11 +86,17 @@ int CGame::NPCTurn(CCreature* creature) {
     --creature->delay;
     return 2;
   }
-  bool searches = false, retreating = false, attackMode = false;
   switch (creature->aiMode) {
     case kAIInactive:
     case kAIStatic: return 2;
     case kAIWander: return NPCWander(creature);
+    default: return NPCTurnAtTarget(creature);
+  }
+}
+
+int CGame::NPCTurnAtTarget(CCreature* creature) {
+  bool searches = false, retreating = false, attackMode = false;
+  switch (creature->aiMode) {
     case kAIFollow:
     case kAIMerchant:
     case kAITest: break;

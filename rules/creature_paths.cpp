@@ -152,7 +152,8 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
   }
   // Off the map: the border of the crossed side decides, x first; a corner
   // may need both sides.
-  for (int pass = 0; pass < 2 && (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight); ++pass) {
+  const bool offMap = x < 0 || y < 0 || x >= mapWidth || y >= mapHeight;
+  for (int pass = 0; offMap && pass < 2 && (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight); ++pass) {
     const int side = x < 0 ? 3 : x >= mapWidth ? 1 : y < 0 ? 0 : 2;
     CBorderLink* border = GetBorderRecord(side);
     if (!border) return 0;
@@ -175,8 +176,12 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
     if (CheckTileBlocked(x, y, moveClass, nullptr)) return 0;
     if (QMapCollisionMoveEffect(x, y)) return 0;
   } else {
-    if (CheckQMapBlocked(&empty, x, y, moveClass, 1, &objectTerrain)) return 0;
-    if (CheckTriggerBlocked(x, y, moveClass)) return 0;
+    // A creature in the way: most refused steps of a crowd end here.
+    const CQMapEntry* top = qmap->GetTop(x, y, 0);
+    if (top && top->kind == kObjCreature) return 0;
+    if (top && CheckQMapBlocked(&empty, x, y, moveClass, 1, &objectTerrain)) return 0;
+    if (!top) empty = 1;
+    if (triggers && CheckTriggerBlocked(x, y, moveClass)) return 0;
     if (empty && CheckTileBlocked(x, y, moveClass, nullptr)) return 0;
     if (x == pcX && y == pcY) return 0;
   }
@@ -184,7 +189,8 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
   if (!index || !qmap->PushEntry(x, y, index)) return 0;
   if (!(creature->stateFlags & CCreature::kStateNoTile)) {
     MoveOverlayTile(fromX, fromY, x, y);
-    UpdateCellOverlay(fromX, fromY);
+    // The move cleared the old cell; what lay below the creature shows again.
+    if (!qmap->IsCellEmpty(fromX, fromY)) UpdateCellOverlay(fromX, fromY);
   }
   creature->x = static_cast<std::int16_t>(x);
   creature->y = static_cast<std::int16_t>(y);

@@ -101,10 +101,10 @@ int CGame::CheckTileBlocked(int x, int y, int moveClass, int* terrainOut) {
   if (!mapTiles || x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return 1;
   std::uint16_t tile = mapTiles[x + y * mapWidth];
   if (tile == 0) return displayMode == kMapModeFirstPerson ? 0 : (moveClass == kClassAll ? 0 : 1);
-  TileInfo info;
-  if (!GetTileInfo(tile, &info)) return 1;
-  if (terrainOut) *terrainOut = info.terrainClass;
-  return CheckTerrainBlocked(info.terrainClass, moveClass);
+  int terrain = 0;
+  if (!FindTileTerrain(tile, &terrain)) return 1;
+  if (terrainOut) *terrainOut = terrain;
+  return CheckTerrainBlocked(terrain, moveClass);
 }
 
 int CGame::CheckPosBlocked(int moveClass, int x, int y) {

@@ -164,6 +164,9 @@ int CGame::ProcessNPCs(int start) {
     if (!c) continue;
     if (c->aiMode == kAIOffMap) {
       result = NPCRetreated(c);
+    } else if (!c->HasConditions()) {
+      // Nothing has run since it was found again: it is checked as it is.
+      result = CheckNPCHealth(c, KillCredit::kPlayer);
     } else {
       DoConditionTurn(c);
       result = CheckNPCHealth(kept, KillCredit::kPlayer);
@@ -317,7 +320,8 @@ void CGame::DoWindTurn() {
 }
 
 void CGame::DoConditionTurn(CCreature* c) {
-  if (!c) return;
+  // Most creatures of a turn have no condition at all.
+  if (!c || !c->HasConditions()) return;
   const bool isPC = IsPC(c);
   if (c->armsParalysis > 0) --c->armsParalysis;
   if (c->legsParalysis > 0) --c->legsParalysis;

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release, build-rel) and runs them all in one go
-# (five repetitions each, interleaved with their anchors; medians),
+# Builds the benchmarks (Release, build-rel) and runs every one of bench/ in
+# one go (five repetitions each, interleaved with their anchors; medians),
 # then prints a table of each measure beside its anchor and its goal.
+#
+# Times are the benchmark thread's CPU time (the machine may be shared: time
+# another program takes from it is not the engine's), except for the frames
+# timed by hand (manual time), whose own clock leaves the screen update out.
+#
+# Every benchmark checks its work in each timed batch and stops with an
+# error when it finds the work was not done. A measure whose benchmark or
+# anchor failed in any repetition, gave no result, or whose binary is
+# missing or did not end normally is printed as FAILED with the reason,
+# never as a number. Xvfb is optional: without it the window rows say that
+# they were not run.
+#
 # ORVEL_JOBS sets the build's parallel jobs (default 8). With Xvfb installed
 # the whole frame is measured a second time in a real window: there the
 # frame's time runs until the picture is in the window surface, and the X
@@ -15,80 +27,135 @@ cmake --build build-rel -j"$jobs" >/dev/null
 bin=build-rel/bench
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-run() {  # run LABEL BINARY [ARGS...]: appends "label,csv row" lines
-  local label=$1 binary=$2
+: >"$out/rows.csv"
+: >"$out/status.csv"
+run() {  # run LABEL BINARY [ARGS...]: appends "label,binary,csv row" lines
+  local label=$1 binary=$2 status=0
   shift 2
-  [ -x "$bin/$binary" ] || { echo "(no $binary: skipped)" >&2; return 0; }
+  if [ ! -x "$bin/$binary" ]; then
+    echo "$label,$binary,no $bin/$binary" >>"$out/status.csv"
+    return 0
+  fi
   "$bin/$binary" --benchmark_format=csv --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true "$@" \
-    2>/dev/null | grep '_median"' | sed "s/^/$label,/" >>"$out/rows.csv"
+    "$@" >"$out/csv" 2>"$out/err" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "$label,$binary,$binary ended with status $status: $(tail -n 1 "$out/err" | tr ',' ';')" >>"$out/status.csv"
+  fi
+  grep '^"' "$out/csv" | sed "s/^/$label,$binary,/" >>"$out/rows.csv" || true
 }
 run head bench_display
+run head bench_fp_display
 run head bench_world_turn
-# Its counters differ between the load and the anchor, which the CSV output
-# takes only when the runs are not interleaved.
+# Their counters differ between the measure and the anchor, which the CSV
+# output takes only when the runs are not interleaved.
 run head bench_map_load --benchmark_enable_random_interleaving=false
 run head bench_script
 run head bench_demo_turns --benchmark_min_time=1
+run head bench_slot_save --benchmark_enable_random_interleaving=false
+run head bench_platform
+window=0
 if command -v Xvfb >/dev/null 2>&1; then
+  window=1
   # A screen as large as the frame, so the whole frame reaches it; it must
   # not reset when one benchmark closes its window, or the next finds none.
   Xvfb :97 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   sleep 1
-  DISPLAY=:97 SDL_VIDEODRIVER=x11 ORVEL_BENCH_WINDOW=1 run window bench_display || true
+  DISPLAY=:97 SDL_VIDEODRIVER=x11 ORVEL_BENCH_WINDOW=1 run window bench_display
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
 fi
-# Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...,
-# then the user counters; times are taken in milliseconds.
-awk -F, '
+# Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,
+# bytes_per_second,items_per_second,label,error_occurred,error_message, then
+# the user counters; after the label and the binary put before each row.
+awk -F, -v window="$window" '
   function ms(t, unit) { return unit == "ns" ? t / 1e6 : unit == "us" ? t / 1e3 : unit == "s" ? t * 1e3 : t }
+  FILENAME ~ /status/ { broken[$1 "/" $2] = $3; next }
   {
-    label = $1; name = $2; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/\/manual_time$/, "", name)
-    t[label "/" name] = ms($4, $6)
-    # the peak counter is the last non-empty field of a map-load row
-    if (name ~ /^BM_MapLoad\//) peak[name] = $NF
+    label = $1; binary = $2; name = $3; gsub(/"/, "", name)
+    manual = name ~ /\/manual_time/
+    median = sub(/_median$/, "", name)
+    sub(/\/manual_time$/, "", name)
+    k = label "/" binary ":" name
+    if ($11 == "true") {
+      message = $12; gsub(/"/, "", message)
+      if (!(k in failed)) failed[k] = message
+    } else if (median) {
+      t[k] = ms(manual ? $5 : $6, $7)
+      # the peak counter is the last non-empty field of a map-load row
+      if (name ~ /^BM_MapLoad\//) peak[name] = $NF
+    }
   }
   function row(what, value, anchor, ratio, goal) {
     printf "| %-62s | %10s | %10s | %7s | %-9s |\n", what, value, anchor, ratio, goal
   }
-  function have(k) { return (k in t) }
-  function versus(what, k, a, goal) {
-    if (have(k) && have(a)) row(what, sprintf("%.3f", t[k]), sprintf("%.3f", t[a]), sprintf("%.2f", t[k] / t[a]), goal)
+  function fail(what, reason) { printf "| %-62s | FAILED: %s\n", what, reason }
+  # Why the measure k (label/binary:name) has no number, or "" when it has
+  # one. A binary that is missing or did not end normally fails all its
+  # measures, those it printed too.
+  function why(k,   at) {
+    at = index(k, ":")
+    if (substr(k, 1, at - 1) in broken) return broken[substr(k, 1, at - 1)]
+    if (k in failed) return substr(k, at + 1) ": " failed[k]
+    if (k in t) return ""
+    return "no result for " substr(k, at + 1)
+  }
+  # The first reason among the measures k1 to k4 ("" for none).
+  function whyAny(k1, k2, k3, k4,   r) {
+    if ((r = why(k1)) != "") return r
+    if (k2 != "" && (r = why(k2)) != "") return r
+    if (k3 != "" && (r = why(k3)) != "") return r
+    if (k4 != "" && (r = why(k4)) != "") return r
+    return ""
+  }
+  function versus(what, k, a, goal,   r) {
+    if ((r = whyAny(k, a)) != "") fail(what, r)
+    else row(what, sprintf("%.3f", t[k]), sprintf("%.3f", t[a]), sprintf("%.2f", t[k] / t[a]), goal)
+  }
+  function exponent(what, big, small, factor, goal,   r) {
+    if ((r = whyAny(big, small)) != "") fail(what, r)
+    else row(what, sprintf("%.3f", t[big]), sprintf("%.3f", t[small]), sprintf("%.2f", log(t[big] / t[small]) / log(factor)), goal)
+  }
+  function alone(what, k, goal,   r) {
+    if ((r = why(k)) != "") fail(what, r)
+    else row(what, sprintf("%.6f", t[k]), "-", "-", goal)
   }
   END {
     row("measure", "ms", "anchor ms", "ratio", "goal")
     print "|----------------------------------------------------------------|------------|------------|---------|-----------|"
-    versus("whole frame 1920x1080 SCALE 1, LOS (headless) / memcpy", "head/BM_WholeFrameScale1", "head/BM_MemcpyFrame", "<= 1.2")
-    versus("whole frame 1920x1080 SCALE 2, LOS (headless) / memcpy", "head/BM_WholeFrameScale2", "head/BM_MemcpyFrame", "<= 1.5")
-    # The window run: the frames until they are in the window surface, then
-    # the same frames against a copy made under the same conditions, then
-    # the copy the X server makes of each frame onto the screen (not ours).
-    versus("whole frame SCALE 1 into the window surface (Xvfb) / memcpy", "window/BM_WholeFrameScale1", "window/BM_MemcpyFrame", "<= 1.2")
-    versus("whole frame SCALE 2 into the window surface (Xvfb) / memcpy", "window/BM_WholeFrameScale2", "window/BM_MemcpyFrame", "<= 1.5")
-    versus("  the same SCALE 1 / memcpy into the window surface (Xvfb)", "window/BM_WholeFrameScale1", "window/BM_MemcpyIntoWindowSurface", "-")
-    versus("  the same SCALE 2 / memcpy into the window surface (Xvfb)", "window/BM_WholeFrameScale2", "window/BM_MemcpyIntoWindowSurface", "-")
-    versus("X server update of a SCALE 1 frame, SDL_UpdateWindowSurface", "window/BM_ScreenUpdateScale1", "window/BM_MemcpyFrame", "not ours")
-    versus("X server update of a SCALE 2 frame, SDL_UpdateWindowSurface", "window/BM_ScreenUpdateScale2", "window/BM_MemcpyFrame", "not ours")
-    if (have("head/BM_WorldTurn/1000")) {
-      row("world turn, 1,000 creatures / one redraw", sprintf("%.3f", t["head/BM_WorldTurn/1000"]), sprintf("%.3f", t["head/BM_OneRedraw"]),
-          sprintf("%.2f", t["head/BM_WorldTurn/1000"] / t["head/BM_OneRedraw"]), "<= 0.2")
-      row("world turn exponent, 250 to 4,000 creatures", sprintf("%.3f", t["head/BM_WorldTurn/4000"]), sprintf("%.3f", t["head/BM_WorldTurn/250"]),
-          sprintf("%.2f", log(t["head/BM_WorldTurn/4000"] / t["head/BM_WorldTurn/250"]) / log(16)), "<= 1.1")
+    versus("whole frame 1920x1080 SCALE 1, LOS (headless) / memcpy", "head/bench_display:BM_WholeFrameScale1", "head/bench_display:BM_MemcpyFrame", "<= 1.2")
+    versus("whole frame 1920x1080 SCALE 2, LOS (headless) / memcpy", "head/bench_display:BM_WholeFrameScale2", "head/bench_display:BM_MemcpyFrame", "<= 1.5")
+    if (window) {
+      # The window run: the frames until they are in the window surface,
+      # then the same frames against a copy made under the same conditions,
+      # then the copy the X server makes of each frame onto the screen (not
+      # ours).
+      versus("whole frame SCALE 1 into the window surface (Xvfb) / memcpy", "window/bench_display:BM_WholeFrameScale1", "window/bench_display:BM_MemcpyFrame", "<= 1.2")
+      versus("whole frame SCALE 2 into the window surface (Xvfb) / memcpy", "window/bench_display:BM_WholeFrameScale2", "window/bench_display:BM_MemcpyFrame", "<= 1.5")
+      versus("  the same SCALE 1 / memcpy into the window surface (Xvfb)", "window/bench_display:BM_WholeFrameScale1", "window/bench_display:BM_MemcpyIntoWindowSurface", "-")
+      versus("  the same SCALE 2 / memcpy into the window surface (Xvfb)", "window/bench_display:BM_WholeFrameScale2", "window/bench_display:BM_MemcpyIntoWindowSurface", "-")
+      versus("X server update of a SCALE 1 frame, SDL_UpdateWindowSurface", "window/bench_display:BM_ScreenUpdateScale1", "window/bench_display:BM_MemcpyFrame", "not ours")
+      versus("X server update of a SCALE 2 frame, SDL_UpdateWindowSurface", "window/bench_display:BM_ScreenUpdateScale2", "window/bench_display:BM_MemcpyFrame", "not ours")
+    } else {
+      printf "| %-62s | not run: Xvfb is not installed\n", "whole frame in a real window (Xvfb)"
     }
-    if (have("head/BM_MapLoad/40000")) {
-      row("map load 512x512, 10,000 objects / fread", sprintf("%.3f", t["head/BM_MapLoad/10000"]), sprintf("%.3f", t["head/BM_FreadMapFiles/10000"]),
-          sprintf("%.0f", t["head/BM_MapLoad/10000"] / t["head/BM_FreadMapFiles/10000"]), "-")
-      row("map load exponent, 5,000 to 40,000 objects", sprintf("%.3f", t["head/BM_MapLoad/40000"]), sprintf("%.3f", t["head/BM_MapLoad/5000"]),
-          sprintf("%.2f", log(t["head/BM_MapLoad/40000"] / t["head/BM_MapLoad/5000"]) / log(8)), "<= 1.1")
-      row("map load peak heap / data size, 40,000 objects", "-", "-", sprintf("%.2f", peak["BM_MapLoad/40000"]), "<= 4")
+    versus("first-person redraw 1920x1080 (headless) / memcpy", "head/bench_fp_display:BM_FirstPersonRedraw", "head/bench_fp_display:BM_MemcpyFrame", "-")
+    versus("world turn, 1,000 creatures / one redraw", "head/bench_world_turn:BM_WorldTurn/1000", "head/bench_world_turn:BM_OneRedraw", "<= 0.2")
+    exponent("world turn exponent, 250 to 4,000 creatures", "head/bench_world_turn:BM_WorldTurn/4000", "head/bench_world_turn:BM_WorldTurn/250", 16, "<= 1.1")
+    exponent("  the same at equal density (maps of 128 to 512 cells a side)", "head/bench_world_turn:BM_WorldTurnEqualDensity/4000",
+             "head/bench_world_turn:BM_WorldTurnEqualDensity/250", 16, "-")
+    versus("map load 512x512, 10,000 objects / fread", "head/bench_map_load:BM_MapLoad/10000", "head/bench_map_load:BM_FreadMapFiles/10000", "-")
+    exponent("map load exponent, 5,000 to 40,000 objects", "head/bench_map_load:BM_MapLoad/40000", "head/bench_map_load:BM_MapLoad/5000", 8, "<= 1.1")
+    if ((r = why("head/bench_map_load:BM_MapLoad/40000")) != "") fail("map load peak heap / data size, 40,000 objects", r)
+    else row("map load peak heap / data size, 40,000 objects", "-", "-", sprintf("%.2f", peak["BM_MapLoad/40000"]), "<= 4")
+    versus("script loop, 30,000 lines / Lua 5.4", "head/bench_script:BM_ScriptCountingLoop", "head/bench_script:BM_LuaCountingLoop", "<= 1.0")
+    if ((r = whyAny("head/bench_demo_turns:BM_DemoStartAnd100Turns", "head/bench_demo_turns:BM_DemoStart")) != "") {
+      fail("demo, headless: one turn (turns per second)", r)
+    } else {
+      turn = (t["head/bench_demo_turns:BM_DemoStartAnd100Turns"] - t["head/bench_demo_turns:BM_DemoStart"]) / 100
+      row("demo, headless: one turn (turns per second)", sprintf("%.3f", turn), turn > 0 ? sprintf("%.0f/s", 1000 / turn) : "-", "-", "4x faster")
     }
-    if (have("head/BM_ScriptCountingLoop"))
-      row("script loop, 30,000 lines / Lua 5.4", sprintf("%.3f", t["head/BM_ScriptCountingLoop"]), sprintf("%.3f", t["head/BM_LuaCountingLoop"]),
-          sprintf("%.2f", t["head/BM_ScriptCountingLoop"] / t["head/BM_LuaCountingLoop"]), "<= 1.0")
-    if (have("head/BM_DemoStartAnd100Turns")) {
-      turn = (t["head/BM_DemoStartAnd100Turns"] - t["head/BM_DemoStart"]) / 100
-      row("demo, headless: one turn (turns per second)", sprintf("%.3f", turn), sprintf("%.0f/s", 1000 / turn), "-", "4x faster")
-    }
-  }' "$out/rows.csv"
+    versus("map change with a save, slot of 50 maps / copy of the slot", "head/bench_slot_save:BM_MapChangeSave", "head/bench_slot_save:BM_CopySlot", "-")
+    alone("path mapping of a file open, name in its own case", "head/bench_platform:BM_MapPathExisting", "-")
+    alone("path mapping of a file open, name in another case", "head/bench_platform:BM_MapPathOtherCase", "-")
+  }' "$out/status.csv" "$out/rows.csv"

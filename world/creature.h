@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "world/keyword_tables.h"
 #include "world/map_object.h"
 
 namespace orvel {
@@ -29,6 +30,8 @@ class CCreature : public CMapObject {
   const char* GetName() const;
   // The NPC's name when there is one, else the definition's.
   const char* GetTrueName() const;
+  // Paralysed, poisoned or asleep: what a condition turn counts down.
+  bool HasConditions() const { return armsParalysis || legsParalysis || poison || sleep; }
   // Sides with the player: attacks neither the player nor everyone, but the
   // player's enemies, as targets given explicitly.
   void MakeAlly() {
@@ -71,7 +74,19 @@ int CopyCreature(const CCreature* source, CCreature* target);
 
 // Whether the creature's behaviour is peaceful: every behaviour but HOSTILE,
 // RETREAT, ENRAGED, ATTACK, 10 (left the map) and CORNERED. 0 for none.
-int IsNPCPeaceful(const CCreature* creature);
+// (Asked of every neighbour in every target search: kept in the header.)
+inline int IsNPCPeaceful(const CCreature* creature) {
+  if (!creature) return 0;
+  switch (creature->aiMode) {
+    case kAIHostile:
+    case kAIRetreat:
+    case kAIEnraged:
+    case kAIAttack:
+    case kAIOffMap:
+    case kAICornered: return 0;
+    default: return 1;
+  }
+}
 
 // A vehicle's hit points scaled by a creature's remaining fraction
 // (truncated); without a maximum the vehicle keeps them all.

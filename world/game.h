@@ -221,7 +221,9 @@ class CGame {
   // object back only while it is still the one in its slot of the current
   // map's list (a creature: or still the player's own), else none, so the
   // rule acts only on what is still there.
-  HeldObject Hold(const CMapObject* object) const;
+  HeldObject Hold(const CMapObject* object) const {
+    return object ? HeldObject{object->listId, object->serial.Value(), mapSerial} : HeldObject{0, 0, mapSerial};
+  }
   // Whether the player left the map (even to come back) since it was held.
   bool MapLeftSince(const HeldObject& held) const { return mapSerial != held.mapSerial; }
   CCreature* CreatureStillThere(const HeldObject& held) const;
@@ -445,6 +447,9 @@ class CGame {
   // The creature AI turn and its paths (rules/creature_ai.cpp,
   // rules/creature_paths.cpp).
   int NPCTurn(CCreature* creature);
+  // The rest of a turn of a creature that neither idles nor wanders: its
+  // target, power, attack or step towards (or away from) the target.
+  int NPCTurnAtTarget(CCreature* creature);
   int NPCWander(CCreature* creature);
   int NPCMoveAI4(CCreature* creature, int sx, int sy, int adx, int ady);
   int NPCMoveAI5(CCreature* creature, int sx, int sy, int adx, int ady);
@@ -945,6 +950,9 @@ class CGame {
   int RemoveMapObject(int kind, int id, int destroy);
   int UnhideMapObject(int kind, int id);
   int GetTileInfo(int id, TileInfo* out);
+  // The terrain class alone, for the passability tests of every step: 0
+  // when the id has no tile record.
+  int FindTileTerrain(int id, int* out);
   const char* GetTileName(int id);
   int GetTileTerrainClass(int id);
   int GetTileValue(int id);

@@ -281,14 +281,32 @@ int CGame::UnhideMapObject(int kind, int id) {
 
 // --- Tiles by display mode ---------------------------------------------------------
 
+namespace {
+
+// What read gives of the tile record of an id in the display shown (the
+// vector tile in first person, else the overhead tile); 0 without one.
+template <class Read>
+int ReadTile(CGame& game, int id, Read read) {
+  if (game.displayMode == 2) {
+    CVTile* vector = game.fpVTileSet ? game.fpVTileSet->Find(static_cast<std::uint16_t>(id)) : nullptr;
+    return vector ? read(*vector) : 0;
+  }
+  CTile* tile = game.ohTileSet ? game.ohTileSet->GetByID(static_cast<std::uint16_t>(id)) : nullptr;
+  return tile ? read(*tile) : 0;
+}
+
+}  // namespace
+
 int CGame::GetTileInfo(int id, TileInfo* out) {
   *out = TileInfo{};
-  if (displayMode == 2) {
-    CVTile* vector = fpVTileSet ? fpVTileSet->Find(static_cast<std::uint16_t>(id)) : nullptr;
-    return vector ? FillTileInfo(*vector, out) : 0;
-  }
-  CTile* tile = ohTileSet ? ohTileSet->GetByID(static_cast<std::uint16_t>(id)) : nullptr;
-  return tile ? FillTileInfo(*tile, out) : 0;
+  return ReadTile(*this, id, [out](const auto& tile) { return FillTileInfo(tile, out); });
+}
+
+int CGame::FindTileTerrain(int id, int* out) {
+  return ReadTile(*this, id, [out](const auto& tile) {
+    *out = tile.terrainClass;
+    return 1;
+  });
 }
 
 const char* CGame::GetTileName(int id) {

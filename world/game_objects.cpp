@@ -18,6 +18,7 @@
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "rules/random_enc_table.h"
+#include "world/cell_creature.h"
 #include "world/creature.h"
 #include "world/def_records.h"
 #include "world/flag_guard.h"
@@ -153,15 +154,10 @@ CLocation* CGame::GetNodeLocation(const CQMapEntry* entry) {
   return entry && entry->kind == kObjLocation ? Slot<CLocation>(locations, entry->id) : nullptr;
 }
 
-HeldObject CGame::Hold(const CMapObject* object) const {
-  if (!object) return {0, 0, mapSerial};
-  return {object->listId, object->serial.Value(), mapSerial};
-}
-
 CCreature* CGame::CreatureStillThere(const HeldObject& held) const {
+  if (held.listId != 0) return HeldObjectInList<CCreature>(creatures.get(), held);
   CCreature* me = PCCreature();
-  if (held.listId == 0) return me && held.serial && me->serial.Value() == held.serial ? me : nullptr;
-  return HeldObjectInList<CCreature>(creatures.get(), held);
+  return me && held.serial && me->serial.Value() == held.serial ? me : nullptr;
 }
 
 CItem* CGame::MapItemStillThere(const HeldObject& held) const { return HeldObjectInList<CItem>(items.get(), held); }
@@ -172,6 +168,7 @@ CItem* CGame::InvItemStillThere(const HeldObject& held) const {
 }
 
 CCreature* CGame::GetCreatureAt(int x, int y, int resolve) {
+  if (!resolve) return CreatureOnCell(*this, x, y);
   return GetNodeCreature(GetCellTopObject(x, y, kObjCreature, resolve));
 }
 

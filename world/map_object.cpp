@@ -91,19 +91,6 @@ int CopyCreature(const CCreature* source, CCreature* target) {
   return 1;
 }
 
-int IsNPCPeaceful(const CCreature* creature) {
-  if (!creature) return 0;
-  switch (creature->aiMode) {
-    case kAIHostile:
-    case kAIRetreat:
-    case kAIEnraged:
-    case kAIAttack:
-    case kAIOffMap:
-    case kAICornered: return 0;
-    default: return 1;
-  }
-}
-
 int CLocation::InitFromDef(std::uint16_t id, CLocationDef* definition) {
   if (!Bind(*this, id, definition)) return 0;
   return 1;

@@ -72,16 +72,6 @@ CQMapEntry* CQMap::GetEntry(int index, int kind, bool take) {
   return taken;
 }
 
-int CQMap::PushEntry(int x, int y, int index, CQMapEntry* entry) {
-  if (!Inside(x, y)) return 0;
-  CQMapEntry* pooled = At(index);
-  if (!pooled || (entry && entry != pooled)) return 0;
-  CQMapCell* cell = MakeCell(x, y);
-  pooled->next = cell->top;
-  cell->top = static_cast<std::uint16_t>(index);
-  return 1;
-}
-
 CQMapEntry* CQMap::Add(int x, int y, int kind, int id) {
   if (!Inside(x, y)) return nullptr;
   int index = 0;
@@ -103,15 +93,6 @@ void CQMap::Unlink(CQMapCell* cell, int prev, int index, bool free) {
   }
   entry->next = 0;
   if (free) Empty(index);
-}
-
-int CQMap::PopEntry(int x, int y, bool free) {
-  if (!Inside(x, y)) return 0;
-  CQMapCell* cell = Cell(x, y);
-  if (!cell || !At(cell->top)) return 0;
-  int index = cell->top;
-  Unlink(cell, 0, index, free);
-  return index;
 }
 
 bool CQMap::RemoveTop(int x, int y) { return PopEntry(x, y, true) != 0; }
@@ -146,19 +127,6 @@ int CQMap::RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free
     }
   }
   return 0;
-}
-
-bool CQMap::IsCellEmpty(int x, int y) const {
-  if (!Inside(x, y)) return false;
-  return !At(Cell(x, y)->top);
-}
-
-CQMapEntry* CQMap::GetTop(int x, int y, int kind) const {
-  if (!Inside(x, y)) return nullptr;
-  CQMapCell* cell = Cell(x, y);
-  CQMapEntry* top = cell ? At(cell->top) : nullptr;
-  if (!top || (kind != 0 && top->kind != kind)) return nullptr;
-  return top;
 }
 
 CQMapEntry* CQMap::FindEntry(int x, int y, int kind, std::uint16_t id) const {

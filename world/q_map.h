@@ -49,19 +49,43 @@ class CQMap {
   // Null for an empty slot or (kind not 0) another kind; take empties the
   // slot and hands the entry to the caller, who then owns it.
   CQMapEntry* GetEntry(int index, int kind, bool take);
+  // (Every step of every creature pushes, pops and reads tops: these three
+  // are kept here in the header.)
   // Links the pool entry at index on top of the cell (made when missing).
   // An entry given must be the one at index. 0 outside or without entry.
-  int PushEntry(int x, int y, int index, CQMapEntry* entry = nullptr);
+  int PushEntry(int x, int y, int index, CQMapEntry* entry = nullptr) {
+    if (!Inside(x, y)) return 0;
+    CQMapEntry* pooled = At(index);
+    if (!pooled || (entry && entry != pooled)) return 0;
+    CQMapCell* cell = MakeCell(x, y);
+    pooled->next = cell->top;
+    cell->top = static_cast<std::uint16_t>(index);
+    return 1;
+  }
   CQMapEntry* Add(int x, int y, int kind, int id);
   // Unlinks the top entry; with free its pool slot is emptied and it is freed.
-  int PopEntry(int x, int y, bool free);
+  int PopEntry(int x, int y, bool free) {
+    if (!Inside(x, y)) return 0;
+    CQMapCell* cell = Cell(x, y);
+    const int index = cell->top;
+    CQMapEntry* entry = At(index);
+    if (!entry) return 0;
+    cell->top = entry->next;
+    entry->next = 0;
+    if (free) Empty(index);
+    return index;
+  }
   bool RemoveTop(int x, int y);
   // Unlinks the given entry of the cell's stack; depth 0 = it was on top.
   int UnlinkEntry(int* outDepth, int x, int y, const CQMapEntry* entry, bool free);
   // The first entry from the top with that id and kind (kind 0 any).
   int RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free);
-  bool IsCellEmpty(int x, int y) const;
-  CQMapEntry* GetTop(int x, int y, int kind) const;
+  bool IsCellEmpty(int x, int y) const { return Inside(x, y) && !At(Cell(x, y)->top); }
+  CQMapEntry* GetTop(int x, int y, int kind) const {
+    if (!Inside(x, y)) return nullptr;
+    CQMapEntry* top = At(Cell(x, y)->top);
+    return top && (kind == 0 || top->kind == kind) ? top : nullptr;
+  }
   // An object's own entry, wherever it lies in the cell's stack: the first
   // from the top of that kind (0 any) and list id; null when there is none.
   CQMapEntry* FindEntry(int x, int y, int kind, std::uint16_t id) const;
