@@ -76,7 +76,7 @@ int OutEraseBack(CTextDisplay* display, int count) {
   if (display) return display->EraseBack(count);
   if (count > 0) {
     std::size_t n = std::min(gCapturedPartial.size(), static_cast<std::size_t>(count));
-    gCapturedPartial.resize(gCapturedPartial.size() - n);
+    gCapturedPartial.erase(gCapturedPartial.size() - n);
   }
   return 1;
 }
