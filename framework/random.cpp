@@ -6,16 +6,8 @@
 #include "platform/platform.h"
 
 namespace orvel {
-namespace {
 
 std::uint32_t gRandomState = 1;
-
-}  // namespace
-
-int NextRandomValue() {
-  gRandomState = gRandomState * 214013u + 2531011u;
-  return static_cast<int>((gRandomState >> 16) & 0x7fff);
-}
 
 void SetRandomSeed(unsigned int seed) { gRandomState = seed; }
 
@@ -26,7 +18,7 @@ int GetTimeSeed() {
 
 void SeedRandom() { SetRandomSeed(static_cast<unsigned int>(GetTimeSeed())); }
 
-int RandomInt(int min, int max) {
+int RandomIntLogged(int min, int max) {
   if (max < min) {
     PrintLineF("ERROR (RandomInt): Min %d > Max %d", min, max);
     return 0;
@@ -38,7 +30,6 @@ int RandomInt(int min, int max) {
   const std::int64_t offset = span <= INT32_MAX ? static_cast<std::uint32_t>(value) % static_cast<std::uint32_t>(span)
                                                 : value % span;
   int r = static_cast<int>(min + offset);
-  // Tested here first: the rules roll thousands of times a turn.
   if (gDebugMessages) DbgLog("Modified random number = %u", static_cast<unsigned>(r));
   return r;
 }
