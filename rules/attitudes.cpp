@@ -26,6 +26,32 @@ constexpr std::uint8_t kFearless = 2;  // CCreatureDef::combatFlags
 constexpr std::uint8_t kMarkProvokedPeaceful = CCreature::kStatePeaceful;
 constexpr int kRetreatSound = 8;
 
+// The target that a searcher finds on a cell of the map (the caller has
+// tested the cell): the player's creature on his cell for a searcher hostile
+// to him, else the creature there when it is the searcher's enemy.
+CCreature* TargetOnMapCell(CGame& game, const CCreature* searcher, int x, int y, int* isPC) {
+  const std::uint8_t mine = searcher->attitude;
+  const bool hostileToPC = (mine & (CCreature::kAttPlayer | CCreature::kAttAll)) != 0;
+  if (hostileToPC && x == game.pcX && y == game.pcY) {
+    if (CCreature* me = game.PCCreature()) {
+      if (isPC) *isPC = 1;
+      return me;
+    }
+  }
+  CCreature* other = CreatureOnCell(game, x, y);
+  if (!other || other == searcher) return nullptr;
+  const std::uint8_t theirs = other->attitude;
+  if (mine & CCreature::kAttAll) return (theirs & CCreature::kAttAll) ? nullptr : other;
+  if ((mine & CCreature::kAttDefenders) && (other->guardFlags & CCreature::kGuardDefender)) return other;
+  if (hostileToPC && (theirs & CCreature::kAttPlayerEnemies)) return other;
+  if (searcher->targetGroup != 0 && searcher->targetGroup == other->groupId) return other;
+  if (IsNPCPeaceful(other)) return nullptr;
+  if (theirs & CCreature::kAttAll) return other;
+  if ((theirs & CCreature::kAttDefenders) && (searcher->guardFlags & CCreature::kGuardDefender)) return other;
+  if ((theirs & CCreature::kAttPlayer) && (mine & CCreature::kAttPlayerEnemies)) return other;
+  return nullptr;
+}
+
 bool IsFearless(const CCreature* c) { return c->def && (c->def->combatFlags & kFearless); }
 bool IsAlly(const CCreature* c) { return (c->attitude & CCreature::kAttPlayerEnemies) != 0; }
 
@@ -88,8 +114,6 @@ void CGame::SetCombatMode() {
 
 CCreature* CGame::CheckNPCTargetAt(CCreature* searcher, int x, int y, int* isPC) {
   if (!searcher) return nullptr;
-  // The ring search asks this of every cell round every hunter: a cell on
-  // the map needs no border.
   if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) {
     CBorderLink* border = nullptr;
     int region = 0;
@@ -97,26 +121,7 @@ CCreature* CGame::CheckNPCTargetAt(CCreature* searcher, int x, int y, int* isPC)
     if (region != 0 && (!border || border->linkKind != kBorderLinkWrap)) return nullptr;
     if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return nullptr;
   }
-  const std::uint8_t mine = searcher->attitude;
-  const bool hostileToPC = (mine & (CCreature::kAttPlayer | CCreature::kAttAll)) != 0;
-  if (hostileToPC && x == pcX && y == pcY) {
-    if (CCreature* me = PCCreature()) {
-      if (isPC) *isPC = 1;
-      return me;
-    }
-  }
-  CCreature* other = CreatureOnCell(*this, x, y);
-  if (!other || other == searcher) return nullptr;
-  const std::uint8_t theirs = other->attitude;
-  if (mine & CCreature::kAttAll) return (theirs & CCreature::kAttAll) ? nullptr : other;
-  if ((mine & CCreature::kAttDefenders) && (other->guardFlags & CCreature::kGuardDefender)) return other;
-  if (hostileToPC && (theirs & CCreature::kAttPlayerEnemies)) return other;
-  if (searcher->targetGroup != 0 && searcher->targetGroup == other->groupId) return other;
-  if (orvel::IsNPCPeaceful(other)) return nullptr;
-  if (theirs & CCreature::kAttAll) return other;
-  if ((theirs & CCreature::kAttDefenders) && (searcher->guardFlags & CCreature::kGuardDefender)) return other;
-  if ((theirs & CCreature::kAttPlayer) && (mine & CCreature::kAttPlayerEnemies)) return other;
-  return nullptr;
+  return TargetOnMapCell(*this, searcher, x, y, isPC);
 }
 
 CCreature* CGame::FindNPCTarget(CCreature* creature, int* isPC) {
@@ -131,19 +136,25 @@ CCreature* CGame::FindNPCTarget(CCreature* creature, int* isPC) {
   if (radius > largest) radius = largest;
   const int x = creature->x, y = creature->y;
   for (int b = 1; b <= radius; ++b) {
-    const int straight[4][2] = {{x, y - b}, {x + b, y}, {x, y + b}, {x - b, y}};
-    for (const auto& cell : straight)
-      if (CCreature* t = CheckNPCTargetAt(creature, cell[0], cell[1], isPC)) return t;
-    // The ring side by side from each corner, the mid-side cells already tried.
-    const int corner[4][2] = {{x - b, y - b}, {x + b, y - b}, {x + b, y + b}, {x - b, y + b}};
-    const int step[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    for (int side = 0; side < 4; ++side) {
-      for (int i = 0; i < 2 * b; ++i) {
-        if (i == b) continue;
-        int cx = corner[side][0] + step[side][0] * i, cy = corner[side][1] + step[side][1] * i;
-        if (CCreature* t = CheckNPCTargetAt(creature, cx, cy, isPC)) return t;
-      }
-    }
+    // The search asks this of every cell round every hunter: a ring that
+    // lies wholly on the map needs no border for any of its cells.
+    const bool onMap = x - b >= 0 && y - b >= 0 && x + b < mapWidth && y + b < mapHeight;
+    const auto at = [&](int cx, int cy) {
+      return onMap ? TargetOnMapCell(*this, creature, cx, cy, isPC) : CheckNPCTargetAt(creature, cx, cy, isPC);
+    };
+    CCreature* t = nullptr;
+    if ((t = at(x, y - b)) || (t = at(x + b, y)) || (t = at(x, y + b)) || (t = at(x - b, y))) return t;
+    // The ring side by side from each corner (the top side going east, the
+    // right side south, the bottom side west, the left side north), the
+    // mid-side cells already tried.
+    for (int i = 0; i < 2 * b; ++i)
+      if (i != b && (t = at(x - b + i, y - b))) return t;
+    for (int i = 0; i < 2 * b; ++i)
+      if (i != b && (t = at(x + b, y - b + i))) return t;
+    for (int i = 0; i < 2 * b; ++i)
+      if (i != b && (t = at(x + b - i, y + b))) return t;
+    for (int i = 0; i < 2 * b; ++i)
+      if (i != b && (t = at(x - b, y + b - i))) return t;
   }
   return nullptr;
 }
