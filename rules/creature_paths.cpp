@@ -185,8 +185,7 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
     if (empty && CheckTileBlocked(x, y, moveClass, nullptr)) return 0;
     if (x == pcX && y == pcY) return 0;
   }
-  int index = qmap->PopEntry(fromX, fromY, false);
-  if (!index || !qmap->PushEntry(x, y, index)) return 0;
+  if (!qmap->MoveTop(fromX, fromY, x, y)) return 0;
   if (!(creature->stateFlags & CCreature::kStateNoTile)) {
     MoveOverlayTile(fromX, fromY, x, y);
     // The move cleared the old cell; what lay below the creature shows again.

@@ -49,8 +49,8 @@ class CQMap {
   // Null for an empty slot or (kind not 0) another kind; take empties the
   // slot and hands the entry to the caller, who then owns it.
   CQMapEntry* GetEntry(int index, int kind, bool take);
-  // (Every step of every creature pushes, pops and reads tops: these three
-  // are kept here in the header.)
+  // (Every step of every creature moves and reads tops: these are kept here
+  // in the header.)
   // Links the pool entry at index on top of the cell (made when missing).
   // An entry given must be the one at index. 0 outside or without entry.
   int PushEntry(int x, int y, int index, CQMapEntry* entry = nullptr) {
@@ -73,6 +73,21 @@ class CQMap {
     cell->top = entry->next;
     entry->next = 0;
     if (free) Empty(index);
+    return index;
+  }
+  // Moves the top entry of a cell on top of another cell's stack (a
+  // creature's step): its pool index, or 0 when either cell lies outside or
+  // the first is empty, and then nothing moves.
+  int MoveTop(int fromX, int fromY, int x, int y) {
+    if (!Inside(fromX, fromY) || !Inside(x, y)) return 0;
+    CQMapCell* from = Cell(fromX, fromY);
+    const int index = from->top;
+    CQMapEntry* entry = At(index);
+    if (!entry) return 0;
+    CQMapCell* to = Cell(x, y);
+    from->top = entry->next;
+    entry->next = to->top;
+    to->top = static_cast<std::uint16_t>(index);
     return index;
   }
   bool RemoveTop(int x, int y);
