@@ -19,28 +19,11 @@ CBArray* CMapOverlay::Create(int width, int height) {
   return array_.get();
 }
 
-std::uint16_t* CMapOverlay::FittingIds(int width, int height) const {
-  const CBArray* array = Get();
-  if (!array || array->Width() != width || array->Height() != height || array->CellBytes() != 2) return nullptr;
-  return reinterpret_cast<std::uint16_t*>(array->GetBuffer());
-}
-
 // Every creature's step sets two cells: the ids are written in place.
 int CMapOverlay::Set(int width, int height, int x, int y, std::uint16_t id) {
   std::uint16_t* ids = FittingIds(width, height);
   if (!ids || x < 0 || y < 0 || x >= width || y >= height) return 0;
   ids[x + static_cast<std::size_t>(y) * width] = id;
-  return 1;
-}
-
-int CMapOverlay::Move(int width, int height, int x1, int y1, int x2, int y2) {
-  std::uint16_t* ids = FittingIds(width, height);
-  if (!ids || x1 < 0 || y1 < 0 || x1 >= width || y1 >= height || x2 < 0 || y2 < 0 || x2 >= width || y2 >= height)
-    return 0;
-  std::uint16_t& from = ids[x1 + static_cast<std::size_t>(y1) * width];
-  const std::uint16_t id = from;
-  from = 0;
-  ids[x2 + static_cast<std::size_t>(y2) * width] = id;
   return 1;
 }
 

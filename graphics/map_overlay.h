@@ -6,6 +6,7 @@
 // while the lender keeps it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -29,8 +30,18 @@ class CMapOverlay {
   const std::uint16_t* Ids(int width, int height) const { return FittingIds(width, height); }
   // 0 without a fitting array or outside it.
   int Set(int width, int height, int x, int y, std::uint16_t id);
-  // Moves an id and clears its old cell.
-  int Move(int width, int height, int x1, int y1, int x2, int y2);
+  // Moves an id and clears its old cell. (Every creature's step moves one:
+  // kept here in the header.)
+  int Move(int width, int height, int x1, int y1, int x2, int y2) {
+    std::uint16_t* ids = FittingIds(width, height);
+    if (!ids || x1 < 0 || y1 < 0 || x1 >= width || y1 >= height || x2 < 0 || y2 < 0 || x2 >= width || y2 >= height)
+      return 0;
+    std::uint16_t& from = ids[x1 + static_cast<std::size_t>(y1) * width];
+    const std::uint16_t id = from;
+    from = 0;
+    ids[x2 + static_cast<std::size_t>(y2) * width] = id;
+    return 1;
+  }
   // Takes the array over (a different one attached before is destroyed);
   // ends a borrow.
   void Attach(CBArray* array) {
@@ -51,7 +62,11 @@ class CMapOverlay {
   void GiveBack();
 
  private:
-  std::uint16_t* FittingIds(int width, int height) const;
+  std::uint16_t* FittingIds(int width, int height) const {
+    const CBArray* array = Get();
+    if (!array || array->Width() != width || array->Height() != height || array->CellBytes() != 2) return nullptr;
+    return reinterpret_cast<std::uint16_t*>(array->GetBuffer());
+  }
 
   std::unique_ptr<CBArray> array_;
   CMapOverlay* lender_ = nullptr;    // whose array is shown, not owned
