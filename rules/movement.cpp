@@ -56,6 +56,17 @@ int WrapCoord(int v, int size) {
   return r < 0 ? r + size : r;
 }
 
+// A mover of a terrain group passes only the group's terrain classes. (Out
+// of the class tests, which every creature step makes inline.)
+int GroupTerrainBlocked(CVPIList& groups, int terrain, int moveClass) {
+  auto* group = static_cast<CSizedArray*>(groups.GetByID(static_cast<std::uint16_t>(moveClass)));
+  if (!group || group->GetCount() < 1) return 1;
+  const std::uint16_t* classes = group->Data<std::uint16_t>();
+  for (int i = 0; i < group->GetCount(); ++i)
+    if (classes[i] == terrain) return 0;
+  return 1;
+}
+
 }  // namespace
 
 int CGame::GetPCMoveClass() const {
@@ -86,14 +97,7 @@ int CGame::CheckTerrainBlocked(int terrain, int moveClass) {
   if (terrain == kClassNone || terrain == kClassUnblocked) return 0;
   if (terrain == kClassBlocked) return 1;
   if (moveClass == kClassUnblocked) return 0;
-  if (moveClass >= kClassGroupBase && terrainGroups) {
-    auto* group = static_cast<CSizedArray*>(terrainGroups->GetByID(static_cast<std::uint16_t>(moveClass)));
-    if (!group || group->GetCount() < 1) return 1;
-    const std::uint16_t* classes = group->Data<std::uint16_t>();
-    for (int i = 0; i < group->GetCount(); ++i)
-      if (classes[i] == terrain) return 0;
-    return 1;
-  }
+  if (moveClass >= kClassGroupBase && terrainGroups) return GroupTerrainBlocked(*terrainGroups, terrain, moveClass);
   return terrain == moveClass ? 0 : 1;
 }
 
