@@ -117,7 +117,11 @@ class CQMap {
 
  private:
   static constexpr int kBlock = 256;  // entries per pool block
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // (Asked of every cell of every step: a negative coordinate is a large
+  // unsigned one, so one test a side.)
+  bool Inside(int x, int y) const {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(width_) && static_cast<unsigned>(y) < static_cast<unsigned>(height_);
+  }
   // Every cell exists; one never touched reads as empty with no trigger.
   CQMapCell* Cell(int x, int y) const { return const_cast<CQMapCell*>(&cells_[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width_]); }
   CQMapCell* MakeCell(int x, int y) { return Cell(x, y); }
@@ -125,7 +129,9 @@ class CQMap {
     return &blocks_[static_cast<std::size_t>(index - 1) / kBlock][static_cast<std::size_t>(index - 1) % kBlock];
   }
   CQMapEntry* At(int index) const {
-    return index >= 1 && index <= poolSize_ && used_[static_cast<std::size_t>(index - 1)] ? Slot(index) : nullptr;
+    // Index 0 (no entry) wraps past every pool size.
+    const std::size_t slot = static_cast<unsigned>(index) - 1u;
+    return slot < static_cast<unsigned>(poolSize_) && used_[slot] ? &blocks_[slot / kBlock][slot % kBlock] : nullptr;
   }
   // Adds n empty slots at the end of the pool; false when memory runs out.
   bool Grow(int n);
