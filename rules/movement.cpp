@@ -56,8 +56,7 @@ int WrapCoord(int v, int size) {
   return r < 0 ? r + size : r;
 }
 
-// A mover of a terrain group passes only the group's terrain classes. (Out
-// of the class tests, which every creature step makes inline.)
+// A mover of a terrain group passes only the group's terrain classes.
 int GroupTerrainBlocked(CVPIList& groups, int terrain, int moveClass) {
   auto* group = static_cast<CSizedArray*>(groups.GetByID(static_cast<std::uint16_t>(moveClass)));
   if (!group || group->GetCount() < 1) return 1;
@@ -65,6 +64,18 @@ int GroupTerrainBlocked(CVPIList& groups, int terrain, int moveClass) {
   for (int i = 0; i < group->GetCount(); ++i)
     if (classes[i] == terrain) return 0;
   return 1;
+}
+
+// CheckTerrainBlocked, given the terrain groups: short, so that the tile test
+// of every creature step makes it inline.
+int TerrainBlocked(CVPIList* groups, int terrain, int moveClass) {
+  if (moveClass == kClassNone || moveClass == kClassBlocked) return 1;
+  if (moveClass == kClassAll) return 0;
+  if (terrain == kClassNone || terrain == kClassUnblocked) return 0;
+  if (terrain == kClassBlocked) return 1;
+  if (moveClass == kClassUnblocked) return 0;
+  if (moveClass >= kClassGroupBase && groups) return GroupTerrainBlocked(*groups, terrain, moveClass);
+  return terrain == moveClass ? 0 : 1;
 }
 
 }  // namespace
@@ -92,13 +103,7 @@ int CGame::CheckWindSlowed(std::uint8_t sailClass, std::uint8_t direction) const
 }
 
 int CGame::CheckTerrainBlocked(int terrain, int moveClass) {
-  if (moveClass == kClassNone || moveClass == kClassBlocked) return 1;
-  if (moveClass == kClassAll) return 0;
-  if (terrain == kClassNone || terrain == kClassUnblocked) return 0;
-  if (terrain == kClassBlocked) return 1;
-  if (moveClass == kClassUnblocked) return 0;
-  if (moveClass >= kClassGroupBase && terrainGroups) return GroupTerrainBlocked(*terrainGroups, terrain, moveClass);
-  return terrain == moveClass ? 0 : 1;
+  return TerrainBlocked(terrainGroups.get(), terrain, moveClass);
 }
 
 int CGame::CheckTileBlocked(int x, int y, int moveClass, int* terrainOut) {
@@ -108,7 +113,7 @@ int CGame::CheckTileBlocked(int x, int y, int moveClass, int* terrainOut) {
   int terrain = 0;
   if (!FindTileTerrain(tile, &terrain)) return 1;
   if (terrainOut) *terrainOut = terrain;
-  return CheckTerrainBlocked(terrain, moveClass);
+  return TerrainBlocked(terrainGroups.get(), terrain, moveClass);
 }
 
 int CGame::CheckPosBlocked(int moveClass, int x, int y) {
