@@ -298,10 +298,15 @@ int CGame::CheckNPCHealth(CCreature* c, KillCredit credit) {
   if (!c || !c->def) return 0;
   // Its kill is under way already, in a script that passes time.
   if (c->dying) return 2;
-  const int maximum = c->def->maxHP;
   // Unhurt, it neither dies nor retreats, nor asks for the ranged retreat:
-  // most creatures of a turn leave here.
-  if (c->hp > 0 && c->hp >= maximum) return 2;
+  // most creatures of a turn leave here, before the work of the others.
+  if (c->hp > 0 && c->hp >= c->def->maxHP) return 2;
+  return CheckHurtNPCHealth(c, credit);
+}
+
+// Apart from the quick exit above, which then needs no frame of its own.
+[[gnu::noinline]] int CGame::CheckHurtNPCHealth(CCreature* c, KillCredit credit) {
+  const int maximum = c->def->maxHP;
   const int threshold = aiRetreatType == 1 ? maximum / 4 : maximum / 2;
   const bool dead = c->hp <= 0;
   const bool hurt = dead || c->hp < maximum;

@@ -613,6 +613,8 @@ class CGame {
   KillCredit KillCreditOf(const CCreature* attacker) const;
   int CheckNPCHealth(CCreature* creature, CCreature* attacker);
   int CheckNPCHealth(CCreature* creature, KillCredit credit);
+  // The rest of that check, for a creature hurt or dead.
+  int CheckHurtNPCHealth(CCreature* creature, KillCredit credit);
   // The check of a creature held across the blow or effect that hurt it,
   // whose script may have removed it: then there is nothing to check (2).
   int CheckNPCHealth(const HeldObject& creature, KillCredit credit);
