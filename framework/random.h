@@ -32,7 +32,12 @@ int RandomIntLogged(int min, int max);
 inline int RandomInt(int min, int max) {
   const std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
   if (span < 1 || span > INT32_MAX || gDebugMessages) return RandomIntLogged(min, max);
-  return min + static_cast<int>(static_cast<std::uint32_t>(NextRandomValue()) % static_cast<std::uint32_t>(span));
+  const auto value = static_cast<std::uint32_t>(NextRandomValue());
+  const auto size = static_cast<std::uint32_t>(span);
+  // The commonest spans (a coin, the eight of a wander roll) are powers of
+  // two, whose remainder is a mask: the same value without the division.
+  const std::uint32_t offset = (size & (size - 1)) == 0 ? value & (size - 1) : value % size;
+  return min + static_cast<int>(offset);
 }
 
 }  // namespace orvel
