@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,15 @@ void WorldTurn(benchmark::State& state, int mapSize) {
     state.SkipWithError("the hero was not bitten in every turn");
   else if (after.size() != before.size() || moved < static_cast<int>(before.size()) / 4)
     state.SkipWithError("the hares did not wander");
-  state.counters["bites_per_turn"] = benchmark::Counter(static_cast<double>(bites) / static_cast<double>(state.iterations()));
+  // A label, not a counter: the CSV output takes only the counters of the
+  // first row it prints, and with the runs interleaved that may be the
+  // redraw's, which has none.
+  if (state.iterations() > 0) {
+    char label[48];
+    std::snprintf(label, sizeof label, "%.2f bites a turn",
+                  static_cast<double>(bites) / static_cast<double>(state.iterations()));
+    state.SetLabel(label);
+  }
   state.SetComplexityN(creatures);
 }
 
