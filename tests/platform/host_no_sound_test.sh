@@ -5,13 +5,7 @@
 # line, "orvel: no audio device: sound off", and none of the sound library's
 # own. Arguments: the orvel program, the data folder to copy as the working
 # folder.
-set -u
-orvel=$1
-data=$2
-mkdir -p "${TMPDIR:-/tmp}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$data"/. "$work/"
+. "$(dirname "$0")/work_copy.sh"
 : >"$work/asound.conf"
 # A new game plays its first sound, which opens the device; then the window
 # is closed.

@@ -3,13 +3,7 @@
 # opens with its title, a snap: line writes a picture that is not blank, and
 # the quit request (SIGTERM, as a terminal sends it) ends the engine cleanly.
 # Arguments: the orvel program, the data folder to copy as the working folder.
-set -u
-orvel=$1
-data=$2
-mkdir -p "${TMPDIR:-/tmp}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$data"/. "$work/"
+. "$(dirname "$0")/work_copy.sh"
 printf 'wait:300\nsnap:shot.bmp\n' >"$work/keys.txt"
 cd "$work"
 "$orvel" --dir "$work" --keys keys.txt --transcript transcript.txt 2>stderr.txt &
