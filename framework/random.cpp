@@ -23,14 +23,11 @@ int RandomIntLogged(int min, int max) {
     PrintLineF("ERROR (RandomInt): Min %d > Max %d", min, max);
     return 0;
   }
-  // In 64 bits: the span of a full-range call does not fit an int. The
-  // rules' own spans fit 32 bits, whose division is the quicker one.
+  // In 64 bits: the span of a full-range call does not fit an int.
   const std::int64_t span = static_cast<std::int64_t>(max) - min + 1;
-  const int value = NextRandomValue();
-  const std::int64_t offset = span <= INT32_MAX ? static_cast<std::uint32_t>(value) % static_cast<std::uint32_t>(span)
-                                                : value % span;
+  const std::int64_t offset = NextRandomValue() % span;
   int r = static_cast<int>(min + offset);
-  if (gDebugMessages) DbgLog("Modified random number = %u", static_cast<unsigned>(r));
+  DbgLog("Modified random number = %u", static_cast<unsigned>(r));
   return r;
 }
 

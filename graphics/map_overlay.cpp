@@ -19,7 +19,7 @@ CBArray* CMapOverlay::Create(int width, int height) {
   return array_.get();
 }
 
-// Every creature's step sets two cells: the ids are written in place.
+// The id is written in place (a creature's step moves its id with Move).
 int CMapOverlay::Set(int width, int height, int x, int y, std::uint16_t id) {
   std::uint16_t* ids = FittingIds(width, height);
   if (!ids || x < 0 || y < 0 || x >= width || y >= height) return 0;

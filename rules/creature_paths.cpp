@@ -152,8 +152,7 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
   }
   // Off the map: the border of the crossed side decides, x first; a corner
   // may need both sides.
-  const bool offMap = x < 0 || y < 0 || x >= mapWidth || y >= mapHeight;
-  for (int pass = 0; offMap && pass < 2 && (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight); ++pass) {
+  for (int pass = 0; pass < 2 && (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight); ++pass) {
     const int side = x < 0 ? 3 : x >= mapWidth ? 1 : y < 0 ? 0 : 2;
     CBorderLink* border = GetBorderRecord(side);
     if (!border) return 0;

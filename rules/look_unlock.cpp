@@ -186,7 +186,7 @@ int CGame::LOOK(int x, int y) {
       // are taken first, and the walk goes on with the first of them still
       // in the cell's stack.
       std::vector<const CQMapEntry*> rest;
-      for (const CQMapEntry* s = below; s; s = qmap->GetBelow(s)) rest.push_back(s);
+      for (const CQMapEntry* entry = below; entry; entry = qmap->GetBelow(entry)) rest.push_back(entry);
       if (!RunLookScript(*this, lookItem)) return 0;
       if (mapSerial != serial) {
         mapLeft = true;

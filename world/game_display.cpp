@@ -316,9 +316,9 @@ const char* CGame::GetTileName(int id) {
 }
 
 int CGame::GetTileTerrainClass(int id) {
-  TileInfo info;
-  GetTileInfo(id, &info);
-  return info.terrainClass;
+  int terrain = 0;
+  FindTileTerrain(id, &terrain);
+  return terrain;
 }
 
 int CGame::GetTileValue(int id) {

@@ -72,6 +72,16 @@ CQMapEntry* CQMap::GetEntry(int index, int kind, bool take) {
   return taken;
 }
 
+int CQMap::PushEntry(int x, int y, int index, CQMapEntry* entry) {
+  if (!Inside(x, y)) return 0;
+  CQMapEntry* pooled = At(index);
+  if (!pooled || (entry && entry != pooled)) return 0;
+  CQMapCell* cell = MakeCell(x, y);
+  pooled->next = cell->top;
+  cell->top = static_cast<std::uint16_t>(index);
+  return 1;
+}
+
 CQMapEntry* CQMap::Add(int x, int y, int kind, int id) {
   if (!Inside(x, y)) return nullptr;
   int index = 0;
@@ -93,6 +103,15 @@ void CQMap::Unlink(CQMapCell* cell, int prev, int index, bool free) {
   }
   entry->next = 0;
   if (free) Empty(index);
+}
+
+int CQMap::PopEntry(int x, int y, bool free) {
+  if (!Inside(x, y)) return 0;
+  CQMapCell* cell = Cell(x, y);
+  const int index = cell->top;
+  if (!At(index)) return 0;
+  Unlink(cell, 0, index, free);
+  return index;
 }
 
 bool CQMap::RemoveTop(int x, int y) { return PopEntry(x, y, true) != 0; }

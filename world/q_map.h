@@ -49,32 +49,14 @@ class CQMap {
   // Null for an empty slot or (kind not 0) another kind; take empties the
   // slot and hands the entry to the caller, who then owns it.
   CQMapEntry* GetEntry(int index, int kind, bool take);
-  // (Every step of every creature moves and reads tops: these are kept here
-  // in the header.)
   // Links the pool entry at index on top of the cell (made when missing).
   // An entry given must be the one at index. 0 outside or without entry.
-  int PushEntry(int x, int y, int index, CQMapEntry* entry = nullptr) {
-    if (!Inside(x, y)) return 0;
-    CQMapEntry* pooled = At(index);
-    if (!pooled || (entry && entry != pooled)) return 0;
-    CQMapCell* cell = MakeCell(x, y);
-    pooled->next = cell->top;
-    cell->top = static_cast<std::uint16_t>(index);
-    return 1;
-  }
+  int PushEntry(int x, int y, int index, CQMapEntry* entry = nullptr);
   CQMapEntry* Add(int x, int y, int kind, int id);
   // Unlinks the top entry; with free its pool slot is emptied and it is freed.
-  int PopEntry(int x, int y, bool free) {
-    if (!Inside(x, y)) return 0;
-    CQMapCell* cell = Cell(x, y);
-    const int index = cell->top;
-    CQMapEntry* entry = At(index);
-    if (!entry) return 0;
-    cell->top = entry->next;
-    entry->next = 0;
-    if (free) Empty(index);
-    return index;
-  }
+  int PopEntry(int x, int y, bool free);
+  // (Every step of every creature moves and reads tops: these are kept here
+  // in the header.)
   // Moves the top entry of a cell on top of another cell's stack (a
   // creature's step): its pool index, or 0 when either cell lies outside or
   // the first is empty, and then nothing moves.
@@ -131,7 +113,7 @@ class CQMap {
   CQMapEntry* At(int index) const {
     // Index 0 (no entry) wraps past every pool size.
     const std::size_t slot = static_cast<unsigned>(index) - 1u;
-    return slot < static_cast<unsigned>(poolSize_) && used_[slot] ? &blocks_[slot / kBlock][slot % kBlock] : nullptr;
+    return slot < static_cast<unsigned>(poolSize_) && used_[slot] ? Slot(index) : nullptr;
   }
   // Adds n empty slots at the end of the pool; false when memory runs out.
   bool Grow(int n);

@@ -45,19 +45,30 @@ TEST(Random, RandomIntIsMinPlusTheValueModuloTheSpan) {
   struct Case {
     int min, max;
   };
-  const Case cases[] = {{1, 6}, {5, 5}, {-3, 3}, {INT_MIN, INT_MAX}, {10, 100000}};
-  for (const Case& c : cases) {
-    SetRandomSeed(99);
-    int value = NextRandomValue();
-    SetRandomSeed(99);
-    long long span = static_cast<long long>(c.max) - c.min + 1;
-    EXPECT_EQ(RandomInt(c.min, c.max), static_cast<int>(c.min + value % span));
-    // Exactly one value was used, whatever the span.
-    int next = NextRandomValue();
-    SetRandomSeed(99);
-    NextRandomValue();
-    EXPECT_EQ(next, NextRandomValue());
+  // Powers of two among the spans (a coin, eight, 65,536) as well as others;
+  // every case both ways the roll is made: quietly and logged.
+  const Case cases[] = {{1, 6},   {5, 5},     {-3, 3},      {INT_MIN, INT_MAX}, {10, 100000},
+                        {0, 1},   {1, 8},     {-4, 3},      {0, 65535}};
+  for (unsigned char debug : {0, 1}) {
+    gDebugMessages = debug;
+    for (const Case& c : cases) {
+      for (unsigned seed : {99u, 12345u, 0xdeadbeefu}) {
+        SetRandomSeed(seed);
+        int value = NextRandomValue();
+        SetRandomSeed(seed);
+        long long span = static_cast<long long>(c.max) - c.min + 1;
+        EXPECT_EQ(RandomInt(c.min, c.max), static_cast<int>(c.min + value % span))
+            << c.min << ".." << c.max << " seed " << seed << " debug " << int{debug};
+        // Exactly one value was used, whatever the span.
+        int next = NextRandomValue();
+        SetRandomSeed(seed);
+        NextRandomValue();
+        EXPECT_EQ(next, NextRandomValue());
+      }
+    }
   }
+  gDebugMessages = 0;
+  TakeCapturedLines();
 }
 
 TEST(Random, MinAboveMaxPrintsTheErrorAndGivesZero) {
