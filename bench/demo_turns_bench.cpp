@@ -33,7 +33,9 @@ class DemoCopy {
   ~DemoCopy() { fs::current_path(previous_); }
   // One whole run; false when the engine did not start and end normally.
   bool Run(int turns) {
+    // Nothing of the run before may count for this one.
     fs::remove_all(work_ / "save");
+    fs::remove(work_ / "transcript.txt");
     {
       std::ofstream keys(work_ / "keys.txt");
       keys << "1\n";

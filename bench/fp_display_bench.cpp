@@ -109,10 +109,12 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
     state.SkipWithError("the scene could not be made");
     return;
   }
-  // Nine rows ahead the wall is 1/512 of the view, at (956, 536): before
+  // Nine rows ahead the wall is 1/512 of the view, at (957, 537): before
   // each redraw that pixel is stamped with a colour the view does not hold,
-  // and every redraw must paint the wall over it.
+  // and every redraw must paint the wall's colour over it (the background
+  // alone would cover the stamp too).
   constexpr std::uint32_t kStamp = 0x00ffffffu;
+  constexpr std::uint32_t kWallAhead = 0x006e645au, kSideFace = 0x005a5046u;
   CBArray* buffer = scene.display.GetRenderBuffer();
   const std::uint64_t before = plat::PresentCount();
   std::int64_t drawn = 0;
@@ -125,18 +127,17 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
     plat::SleepMs(0);  // the engine's wait: what was drawn is presented
     std::uint32_t ahead = kStamp;
     buffer->GetCell(&ahead, 957, 537);
-    drawn += ahead != kStamp;
+    drawn += ahead == kWallAhead;
   }
-  // The work happened: every frame was redrawn and presented, the wall
-  // ahead and the side faces are in the buffer.
-  std::uint32_t ahead = 0, left = 0;
-  buffer->GetCell(&ahead, 957, 537);
+  // The work happened: every frame was redrawn with the wall ahead and
+  // presented, and the side face is in the buffer.
+  std::uint32_t left = 0;
   buffer->GetCell(&left, 10, kHeight / 2);
   if (drawn != state.iterations())
     state.SkipWithError("a redraw did not draw the view");
   else if (plat::PresentCount() - before != static_cast<std::uint64_t>(state.iterations()))
     state.SkipWithError("a frame was not presented");
-  else if (ahead != 0x006e645au || left != 0x005a5046u)
+  else if (left != kSideFace)
     state.SkipWithError("the walls are not drawn");
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }

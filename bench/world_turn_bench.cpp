@@ -163,7 +163,7 @@ void WorldTurn(benchmark::State& state, int mapSize) {
   if (!g.acceptCommands || !g.pc->creature || g.pc->creature->hp <= 0)
     state.SkipWithError("the game stopped taking commands");
   else if (bites < state.iterations())
-    state.SkipWithError("the hero was not bitten in every turn");
+    state.SkipWithError("the hero was bitten less than once a turn");
   else if (after.size() != before.size() || moved < static_cast<int>(before.size()) / 4)
     state.SkipWithError("the hares did not wander");
   // A label, not a counter: the CSV output takes only the counters of the
@@ -197,21 +197,22 @@ void BM_OneRedraw(benchmark::State& state) {
   }
   CGame& g = world.s.game;
   g.displayOn = 1;
-  const std::uint64_t serial = plat::DrawSerial();
+  std::int64_t drew = 0;
   for (auto _ : state) {
+    const std::uint64_t serial = plat::DrawSerial();
     if (g.RedrawAll() != 1) {
       state.SkipWithError("the redraw failed");
       break;
     }
+    drew += plat::DrawSerial() != serial;
   }
   // Every redraw drew into the window, and the hero's tile is there, in
   // the middle of the view.
-  const std::uint64_t draws = plat::DrawSerial() - serial;
   int column = 0, row = 0;
   g.ohDisplay->GetCenterCell(&column, &row);
   const plat::Surface* surface = plat::GetWindowSurface(gMainWindow);
   const int px = column * 32 + 16, py = row * 32 + 16;
-  if (draws < static_cast<std::uint64_t>(state.iterations()))
+  if (drew != state.iterations())
     state.SkipWithError("a redraw drew nothing");
   else if (!surface || px >= surface->width || py >= surface->height ||
            surface->pixels[static_cast<std::size_t>(py) * surface->pitch + px] != TurnWorld::TileColour(kPlayerTile))

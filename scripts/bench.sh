@@ -46,12 +46,12 @@ run() {  # run LABEL BINARY [ARGS...]: appends "label,binary,csv row" lines
 run head bench_display
 run head bench_fp_display
 run head bench_world_turn
-# Their counters differ between the measure and the anchor, which the CSV
-# output takes only when the runs are not interleaved.
+# The measure's counter is not the anchor's, which the CSV output takes only
+# when the runs are not interleaved.
 run head bench_map_load --benchmark_enable_random_interleaving=false
 run head bench_script
 run head bench_demo_turns --benchmark_min_time=1
-run head bench_slot_save --benchmark_enable_random_interleaving=false
+run head bench_slot_save
 run head bench_platform
 window=0
 if command -v Xvfb >/dev/null 2>&1; then
@@ -100,25 +100,17 @@ awk -F, -v window="$window" '
     if (k in t) return ""
     return "no result for " substr(k, at + 1)
   }
-  # The first reason among the measures k1 to k4 ("" for none).
-  function whyAny(k1, k2, k3, k4,   r) {
-    if ((r = why(k1)) != "") return r
-    if (k2 != "" && (r = why(k2)) != "") return r
-    if (k3 != "" && (r = why(k3)) != "") return r
-    if (k4 != "" && (r = why(k4)) != "") return r
-    return ""
-  }
+  # The first reason of the two measures ("" for none).
+  function whyEither(k1, k2,   r) { return (r = why(k1)) != "" ? r : why(k2) }
+  # Milliseconds, with the digits a short measure needs.
+  function ms3(x) { return sprintf(x < 0.01 ? "%.6f" : "%.3f", x) }
   function versus(what, k, a, goal,   r) {
-    if ((r = whyAny(k, a)) != "") fail(what, r)
-    else row(what, sprintf("%.3f", t[k]), sprintf("%.3f", t[a]), sprintf("%.2f", t[k] / t[a]), goal)
+    if ((r = whyEither(k, a)) != "") fail(what, r)
+    else row(what, ms3(t[k]), ms3(t[a]), sprintf("%.2f", t[k] / t[a]), goal)
   }
   function exponent(what, big, small, factor, goal,   r) {
-    if ((r = whyAny(big, small)) != "") fail(what, r)
+    if ((r = whyEither(big, small)) != "") fail(what, r)
     else row(what, sprintf("%.3f", t[big]), sprintf("%.3f", t[small]), sprintf("%.2f", log(t[big] / t[small]) / log(factor)), goal)
-  }
-  function alone(what, k, goal,   r) {
-    if ((r = why(k)) != "") fail(what, r)
-    else row(what, sprintf("%.6f", t[k]), "-", "-", goal)
   }
   END {
     row("measure", "ms", "anchor ms", "ratio", "goal")
@@ -149,13 +141,13 @@ awk -F, -v window="$window" '
     if ((r = why("head/bench_map_load:BM_MapLoad/40000")) != "") fail("map load peak heap / data size, 40,000 objects", r)
     else row("map load peak heap / data size, 40,000 objects", "-", "-", sprintf("%.2f", peak["BM_MapLoad/40000"]), "<= 4")
     versus("script loop, 30,000 lines / Lua 5.4", "head/bench_script:BM_ScriptCountingLoop", "head/bench_script:BM_LuaCountingLoop", "<= 1.0")
-    if ((r = whyAny("head/bench_demo_turns:BM_DemoStartAnd100Turns", "head/bench_demo_turns:BM_DemoStart")) != "") {
+    if ((r = whyEither("head/bench_demo_turns:BM_DemoStartAnd100Turns", "head/bench_demo_turns:BM_DemoStart")) != "") {
       fail("demo, headless: one turn (turns per second)", r)
     } else {
       turn = (t["head/bench_demo_turns:BM_DemoStartAnd100Turns"] - t["head/bench_demo_turns:BM_DemoStart"]) / 100
       row("demo, headless: one turn (turns per second)", sprintf("%.3f", turn), turn > 0 ? sprintf("%.0f/s", 1000 / turn) : "-", "-", "4x faster")
     }
     versus("map change with a save, slot of 50 maps / copy of the slot", "head/bench_slot_save:BM_MapChangeSave", "head/bench_slot_save:BM_CopySlot", "-")
-    alone("path mapping of a file open, name in its own case", "head/bench_platform:BM_MapPathExisting", "-")
-    alone("path mapping of a file open, name in another case", "head/bench_platform:BM_MapPathOtherCase", "-")
+    versus("path mapping of a file open, name in its own case / fopen", "head/bench_platform:BM_MapPathExisting", "head/bench_platform:BM_OpenFile", "-")
+    versus("path mapping of a file open, name in another case / fopen", "head/bench_platform:BM_MapPathOtherCase", "head/bench_platform:BM_OpenFile", "-")
   }' "$out/status.csv" "$out/rows.csv"
