@@ -469,8 +469,11 @@ int RecoverFolderJournal(const char* folder, EJournalLeft* left) {
   // does not make them too.
   plat::FileLock held = plat::LockFile(heldPath);
   if (!held) {
-    SetLastError("ERROR (RecoverFolderJournal): %s is held by another running engine", stage.c_str());
-    return Left(left, EJournalLeft::kHeld);
+    // Taken meanwhile by an engine just started; else the lock file itself
+    // is in the way (read-only, a folder), which says nothing of an engine.
+    if (HeldElsewhere(stage, "RecoverFolderJournal")) return Left(left, EJournalLeft::kHeld);
+    SetLastError("ERROR (RecoverFolderJournal): Could not hold %s: %s", heldPath, plat::SystemErrorText().c_str());
+    return Left(left, EJournalLeft::kBlocked);
   }
   const int applied = Apply(folder, stage, changes);
   held.reset();
@@ -496,7 +499,7 @@ void ReleaseFolderJournal(const char* folder) {
   DropKeptJournal(folder);
   // A commit not all made stays for the recovery, which another engine may
   // run once this one lets it go.
-  if (gOpen && gOpen->committed && folder && Key(folder) == gOpen->key) CloseStage(std::move(gOpen), false);
+  if (FolderJournalPending(folder)) CloseStage(std::move(gOpen), false);
 }
 
 int DropFolderJournal(const char* folder) {
