@@ -441,9 +441,7 @@ void SleepMs(std::uint32_t ms) {
 }
 bool RunEndsInSleep() {
   Backend& b = CurrentBackend();
-  if (!b.IsHeadless() || !ScriptUsedUp(b.NowMs())) return false;
-  PostQuitMessage(0);
-  return true;
+  return b.IsHeadless() && ScriptUsedUp(b.NowMs());
 }
 
 std::uint64_t TickCountMs() { return CurrentBackend().NowMs(); }

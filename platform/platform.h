@@ -131,8 +131,8 @@ bool KillTimer(Window window, std::uint32_t id);
 void SleepMs(std::uint32_t ms);
 // Asked by the engine after each of its plain sleeps (SleepMs). A headless
 // run given a key script that is used up (its last wait: over) ends there,
-// as it does at a wait for input: the quit message is posted and true comes
-// back, so the engine stops what it runs as for a closed window. A script
+// as it does at a wait for input: true comes back, and the engine posts its
+// quit and stops what it runs as for a closed window. A script
 // that loops through plain sleeps never waits for a message, so no other
 // wait would end it. False in a window, without a key script and while the
 // script has events left.

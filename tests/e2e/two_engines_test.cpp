@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -68,8 +69,19 @@ TEST(TwoEngines, ASecondEngineLeavesTheFirstOnesJournalAlone) {
   const pid_t first = StartEngine(work, "first", "1\nG\nRight\nE\nRight\nE\nQ\nY\nY\n",
                           {"ORVEL_TEST_FILE_OP_SIGNAL=open:1:STOP:save.dat"});
   ASSERT_GT(first, 0);
+  // A failed assertion below must not leave the stopped engine behind
+  // (it holds the test's output open): it is killed on the way out.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaper{first};
   if (!test::WaitStopped(first, std::chrono::seconds(30))) {
     test::WaitFor(first, std::chrono::seconds(1));
+    reaper.pid = 0;
     FAIL() << "the first engine did not stop at its save: " << test::ReadFile((work / "first.stderr").string());
   }
   ASSERT_TRUE(fs::is_directory(stage));
@@ -96,6 +108,7 @@ TEST(TwoEngines, ASecondEngineLeavesTheFirstOnesJournalAlone) {
   // The first goes on: its save takes the kept hall into the slot.
   kill(first, SIGCONT);
   const int firstExit = test::WaitFor(first, std::chrono::seconds(30));
+  reaper.pid = 0;
   EXPECT_EQ(firstExit, 0) << test::ReadFile((work / "first.stderr").string());
   const std::string played = test::ReadFile((work / "first.txt").string());
   EXPECT_EQ(played.find("ERROR"), std::string::npos) << played;
