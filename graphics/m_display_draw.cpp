@@ -105,13 +105,22 @@ int CMDisplay::DisplayCells() {
   return 1;
 }
 
+bool CMDisplay::CellOrigin(int column, int row, int* x, int* y) const {
+  const std::int64_t cellX = screenX_ + std::int64_t{column} * frameWidth_ * scale_;
+  const std::int64_t cellY = screenY_ + std::int64_t{row} * frameHeight_ * scale_;
+  if (cellX < INT32_MIN || cellX > INT32_MAX || cellY < INT32_MIN || cellY > INT32_MAX) return false;
+  *x = static_cast<int>(cellX);
+  *y = static_cast<int>(cellY);
+  return true;
+}
+
 void CMDisplay::ShowCells() {
   CPresentBatch batch;
   // A screen row of cells at a time, so the window is written in order.
+  int x = 0, y = 0;
   if (stMap_ && CanDraw())
-    for (int r = 0; r < rows_; ++r)
-      DisplayCellRow(bitmaps_.data() + Cell(0, r), columns_, frameWidth_, frameHeight_, screenX_,
-                     screenY_ + r * frameHeight_ * scale_, scale_);
+    for (int r = 0; r < rows_ && CellOrigin(0, r, &x, &y); ++r)
+      DisplayCellRow(bitmaps_.data() + Cell(0, r), columns_, frameWidth_, frameHeight_, x, y, scale_);
   drawnBitmaps_ = bitmaps_;
   drawnSerial_ = plat::DrawSerial();
 }
@@ -255,9 +264,10 @@ CTile* CMDisplay::GetCellTile(int column, int row) {
 
 int CMDisplay::DrawCellBitmap(const unsigned char* bitmap, int column, int row) {
   if (!stMap_ || !OnScreen(column, row) || !CanDraw()) return 0;
-  return DisplayScaledBitmap(bitmap, frameWidth_, frameHeight_,
-                             screenX_ + column * frameWidth_ * scale_,
-                             screenY_ + row * frameHeight_ * scale_, scale_, scale_);
+  int x = 0, y = 0;
+  // A cell past the int range lies outside the window: nothing to draw.
+  if (!CellOrigin(column, row, &x, &y)) return bitmap ? 1 : 0;
+  return DisplayScaledBitmap(bitmap, frameWidth_, frameHeight_, x, y, scale_, scale_);
 }
 
 void CMDisplay::BlankCells(int left, int top, int right, int bottom) {
