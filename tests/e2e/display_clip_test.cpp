@@ -14,6 +14,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/host_process.h"
@@ -55,10 +56,24 @@ struct Case {
   // Each shows none of the map's colours (the main menu's text stays where
   // no display draws over it).
   std::vector<Area> mapless;
-  bool firstPerson = false;  // the map is seen in first person
+  // Files of the data set replaced: name, content.
+  std::vector<std::pair<const char*, const char*>> files = {};
 };
 
 const char* const kTurn = "1\nSpace\n";
+
+// The room seen in first person from its middle, facing north: the wall
+// ahead two cells away, its box a quarter of the red frame's size.
+const std::pair<const char*, const char*> kFirstPerson = {"MAPSET.dat", "QUILLBARROW977 DATA V1\nM: 1 1 ; 2 2 0\nFP\n"};
+// The wall's frame ends in dot patterns of the largest box at scale 0:
+// each is one yellow dot at the frame's origin, whose cell is stored row 12
+// of the render buffer, shown at (24, 23) in the window.
+const std::pair<const char*, const char*> kDotFrames = {
+    "VFSET.dat",
+    "QUILLBARROW977 DATA V1\nFS: 4\nF: 1 8\nCOLOR 255 0 0\nBOX 0 0 63 31\nCOLOR 255 255 0\nSCALE 0 0\n"
+    "PPATBOX 65535 65535 0 0\nPPATBOX 65535 65535 0 0\nPPATBOX 65535 65535 0 0\nPPATBOX 65535 65535 0 0\n"
+    "F: 2 2\nCOLOR 0 255 0\nBOX 0 0 15 31\nF: 3 2\nCOLOR 0 0 255\nBOX 48 0 63 31\n"
+    "F: 4 2\nCOLOR 128 128 128\nBOX 16 0 47 7\n"};
 
 std::vector<Case> Cases() {
   // The overhead view where it belongs: a wall at its corner, grass inside.
@@ -97,7 +112,11 @@ std::vector<Case> Cases() {
        {{158, 30, kWall}, {159, 31, kGrass}, {159, 30, kWall}}, {kLowText}, {{0, 0, 128, 60}}},
       // The first-person view centred on a view at the int range's end.
       {"FirstPersonAtTheEndOfInt", "SCREENPOS: 2147483640 2147483640\nTDNOAUTO: 1\nTDPOS: 0 60\n", kTurn,
-       "T: CMD: PASS", {}, {kLowText}, {{0, 0, 160, 60}}, true},
+       "T: CMD: PASS", {}, {kLowText}, {{0, 0, 160, 60}}, {kFirstPerson}},
+      // The first-person view where it belongs, its wall ending in dot
+      // patterns whose dots all land on one cell.
+      {"FirstPersonDotsOnOneCell", "", "1\nSpace\nSpace\n", "T: CMD: PASS",
+       {{24, 23, 0xFFFF00}, {25, 23, 0xFF0000}, {24, 22, 0xFF0000}}, {kAutoText}, {}, {kFirstPerson, kDotFrames}},
       // F9 and back moves the text display to the int range's end again.
       {"FullTextAndBackAtTheEndOfInt", "TDNOAUTO: 1\nTDPOS: 2147483647 60\n", "1\nSpace\nF9\nF9\nSpace\n",
        "T: CMD: PASS", map, {kAutoSidebar}, kBesideMap},
@@ -119,8 +138,7 @@ TEST_P(DisplayClip, DrawsWhatLiesInsideTheWindow) {
   fs::create_directories(work);
   fs::copy(fs::path(ORVEL_TEST_DATA) / "display_clip", work, fs::copy_options::recursive);
   std::ofstream(work / "DATA1" / "main.cfg", std::ios::app) << c.settings;
-  if (c.firstPerson)
-    std::ofstream(work / "DATA1" / "MAPSET.dat") << "QUILLBARROW977 DATA V1\nM: 1 1 ; 2 2 0\nFP\n";
+  for (const auto& [name, content] : c.files) std::ofstream(work / "DATA1" / name) << content;
   std::ofstream(work / "keys.txt") << c.keys << "snap:" << (work / "shot.bmp").string() << "\n";
   const pid_t host = test::Spawn({kHost, "--headless", "--dir", work.string(), "--keys", (work / "keys.txt").string(),
                                   "--transcript", (work / "transcript.txt").string()},
