@@ -191,8 +191,8 @@ int CMDisplay::SetAnimDivisor(std::uint16_t n) {
 // --- full-screen buffer ------------------------------------------------------
 
 bool CMDisplay::FSBufferFits() const {
-  return fsBuffer_ && fsBuffer_->Width() == columns_ * frameWidth_ &&
-         fsBuffer_->Height() == rows_ * frameHeight_ && fsBuffer_->CellBytes() == bytesPerPixel_;
+  return fsBuffer_ && fsBuffer_->Width() == std::int64_t{columns_} * frameWidth_ &&
+         fsBuffer_->Height() == std::int64_t{rows_} * frameHeight_ && fsBuffer_->CellBytes() == bytesPerPixel_;
 }
 
 int CMDisplay::SetFSBMode(int flag) {
@@ -206,8 +206,12 @@ int CMDisplay::CreateFSBuffer() {
   fsBuffer_.reset();
   // Without a frame size there is nothing to make yet; the frame set brings it.
   if (!CanDraw()) return 1;
+  // Frame sizes come from the data: a buffer wider than an int is refused.
+  const std::int64_t width = std::int64_t{columns_} * frameWidth_, height = std::int64_t{rows_} * frameHeight_;
   auto buffer = std::make_unique<CBArray>();
-  if (!buffer->Init(columns_ * frameWidth_, rows_ * frameHeight_, bytesPerPixel_)) return 0;
+  if (width > INT32_MAX || height > INT32_MAX ||
+      !buffer->Init(static_cast<int>(width), static_cast<int>(height), bytesPerPixel_))
+    return 0;
   fsBuffer_ = std::move(buffer);
   return 1;
 }

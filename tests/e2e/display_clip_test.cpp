@@ -57,23 +57,37 @@ struct Case {
   // no display draws over it).
   std::vector<Area> mapless;
   // Files of the data set replaced: name, content.
-  std::vector<std::pair<const char*, const char*>> files = {};
+  std::vector<std::pair<std::string, std::string>> files = {};
 };
 
 const char* const kTurn = "1\nSpace\n";
 
 // The room seen in first person from its middle, facing north: the wall
 // ahead two cells away, its box a quarter of the red frame's size.
-const std::pair<const char*, const char*> kFirstPerson = {"MAPSET.dat", "QUILLBARROW977 DATA V1\nM: 1 1 ; 2 2 0\nFP\n"};
+const std::pair<std::string, std::string> kFirstPerson = {"MAPSET.dat", "QUILLBARROW977 DATA V1\nM: 1 1 ; 2 2 0\nFP\n"};
 // The wall's frame ends in dot patterns of the largest box at scale 0:
 // each is one yellow dot at the frame's origin, whose cell is stored row 12
 // of the render buffer, shown at (24, 23) in the window.
-const std::pair<const char*, const char*> kDotFrames = {
+const std::pair<std::string, std::string> kDotFrames = {
     "VFSET.dat",
     "QUILLBARROW977 DATA V1\nFS: 4\nF: 1 8\nCOLOR 255 0 0\nBOX 0 0 63 31\nCOLOR 255 255 0\nSCALE 0 0\n"
     "PPATBOX 65535 65535 0 0\nPPATBOX 65535 65535 0 0\nPPATBOX 65535 65535 0 0\nPPATBOX 65535 65535 0 0\n"
     "F: 2 2\nCOLOR 0 255 0\nBOX 0 0 15 31\nF: 3 2\nCOLOR 0 0 255\nBOX 48 0 63 31\n"
     "F: 4 2\nCOLOR 128 128 128\nBOX 16 0 47 7\n"};
+
+// View-map tiles a frame of 524288 x 1 pixels each: at scale 64 the view
+// map's 64 cells are 2^31 pixels wide.
+std::vector<std::pair<std::string, std::string>> WideViewMapTiles() {
+  constexpr int kWide = 524288;
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"VMTILESET.dat", "QUILLBARROW977 DATA V1\nFS: 0 524288 1 4 4\nF: 1 3\nEND\nTS: 0 4 1\n"
+                        "T: 1 1 ; UNBLOCKED LAND 0 \"Grass\"\nT: 2 2 ; BLOCKED BLOCKED 0 \"Wall\"\n"
+                        "T: 3 3 ; UNBLOCKED LAND 0 \"Hero\"\n"}};
+  for (const char* name : {"VM1.til", "VM2.til", "VM3.til"})
+    files.emplace_back(name, "QUILLBARROW977 B1 V1\n1 " + std::to_string(kWide) + " 4\n<Data>\n" +
+                                 std::string(static_cast<std::size_t>(kWide) * 4, '\x40'));
+  return files;
+}
 
 std::vector<Case> Cases() {
   // The overhead view where it belongs: a wall at its corner, grass inside.
@@ -110,6 +124,10 @@ std::vector<Case> Cases() {
        "T: WITH Map", {}, {kLowText}, {{0, 0, 160, 60}}},
       {"ViewMapAtTheRightEdge", "SCREENPOS: 140 0\nTDNOAUTO: 1\nTDPOS: 0 60\n", "1\nV\n", "T: WITH Map",
        {{158, 30, kWall}, {159, 31, kGrass}, {159, 30, kWall}}, {kLowText}, {{0, 0, 128, 60}}},
+      // A view map too wide to be placed in an int: the game plays without
+      // it, the overhead view where it belongs.
+      {"ViewMapWiderThanInt", "VMSCALE: 64\n", "1\nV\nSpace\n", "T: CMD: PASS", map, {kAutoText}, kBesideMap,
+       WideViewMapTiles()},
       // The first-person view centred on a view at the int range's end.
       {"FirstPersonAtTheEndOfInt", "SCREENPOS: 2147483640 2147483640\nTDNOAUTO: 1\nTDPOS: 0 60\n", kTurn,
        "T: CMD: PASS", {}, {kLowText}, {{0, 0, 160, 60}}, {kFirstPerson}},
@@ -138,7 +156,7 @@ TEST_P(DisplayClip, DrawsWhatLiesInsideTheWindow) {
   fs::create_directories(work);
   fs::copy(fs::path(ORVEL_TEST_DATA) / "display_clip", work, fs::copy_options::recursive);
   std::ofstream(work / "DATA1" / "main.cfg", std::ios::app) << c.settings;
-  for (const auto& [name, content] : c.files) std::ofstream(work / "DATA1" / name) << content;
+  for (const auto& [name, content] : c.files) std::ofstream(work / "DATA1" / name, std::ios::binary) << content;
   std::ofstream(work / "keys.txt") << c.keys << "snap:" << (work / "shot.bmp").string() << "\n";
   const pid_t host = test::Spawn({kHost, "--headless", "--dir", work.string(), "--keys", (work / "keys.txt").string(),
                                   "--transcript", (work / "transcript.txt").string()},
