@@ -351,19 +351,19 @@ void WaylandLog(const char* format, va_list args) {
   if (!gProbingDisplay) std::vfprintf(stderr, format, args);
 }
 
-// Loading the library here first gives SDL the same one, with this handler
-// already set; it stays loaded, so the handler stays too.
 void RouteWaylandLog() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!wayland) return;
   using SetHandler = void (*)(void (*)(const char*, va_list));
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(wayland, "wl_log_set_handler_client"))) set(&WaylandLog);
+  static const auto set = reinterpret_cast<SetHandler>(
+      sdl::SharedLibrarySymbol("libwayland-client.so.0", "wl_log_set_handler_client"));
+  if (set) set(&WaylandLog);
 }
 
 }  // namespace
+
+void* sdl::SharedLibrarySymbol(const char* library, const char* symbol) {
+  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  return handle ? dlsym(handle, symbol) : nullptr;
+}
 
 std::unique_ptr<Backend> MakeSdlBackend() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
