@@ -162,6 +162,14 @@ TEST_F(DevTools, BitmapConversionKeepsThePixelsAndTheViewerShowsTheImage) {
   }
 }
 
+TEST_F(DevTools, TheImageViewerEndsOnAFileThatNeverEnds) {
+  // The zero device, read only: no blank ever comes, and no virtual time
+  // passes while it is read, so only the tag's own bounds end it.
+  Play("F2\nD\ntext:/dev/zero\nEnter\nEnter\n");
+  ExpectLines({"*** Image Viewer ***", "Enter filename or <return> to exit", "ERROR: Could not load /dev/zero",
+               "Enter filename or <return> to exit"});
+}
+
 TEST_F(DevTools, BitmapConversionLeavesALinkInTheImagesPlaceAsItIs) {
   // pic.til is a link to a file elsewhere: the converted image replaces
   // neither the link nor the file it names.
