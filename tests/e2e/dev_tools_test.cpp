@@ -84,6 +84,15 @@ TEST_F(DevTools, StripToolStripsTheFolderAndRefusesTheSameFolderUnderAnotherName
                "Destination: ./src", "ERROR (UIDataFileStripTool): Source and destination may not be the same"});
 }
 
+TEST_F(DevTools, StripToolFailsASourceThatNeverEnds) {
+  // The source is the zero device, read only: its first line begins with NUL.
+  Play("F2\nE\nS\nBack\nBack\nBack\ntext:/dev\nEnter\nF\ntext:zero\nEnter\nEnter\nY\nSpace\nEsc\n");
+  ExpectLines({"*** Data File Strip Tool ***", "SDir: /dev", "File: zero", "Source: /dev\\zero",
+               "Destination: dst", "Proceed? YES", "ERROR (StripTextFile): Line length is 0", "Failed",
+               "[Press any key to continue]"});
+  EXPECT_FALSE(fs::exists(work_ / "dst" / "zero"));
+}
+
 TEST_F(DevTools, VectorFrameDisplayDrawsTheWallsAtHalvingScalesAndSteps) {
   // The 160 x 80 buffer is shown at scale 3 from (30, 90); buffer rows are
   // stored bottom-up. The red wall (16 x 16) stands at distances 0 to 3 from
