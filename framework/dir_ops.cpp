@@ -113,4 +113,13 @@ int ADeleteDir(const char* path) {
   return ok ? 1 : 0;
 }
 
+plat::FileLock TakeLockFile(const char* path, bool clearFolder) {
+  if (plat::FileLock lock = plat::LockFile(path)) return lock;
+  const plat::PathKind kind = plat::GetPathKind(path);
+  const bool cleared = kind == plat::PathKind::kLink ? RemoveFile(path) != 0
+                       : kind == plat::PathKind::kFolder && clearFolder ? ADeleteDir(path) != 0
+                                                                       : false;
+  return cleared ? plat::LockFile(path) : nullptr;
+}
+
 }  // namespace orvel
