@@ -82,6 +82,17 @@ struct Reaper {
   }
 };
 
+// Starts the first engine on keys, stopped just before it makes the first
+// file whose path holds stopAt; 0, with the failure, when it did not stop.
+pid_t StartStopped(const fs::path& work, const std::string& keys, const std::string& stopAt) {
+  const pid_t pid = StartEngine(work, "first", keys, {"ORVEL_TEST_FILE_OP_SIGNAL=open:1:STOP:" + stopAt});
+  if (pid > 0 && test::WaitStopped(pid, std::chrono::seconds(30))) return pid;
+  if (pid > 0) test::WaitFor(pid, std::chrono::seconds(1));
+  ADD_FAILURE() << "the first engine did not stop at " << stopAt << ": "
+                << test::ReadFile((work / "first.stderr").string());
+  return 0;
+}
+
 // Runs a later engine to its end; what its main display showed.
 std::string RunLater(const fs::path& work, const std::string& name, const std::string& keys) {
   const pid_t pid = StartEngine(work, name, keys);
@@ -97,15 +108,9 @@ TEST(TwoEngines, ASecondEngineLeavesTheFirstOnesJournalAlone) {
 
   // Stopped at the first file the save makes, "save.dat" staged as a
   // temporary file.
-  const pid_t first = StartEngine(work, "first", "1\nG\nRight\nE\nRight\nE\nQ\nY\nY\n",
-                          {"ORVEL_TEST_FILE_OP_SIGNAL=open:1:STOP:save.dat"});
+  const pid_t first = StartStopped(work, "1\nG\nRight\nE\nRight\nE\nQ\nY\nY\n", "save.dat");
   ASSERT_GT(first, 0);
   Reaper reaper{first};
-  if (!test::WaitStopped(first, std::chrono::seconds(30))) {
-    test::WaitFor(first, std::chrono::seconds(1));
-    reaper.pid = 0;
-    FAIL() << "the first engine did not stop at its save: " << test::ReadFile((work / "first.stderr").string());
-  }
   ASSERT_TRUE(fs::is_directory(stage));
   const std::string keptHall = test::ReadFile((stage / "map1.dat").string());
   ASSERT_FALSE(keptHall.empty()) << "the hall is not kept";
@@ -141,16 +146,10 @@ TEST(TwoEngines, ASecondEngineLeavesTheFirstOnesJournalAlone) {
 // the hall, the first finds no coins to take again.
 TEST(TwoEngines, LaterEnginesLeaveTheGameTheFirstPlaysAlone) {
   const fs::path work = FreshWork("two_engines_buffer", "second_engine_group_buffer");
-  const pid_t first = StartEngine(work, "first",
-                                  "1\nG\nRight\nE\nQ\nY\nN\nF2\nF1\ntext:stop.txt\nEnter\nE\nLeft\nG\nCtrl+Q\nY\n",
-                                  {"ORVEL_TEST_FILE_OP_SIGNAL=open:1:STOP:stop.txt"});
+  const pid_t first = StartStopped(
+      work, "1\nG\nRight\nE\nQ\nY\nN\nF2\nF1\ntext:stop.txt\nEnter\nE\nLeft\nG\nCtrl+Q\nY\n", "stop.txt");
   ASSERT_GT(first, 0);
   Reaper reaper{first};
-  if (!test::WaitStopped(first, std::chrono::seconds(30))) {
-    test::WaitFor(first, std::chrono::seconds(1));
-    reaper.pid = 0;
-    FAIL() << "the first engine did not stop at its help file: " << test::ReadFile((work / "first.stderr").string());
-  }
   const fs::path save = work / "run" / "save";
   const std::string buffered = test::ReadFile((save / "Buffer3" / "map1.dat").string());
   ASSERT_FALSE(buffered.empty()) << "the hall is not in the group's buffer folder";
