@@ -496,16 +496,18 @@ TEST(FolderJournal, AJournalHeldByAnotherEngineIsLeftAlone) {
   // A folder or a link in the lock file's place is no other engine: it is
   // cleared (a link as a link, what it names left alone), and the committed
   // list goes in.
-  for (const bool link : {false, true}) {
-    SCOPED_TRACE(link ? "link" : "folder");
+  for (const char* what : {"folder", "link to a file", "link to a folder"}) {
+    SCOPED_TRACE(what);
     TempDir dir;
     WriteTree("save/slot", kOld);
     WriteTree("save/slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", kList}});
     WriteTree("elsewhere", {{"held", "untouched"}});
-    if (link)
+    if (what[0] == 'f')
+      WriteTree("save/slot.journal.tmp/%held", {{"inside", "x"}});
+    else if (std::string(what).back() == 'e')
       fs::create_symlink(fs::absolute("elsewhere/held"), "save/slot.journal.tmp/%held");
     else
-      WriteTree("save/slot.journal.tmp/%held", {{"inside", "x"}});
+      fs::create_directory_symlink(fs::absolute("elsewhere"), "save/slot.journal.tmp/%held");
     std::vector<JournalLeft> left;
     EXPECT_EQ(RecoverFolders("save", &left), 1) << (left.empty() ? "" : left[0].reason);
     EXPECT_TRUE(left.empty());
