@@ -371,6 +371,11 @@ struct FileStamp {
 };
 bool GetFileStamp(const char* path, FileStamp& out);
 bool IsDirectory(const char* path);
+// What path itself is, never what a link in its place points to: nothing,
+// a plain file, a folder, a link (on Windows any reparse point), or
+// anything else (a pipe, a device, a socket).
+enum class PathKind { kNone, kFile, kFolder, kLink, kSpecial };
+PathKind GetPathKind(const char* path);
 struct DirEntry {
   std::string name;
   bool isDirectory = false;
