@@ -175,6 +175,14 @@ bool IsDirectory(const char* path) {
   return path && stat(MapPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+PathKind GetPathKind(const char* path) {
+  struct stat st;
+  if (!path || !*path || lstat(MapPath(path).c_str(), &st) != 0) return PathKind::kNone;
+  if (S_ISREG(st.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+  return S_ISLNK(st.st_mode) ? PathKind::kLink : PathKind::kSpecial;
+}
+
 bool ListDir(const char* path, std::vector<DirEntry>& out) {
   out.clear();
   std::string folder = MapPath(path ? path : ".");
