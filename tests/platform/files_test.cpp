@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,6 +43,22 @@ TEST(PathMapping, TextReadsSeeCrlfAsLf) {
   n = std::fread(buf, 1, sizeof buf - 1, f);
   std::fclose(f);
   EXPECT_EQ(n, 18u) << "binary reads stay byte-exact";
+}
+
+// A pipe that nothing writes to reads as empty in either mode, instead of
+// holding the open for ever (the alarm ends a test that would hang).
+TEST(PathMapping, APipeNoOneWritesToReadsAsEmpty) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  alarm(10);
+  for (const char* mode : {"rb", "r"}) {
+    std::FILE* f = plat::OpenFile("pipe", mode);
+    ASSERT_NE(f, nullptr) << mode;
+    char buf[8];
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 0u) << mode;
+    std::fclose(f);
+  }
+  alarm(0);
 }
 
 TEST(PathMapping, EmptyOrNullPathOpensNothing) {
