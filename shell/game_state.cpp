@@ -2,6 +2,7 @@
 // kept between runs.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
@@ -21,6 +22,8 @@ constexpr int kMaxLeadingBlanks = 8;
 }  // namespace
 
 int CGameUI::LoadGameState() {
+  // What a write cut short left beside the file (a link goes as a link).
+  RemoveDirEntry((std::string(kGameStatePath) + ".tmp").c_str());
   CDataFileReader reader;
   if (!reader.Open(kGameStatePath)) return 1;  // no game saved yet
   while (const char* keyword = reader.NextKeyword()) {

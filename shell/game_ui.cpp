@@ -12,6 +12,7 @@
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
 #include "graphics/tile_set.h"
+#include "shell/save_slots.h"
 
 namespace orvel {
 namespace {
@@ -123,7 +124,7 @@ int CGameUI::Init() {
   // back before anything reads the save folder; a slot that cannot be made
   // whole so is named, with what the player can do.
   std::vector<JournalLeft> left;
-  RecoverFolders("save", &left);
+  RecoverFolders(plat::kSaveFolderName, IsSlotFolderName, &left);
   for (const JournalLeft& j : left) ReportLeftJournal(j);
   LoadGameState();
   ReturnToMainMenu();

@@ -169,8 +169,9 @@ int ConvertTrigSave(CVPList* commands, const char* source, const char* target, i
   CSafeFileWriter writer;
   std::FILE* out = in ? writer.Open(to) : nullptr;
   if (!out) {
+    // The line names the file that could not be opened.
     if (in) std::fclose(in);
-    PrintLineF("ERROR (ConvertTrigSave): Could not open %s", to);
+    PrintLineF("ERROR (ConvertTrigSave): Could not open %s", in ? to : from);
     return TrigSaveFailed(nullptr);
   }
   bool plain = false;
