@@ -28,21 +28,6 @@ const std::string kHost = std::string(ORVEL_BINARY_DIR) + "/orvel";
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// The transcript's lines of one display as one text, its wrapped lines
-// joined again at a blank.
-std::string Shown(const std::string& transcript, const std::string& tag) {
-  std::string shown;
-  std::size_t at = 0;
-  while (at < transcript.size()) {
-    std::size_t end = transcript.find('\n', at);
-    if (end == std::string::npos) end = transcript.size();
-    if (transcript.compare(at, tag.size(), tag) == 0)
-      shown += transcript.substr(at + tag.size(), end - at - tag.size()) + " ";
-    at = end + 1;
-  }
-  return shown;
-}
-
 pid_t StartEngine(const fs::path& work, const std::string& name, const std::string& keys,
           const std::vector<std::string>& env = {}) {
   WriteFile(work / (name + ".keys"), keys);
@@ -94,7 +79,7 @@ TEST(TwoEngines, ASecondEngineLeavesTheFirstOnesJournalAlone) {
   const int secondExit = test::WaitFor(second, std::chrono::seconds(30));
   const std::string said = test::ReadFile((work / "second.txt").string());
   EXPECT_EQ(secondExit, 0) << test::ReadFile((work / "second.stderr").string());
-  const std::string main = Shown(said, "T: ");
+  const std::string main = test::ShownText(said, "T: ");
   EXPECT_NE(main.find("WARNING: save\\Default1 is in use by another running engine: its game is not loaded, saved or "
                       "started anew here until that engine ends "),
             std::string::npos)
