@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ struct Case {
   Entries entries = {};  // for kEntries
   std::function<void(const Folders&)> more = {};  // further checks
 };
+
+// A case reads as its name in test reports.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 std::string AlphaPC() { return test::ReadFile((fs::path(ORVEL_TEST_DATA) / "saves_convert/save/alpha/pc.dat").string()); }
 
