@@ -140,11 +140,21 @@ class Reach {
   bool guarded() const { return guarded_; }
   // The flags that keep the last part from being followed where it must not.
   int noFollow() const { return guarded_ ? O_NOFOLLOW : 0; }
-  int statFlags() const { return guarded_ ? AT_SYMLINK_NOFOLLOW : 0; }
   // Notes err (from a call on the last part) the way the path explains it.
   void Note(int err) const { NoteSystemError(guarded_ ? Refusal(dir(), name_, err) : err); }
-  // The last part, not followed in the save folder; false when it is not there.
-  bool Stat(struct stat& st) const { return ok() && fstatat(dir(), name(), &st, statFlags()) == 0; }
+  // The last part, not followed in the save folder (as the walk found it);
+  // false when it is not there.
+  bool Stat(struct stat& st) const {
+    if (!ok()) return false;
+    if (!guarded_) return fstatat(dir(), name(), &st, 0) == 0;
+    st = last_;
+    return lastFound_;
+  }
+  // Whether anything, a link included, is there.
+  bool Exists() const {
+    struct stat st;
+    return ok() && (guarded_ ? lastFound_ : fstatat(dir(), name(), &st, AT_SYMLINK_NOFOLLOW) == 0);
+  }
 
  private:
   void Walk(const std::string& p, std::size_t start) {
@@ -172,17 +182,23 @@ class Reach {
         continue;
       }
       std::string real = part;
-      struct stat st;
-      if (fstatat(dir(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-        FindIgnoringCaseAt(dir(), part, real);
-      mapped_ += real;
       if (i == last) {
+        lastFound_ = fstatat(dir(), part.c_str(), &last_, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!lastFound_ && errno == ENOENT && FindIgnoringCaseAt(dir(), part, real))
+          lastFound_ = fstatat(dir(), real.c_str(), &last_, AT_SYMLINK_NOFOLLOW) == 0;
+        mapped_ += real;
         name_ = real;
         continue;
       }
-      const int next = openat(dir(), real.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      int next = openat(dir(), real.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      int err = errno;
+      if (next < 0 && err == ENOENT && FindIgnoringCaseAt(dir(), part, real)) {
+        next = openat(dir(), real.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        err = errno;
+      }
+      mapped_ += real;
       if (next < 0) {
-        error_ = Refusal(dir(), real, errno);
+        error_ = Refusal(dir(), real, err);
         continue;
       }
       if (fd_ >= 0) close(fd_);
@@ -193,6 +209,8 @@ class Reach {
   int fd_ = -1;
   int error_ = 0;
   bool guarded_ = false;
+  bool lastFound_ = false;
+  struct stat last_ {};
   std::string name_, mapped_;
 };
 
@@ -203,8 +221,9 @@ int CreateExclusiveFd(int dirFd, const std::string& name) {
 }
 
 // Opens the last part of at; in the save folder only a plain file (a pipe
-// or a device would never end, or never start), and never a folder, as on
-// the systems the data sets come from. -1 with the reason noted.
+// or a device would never end, or never start: it is opened without
+// waiting, which changes nothing for a plain file), and never a folder, as
+// on the systems the data sets come from. -1 with the reason noted.
 int OpenPlainFd(const Reach& at, int flags) {
   if (!at.ok()) {
     at.Refuse();
@@ -223,8 +242,6 @@ int OpenPlainFd(const Reach& at, int flags) {
     refusal = EISDIR;
   else if (at.guarded() && !S_ISREG(st.st_mode))
     refusal = EINVAL;
-  else if (at.guarded() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-    refusal = errno;
   if (refusal) {
     NoteSystemError(refusal);
     close(fd);
@@ -313,7 +330,7 @@ std::FILE* OpenFile(const char* path, const char* mode) {
   const Reach at(path);
   // A folder is refused before anything could change.
   struct stat st;
-  if (at.ok() && fstatat(at.dir(), at.name(), &st, at.statFlags()) == 0 && S_ISDIR(st.st_mode)) {
+  if (at.Stat(st) && S_ISDIR(st.st_mode)) {
     NoteSystemError(EISDIR);
     return nullptr;
   }
@@ -339,9 +356,7 @@ std::FILE* OpenFile(const char* path, const char* mode) {
 bool PathExists(const char* path) {
   if (!path) return false;
   // A link is there, whatever it points to.
-  const Reach at(path);
-  struct stat st;
-  return at.ok() && fstatat(at.dir(), at.name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return Reach(path).Exists();
 }
 
 bool GetFileStamp(const char* path, FileStamp& out) {
