@@ -105,7 +105,7 @@ int Refusal(int dirFd, const std::string& name, int err) {
 // before and without following a link (case folded within it), so no link
 // on the way is followed, whatever changes meanwhile; the service then works
 // on the last part through the last folder opened, never following it.
-class Reach {
+class Reach : public PathReach {
  public:
   explicit Reach(std::string_view path) {
     std::string p(path);
@@ -127,17 +127,11 @@ class Reach {
   Reach(const Reach&) = delete;
   Reach& operator=(const Reach&) = delete;
 
-  // False when a link, a file or nothing stands where a folder on the way
-  // must be, or the path holds ".."; Refuse notes why.
-  bool ok() const { return error_ == 0; }
-  bool Refuse() const {
-    NoteSystemError(error_);
-    return false;
-  }
+  // Not ok when a link, a file or nothing stands where a folder on the way
+  // must be, or the path holds "..".
   int dir() const { return fd_ >= 0 ? fd_ : AT_FDCWD; }
   const char* name() const { return name_.c_str(); }
   const std::string& mapped() const { return mapped_; }
-  bool guarded() const { return guarded_; }
   // The flags that keep the last part from being followed where it must not.
   int noFollow() const { return guarded_ ? O_NOFOLLOW : 0; }
   // Notes err (from a call on the last part) the way the path explains it.
@@ -207,8 +201,6 @@ class Reach {
   }
 
   int fd_ = -1;
-  int error_ = 0;
-  bool guarded_ = false;
   bool lastFound_ = false;
   struct stat last_ {};
   std::string name_, mapped_;

@@ -46,7 +46,7 @@ HANDLE HoldFolder(const std::string& path) {
 // held (HoldFolder), its handle checked once more, until the service is
 // done; the last part's own attributes tell the service whether it is a
 // link.
-class Reach {
+class Reach : public PathReach {
  public:
   explicit Reach(const char* path) : path_(path ? path : "") {
     const std::size_t start = path_.empty() ? std::string::npos
@@ -66,13 +66,7 @@ class Reach {
   Reach(const Reach&) = delete;
   Reach& operator=(const Reach&) = delete;
 
-  bool ok() const { return error_ == 0; }
-  bool Refuse() const {
-    NoteSystemError(error_);
-    return false;
-  }
   const char* path() const { return path_.c_str(); }
-  bool guarded() const { return guarded_; }
   // The last part's own attributes (INVALID_FILE_ATTRIBUTES: nothing there).
   DWORD attributes() const { return attributes_; }
   bool exists() const { return attributes_ != INVALID_FILE_ATTRIBUTES; }
@@ -143,8 +137,6 @@ class Reach {
   }
 
   std::string path_;
-  bool guarded_ = false;
-  int error_ = 0;
   DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
   std::vector<HANDLE> held_;
 };

@@ -83,6 +83,11 @@ struct Folders {
       fs::copy_file(save / "alpha" / f, save / "Default1" / f);
     WriteFile(save / "Default1" / "version.dat", kVersion3);
   }
+  // A real slot, and the save "alpha" holding a link to the outside loot.
+  void SlotAndLinkedLoot() const {
+    Slot();
+    Link("alpha/loot.txt", "../../../outside/loot.txt");
+  }
   void Journal(const std::string& list, const Entries& staged = {}) const {
     WriteFile(save / "Default1.journal.tmp" / "%commit", kJournalTag + list);
     for (const auto& [name, bytes] : staged) WriteFile(save / "Default1.journal.tmp" / name, bytes);
@@ -194,11 +199,7 @@ const std::vector<Case>& Cases() {
          EXPECT_EQ(EntriesOf(s.save / "beta"), EntriesOf(s.save / "Default1"));
          EXPECT_TRUE(fs::exists(s.save / "beta" / "pc.dat"));
        }},
-      {"load_a_named_save_with_a_linked_file",
-       [](const Folders& s) {
-         s.Slot();
-         s.Link("alpha/loot.txt", "../../../outside/loot.txt");
-       },
+      {"load_a_named_save_with_a_linked_file", [](const Folders& s) { s.SlotAndLinkedLoot(); },
        kLoadNamedAlpha,
        {"ERROR (LoadNamedGame): Could not copy directory save\\alpha to save\\Default1",
         "ERROR: Failed to load saved game"},
@@ -234,11 +235,7 @@ const std::vector<Case>& Cases() {
        {"Converting save\\alpha\\trigsave1.dat", "ERROR (ConvertTrigSave): Could not open save\\alpha\\trigsave1.dat",
         "ERROR (ConvertTrigSave): Failed"},
        {}, SlotAfter::kAsBefore},
-      {"convert_a_save_holding_a_link",
-       [](const Folders& s) {
-         s.Slot();
-         s.Link("alpha/loot.txt", "../../../outside/loot.txt");
-       },
+      {"convert_a_save_holding_a_link", [](const Folders& s) { s.SlotAndLinkedLoot(); },
        kConvertAlpha,
        {"Converting save\\alpha\\trigsave1.dat",
         "ERROR (ConvertSave): Could not copy directory save\\alpha to save\\Default1-conv"},

@@ -10,21 +10,7 @@
 # Exit 77 (skipped) without Wine or without the Windows build.
 set -u
 root=$1 win=$2 work=$3
-if ! command -v wine >/dev/null 2>&1; then
-  echo "SKIP: Wine is not installed"
-  exit 77
-fi
-if [ ! -f "$win/orvel.exe" ] || [ ! -f "$win/orvel.dll" ]; then
-  echo "SKIP: no Windows build in $win (the windows_build test makes it)"
-  exit 77
-fi
-rm -rf "$work"
-mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" WINEARCH=win32
-trap 'wineserver -k 2>/dev/null' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -5 "$work/wineboot.log")"
+. "$(dirname "$0")/wine_start.sh"
 
 # The state of a folder, one line an entry: a link as where it leads.
 state() {
