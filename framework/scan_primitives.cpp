@@ -38,4 +38,19 @@ bool Word(std::FILE* file, char* buffer, std::size_t size) {
   return Set(file, buffer, size, [](int ch) { return !std::isspace(ch); }) > 0;
 }
 
+bool BoundedWord(std::FILE* file, char* buffer, std::size_t size) {
+  if (size == 0) return false;
+  int c;
+  while ((c = Next(file)) != EOF && std::isspace(c)) {
+  }
+  std::size_t stored = 0;
+  for (; c != EOF && !std::isspace(c); c = Next(file)) {
+    if (stored + 1 == size) break;  // the rest of the word stays unread
+    buffer[stored++] = static_cast<char>(c);
+  }
+  if (c != EOF) std::ungetc(c, file);
+  buffer[stored] = '\0';
+  return stored > 0;
+}
+
 }  // namespace orvel::scan

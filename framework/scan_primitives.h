@@ -40,5 +40,9 @@ bool Literal(std::FILE* file, char ch);
 bool SkipLine(std::FILE* file);
 // "%s": skips white space (line ends included), then reads a word; false at the end.
 bool Word(std::FILE* file, char* buffer, std::size_t size);
+// As Word, but the word stops at the buffer: at most size - 1 characters of
+// it are read and the rest stays unread, so a word that never ends (a
+// device, a pipe) is never read to its end.
+bool BoundedWord(std::FILE* file, char* buffer, std::size_t size);
 
 }  // namespace orvel::scan

@@ -144,10 +144,17 @@ class Reach : public PathReach {
     st = last_;
     return lastFound_;
   }
+  // The last part itself, never followed; false when it is not there.
+  bool Look(struct stat& st) const {
+    if (!ok()) return false;
+    if (!guarded_) return fstatat(dir(), name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    st = last_;
+    return lastFound_;
+  }
   // Whether anything, a link included, is there.
   bool Exists() const {
     struct stat st;
-    return ok() && (guarded_ ? lastFound_ : fstatat(dir(), name(), &st, AT_SYMLINK_NOFOLLOW) == 0);
+    return Look(st);
   }
 
  private:
@@ -368,6 +375,14 @@ bool IsDirectory(const char* path) {
   const Reach at(path);
   struct stat st;
   return at.Stat(st) && S_ISDIR(st.st_mode);
+}
+
+PathKind GetPathKind(const char* path) {
+  struct stat st;
+  if (!path || !*path || !Reach(path).Look(st)) return PathKind::kNone;
+  if (S_ISREG(st.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+  return S_ISLNK(st.st_mode) ? PathKind::kLink : PathKind::kSpecial;
 }
 
 bool ListDir(const char* path, std::vector<DirEntry>& out) {

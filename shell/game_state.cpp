@@ -10,6 +10,7 @@
 #include "framework/safe_file_writer.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
+#include "shell/game_state_file.h"
 #include "shell/game_ui.h"
 
 namespace orvel {
@@ -21,9 +22,9 @@ constexpr int kMaxLeadingBlanks = 8;
 
 }  // namespace
 
+void ClearLeftGameState() { RemoveDirEntry((std::string(kGameStatePath) + ".tmp").c_str()); }
+
 int CGameUI::LoadGameState() {
-  // What a write cut short left beside the file (a link goes as a link).
-  RemoveDirEntry((std::string(kGameStatePath) + ".tmp").c_str());
   CDataFileReader reader;
   if (!reader.Open(kGameStatePath)) return 1;  // no game saved yet
   while (const char* keyword = reader.NextKeyword()) {

@@ -211,6 +211,7 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
       {"is a folder", [&] { return plat::IsDirectory("save\\linked"); }},
       {"is a folder below", [&] { return plat::IsDirectory("save\\linked\\sub"); }},
       {"exists below", [&] { return plat::PathExists("save\\linked\\victim.txt"); }},
+      {"kind below", [&] { return plat::GetPathKind("save\\linked\\victim.txt") != plat::PathKind::kNone; }},
       {"stamp of a linked file", [&] { return plat::GetFileStamp("save\\Default1\\loot.txt", stamp); }},
   };
   for (const auto& c : refused) {
@@ -226,6 +227,7 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
 
   // A link itself is there, and can be written over or taken away.
   EXPECT_TRUE(plat::PathExists("save\\linked"));
+  EXPECT_EQ(plat::GetPathKind("save\\linked"), plat::PathKind::kLink);
   EXPECT_TRUE(plat::CopyFile("save\\Default1\\pc.dat", "save\\Default1\\loot.txt"));
   EXPECT_EQ(dir.Read("save/Default1/loot.txt"), "hero");
   EXPECT_TRUE(plat::RemoveFile("save\\linked"));

@@ -56,6 +56,10 @@ TEST(SavePaths, OnlyPlainFoldersOfTheirOwnAreSaveNames) {
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidSaveName(c.name), c.valid) << c.name;
   EXPECT_FALSE(IsValidSaveName(nullptr));
+  // The save folder's lock file.
+  EXPECT_FALSE(IsValidSaveName("%held"));
+  EXPECT_FALSE(IsValidSaveName("%HELD"));
+  EXPECT_TRUE(IsValidSaveName("%held2"));
 }
 
 TEST(SavePaths, VersionFileIsWrittenAndReadBack) {
