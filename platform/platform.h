@@ -367,10 +367,10 @@ void* GetLibrarySymbol(void* library, const char* name);
 // the service fail as for a missing file, the reason (a link on the way) in
 // the system error text. A link as the path's last part is never followed
 // either: it cannot be opened, listed, copied from, renamed, locked or
-// looked into (PathExists sees it, IsDirectory and GetFileStamp do not); it
-// can be removed (RemoveFile, as a link) and written over (RenameFile and
-// CopyFile replace it). A path in the save folder that holds ".." is
-// refused. Outside the save folder the services follow links as the system
+// looked into (PathExists and GetPathKind see it, IsDirectory and
+// GetFileStamp do not); it can be removed (RemoveFile, as a link) and
+// written over (RenameFile and CopyFile replace it). A path in the save
+// folder that holds ".." is refused. Outside the save folder the services follow links as the system
 // does: a data set's layout is its installer's choice.
 // On Linux each folder on the way is opened in turn, without following a
 // link, relative to the one before, and the service works through the last
