@@ -222,13 +222,19 @@ int CreateExclusiveFd(int dirFd, const std::string& name) {
 // Opens the last part of at; in the save folder only a plain file (a pipe
 // or a device would never end, or never start: it is opened without
 // waiting, which changes nothing for a plain file), and never a folder, as
-// on the systems the data sets come from. -1 with the reason noted.
+// on the systems the data sets come from. Elsewhere a read is opened
+// without waiting for a writer too: a pipe that nothing writes to (a name
+// the player typed, say) would hold the open, and the engine with it, for
+// ever; it reads as empty instead, and its reads wait as usual. -1 with the
+// reason noted.
 int OpenPlainFd(const Reach& at, int flags) {
   if (!at.ok()) {
     at.Refuse();
     return -1;
   }
-  const int fd = openat(at.dir(), at.name(), flags | O_CLOEXEC | at.noFollow() | (at.guarded() ? O_NONBLOCK : 0), 0666);
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+  const bool noWait = at.guarded() || reading;
+  const int fd = openat(at.dir(), at.name(), flags | O_CLOEXEC | at.noFollow() | (noWait ? O_NONBLOCK : 0), 0666);
   if (fd < 0) {
     at.Note(errno);
     return -1;
@@ -241,6 +247,8 @@ int OpenPlainFd(const Reach& at, int flags) {
     refusal = EISDIR;
   else if (at.guarded() && !S_ISREG(st.st_mode))
     refusal = EINVAL;
+  else if (!at.guarded() && reading && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refusal = errno;
   if (refusal) {
     NoteSystemError(refusal);
     close(fd);

@@ -15,8 +15,9 @@ plat::FileLock TryHoldSaveFolder() {
 bool SaveFolderInUse() { return plat::IsFileLocked(kSaveFolderLockPath); }
 
 void ReportSaveFolderInUse(const char* severity) {
+  // The lock goes when that engine's game ends, not only with the engine.
   PrintLineF("%s: save is in use by another running engine: no game is started, loaded or saved here until that "
-             "engine ends",
+             "engine's game ends",
              severity);
 }
 

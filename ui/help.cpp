@@ -116,9 +116,10 @@ int CGame::Help(const char* path) {
   writer.NewLine();
   writer.Print("Refer to the manual.txt document for more information");
   writer.NewLineDisplay();
-  // A file that could not be put in place is no help written.
+  // A file that could not be put in place is no help written: the open
+  // failure's line, as every writer of a named file gives it.
   if (path && !writer.Close()) {
-    PrintLineF("ERROR (Help): Could not write %s", path);
+    PrintLineF("ERROR (Help): Could not open %s", path);
     return 0;
   }
   return 1;

@@ -1,6 +1,7 @@
 // The developer tools of the Special Options Menu end to end: the real host,
 // headless, on a copy of tests/data/dev_tools in the build folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -177,6 +178,18 @@ TEST_F(DevTools, TheImageViewerEndsOnAFileThatNeverEnds) {
   Play("F2\nD\ntext:/dev/zero\nEnter\nEnter\n");
   ExpectLines({"*** Image Viewer ***", "Enter filename or <return> to exit", "ERROR: Could not load /dev/zero",
                "Enter filename or <return> to exit"});
+}
+
+// A pipe that nothing writes to, named at the image viewer or as the strip
+// tool's source, reads as an empty file: the tools say so and go on.
+TEST_F(DevTools, TheToolsReadAPipeNoOneWritesToAsEmpty) {
+  const auto pipe = [](const fs::path& work) { ASSERT_EQ(mkfifo((work / "pipe").c_str(), 0644), 0); };
+  Play("F2\nD\ntext:pipe\nEnter\nEnter\n", pipe);
+  ExpectLines({"*** Image Viewer ***", "Enter filename or <return> to exit", "ERROR: Could not load pipe",
+               "Enter filename or <return> to exit"});
+  Play("F2\nE\nS\nBack\nBack\nBack\ntext:.\nEnter\nF\ntext:pipe\nEnter\nEnter\nY\nSpace\nEsc\n", pipe);
+  ExpectLines({"*** Data File Strip Tool ***", "Source: .\\pipe", "Destination: dst", "Proceed? YES",
+               "ERROR (StripTextFile): No data read from line", "Failed", "[Press any key to continue]"});
 }
 
 TEST_F(DevTools, BitmapConversionLeavesALinkInTheImagesPlaceAsItIs) {

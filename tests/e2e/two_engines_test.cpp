@@ -28,7 +28,8 @@ const std::string kHost = std::string(ORVEL_BINARY_DIR) + "/orvel";
 // What a later engine says at start and at a key that would start, load or
 // save a game, each line joined again at its wraps.
 const std::string kInUse =
-    "save is in use by another running engine: no game is started, loaded or saved here until that engine ends ";
+    "save is in use by another running engine: no game is started, loaded or saved here until that engine's game "
+    "ends ";
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

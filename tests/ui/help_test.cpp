@@ -105,7 +105,7 @@ TEST(Help, FileHoldsEveryGroupWithLineFeedsOnly) {
   plat::SetFileFault(1, false);
   EXPECT_EQ(game.Help("cut.txt"), 0);
   plat::SetFileFault(-1, false);
-  EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (Help): Could not write cut.txt"}));
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (Help): Could not open cut.txt"}));
   EXPECT_FALSE(dir.Exists("cut.txt"));
 }
 

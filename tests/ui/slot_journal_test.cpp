@@ -217,7 +217,8 @@ TEST_F(SlotJournalTest, ASaveFolderAnotherEngineHoldsIsLeftAlone) {
   plat::FileLock other = plat::LockFile("save\\%held");
   ASSERT_TRUE(other);
   const std::string inUse =
-      "save is in use by another running engine: no game is started, loaded or saved here until that engine ends";
+      "save is in use by another running engine: no game is started, loaded or saved here until that engine's game "
+      "ends";
   struct Case {
     const char* name;
     std::uint32_t key;
