@@ -28,9 +28,13 @@ const char* GetFileExtension(const char* name);
 bool ReadCutLine(std::FILE* file, char* buffer, std::size_t size);
 // "%s\\%s" of a folder and an entry name into out; 0 when it would not fit.
 int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name);
-// One entry of a folder: not empty, not "." or "..", no separator, drive
-// colon or control character.
+// One entry of a folder on every system the engine runs on: not empty, not
+// "." or "..", no separator, drive colon, control character or any of
+// < > " | ? * (which Windows keeps out of names).
 bool IsPlainFolderName(const char* name);
+// "Default7", "buffer12": word followed by digits only, ignoring case as
+// folder lookups do.
+bool IsNumberedFolderName(const char* name, const char* word);
 // Whether a file name from a data file stays inside its folder: not empty,
 // not absolute, no drive, no ".." component.
 bool IsFolderRelativeName(const char* name);

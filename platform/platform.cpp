@@ -733,6 +733,7 @@ void MessageBox(const char* text, const char* caption) {
 std::string SystemErrorText() {
   int code = S().lastError;
   if (!code) return "";
+  if (code == kLinkRefused) return "A link is on the way (nothing in the save folder is reached through a link)";
   return std::strerror(code);
 }
 

@@ -363,8 +363,30 @@ void* GetLibrarySymbol(void* library, const char* name);
 // Files and folders. Paths are given in their Windows form ("DATA1\\map1.dat");
 // "\" becomes "/" and a component missing in exact case resolves to the one
 // entry of its folder that matches ignoring case.
+//
+// The save folder. Save folders come from outside (players pass them on, and
+// an archive can carry symbolic links and, on Windows, junctions), so every
+// service below reaches a path in the save folder ("save", the folder of
+// the working folder; SaveFolderStart in platform_internal.h says which
+// paths those are) only through real folders: every part of the path from
+// "save" down, "save" itself included, is checked, and a link there makes
+// the service fail as for a missing file, the reason (a link on the way) in
+// the system error text. A link as the path's last part is never followed
+// either: it cannot be opened, listed, copied from, renamed, locked or
+// looked into (PathExists and GetPathKind see it, IsDirectory and
+// GetFileStamp do not); it can be removed (RemoveFile, as a link) and
+// written over (RenameFile and CopyFile replace it). A path in the save
+// folder that holds ".." is refused. Outside the save folder the services follow links as the system
+// does: a data set's layout is its installer's choice.
+// On Linux each folder on the way is opened in turn, without following a
+// link, relative to the one before, and the service works through the last
+// one; on Windows each folder on the way is opened (never a reparse point)
+// and held so that it cannot be moved or replaced until the service is done.
+// Either way a link put in place while a service runs is not followed.
+constexpr const char* kSaveFolderName = "save";
 std::string MapPath(std::string_view path);
-// Opens a file. Text-mode reads ("r" without "b") see CRLF as LF.
+// Opens a file. Text-mode reads ("r" without "b") see CRLF as LF. In the
+// save folder only a plain file opens (no folder, device or pipe).
 std::FILE* OpenFile(const char* path, const char* mode);
 bool PathExists(const char* path);
 // Which version of a file is there: its identity, size and time of change

@@ -12,7 +12,9 @@
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
 #include "graphics/tile_set.h"
+#include "shell/game_state_file.h"
 #include "shell/save_folder_lock.h"
+#include "shell/save_slots.h"
 
 namespace orvel {
 namespace {
@@ -130,8 +132,9 @@ int CGameUI::Init() {
     ReportSaveFolderInUse("WARNING");
   } else {
     std::vector<JournalLeft> left;
-    RecoverFolders("save", &left);
+    RecoverFolders(plat::kSaveFolderName, IsSlotFolderName, &left);
     for (const JournalLeft& j : left) ReportLeftJournal(j);
+    ClearLeftGameState();
   }
   LoadGameState();
   ReturnToMainMenu();

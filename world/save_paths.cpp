@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -17,12 +18,15 @@
 #include "platform/platform.h"
 #include "shell/game_state_file.h"
 #include "shell/save_folder_lock.h"
+#include "shell/save_slots.h"
 
 namespace orvel {
 namespace {
 
-constexpr const char* kSaveRoot = "save";
+constexpr const char* kSaveRoot = plat::kSaveFolderName;
 constexpr const char* kSaveDirBase = "save\\Default";
+static_assert(std::string_view(kSaveDirBase).starts_with(kSaveRoot) &&
+              std::string_view(kSaveDirBase).ends_with(kSlotFolderWord));
 constexpr const char* kBufferDirBase = "save\\Buffer";
 constexpr const char* kPCFileName = "pc.dat";
 
@@ -31,15 +35,6 @@ bool EndsWithNoCase(const char* text, const char* tail) {
   return n >= m && strncasecmp(text + n - m, tail, m) == 0;
 }
 
-// "Default7", "buffer12": a word of the engine's own followed by digits
-// only. Folder lookups ignore case, so neither does this.
-bool IsNumberedName(const char* name, const char* word) {
-  std::size_t m = std::strlen(word);
-  if (strncasecmp(name, word, m) != 0 || !name[m]) return false;
-  for (const char* p = name + m; *p; ++p)
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -84,7 +79,7 @@ plat::FileLock HoldSaveFolder() {
 
 int RecoverSaveFolders() {
   std::vector<JournalLeft> left;
-  if (RecoverFolders(kSaveRoot, &left)) return 1;
+  if (RecoverFolders(kSaveRoot, IsSlotFolderName, &left)) return 1;
   // A journal that must stay was named at start, and whatever it keeps from
   // being done says so when it is tried.
   if (left.empty()) PrintLine(gLastError);
@@ -177,8 +172,8 @@ bool IsValidSaveName(const char* name) {
   // Windows drops a trailing dot or blank: "Default1.journal.tmp." would be
   // the slot's staging folder there, and "alpha " the save "alpha".
   const char last = name[std::strlen(name) - 1];
-  return last != '.' && last != ' ' && !IsDeviceName(name) && !IsNumberedName(name, "Default") &&
-         !IsNumberedName(name, "Buffer") && !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") &&
+  return last != '.' && last != ' ' && !IsDeviceName(name) && !IsSlotFolderName(name) &&
+         !IsNumberedFolderName(name, "Buffer") && !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") &&
          strcasecmp(name, kGameStateFileName) != 0;
 }
 

@@ -33,21 +33,6 @@ const std::string kInUse =
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// The transcript's lines of one display as one text, its wrapped lines
-// joined again at a blank.
-std::string Shown(const std::string& transcript, const std::string& tag) {
-  std::string shown;
-  std::size_t at = 0;
-  while (at < transcript.size()) {
-    std::size_t end = transcript.find('\n', at);
-    if (end == std::string::npos) end = transcript.size();
-    if (transcript.compare(at, tag.size(), tag) == 0)
-      shown += transcript.substr(at + tag.size(), end - at - tag.size()) + " ";
-    at = end + 1;
-  }
-  return shown;
-}
-
 // A fresh work folder in the build folder with a copy of a test data set's
 // DATA1 in its "run" folder, where the engines play.
 fs::path FreshWork(const std::string& name, const std::string& data) {
@@ -100,7 +85,7 @@ std::string RunLater(const fs::path& work, const std::string& name, const std::s
   EXPECT_GT(pid, 0);
   if (pid <= 0) return {};
   EXPECT_EQ(test::WaitFor(pid, std::chrono::seconds(30)), 0) << test::ReadFile((work / (name + ".stderr")).string());
-  return Shown(test::ReadFile((work / (name + ".txt")).string()), "T: ");
+  return test::ShownText(test::ReadFile((work / (name + ".txt")).string()), "T: ");
 }
 
 TEST(TwoEngines, ASecondEngineLeavesTheFirstOnesJournalAlone) {
@@ -171,7 +156,7 @@ TEST(TwoEngines, LaterEnginesLeaveTheGameTheFirstPlaysAlone) {
   const int firstExit = test::WaitFor(first, std::chrono::seconds(30));
   reaper.pid = 0;
   EXPECT_EQ(firstExit, 0) << test::ReadFile((work / "first.stderr").string());
-  const std::string played = Shown(test::ReadFile((work / "first.txt").string()), "T: ");
+  const std::string played = test::ShownText(test::ReadFile((work / "first.txt").string()), "T: ");
   EXPECT_EQ(played.find("ERROR"), std::string::npos) << played;
   const std::size_t back = played.find("CMD: ENTER-Way out ");
   ASSERT_NE(back, std::string::npos) << played;

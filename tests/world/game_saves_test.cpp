@@ -266,7 +266,9 @@ TEST_F(GameSavesTest, NamedSavesAskBeforeOverwriting) {
 TEST_F(GameSavesTest, NamedSavesAreRefusedWhereTheyCannotGo) {
   CGame game;
   NewGame(game);
-  for (const char* name : {"", "..", "Default1", "a/b"}) {
+  // Also the characters Windows keeps out of a folder's name, so that a
+  // save made here loads there too.
+  for (const char* name : {"", "..", "Default1", "a/b", "a|b", "what?", "<x>", "say\"hi\"", "star*"}) {
     Answer(name);
     EXPECT_EQ(game.SaveNamedGame(), 2) << name;
     Lines lines = TakeCapturedLines();
