@@ -415,5 +415,30 @@ TEST_F(ChargenTest, ModifierBelowOne) {
   Finish();
 }
 
+// CCSAVEMOD is a signed amount: a hard scenario's -3 lowers every save the
+// creation gives instead of raising it to the top.
+TEST_F(ChargenTest, AScenarioSaveModifierBelowZeroLowersTheSaves) {
+  CGameUI& g = StartGame("CCPOINTS: 16\nCCSAVEMOD: -3\n", {});
+  CGame& game = *g.game;
+  auto* cls = static_cast<CClassDef*>(game.classes->GetByID(2));
+  cls->baseSaves[CClassDef::kRef] = 2;
+  cls->baseSaves[CClassDef::kFort] = 1;
+  cls->baseSaves[CClassDef::kWill] = 4;
+  CPC pc;
+  ASSERT_EQ(pc.Init(), 1);
+  pc.raceId = 1;
+  pc.gender = 2;
+  pc.classDef = cls;
+  pc.attributes[kDEX] = 7;
+  pc.attributes[kCON] = 5;
+  pc.attributes[kWIS] = 9;
+  ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1);
+  // The class's base save + CCSAVEMOD + AGI, STA and WIS.
+  EXPECT_EQ(pc.creatureDef->saveRef, 2 - 3 + 7);
+  EXPECT_EQ(pc.creatureDef->saveFort, 1 - 3 + 5);
+  EXPECT_EQ(pc.creatureDef->saveWill, 4 - 3 + 9);
+  Finish();
+}
+
 }  // namespace
 }  // namespace orvel
