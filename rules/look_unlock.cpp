@@ -88,7 +88,7 @@ void PrintSeen(CGame& game, const Seen& s) {
   if (s.creature) PrintCreatureState(*s.creature);
   if (s.item && game.encumbranceOn && s.item->def->weight) {
     const std::int32_t count = s.item->count ? s.item->count : 1;
-    PrintLineF("Weight: %g", s.item->def->weight * count * 0.001);
+    PrintLineF("Weight: %g", static_cast<double>(UnitsWeight(s.item, count)) * 0.001);
   }
 }
 

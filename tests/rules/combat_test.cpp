@@ -449,6 +449,11 @@ TEST(Look, CreaturesItemsAndTheGround) {
   ASSERT_TRUE(w.game.RemoveCreature(orc));
   w.game.LOOK(2, 1);
   EXPECT_EQ(w.Printed(), (Lines{"Gold (25)", "Weight: 0.5", "CMD: "}));
+  // 3,000,000 units of weight 1 weigh more than an int holds.
+  w.IDef(kGold).weight = 1000;
+  w.game.GetItemAt(2, 1, 0)->count = 3000000;
+  w.game.LOOK(2, 1);
+  EXPECT_EQ(w.Printed(), (Lines{"Gold (3000000)", "Weight: 3e+06", "CMD: "}));
   w.game.dark = 1;
   w.game.LOOK(2, 1);
   EXPECT_EQ(w.Printed(), (Lines{"DARKNESS!", "CMD: "}));
