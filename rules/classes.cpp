@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "framework/count_reader.h"
@@ -280,9 +281,15 @@ int CClassDef::HasSpell(std::uint16_t spellId) const {
 int CClassDef::CheckLevelUp(CPC* pc) {
   if (xpFactor == 0) return 0;
   if (!pc) return 1;
-  const std::int64_t next = pc->level + 1;
-  std::int64_t needed = static_cast<std::int64_t>(xpFactor) * next;
-  if (levelType == 1) needed *= next + 1;
+  // No level above the largest an int holds.
+  if (pc->level == std::numeric_limits<std::int32_t>::max()) return 1;
+  const std::int64_t next = std::int64_t{pc->level} + 1;
+  std::int64_t needed = std::int64_t{xpFactor} * next;
+  // The quadratic rule's product may pass 64 bits: it is then held at the
+  // limit of its sign, which no experience reaches (or every one does).
+  if (levelType == 1 && __builtin_mul_overflow(needed, next + 1, &needed))
+    needed = (xpFactor < 0) == (next + 1 < 0) ? std::numeric_limits<std::int64_t>::max()
+                                              : std::numeric_limits<std::int64_t>::min();
   if (pc->xp < needed) return 1;
   const int level = static_cast<int>(next);
   pc->level = level;
