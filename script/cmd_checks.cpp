@@ -164,8 +164,7 @@ bool CheckValue(CGame& game, const char* type, const CScriptLine& line, std::int
   } else if (IsWord(type, "REP")) {
     v = data ? data->pcRep : 0;
   } else if (IsWord(type, "CREDIT")) {
-    // 16 bits read as signed.
-    v = game.scriptCreature ? static_cast<std::int16_t>(game.scriptCreature->credit) : 0;
+    v = game.scriptCreature ? game.scriptCreature->credit : 0;
   } else if (IsWord(type, "DIR")) {
     v = game.facing;
   } else if (IsWord(type, "ZMDIR")) {
