@@ -302,29 +302,27 @@ int CClassDef::CheckLevelUp(CPC* pc) {
   const int ddb = gain(stepDDB, levelStats[kDDB]);
   // AC, attack bonus and saves are signed values in their 16 bits; they,
   // counts, sides and maxima stop at their limits.
-  auto addCount = [](std::uint16_t& field, int value) { field = SaturateCast<std::uint16_t>(field + value); };
-  auto addSave = [](std::int16_t& field, int value) { field = SaturateCast<std::int16_t>(std::int64_t{field} + value); };
-  AddSignedInWord(pc->baseAC, ac);
-  AddSignedInWord(pc->baseAB, ab);
-  addCount(pc->baseDmgCount, count);
-  addCount(pc->baseDmgSides, sides);
-  pc->baseDmgBonus = SaturateCast<std::int16_t>(pc->baseDmgBonus + ddb);
+  AddSaturated(pc->baseAC, ac);
+  AddSaturated(pc->baseAB, ab);
+  AddSaturated(pc->baseDmgCount, count);
+  AddSaturated(pc->baseDmgSides, sides);
+  AddSaturated(pc->baseDmgBonus, ddb);
   if (CCreatureDef* d = pc->creatureDef.get()) {
-    addCount(d->maxHP, hp);
-    AddSignedInWord(d->ac, ac);
-    AddSignedInWord(d->ab, ab);
-    addCount(d->dmgCount, count);
-    addCount(d->dmgSides, sides);
-    d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + ddb);
-    addSave(d->saveRef, gain(stepSaves[kRef], levelSaves[kRef]));
-    addSave(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
-    addSave(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));
+    AddSaturated(d->maxHP, hp);
+    AddSaturated(d->ac, ac);
+    AddSaturated(d->ab, ab);
+    AddSaturated(d->dmgCount, count);
+    AddSaturated(d->dmgSides, sides);
+    AddSaturated(d->dmgBonus, ddb);
+    AddSaturated(d->saveRef, gain(stepSaves[kRef], levelSaves[kRef]));
+    AddSaturated(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
+    AddSaturated(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));
   }
   if (pc->creature) AdjustHitPoints(pc->creature->hp, hp);
   if (spAttrib != 0) {
     const int sp = CalcClassSPBonus(pc, spLevelPercent);
-    addCount(pc->maxSP, sp);
-    addCount(pc->sp, sp);
+    AddSaturated(pc->maxSP, sp);
+    AddSaturated(pc->sp, sp);
   }
   PrintLineF("You have reached level %d!", level);
   PressAnyKey();

@@ -333,8 +333,8 @@ int CheatSetPCStat(CGame& game) {
   if (!pc || !pc->creatureDef) return 0;
   CCreature* me = game.PCCreature();
   switch (key) {
-    case 'B': pc->creatureDef->ab = SignedInWord(value); break;
-    case 'C': pc->creatureDef->ac = SignedInWord(value); break;
+    case 'B': pc->creatureDef->ab = SaturateCast<std::int16_t>(value); break;
+    case 'C': pc->creatureDef->ac = SaturateCast<std::int16_t>(value); break;
     case 'H': {
       CVehicle* craft = pc->vehicle.get();
       const CVehicleDef* craftDef = craft ? craft->def : nullptr;

@@ -48,7 +48,7 @@ class CCreature : public CMapObject {
   std::uint8_t delay = 0;
   std::int16_t homeX = -1;
   std::int16_t homeY = -1;
-  std::uint16_t aiDist = 0;
+  std::int16_t aiDist = 0;  // a signed radius, 0 none
   std::uint8_t attitude = 0;
   std::uint8_t guardFlags = 0;
   std::uint8_t targetGroup = 0;
