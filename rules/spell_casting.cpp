@@ -108,7 +108,7 @@ int CGame::CastSSpell() {
       if (darkness >= 2 && use.lightPower < darkness) {
         PrintLine("NO EFFECT!");
       } else {
-        lightPower = static_cast<std::int16_t>(use.lightPower);
+        lightPower = SaturateCast<std::int16_t>(use.lightPower);
         lightPoints = SaturateCast<std::int16_t>(DiceRoll(use.dmgCount, use.dmgSides, use.dmgBonus));
         lightTimer = 0;
       }

@@ -264,7 +264,7 @@ class CItemDef : public CDefRecord {
 
 struct ZMPlaceOptions {
   std::uint8_t zmcBack = 0;
-  std::uint8_t zmcWos = 0;
+  std::int8_t zmcWos = 0;  // a signed margin
 };
 
 struct CContainerOptions {
