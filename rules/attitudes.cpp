@@ -71,7 +71,7 @@ void CGame::ProvokeNPC(CCreature* creature) {
   if (!creature) return;
   if (IsNPCPeaceful(creature)) {
     creature->stateFlags |= kMarkProvokedPeaceful;
-    if (zoomEnemyCount) ++zoomEnemyCount;
+    if (zoomEnemyCount) AddSaturated(zoomEnemyCount, 1);
   }
   SetNPCAttackState(creature);
   creature->attitude = static_cast<std::uint8_t>((creature->attitude | CCreature::kAttPlayer) &

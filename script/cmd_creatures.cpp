@@ -70,7 +70,7 @@ bool SetAttackTargets(CGame& game, CCreature& c, const char* word) {
   } else if (IsWord(word, "SETENEMY")) {
     a = static_cast<std::uint8_t>((a | kPc) & ~kFoes);
     // One more enemy for a battle that is running.
-    if (game.zoomEnemyCount != 0) ++game.zoomEnemyCount;
+    if (game.zoomEnemyCount != 0) AddSaturated(game.zoomEnemyCount, 1);
   } else {
     return false;
   }

@@ -79,6 +79,10 @@ TEST(ScriptCreatureCommands, Changes) {
          EXPECT_EQ(c.attitude, CCreature::kAttGiven | CCreature::kAttPlayer);
          EXPECT_EQ(w.game.zoomEnemyCount, 4);
        }},
+      // The count of the running battle never wraps round to 0 (no battle).
+      {"one more enemy at the top of the count", [](ThingsWorld& w, CCreature&) { w.game.zoomEnemyCount = 65535; },
+       "10 SetCreature 1 -TARGET SETENEMY\n", {},
+       [](ThingsWorld& w, CCreature&) { EXPECT_EQ(w.game.zoomEnemyCount, 65535); }},
       {"an ally outside a battle", nullptr, "10 SetCreature 1 -TARGET SETENEMY -TARGET SETALLY -TARGET NOTPC\n", {},
        [](ThingsWorld& w, CCreature& c) {
          EXPECT_EQ(c.attitude, CCreature::kAttPlayerEnemies);
