@@ -672,6 +672,8 @@ class CGame {
   CScriptEngine scriptEngine;
   CPCMorale moraleRules;
 
+  // What each word and byte of the state is used as, and the type that
+  // says so, is listed in docs/numbers.md.
   // --- Scenario and data set ---------------------------------------------
   std::uint8_t optionBits = 0;
   std::uint16_t dataSet = 1;
