@@ -81,6 +81,14 @@ class ChargenTest : public test::UIFixture {
     }
     return rows;
   }
+  // A player record of race 1, gender 2 and the class.
+  static bool Record(CPC& pc, CClassDef* cls) {
+    if (!pc.Init()) return false;
+    pc.raceId = 1;
+    pc.gender = 2;
+    pc.classDef = cls;
+    return true;
+  }
   int Create(std::unique_ptr<CPC>& out) {
     CPC* made = nullptr;
     const int result = ui->game->CreateCharacter(&made);
@@ -358,10 +366,7 @@ TEST_F(ChargenTest, SecondaryValues) {
   race->baseStats[CClassDef::kAC] = 2;
   game.ccSaveMod = 1;
   CPC pc;
-  ASSERT_EQ(pc.Init(), 1);
-  pc.raceId = 1;
-  pc.gender = 2;
-  pc.classDef = cls;
+  ASSERT_TRUE(Record(pc, cls));
   pc.attributes[kCON] = 5;
   pc.attributes[kWIS] = 9;
   ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1);
@@ -399,10 +404,7 @@ TEST_F(ChargenTest, ModifierBelowOne) {
   cls->spStartPercent = 50;
   game.ccSaveMod = 1;
   CPC pc;
-  ASSERT_EQ(pc.Init(), 1);
-  pc.raceId = 1;
-  pc.gender = 2;
-  pc.classDef = cls;
+  ASSERT_TRUE(Record(pc, cls));
   pc.attributes[kWIS] = 9;
   pc.attributes[kINT] = 2;
   ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1);
@@ -425,10 +427,7 @@ TEST_F(ChargenTest, AScenarioSaveModifierBelowZeroLowersTheSaves) {
   cls->baseSaves[CClassDef::kFort] = 1;
   cls->baseSaves[CClassDef::kWill] = 4;
   CPC pc;
-  ASSERT_EQ(pc.Init(), 1);
-  pc.raceId = 1;
-  pc.gender = 2;
-  pc.classDef = cls;
+  ASSERT_TRUE(Record(pc, cls));
   pc.attributes[kDEX] = 7;
   pc.attributes[kCON] = 5;
   pc.attributes[kWIS] = 9;
