@@ -113,4 +113,14 @@ int ADeleteDir(const char* path) {
   return ok ? 1 : 0;
 }
 
+plat::FileLock TakeLockFile(const char* path, bool clearFolder) {
+  if (plat::FileLock lock = plat::LockFile(path)) return lock;
+  const plat::PathKind kind = plat::GetPathKind(path);
+  // A link to a folder (on Windows a junction) goes as a folder's name does.
+  const bool cleared = kind == plat::PathKind::kLink ? RemoveFile(path) != 0 || plat::RemoveDir(path)
+                       : kind == plat::PathKind::kFolder && clearFolder ? ADeleteDir(path) != 0
+                                                                       : false;
+  return cleared ? plat::LockFile(path) : nullptr;
+}
+
 }  // namespace orvel

@@ -2,6 +2,8 @@
 // their reason into gLastError and return 0 on failure; they never print.
 #pragma once
 
+#include "platform/platform.h"
+
 namespace orvel {
 
 // Copies one file; an existing target is replaced (a link as a link: the
@@ -16,6 +18,13 @@ int MakeDir(const char* path);
 int ACopyDir(const char* source, const char* target);
 // Whether path itself is a symbolic link (whatever it points to, or nothing).
 bool IsLinkPath(const char* path);
+// Takes the lock on the file path (plat::LockFile). A link in its place,
+// which no running engine can hold, is removed first, as a link; so is a
+// folder with clearFolder (inside a folder of the engine's own, where
+// nothing of the player's is kept), so that no such thing from outside keeps
+// the lock from being taken. Null when the lock is held or the file cannot
+// be had, the reason in the system error text.
+plat::FileLock TakeLockFile(const char* path, bool clearFolder);
 // Deletes a folder tree with the folder itself. Symbolic links are removed
 // as links; their targets are never touched.
 int ADeleteDir(const char* path);

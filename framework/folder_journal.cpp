@@ -466,11 +466,12 @@ int RecoverFolderJournal(const char* folder, EJournalLeft* left) {
     return Left(left, EJournalLeft::kDamaged);
   }
   // Held while the changes are made, so that an engine started meanwhile
-  // does not make them too.
-  plat::FileLock held = plat::LockFile(heldPath);
+  // does not make them too. A folder or a link in the lock file's place is
+  // no engine's: it goes.
+  plat::FileLock held = TakeLockFile(heldPath, true);
   if (!held) {
     // Taken meanwhile by an engine just started; else the lock file itself
-    // is in the way (read-only, a folder), which says nothing of an engine.
+    // is in the way (read-only, say), which says nothing of an engine.
     if (HeldElsewhere(stage, "RecoverFolderJournal")) return Left(left, EJournalLeft::kHeld);
     SetLastError("ERROR (RecoverFolderJournal): Could not hold %s: %s", heldPath, plat::SystemErrorText().c_str());
     return Left(left, EJournalLeft::kBlocked);

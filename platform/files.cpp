@@ -83,8 +83,24 @@ int TextClose(void* cookie) {
   return 0;
 }
 
+// Opens for reading without waiting for a writer: a pipe that nothing
+// writes to (a name the player typed, say) would hold the open, and the
+// engine with it, for ever; it reads as empty instead. Reads wait as usual.
+std::FILE* OpenBinaryForReading(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const int flags = fcntl(fd, F_GETFL);
+  std::FILE* f = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb") : nullptr;
+  if (!f) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return f;
+}
+
 std::FILE* OpenTextForReading(const std::string& path) {
-  std::FILE* raw = std::fopen(path.c_str(), "rb");
+  std::FILE* raw = OpenBinaryForReading(path);
   if (!raw) return nullptr;
   auto* tf = new TextFile;
   // One block of the file's size, so reading never holds two copies.
@@ -153,7 +169,9 @@ std::FILE* OpenFile(const char* path, const char* mode) {
   bool binary = std::strchr(mode, 'b') != nullptr;
   bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
   if (!reading && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
-  std::FILE* f = (reading && !binary) ? OpenTextForReading(real) : std::fopen(real.c_str(), mode);
+  std::FILE* f = !reading ? std::fopen(real.c_str(), mode)
+                 : binary ? OpenBinaryForReading(real)
+                          : OpenTextForReading(real);
   if (!f) NoteSystemError(errno);
   return f;
 }
@@ -173,6 +191,14 @@ bool GetFileStamp(const char* path, FileStamp& out) {
 bool IsDirectory(const char* path) {
   struct stat st;
   return path && stat(MapPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+PathKind GetPathKind(const char* path) {
+  struct stat st;
+  if (!path || !*path || lstat(MapPath(path).c_str(), &st) != 0) return PathKind::kNone;
+  if (S_ISREG(st.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+  return S_ISLNK(st.st_mode) ? PathKind::kLink : PathKind::kSpecial;
 }
 
 bool ListDir(const char* path, std::vector<DirEntry>& out) {

@@ -102,8 +102,10 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 // is posted, so every wait ends and the run exits; inside a polled sleep
 // only after a timer tick has passed since the last scripted event (the
 // engine sees that event first). The quit is posted too when nothing at all
-// can arrive any more, and once ten minutes of virtual time have passed
-// since the script was done (a loop of pauses no key can reach).
+// can arrive any more, and, without a key script, once ten minutes of
+// virtual time have passed (a loop of pauses no key can reach). A run whose
+// key script is used up and that still waits here a minute of virtual time
+// later ends with exit code 3, as at SleepMs.
 bool GetMessage(Message& out);
 // Non-blocking; true when a message was available (removed when asked).
 // Delivers scripted input only while the engine polls for a key.
@@ -128,15 +130,11 @@ bool IsKeyDown(std::uint32_t virtualKey);
 bool SetTimer(Window window, std::uint32_t id, std::uint32_t periodMs);
 bool KillTimer(Window window, std::uint32_t id);
 // Blocks without dispatching anything (headless: advances virtual time).
+// A headless run whose key script was used up more than a minute of virtual
+// time ago ends here with exit code 3 and a line on standard error, as one
+// past its --time-limit does: pauses after the last key take their time,
+// but a script looping through them would never wait for input.
 void SleepMs(std::uint32_t ms);
-// Asked by the engine after each of its plain sleeps (SleepMs). A headless
-// run given a key script that is used up (its last wait: over) ends there,
-// as it does at a wait for input: true comes back, and the engine posts its
-// quit and stops what it runs as for a closed window. A script
-// that loops through plain sleeps never waits for a message, so no other
-// wait would end it. False in a window, without a key script and while the
-// script has events left.
-bool RunEndsInSleep();
 // Milliseconds since start (virtual under headless).
 std::uint64_t TickCountMs();
 struct LocalTime {
@@ -373,6 +371,11 @@ struct FileStamp {
 };
 bool GetFileStamp(const char* path, FileStamp& out);
 bool IsDirectory(const char* path);
+// What path itself is, never what a link in its place points to: nothing,
+// a plain file, a folder, a link (on Windows any reparse point), or
+// anything else (a pipe, a device, a socket).
+enum class PathKind { kNone, kFile, kFolder, kLink, kSpecial };
+PathKind GetPathKind(const char* path);
 struct DirEntry {
   std::string name;
   bool isDirectory = false;

@@ -16,6 +16,7 @@
 #include "framework/text_facade.h"
 #include "platform/platform.h"
 #include "shell/game_state_file.h"
+#include "shell/save_folder_lock.h"
 
 namespace orvel {
 namespace {
@@ -69,6 +70,16 @@ int VerifyCreateBaseDirs() {
     return 0;
   }
   return 1;
+}
+
+plat::FileLock HoldSaveFolder() {
+  if (!VerifyCreateBaseDirs()) return nullptr;
+  if (plat::FileLock lock = TryHoldSaveFolder()) return lock;
+  if (SaveFolderInUse())
+    ReportSaveFolderInUse("ERROR");
+  else
+    PrintLineF("ERROR: Could not hold %s: %s", kSaveFolderLockPath, plat::SystemErrorText().c_str());
+  return nullptr;
 }
 
 int RecoverSaveFolders() {
@@ -162,6 +173,7 @@ void ReleaseSlotJournal(int n) {
 
 bool IsValidSaveName(const char* name) {
   if (!IsPlainFolderName(name)) return false;
+  if (strcasecmp(name, kSaveFolderLockName) == 0) return false;
   // Windows drops a trailing dot or blank: "Default1.journal.tmp." would be
   // the slot's staging folder there, and "alpha " the save "alpha".
   const char last = name[std::strlen(name) - 1];

@@ -86,6 +86,21 @@ bool GetFileStamp(const char* path, FileStamp& out) {
 
 bool IsDirectory(const char* path) { return path && *path && IsFolder(path); }
 
+PathKind GetPathKind(const char* path) {
+  if (!path || !*path) return PathKind::kNone;
+  const DWORD a = Attributes(path);
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return PathKind::kLink;
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return PathKind::kFolder;
+  // A device name ("NUL", "COM1") opens as the device, whatever folder it
+  // is given in: only the handle's type tells it from a file.
+  HANDLE h = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return a == INVALID_FILE_ATTRIBUTES ? PathKind::kNone : PathKind::kFile;
+  const DWORD type = ::GetFileType(h);
+  ::CloseHandle(h);
+  return type == FILE_TYPE_DISK ? PathKind::kFile : PathKind::kSpecial;
+}
+
 bool ListDir(const char* path, std::vector<DirEntry>& out) {
   out.clear();
   std::string folder = path && *path ? path : ".";

@@ -493,24 +493,29 @@ TEST(FolderJournal, AJournalHeldByAnotherEngineIsLeftAlone) {
     EXPECT_EQ(ReadTree("save/slot"), expected);
     EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
   }
-  // A lock file that cannot be taken (a folder in its place) is no other
-  // engine: the slot is blocked with the reason, and goes in once it is gone.
-  {
+  // A folder or a link in the lock file's place is no other engine: it is
+  // cleared (a link as a link, what it names left alone), and the committed
+  // list goes in.
+  for (const char* what : {"folder", "link to a file", "link to a folder"}) {
+    SCOPED_TRACE(what);
     TempDir dir;
     WriteTree("save/slot", kOld);
     WriteTree("save/slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", kList}});
-    fs::create_directories("save/slot.journal.tmp/%held");
+    WriteTree("elsewhere", {{"held", "untouched"}});
+    if (what[0] == 'f')
+      WriteTree("save/slot.journal.tmp/%held", {{"inside", "x"}});
+    else if (std::string(what).back() == 'e')
+      fs::create_symlink(fs::absolute("elsewhere/held"), "save/slot.journal.tmp/%held");
+    else
+      fs::create_directory_symlink(fs::absolute("elsewhere"), "save/slot.journal.tmp/%held");
     std::vector<JournalLeft> left;
-    EXPECT_EQ(RecoverFolders("save", &left), 0);
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].why, EJournalLeft::kBlocked);
-    EXPECT_EQ(left[0].reason.rfind("Could not hold save", 0), 0u) << left[0].reason;
-    EXPECT_EQ(ReadTree("save/slot"), kOld);
-    fs::remove("save/slot.journal.tmp/%held");
-    EXPECT_EQ(RecoverFolders("save"), 1);
+    EXPECT_EQ(RecoverFolders("save", &left), 1) << (left.empty() ? "" : left[0].reason);
+    EXPECT_TRUE(left.empty());
     Tree expected = kOld;
     expected["pc.dat"] = "new pc";
     EXPECT_EQ(ReadTree("save/slot"), expected);
+    EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+    EXPECT_EQ(ReadTree("elsewhere"), (Tree{{"held", "untouched"}}));
   }
   // This engine's own journals are held while they last, and no longer.
   TempDir dir;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,6 +43,46 @@ TEST(PathMapping, TextReadsSeeCrlfAsLf) {
   n = std::fread(buf, 1, sizeof buf - 1, f);
   std::fclose(f);
   EXPECT_EQ(n, 18u) << "binary reads stay byte-exact";
+}
+
+// A pipe that nothing writes to reads as empty in either mode, instead of
+// holding the open for ever (the alarm ends a test that would hang).
+TEST(PathMapping, APipeNoOneWritesToReadsAsEmpty) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  alarm(10);
+  for (const char* mode : {"rb", "r"}) {
+    std::FILE* f = plat::OpenFile("pipe", mode);
+    ASSERT_NE(f, nullptr) << mode;
+    char buf[8];
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 0u) << mode;
+    std::fclose(f);
+  }
+  alarm(0);
+}
+
+// What a path itself is, never what a link in its place names.
+TEST(PathKinds, EachKindOfEntry) {
+  TempDir dir;
+  dir.Write("file", "x");
+  dir.Write("Folder/inside", "x");
+  ASSERT_EQ(symlink("file", "link"), 0);
+  ASSERT_EQ(symlink("Folder", "folder link"), 0);
+  ASSERT_EQ(symlink("nothing", "dangling"), 0);
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  const struct {
+    const char* path;
+    plat::PathKind kind;
+  } cases[] = {
+      {"file", plat::PathKind::kFile},         {"FILE", plat::PathKind::kFile},
+      {"folder", plat::PathKind::kFolder},     {"folder\\inside", plat::PathKind::kFile},
+      {"link", plat::PathKind::kLink},         {"folder link", plat::PathKind::kLink},
+      {"dangling", plat::PathKind::kLink},     {"pipe", plat::PathKind::kSpecial},
+      {"/dev/null", plat::PathKind::kSpecial}, {"missing", plat::PathKind::kNone},
+      {"", plat::PathKind::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::GetPathKind(c.path), c.kind) << c.path;
+  EXPECT_EQ(plat::GetPathKind(nullptr), plat::PathKind::kNone);
 }
 
 TEST(PathMapping, EmptyOrNullPathOpensNothing) {
