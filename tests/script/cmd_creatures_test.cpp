@@ -100,6 +100,11 @@ TEST(ScriptCreatureCommands, Changes) {
        "10 SetCreature 1 -DELAY +-1\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 4); }},
       {"the delay counter held at 0", [](ThingsWorld&, CCreature& c) { c.delay = 5; },
        "10 SetCreature 1 -DELAY +-6\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 0); }},
+      // "MIN" raises the counter only, to at most 255.
+      {"a delay minimum past the byte", [](ThingsWorld&, CCreature& c) { c.delay = 100; },
+       "10 SetCreature 1 -DELAY MIN300\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 255); }},
+      {"a delay minimum below 0", [](ThingsWorld&, CCreature& c) { c.delay = 5; }, "10 SetCreature 1 -DELAY MIN-1\n",
+       {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 5); }},
       {"the delay counter held at 255", [](ThingsWorld&, CCreature& c) { c.delay = 250; },
        "10 SetCreature 1 -DELAY +10\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 255); }},
       {"options before a failing one stay", [](ThingsWorld&, CCreature& c) { c.hp = 4; },
