@@ -1,5 +1,5 @@
 // Bit flags in a byte, a greatest common divisor, moving an element of a
-// 16-bit array and narrowing without wrapping.
+// 16-bit array, and narrowing and adding without wrapping.
 #pragma once
 
 #include <cstdint>
@@ -33,17 +33,11 @@ constexpr T SaturateCast(std::int64_t value) {
   return static_cast<T>(value < kMin ? kMin : value > kMax ? kMax : value);
 }
 
-// A signed value held in an unsigned 16-bit field that is read back as
-// signed (attributes, the base combat values and saves): kept within the
-// signed 16-bit range, stored as its 16 bits.
-constexpr std::uint16_t SignedInWord(std::int64_t value) {
-  return static_cast<std::uint16_t>(SaturateCast<std::int16_t>(value));
-}
-
-// Adds to such a field: its value read as signed, the sum kept within the
-// signed 16-bit range.
-constexpr void AddSignedInWord(std::uint16_t& field, std::int64_t amount) {
-  field = SignedInWord(std::int64_t{static_cast<std::int16_t>(field)} + amount);
+// Adds to a field of type T (at most 32 bits) wide, the sum kept at the
+// field's nearest limit.
+template <class T>
+constexpr void AddSaturated(T& field, std::int64_t amount) {
+  field = SaturateCast<T>(std::int64_t{field} + amount);
 }
 
 }  // namespace orvel

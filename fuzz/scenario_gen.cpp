@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "fuzz/scenario_numbers.h"
 #include "script/script_commands.h"
 
 namespace orvel::scenario {
@@ -821,6 +822,7 @@ Scenario Generator::Make(std::uint64_t seed, const Options& options) const {
   out.engineSeed = static_cast<unsigned>(rng.Next() & 0x7fffffff);
   out.displaySettings = DisplaySettings(seed);
   for (const Slot& slot : kSlots) out.files.emplace_back(slot.file, writer.Script(rng, slot, options));
+  AddNumberFiles(seed, out.files);
 
   std::vector<std::string> keys = {"# scenario seed " + std::to_string(seed), "1"};
   if (rng.Chance(60)) {

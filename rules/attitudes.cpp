@@ -71,7 +71,7 @@ void CGame::ProvokeNPC(CCreature* creature) {
   if (!creature) return;
   if (IsNPCPeaceful(creature)) {
     creature->stateFlags |= kMarkProvokedPeaceful;
-    if (zoomEnemyCount) ++zoomEnemyCount;
+    if (zoomEnemyCount) AddSaturated(zoomEnemyCount, 1);
   }
   SetNPCAttackState(creature);
   creature->attitude = static_cast<std::uint8_t>((creature->attitude | CCreature::kAttPlayer) &
@@ -128,7 +128,7 @@ CCreature* CGame::FindNPCTarget(CCreature* creature, int* isPC) {
   if (isPC) *isPC = 0;
   if (!creature) return nullptr;
   int radius = findEnemyDistNow;
-  const int own = static_cast<std::int16_t>(creature->aiDist);
+  const int own = creature->aiDist;
   if (creature->aiMode == kAIHostile && own != 0 && own < radius) radius = own;
   // Every cell of the map, wrapped or not, lies within the larger side of
   // the searcher; rings beyond it hold nothing new.

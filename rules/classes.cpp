@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "framework/count_reader.h"
@@ -280,9 +281,15 @@ int CClassDef::HasSpell(std::uint16_t spellId) const {
 int CClassDef::CheckLevelUp(CPC* pc) {
   if (xpFactor == 0) return 0;
   if (!pc) return 1;
-  const std::int64_t next = pc->level + 1;
-  std::int64_t needed = static_cast<std::int64_t>(xpFactor) * next;
-  if (levelType == 1) needed *= next + 1;
+  // No level above the largest an int holds.
+  if (pc->level == std::numeric_limits<std::int32_t>::max()) return 1;
+  const std::int64_t next = std::int64_t{pc->level} + 1;
+  std::int64_t needed = std::int64_t{xpFactor} * next;
+  // The quadratic rule's product may pass 64 bits: it is then held at the
+  // limit of its sign, which no experience reaches (or every one does).
+  if (levelType == 1 && __builtin_mul_overflow(needed, next + 1, &needed))
+    needed = (xpFactor < 0) == (next + 1 < 0) ? std::numeric_limits<std::int64_t>::max()
+                                              : std::numeric_limits<std::int64_t>::min();
   if (pc->xp < needed) return 1;
   const int level = static_cast<int>(next);
   pc->level = level;
@@ -295,29 +302,27 @@ int CClassDef::CheckLevelUp(CPC* pc) {
   const int ddb = gain(stepDDB, levelStats[kDDB]);
   // AC, attack bonus and saves are signed values in their 16 bits; they,
   // counts, sides and maxima stop at their limits.
-  auto addCount = [](std::uint16_t& field, int value) { field = SaturateCast<std::uint16_t>(field + value); };
-  auto addSave = [](std::int16_t& field, int value) { field = SaturateCast<std::int16_t>(std::int64_t{field} + value); };
-  AddSignedInWord(pc->baseAC, ac);
-  AddSignedInWord(pc->baseAB, ab);
-  addCount(pc->baseDmgCount, count);
-  addCount(pc->baseDmgSides, sides);
-  pc->baseDmgBonus = SaturateCast<std::int16_t>(pc->baseDmgBonus + ddb);
+  AddSaturated(pc->baseAC, ac);
+  AddSaturated(pc->baseAB, ab);
+  AddSaturated(pc->baseDmgCount, count);
+  AddSaturated(pc->baseDmgSides, sides);
+  AddSaturated(pc->baseDmgBonus, ddb);
   if (CCreatureDef* d = pc->creatureDef.get()) {
-    addCount(d->maxHP, hp);
-    AddSignedInWord(d->ac, ac);
-    AddSignedInWord(d->ab, ab);
-    addCount(d->dmgCount, count);
-    addCount(d->dmgSides, sides);
-    d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + ddb);
-    addSave(d->saveRef, gain(stepSaves[kRef], levelSaves[kRef]));
-    addSave(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
-    addSave(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));
+    AddSaturated(d->maxHP, hp);
+    AddSaturated(d->ac, ac);
+    AddSaturated(d->ab, ab);
+    AddSaturated(d->dmgCount, count);
+    AddSaturated(d->dmgSides, sides);
+    AddSaturated(d->dmgBonus, ddb);
+    AddSaturated(d->saveRef, gain(stepSaves[kRef], levelSaves[kRef]));
+    AddSaturated(d->saveFort, gain(stepSaves[kFort], levelSaves[kFort]));
+    AddSaturated(d->saveWill, gain(stepSaves[kWill], levelSaves[kWill]));
   }
   if (pc->creature) AdjustHitPoints(pc->creature->hp, hp);
   if (spAttrib != 0) {
     const int sp = CalcClassSPBonus(pc, spLevelPercent);
-    addCount(pc->maxSP, sp);
-    addCount(pc->sp, sp);
+    AddSaturated(pc->maxSP, sp);
+    AddSaturated(pc->sp, sp);
   }
   PrintLineF("You have reached level %d!", level);
   PressAnyKey();

@@ -2,6 +2,7 @@
 // cargo (list, put in, take out, combine, split, destroy), and the small
 // operations that make contained items and the containers themselves.
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -191,6 +192,11 @@ int CGame::CombineContainerItem(CIContainer* container) {
   }
   if (target->defId != source->defId) {
     PrintLine("You may not combine these items; they must be the same type");
+    return 1;
+  }
+  // A stack an int cannot hold is refused before anything changes.
+  if (std::int64_t{target->count} + source->count > std::numeric_limits<std::int32_t>::max()) {
+    PrintLine("You may not combine these items; there would be too many");
     return 1;
   }
   std::int32_t count = source->count;

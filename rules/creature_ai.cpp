@@ -147,7 +147,7 @@ int CGame::NPCTurnAtTarget(CCreature* creature) {
   if (creature->aiMode == kAIMerchant && adx == 0 && ady == 0) return 2;
 
   if (creature->aiMode == kAIHostile) {
-    const int radius = static_cast<std::int16_t>(creature->aiDist);
+    const int radius = creature->aiDist;
     if (radius != 0 && (adx > radius || ady > radius)) return 2;
     if ((creature->guardFlags & CCreature::kGuardAgroLOS) && SightBlocked(*this, creature, tx, ty)) return 2;
     if (creature->groupId) ProvokeNPCGroup(creature->groupId, 1);

@@ -41,7 +41,7 @@ int CGame::CheckCreaturePosBlocked(int moveClass, int x, int y) {
 }
 
 int CGame::NPCWander(CCreature* creature) {
-  int radius = static_cast<std::int16_t>(creature->aiDist);
+  int radius = creature->aiDist;
   if (radius == 0 && creature->npcDef) radius = creature->npcDef->anchor;
   int d = RandomInt(1, aiNoWanderFreq + 4);
   if (d > 4) return 2;

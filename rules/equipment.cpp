@@ -15,15 +15,11 @@
 namespace orvel {
 namespace {
 
-// AC and attack bonuses are signed: an item's bonus is its 16 bits read as
-// signed (ARMOR: -3 lowers the AC by 3), and the player's AC and attack
-// bonus are kept within the signed 16-bit range, so taking an item off
-// undoes putting it on.
-void AddBonus(std::uint16_t& field, std::uint16_t bonus) { AddSignedInWord(field, static_cast<std::int16_t>(bonus)); }
-void TakeBonus(std::uint16_t& field, std::uint16_t bonus) { AddSignedInWord(field, -static_cast<std::int16_t>(bonus)); }
-
-// A damage bonus is signed and kept within its field, never wrapped.
-void AddDamageBonus(std::int16_t& field, int amount) { field = SaturateCast<std::int16_t>(field + amount); }
+// AC, attack and damage bonuses are signed (ARMOR: -3 lowers the AC by 3),
+// and the player's values are kept within the signed 16-bit range, so
+// taking an item off undoes putting it on.
+void AddBonus(std::int16_t& field, std::int16_t bonus) { AddSaturated(field, bonus); }
+void TakeBonus(std::int16_t& field, std::int16_t bonus) { AddSaturated(field, -std::int64_t{bonus}); }
 
 const CItemDef* ItemDef(const CGame& game, std::uint16_t id) {
   return static_cast<const CItemDef*>(GetDefinition(game.itemDefs.get(), id));
@@ -69,7 +65,7 @@ void ApplyWeapon(CPC& pc, const CItemDef& w, const CItemDef* ammo) {
   pc.ammoClass = w.ammoClass;
   if (!ammo || ammo->ammoClass != w.ammoClass) return;
   AddBonus(d.ab, ammo->abBonus);
-  AddDamageBonus(d.dmgBonus, ammo->dmgBonus);
+  AddBonus(d.dmgBonus, ammo->dmgBonus);
   d.range = SaturateCast<std::uint16_t>(d.range + ammo->range);
   if (ammo->rangeFX) d.rangeFX = ammo->rangeFX;
   if (ammo->effect) d.arEffect = ammo->effect;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMaxCapacity = 32767;
-constexpr std::uint16_t kMaxCredit = 0xFFFF;
 
 // Whether a 64-bit total still fits the 32-bit gold and count fields.
 bool FitsTotal(std::int64_t v) { return v >= -kMaxTotal && v <= kMaxTotal; }
@@ -157,7 +156,7 @@ int CGStore::Buy(CStoreEntry* transfer, std::int32_t* gold, float factor, CCreat
     return 0;
   }
   CCreature* creditor = useCredit && keeper ? keeper : nullptr;
-  const std::int32_t credit = creditor ? creditor->credit : 0;
+  const std::int32_t credit = creditor ? creditor->UsableCredit() : 0;
   const int slot = ChooseSlot(factor, kModeBuy, credit);
   if (!slot) return 0;
   const CStoreEntry& e = *Entry(slot);
@@ -192,13 +191,8 @@ int CGStore::Buy(CStoreEntry* transfer, std::int32_t* gold, float factor, CCreat
                  static_cast<long long>(available));
       if (creditor && *gold > 0) {
         PrintF("Would you like to pay for some of that now? ");
-        if (GetYesNo()) {
-          // The credit field holds 16 bits: only what it can hold is paid.
-          const std::int32_t room = kMaxCredit - creditor->credit;
-          const std::int32_t paid = *gold < room ? *gold : room;
-          creditor->credit = static_cast<std::uint16_t>(creditor->credit + paid);
-          *gold -= paid;
-        }
+        // Only what the credit can hold is paid.
+        if (GetYesNo()) *gold -= creditor->PayIntoCredit(*gold);
       }
       return 0;
     }
@@ -207,7 +201,7 @@ int CGStore::Buy(CStoreEntry* transfer, std::int32_t* gold, float factor, CCreat
         creditor->credit = 0;
         price -= credit;
       } else {
-        creditor->credit = static_cast<std::uint16_t>(credit - price);
+        creditor->credit = static_cast<std::int16_t>(credit - price);
         price = 0;
       }
     }

@@ -23,8 +23,6 @@ const char* ItemDefName(const CItem* item) {
 }
 
 std::int32_t UnitWeight(const CItem* item) { return item && item->def ? item->def->weight : 0; }
-// The weight of n units, wide: a count near the int range times a weight.
-std::int64_t UnitsWeight(const CItem* item, std::int64_t n) { return UnitWeight(item) * n; }
 
 // The units leave; the slot keeps its item object even when emptied.
 void TakeUnits(CGame& game, CItem* item, std::int32_t n, bool keepResistances) {

@@ -88,8 +88,28 @@ void PrintSeen(CGame& game, const Seen& s) {
   if (s.creature) PrintCreatureState(*s.creature);
   if (s.item && game.encumbranceOn && s.item->def->weight) {
     const std::int32_t count = s.item->count ? s.item->count : 1;
-    PrintLineF("Weight: %g", s.item->def->weight * count * 0.001);
+    PrintLineF("Weight: %g", static_cast<double>(UnitsWeight(s.item, count)) * 0.001);
   }
+}
+
+// An entry of a cell's stack as a look walks it: the object's kind, list id
+// and serial (0 when the entry names none).
+struct StackedObject {
+  int kind = 0, id = 0;
+  std::uint32_t serial = 0;
+  bool operator==(const StackedObject&) const = default;
+};
+
+StackedObject Stacked(CGame& game, const CQMapEntry* entry) {
+  const CMapObject* object = nullptr;
+  switch (entry->kind) {
+    case kObjCreature: object = game.GetNodeCreature(entry); break;
+    case kObjVehicle: object = game.GetQMapVehicle(entry); break;
+    case kObjLocation: object = game.GetNodeLocation(entry); break;
+    case kObjItem: object = game.GetQMapItem(entry); break;
+    default: break;
+  }
+  return {entry->kind, entry->id, object ? object->serial.Value() : 0};
 }
 
 // The item's look script with the item as its subject. 0 after its error.
@@ -123,10 +143,13 @@ int CGame::LOOK(int x, int y) {
   }
   bool anyShown = false, mapLeft = false;
   const std::uint32_t serial = mapSerial;
-  // An entry found again in the cell's stack after a look script, or none.
-  auto inStack = [&](const CQMapEntry* wanted) -> CQMapEntry* {
+  // An entry found again in the cell's stack after a look script, or none:
+  // by its kind, list id and object, never by its address, since the pool
+  // gives a removed entry's slot (and a removed object's list id) to the
+  // next one made.
+  auto inStack = [&](const StackedObject& wanted) -> CQMapEntry* {
     for (CQMapEntry* s = GetCellTopObject(x, y, 0, 1); s; s = qmap->GetBelow(s))
-      if (s == wanted) return s;
+      if (Stacked(*this, s) == wanted) return s;
     return nullptr;
   };
   for (CQMapEntry* e = GetCellTopObject(x, y, 0, 1); e;) {
@@ -185,15 +208,15 @@ int CGame::LOOK(int x, int y) {
       // The script may change the cell or leave the map: the entries below
       // are taken first, and the walk goes on with the first of them still
       // in the cell's stack.
-      std::vector<const CQMapEntry*> rest;
-      for (const CQMapEntry* entry = below; entry; entry = qmap->GetBelow(entry)) rest.push_back(entry);
+      std::vector<StackedObject> rest;
+      for (const CQMapEntry* entry = below; entry; entry = qmap->GetBelow(entry)) rest.push_back(Stacked(*this, entry));
       if (!RunLookScript(*this, lookItem)) return 0;
       if (mapSerial != serial) {
         mapLeft = true;
         break;
       }
       below = nullptr;
-      for (const CQMapEntry* next : rest)
+      for (const StackedObject& next : rest)
         if ((below = inStack(next))) break;
     }
     anyShown = anyShown || shown;

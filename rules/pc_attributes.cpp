@@ -51,7 +51,6 @@ bool WrongWay(int change, int derived, const char* increaseFormat, const char* d
 }
 
 // A save moved by an attribute's change, held at its limits.
-void AddTo(std::int16_t& save, int amount) { save = SaturateCast<std::int16_t>(std::int64_t{save} + amount); }
 
 int Truncated(int value, float mult) { return TruncateToInt(static_cast<float>(value) * mult); }
 
@@ -149,19 +148,19 @@ int CGame::ResetAttribVals() {
 
   int v = r->baseStats[CClassDef::kAC] + c->baseStats[CClassDef::kAC] + con;
   AddPerLevel(v, level, c->stepAC, c->levelStats[CClassDef::kAC]);
-  AddSignedInWord(d->ac, std::int64_t{v} - static_cast<std::int16_t>(pc->baseAC));
-  pc->baseAC = SignedInWord(v);
+  AddSaturated(d->ac, std::int64_t{v} - pc->baseAC);
+  pc->baseAC = SaturateCast<std::int16_t>(v);
 
   v = Truncated(dex, ccABMult) + r->baseStats[CClassDef::kAB] +
       c->baseStats[CClassDef::kAB];
   AddPerLevel(v, level, c->stepAB, c->levelStats[CClassDef::kAB]);
-  AddSignedInWord(d->ab, std::int64_t{v} - static_cast<std::int16_t>(pc->baseAB));
-  pc->baseAB = SignedInWord(v);
+  AddSaturated(d->ab, std::int64_t{v} - pc->baseAB);
+  pc->baseAB = SaturateCast<std::int16_t>(v);
 
   v = Truncated(str, ccDDBMult) + r->baseStats[CClassDef::kDDB] +
       c->baseStats[CClassDef::kDDB];
   AddPerLevel(v, level, c->stepDDB, c->levelStats[CClassDef::kDDB]);
-  d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + v - pc->baseDmgBonus);
+  AddSaturated(d->dmgBonus, std::int64_t{v} - pc->baseDmgBonus);
   pc->baseDmgBonus = SaturateCast<std::int16_t>(v);
 
   const int saveAttrib[CClassDef::kSaveCount] = {dex, con, wis};
@@ -207,8 +206,8 @@ int CGame::AdjustAttrib(int attribute, int change) {
       if (WrongWay(change, ddb, "ERROR (AdjustAttrib STR): Invalid DDB increase %d",
                    "ERROR (AdjustAttrib STR): Invalid DDB decrease %d"))
         return 0;
-      pc->baseDmgBonus = SaturateCast<std::int16_t>(pc->baseDmgBonus + ddb);
-      d->dmgBonus = SaturateCast<std::int16_t>(d->dmgBonus + ddb);
+      AddSaturated(pc->baseDmgBonus, ddb);
+      AddSaturated(d->dmgBonus, ddb);
       ResetCapacity(*this);
       break;
     }
@@ -217,12 +216,12 @@ int CGame::AdjustAttrib(int attribute, int change) {
       if (WrongWay(change, ab, "ERROR (AdjustAttrib DEX): Invalid AB increase %d",
                    "ERROR (AdjustAttrib DEX): Invalid AB decrease %d"))
         return 0;
-      AddSignedInWord(pc->baseAB, ab);
-      AddSignedInWord(d->ab, ab);
+      AddSaturated(pc->baseAB, ab);
+      AddSaturated(d->ab, ab);
       if (WrongWay(change, delta, "ERROR (AdjustAttrib DEX): Invalid REF save increase %d",
                    "ERROR (AdjustAttrib DEX): Invalid REF save decrease %d"))
         return 0;
-      AddTo(d->saveRef, delta);
+      AddSaturated(d->saveRef, delta);
       ResetVehicleDefence(*this);
       break;
     }
@@ -230,12 +229,12 @@ int CGame::AdjustAttrib(int attribute, int change) {
       if (WrongWay(change, delta, "ERROR (AdjustAttrib CON): Invalid AC increase %d",
                    "ERROR (AdjustAttrib CON): Invalid AC decrease %d"))
         return 0;
-      AddSignedInWord(d->ac, delta);
-      AddSignedInWord(pc->baseAC, delta);
+      AddSaturated(d->ac, delta);
+      AddSaturated(pc->baseAC, delta);
       if (WrongWay(change, delta, "ERROR (AdjustAttrib CON): Invalid FORT save increase %d",
                    "ERROR (AdjustAttrib CON): Invalid FORT save decrease %d"))
         return 0;
-      AddTo(d->saveFort, delta);
+      AddSaturated(d->saveFort, delta);
       ResetCapacity(*this);
       break;
     case kINT: ResetVehicleDefence(*this); break;
@@ -243,7 +242,7 @@ int CGame::AdjustAttrib(int attribute, int change) {
       if (WrongWay(change, delta, "ERROR (AdjustAttrib WIS): Invalid WILL save increase %d",
                    "ERROR (AdjustAttrib WIS): Invalid WILL save decrease %d"))
         return 0;
-      AddTo(d->saveWill, delta);
+      AddSaturated(d->saveWill, delta);
       break;
     default: break;
   }

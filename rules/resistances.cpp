@@ -7,6 +7,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/dice.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -156,7 +157,7 @@ int CheckAddItemPCRes(std::unique_ptr<CPCResList>& place, CItem* item, const CVP
     }
   }
   auto add = [&](std::uint16_t resId, int chance) {
-    if (place->AddItemEntry(resId, static_cast<std::uint8_t>(chance), def->id, static_cast<std::int16_t>(res->charges),
+    if (place->AddItemEntry(resId, static_cast<std::uint8_t>(chance), def->id, SaturateCast<std::int16_t>(res->charges),
                             res->repItem))
       return true;
     PrintLineF("ERROR (CheckAddItemPCRes): Could not add PC resistance entry for item %d", id);

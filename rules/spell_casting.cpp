@@ -1,6 +1,7 @@
 // Casting: a simple spell (the readied SPELL item, one unit a cast, one of
 // nine fixed effects) or, when the data set has complex spells, one of the
 // castable spells, paid with spell points and carried out by its script.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -107,7 +108,7 @@ int CGame::CastSSpell() {
       if (darkness >= 2 && use.lightPower < darkness) {
         PrintLine("NO EFFECT!");
       } else {
-        lightPower = static_cast<std::int16_t>(use.lightPower);
+        lightPower = SaturateCast<std::int16_t>(use.lightPower);
         lightPoints = SaturateCast<std::int16_t>(DiceRoll(use.dmgCount, use.dmgSides, use.dmgBonus));
         lightTimer = 0;
       }
@@ -161,7 +162,9 @@ int CGame::CastSSpell() {
         // Summed wide: a saved level may be as large as an int holds.
         const std::int64_t bonus =
             use.pure ? 0 : (pc->attributes[kINT] + pc->attributes[kWIS]) / 2 + std::int64_t{pcAttribMod} + pc->level;
-        const int damage = SaturateCast<int>(DiceRoll(use.dmgCount, use.dmgSides, use.dmgBonus) + bonus);
+        // A weak caster's bonus below 0 lowers the damage, to nothing at
+        // worst: a bolt never heals.
+        const int damage = std::max(0, SaturateCast<int>(DiceRoll(use.dmgCount, use.dmgSides, use.dmgBonus) + bonus));
         AdjustHitPoints(target->hp, -damage);
         const int health = CalcPercent(target->hp, target->def ? target->def->maxHP : 0);
         if (verbosity == 2) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
@@ -61,7 +62,7 @@ void ReportGain(const CGame& game, CItem* item, std::int32_t n, int kind, std::i
   }
   if (kind == kKindKill) {
     if (item->def && item->def->kind == kItemCurrency)
-      *gold += n;
+      *gold = SaturateCast<std::int32_t>(std::int64_t{*gold} + n);
     else
       PrintF("--%s+%.2d", name, n);
   } else if (kind == kKindContainer) {

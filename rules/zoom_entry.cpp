@@ -87,7 +87,7 @@ int CGame::PlacePlannedEnemies(const ZoomEnemyPlan& plan, int edge, ZMEncInfo* s
   } else {
     ZoomPlaceOptions options;
     options.back = mapGameData && (mapGameData->flags & kMapZMCBack);
-    options.margin = mapGameData ? static_cast<std::int8_t>(mapGameData->zmCWOS) : 0;
+    options.margin = mapGameData ? mapGameData->zmCWOS : 0;
     ok = PlaceZoomCreatureRows(*this, creatures.get(), mapWidth, mapHeight, count, plan.defId, plan.specs, edge,
                                &options);
   }

@@ -207,7 +207,9 @@ int CGame::ZoomRetreat(int forced) {
 int CGame::EscapeRoll() {
   const int d = (mapWidth < mapHeight ? mapWidth : mapHeight) - 2;
   const int k = retreatCheckDistInc < 0 ? 150 : retreatCheckDistInc;
-  int target = 10, help = 0;
+  // Weights of foes with an int's worth of experience are summed wide and
+  // held at the int's top: they never wrap round to an easy escape.
+  std::int64_t target = 10, help = 0;
   bool threat = false;
   for (int i = 0; creatures && i < creatures->GetCount(); ++i) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i));
@@ -218,15 +220,17 @@ int CGame::EscapeRoll() {
       threat = true;
     }
     if (c->sleep || c->armsParalysis || c->legsParalysis || c->delay) continue;
-    int w = 5;
-    if (retreatCheckXP >= 1 && c->def->xp >= retreatCheckBaseXP) w = (c->def->xp - retreatCheckBaseXP) / retreatCheckXP + 5;
+    std::int64_t w = 5;
+    if (retreatCheckXP >= 1 && c->def->xp >= retreatCheckBaseXP)
+      w = (std::int64_t{c->def->xp} - retreatCheckBaseXP) / retreatCheckXP + 5;
     int dist = ApproxDistance(std::abs(c->x - pcX), std::abs(c->y - pcY));
     if (dist > d) dist = d;
     if (dist < 1) dist = 1;
     // On a map whose smaller side is 3 the distance term has no range to
     // spread over, and nearness adds nothing.
-    if (d > 1) w += ((d - dist) * k * w / 100) / (d - 1);
-    (ally ? help : target) += w;
+    if (d > 1) w += (std::int64_t{d - dist} * k * w / 100) / (d - 1);
+    std::int64_t& sum = ally ? help : target;
+    sum = SaturateCast<int>(sum + w);
   }
   if (!threat) return 1;
   const int roll = RandomInt(1, 100);
@@ -238,7 +242,7 @@ int CGame::EscapeRoll() {
     PrintLine("You have a very difficult time finding an escape route (critical failure)");
     return 0;
   }
-  target -= help;
+  target = SaturateCast<int>(target - help);
   if (target < 3) target = 3;
   const CPC* p = pc.get();
   std::int64_t wide = roll;
@@ -247,7 +251,7 @@ int CGame::EscapeRoll() {
             p->attributes[kWIS] / 3 + 2 * std::int64_t{p->level};
   }
   const int modified = SaturateCast<int>(wide);
-  if (verbosity >= 3) DbgLog("Retreat roll: %d  Modified: %d  Target: %d", roll, modified, target);
+  if (verbosity >= 3) DbgLog("Retreat roll: %d  Modified: %d  Target: %d", roll, modified, static_cast<int>(target));
   if (modified < target) {
     PrintLine("You fail to find an escape route");
     return 0;

@@ -254,8 +254,9 @@ int CmdCheckSPCost(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
     cost = SaturateCast<std::int16_t>(cost * ScriptByte(options.Value(0)));
   }
   const char* valueText = line.GetArg(2);
+  // A maximum past the signed range is a count: held at its top.
   const std::int16_t value =
-      IsWord(valueText, "SPM") ? static_cast<std::int16_t>(game.pc ? game.pc->maxSP : 0) : ScriptShort(valueText);
+      IsWord(valueText, "SPM") ? SaturateCast<std::int16_t>(game.pc ? game.pc->maxSP : 0) : ScriptShort(valueText);
   const int holds = CompareByCondition(line.GetArg(1), cost, value);
   if (holds < 0) return ScriptFail(engine, "SCRIPT ERROR (CheckSPCost): Unknown condition: %s", line.GetArg(1));
   return holds ? JumpTag(engine, "CheckSPCost", ScriptWord(line.GetArg(3))) : 1;

@@ -3,6 +3,7 @@
 // DONE flag tested and set, cell triggers placed and removed, a trigger or
 // the player's cell checks run on demand; game values set, redraws, the view
 // and the turn's win and death checks.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -164,8 +165,7 @@ bool CheckValue(CGame& game, const char* type, const CScriptLine& line, std::int
   } else if (IsWord(type, "REP")) {
     v = data ? data->pcRep : 0;
   } else if (IsWord(type, "CREDIT")) {
-    // 16 bits read as signed.
-    v = game.scriptCreature ? static_cast<std::int16_t>(game.scriptCreature->credit) : 0;
+    v = game.scriptCreature ? game.scriptCreature->credit : 0;
   } else if (IsWord(type, "DIR")) {
     v = game.facing;
   } else if (IsWord(type, "ZMDIR")) {
@@ -293,14 +293,18 @@ int CmdSet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     game.extraTurns = ScriptByte(text);
   } else if (IsWord(type, "PCDELAY+")) {
     // The signed number is added, the turns owed held within their byte.
-    game.extraTurns = SaturateCast<std::uint8_t>(std::int64_t{game.extraTurns} + ScriptNumber(text));
+    game.extraTurns = SaturateCast<std::uint8_t>(std::int64_t{game.extraTurns} + value);
   } else if (IsWord(type, "PCDELAYMIN")) {
-    if (ScriptWord(text) > game.extraTurns) game.extraTurns = ScriptByte(text);
+    // A minimum only raises the turns owed, held within their byte.
+    if (value > game.extraTurns) game.extraTurns = SaturateCast<std::uint8_t>(value);
   } else if (IsWord(type, "SAVEBMAP")) {
     game.mapTilesChanged = ScriptByte(text);
   } else if (IsWord(type, "ZMENEMIESC+")) {
+    // The signed number is added; a running battle's count stays at least
+    // 1 (0 would mean no battle runs) and within its word.
     if (game.zoomEnemyCount != 0)
-      game.zoomEnemyCount = SaturateCast<std::uint16_t>(game.zoomEnemyCount + ScriptByte(text));
+      game.zoomEnemyCount = std::max<std::uint16_t>(
+          1, SaturateCast<std::uint16_t>(std::int64_t{game.zoomEnemyCount} + value));
   } else if (IsWord(type, "PCHP")) {
     if (CCreature* me = game.PCCreature()) {
       me->hp = static_cast<std::int16_t>(value < 0 ? 0 : value > 32767 ? 32767 : value);

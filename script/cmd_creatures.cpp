@@ -70,7 +70,7 @@ bool SetAttackTargets(CGame& game, CCreature& c, const char* word) {
   } else if (IsWord(word, "SETENEMY")) {
     a = static_cast<std::uint8_t>((a | kPc) & ~kFoes);
     // One more enemy for a battle that is running.
-    if (game.zoomEnemyCount != 0) ++game.zoomEnemyCount;
+    if (game.zoomEnemyCount != 0) AddSaturated(game.zoomEnemyCount, 1);
   } else {
     return false;
   }
@@ -279,8 +279,9 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
         // The signed number is added, the counter held within its byte.
         c->delay = SaturateCast<std::uint8_t>(std::int64_t{c->delay} + ScriptNumber(v + 1));
       } else if (std::strncmp(v, "MIN", 3) == 0) {
-        const std::uint8_t at = ScriptByte(v + 3);
-        if (at > c->delay) c->delay = at;
+        // A minimum only raises the counter, held within its byte.
+        const std::int32_t at = ScriptNumber(v + 3);
+        if (at > c->delay) c->delay = SaturateCast<std::uint8_t>(at);
       } else {
         c->delay = ScriptByte(v);
       }

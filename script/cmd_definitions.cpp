@@ -34,7 +34,7 @@ int CreatureCount(const CGame& game) { return game.creatures ? game.creatures->G
 
 // What an option does; the value count tells both scans how far to step.
 enum class Effect : std::uint8_t {
-  kWord, kByte, kName, kLook, kConversation, kMoveClass, kAI, kDamage, kXP, kSaves, kFlag, kTempDef, kApply,
+  kWord, kShort, kByte, kName, kLook, kConversation, kMoveClass, kAI, kDamage, kXP, kSaves, kFlag, kTempDef, kApply,
   kCopy, kReplace, kNoRev, kNoRepUpdate
 };
 
@@ -46,6 +46,7 @@ struct Option {
   std::uint16_t Def::*word16 = nullptr;
   std::uint8_t Def::*byte8 = nullptr;
   std::uint8_t flag = 0;  // for kFlag: the bit it sets
+  std::int16_t Def::*short16 = nullptr;
 };
 
 using CreatureOption = Option<CCreatureDef>;
@@ -59,8 +60,8 @@ const CreatureOption kCreatureOptions[] = {
     {"-TCAP", 1, Effect::kMoveClass},
     {"-AI", 1, Effect::kAI},
     {"-HP", 1, Effect::kWord, &CCreatureDef::maxHP},
-    {"-AC", 1, Effect::kWord, &CCreatureDef::ac},
-    {"-AB", 1, Effect::kWord, &CCreatureDef::ab},
+    {"-AC", 1, Effect::kShort, nullptr, nullptr, 0, &CCreatureDef::ac},
+    {"-AB", 1, Effect::kShort, nullptr, nullptr, 0, &CCreatureDef::ab},
     {"-DAMAGE", 1, Effect::kDamage},
     {"-XP", 1, Effect::kXP},
     {"-TREASURE", 1, Effect::kWord, &CCreatureDef::treasure},
@@ -217,6 +218,7 @@ template <class Def>
 bool SetCommonField(Def* def, const Option<Def>& o, const ScriptOptions& options) {
   switch (o.effect) {
     case Effect::kWord: def->*o.word16 = ScriptWord(options.Value(0)); return true;
+    case Effect::kShort: def->*o.short16 = ScriptShort(options.Value(0)); return true;
     case Effect::kByte: def->*o.byte8 = ScriptByte(options.Value(0)); return true;
     case Effect::kFlag: def->*o.byte8 = static_cast<std::uint8_t>(def->*o.byte8 | o.flag); return true;
     case Effect::kAI: def->aiMode = ParseAIMode(options.Value(0)); return true;

@@ -24,8 +24,6 @@ namespace orvel {
 namespace {
 
 constexpr std::uint16_t kCurrencyType = 1;
-// A creature's credit is 16 bits read as signed: it never grows past this.
-constexpr std::int32_t kMaxCredit = 32767;
 constexpr int kOfferLength = 16;
 
 std::int32_t Clamp32(std::int64_t v) {
@@ -252,9 +250,7 @@ int CmdPay(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   CItem* money = game.pc && game.pc->inventory ? game.pc->inventory->FindType(kCurrencyType) : nullptr;
   const std::int32_t gold = money && money->count > 0 ? money->count : 0;
   CCreature* seller = game.scriptCreature;
-  const std::int32_t credit = seller && static_cast<std::int16_t>(seller->credit) > 0
-                                  ? static_cast<std::int16_t>(seller->credit)
-                                  : 0;
+  const std::int32_t credit = seller ? seller->UsableCredit() : 0;
   if (!exact) price = ForBuying(game, price, rate);
   if (qmult) price = TimesSelected(game, price);
   if (mCredit && credit != 0)
@@ -266,9 +262,7 @@ int CmdPay(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       PrintF("%s", FillStoreText(mPartial, {StoreTextArg::Number(gold)}).c_str());
       if (GetYesNo() == 1) {
         // Only what the credit can hold moves; the rest stays gold.
-        const std::int32_t moved = gold < kMaxCredit - credit ? gold : kMaxCredit - credit;
-        if (moved > 0) {
-          seller->credit = static_cast<std::uint16_t>(credit + moved);
+        if (const std::int32_t moved = seller->PayIntoCredit(gold); moved > 0) {
           game.DecInvItem(money, moved);
           game.UpdateSBItem(money);
         }
@@ -280,7 +274,7 @@ int CmdPay(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   std::int32_t fromGold = price;
   if (credit != 0) {
     if (price <= credit) {
-      seller->credit = static_cast<std::uint16_t>(credit - (price > 0 ? price : 0));
+      seller->credit = static_cast<std::int16_t>(credit - (price > 0 ? price : 0));
       return 1;
     }
     seller->credit = 0;

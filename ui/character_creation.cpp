@@ -221,8 +221,8 @@ int CGame::CreateCharSetSecStats(CPC* record) {
   const int agi = attr[kDEX];
   const int sta = attr[kCON];
   const int wis = attr[kWIS];
-  record->baseAC = SignedInWord(race->baseStats[CClassDef::kAC] + cls.baseStats[CClassDef::kAC] + sta);
-  record->baseAB = SignedInWord(std::int64_t{TruncateToInt(static_cast<float>(agi) * ccABMult)} +
+  record->baseAC = SaturateCast<std::int16_t>(race->baseStats[CClassDef::kAC] + cls.baseStats[CClassDef::kAC] + sta);
+  record->baseAB = SaturateCast<std::int16_t>(std::int64_t{TruncateToInt(static_cast<float>(agi) * ccABMult)} +
                                 race->baseStats[CClassDef::kAB] + cls.baseStats[CClassDef::kAB]);
   record->baseDmgCount = static_cast<std::uint16_t>(race->baseStats[CClassDef::kDmgCount]);
   record->baseDmgSides = static_cast<std::uint16_t>(race->baseStats[CClassDef::kDmgSides]);

@@ -116,7 +116,7 @@ int GiveAllStackable(CGame& game) {
     if (!def || !def->get) continue;
     CItem* item = game.GetInvItemObj(static_cast<std::uint16_t>(id));
     if (!item || !game.ApplyIncInvItem(item, 0, 0, nullptr)) continue;
-    item->count += kStackGift;
+    item->count = SaturateCast<std::int32_t>(std::int64_t{item->count} + kStackGift);
   }
   return 1;
 }
@@ -143,7 +143,7 @@ int Invinsible(CGame& game) {
   game.encumbranceOn = encumbrance;
   if (encumbrance && game.pc && game.pc->inventory) {
     game.pc->weight = game.pc->inventory->GetWeight();
-    game.pc->capacity += game.pc->weight;
+    game.pc->capacity = SaturateCast<std::int32_t>(std::int64_t{game.pc->capacity} + game.pc->weight);
   }
   return 1;
 }
@@ -333,8 +333,8 @@ int CheatSetPCStat(CGame& game) {
   if (!pc || !pc->creatureDef) return 0;
   CCreature* me = game.PCCreature();
   switch (key) {
-    case 'B': pc->creatureDef->ab = SignedInWord(value); break;
-    case 'C': pc->creatureDef->ac = SignedInWord(value); break;
+    case 'B': pc->creatureDef->ab = SaturateCast<std::int16_t>(value); break;
+    case 'C': pc->creatureDef->ac = SaturateCast<std::int16_t>(value); break;
     case 'H': {
       CVehicle* craft = pc->vehicle.get();
       const CVehicleDef* craftDef = craft ? craft->def : nullptr;

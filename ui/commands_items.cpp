@@ -1,6 +1,7 @@
 // Player commands for the items of the inventory and of the map: get, drop,
 // ignite a light, look through a view item and close the view map, list
 // the inventory.
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/m_display.h"
@@ -233,14 +234,16 @@ int CGame::Ignite() {
   if (!light || !light->def) return 1;
   const std::uint8_t mapDark = mapGameData ? mapGameData->dark : 0;
   if (mapDark > 1 && light->def->power < mapDark) return RefuseCommand(*this, "NO EFFECT!");
-  lightPower = static_cast<std::int16_t>(light->def->power);
+  // POWER and CHARGES are counts: one past the signed light fields is held
+  // at their top, never read as no light.
+  lightPower = SaturateCast<std::int16_t>(light->def->power);
   UseOneInvItem(light);
   if (mapDark && lightPoints < 1) {
     SetDisplayDark(0);
     needRedraw = 1;
   }
   lightTimer = 0;
-  lightPoints = static_cast<std::int16_t>(light->def->charges);
+  lightPoints = SaturateCast<std::int16_t>(light->def->charges);
   PrintLineF("IGNITE A %s", NameOf(light));
   if (!zoomBattleNow) return DoTurn();
   if (needRedraw && !RedrawAll()) return 0;

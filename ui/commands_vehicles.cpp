@@ -40,7 +40,8 @@ int Refuse(CGame& game, const char* text) {
 // The combat values of the player's creature definition that a shot of the
 // vehicle's weapon replaces.
 struct CombatValues {
-  std::uint16_t ab = 0, dmgCount = 0, dmgSides = 0;
+  std::int16_t ab = 0;
+  std::uint16_t dmgCount = 0, dmgSides = 0;
   std::int16_t dmgBonus = 0;
   std::uint16_t range = 0, rangeFX = 0;
   std::uint8_t attackDelay = 0;
@@ -63,7 +64,7 @@ struct CombatValues {
 
 CombatValues ShotValues(const CPC& pc, const CItemDef& weapon, const CItemDef* ammo) {
   CombatValues v;
-  v.ab = SignedInWord(std::int64_t{static_cast<std::int16_t>(pc.baseAB)} + static_cast<std::int16_t>(weapon.abBonus));
+  v.ab = SaturateCast<std::int16_t>(std::int64_t{pc.baseAB} + weapon.abBonus);
   v.dmgCount = SaturateCast<std::uint16_t>(pc.baseDmgCount + weapon.dmgCount);
   v.dmgSides = SaturateCast<std::uint16_t>(pc.baseDmgSides + weapon.dmgSides);
   v.dmgBonus = SaturateCast<std::int16_t>(weapon.ndMult * pc.baseDmgBonus / 100 + weapon.dmgBonus);
@@ -72,7 +73,7 @@ CombatValues ShotValues(const CPC& pc, const CItemDef& weapon, const CItemDef* a
   v.attackDelay = weapon.attackDelay;
   v.arEffect = weapon.effect;
   if (ammo) {
-    AddSignedInWord(v.ab, static_cast<std::int16_t>(ammo->abBonus));
+    AddSaturated(v.ab, ammo->abBonus);
     v.dmgBonus = SaturateCast<std::int16_t>(v.dmgBonus + ammo->dmgBonus);
     v.range = SaturateCast<std::uint16_t>(v.range + ammo->range);
     if (ammo->rangeFX) v.rangeFX = ammo->rangeFX;

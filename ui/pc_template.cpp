@@ -29,11 +29,10 @@ std::unique_ptr<CPC> CGame::LoadPCTemplate() {
 
 void CGame::ClampSecStats(CPC* record) {
   if (!record) return;
-  // The base values are stored unsigned; below zero means they wrapped.
-  if (static_cast<std::int16_t>(record->baseAC) < 0) record->baseAC = 0;
-  if (static_cast<std::int16_t>(record->baseAB) < 0) record->baseAB = 0;
+  if (record->baseAC < 0) record->baseAC = 0;
+  if (record->baseAB < 0) record->baseAB = 0;
   if (record->baseDmgBonus < 0) {
-    if (static_cast<std::int16_t>(record->baseDmgSides) <= 0) {
+    if (record->baseDmgSides == 0) {
       record->baseDmgBonus = 0;
     } else if (record->baseDmgBonus < -static_cast<int>(record->baseDmgCount)) {
       record->baseDmgBonus = static_cast<std::int16_t>(-static_cast<int>(record->baseDmgCount));

@@ -48,7 +48,7 @@ class CCreature : public CMapObject {
   std::uint8_t delay = 0;
   std::int16_t homeX = -1;
   std::int16_t homeY = -1;
-  std::uint16_t aiDist = 0;
+  std::int16_t aiDist = 0;  // a signed radius, 0 none
   std::uint8_t attitude = 0;
   std::uint8_t guardFlags = 0;
   std::uint8_t targetGroup = 0;
@@ -62,7 +62,20 @@ class CCreature : public CMapObject {
   std::uint8_t poisonStep = 0;
   std::uint8_t stateFlags = 0;
   std::uint8_t groupId = 0;
-  std::uint16_t credit = 0;
+  // Gold already paid to the creature as a keeper. Its 16 bits are read as
+  // signed by every reader (stores, Pay, Check CREDIT), so no writer takes it
+  // past kMaxCredit, and one below 1 (a saved 65535) counts as none.
+  std::int16_t credit = 0;
+  static constexpr std::int32_t kMaxCredit = 32767;
+  std::int32_t UsableCredit() const { return credit > 0 ? credit : 0; }
+  // Moves up to that much gold into the credit, as much as it can still
+  // hold; the gold moved.
+  std::int32_t PayIntoCredit(std::int32_t gold) {
+    const std::int32_t room = kMaxCredit - UsableCredit();
+    const std::int32_t moved = gold < 0 ? 0 : gold < room ? gold : room;
+    credit = static_cast<std::int16_t>(UsableCredit() + moved);
+    return moved;
+  }
   // Set while its kill script runs: the turns that script may pass leave it
   // be, and no blow kills it a second time. Such a creature is left out of
   // a saved list and removed when its map is left.

@@ -15,8 +15,6 @@ CPower::~CPower() { ClearContent(); }
 
 bool CPower::RollChance() const { return CheckPercentChance(chance) != 0; }
 
-int CCreatureDef::ArmourClass() const { return aiMode == kAIPlayer ? static_cast<std::int16_t>(ac) : ac; }
-int CCreatureDef::AttackBonus() const { return aiMode == kAIPlayer ? static_cast<std::int16_t>(ab) : ab; }
 
 void CPower::SetRanges(std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs) {
   ClearContent();

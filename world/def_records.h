@@ -95,18 +95,17 @@ class CPower {
 class CCreatureDef : public CDefRecord {
  public:
   // The armour class and attack bonus that attacks read and the stats show.
-  // The player's own are sums of signed parts (base values, level gains,
-  // what it readies, whose bonus may be below 0) held in their 16 bits, so
-  // they read as signed; any other creature's are its definition's words.
-  int ArmourClass() const;
-  int AttackBonus() const;
+  int ArmourClass() const { return ac; }
+  int AttackBonus() const { return ab; }
 
   std::uint16_t moveClass = 0;
   std::uint8_t aiMode = 0;
   std::uint8_t defFlags = 0;
   std::uint16_t maxHP = 0;
-  std::uint16_t ac = 0;
-  std::uint16_t ab = 0;
+  // Signed amounts: the player's own are sums of signed parts (base
+  // values, level gains, what it readies, whose bonus may be below 0).
+  std::int16_t ac = 0;
+  std::int16_t ab = 0;
   std::uint16_t dmgCount = 0, dmgSides = 0;
   std::int16_t dmgBonus = 0;
   std::uint16_t range = 0;
@@ -242,8 +241,10 @@ class CItemDef : public CDefRecord {
   std::uint16_t power = 0;
   std::int32_t capacity = 0;
   std::uint8_t security = 0;
-  std::uint16_t acBonus = 0;
-  std::uint16_t abBonus = 0, dmgCount = 0, dmgSides = 0;
+  // Bonuses are signed: a cursed weapon's or armour's lowers the value.
+  std::int16_t acBonus = 0;
+  std::int16_t abBonus = 0;
+  std::uint16_t dmgCount = 0, dmgSides = 0;
   std::int16_t dmgBonus = 0;
   std::uint16_t range = 0;
   std::uint16_t rangeFX = 0;
@@ -263,7 +264,7 @@ class CItemDef : public CDefRecord {
 
 struct ZMPlaceOptions {
   std::uint8_t zmcBack = 0;
-  std::uint8_t zmcWos = 0;
+  std::int8_t zmcWos = 0;  // a signed margin
 };
 
 struct CContainerOptions {

@@ -672,6 +672,8 @@ class CGame {
   CScriptEngine scriptEngine;
   CPCMorale moraleRules;
 
+  // What each word and byte of the state is used as, and the type that
+  // says so, is listed in docs/numbers.md.
   // --- Scenario and data set ---------------------------------------------
   std::uint8_t optionBits = 0;
   std::uint16_t dataSet = 1;
@@ -784,9 +786,12 @@ class CGame {
   std::uint16_t ccMaxAttrib = 0;
   float ccABMult = 1.0f;
   float ccDDBMult = 1.0f;
-  std::uint16_t ccSaveMod = 0;
+  // Signed amounts added to the saves and to the sums PCATTRIBMOD enters
+  // (prices, vehicle defence, a spell's bonus): a hard scenario sets them
+  // below 0.
+  std::int16_t ccSaveMod = 0;
   std::uint16_t ccWeightMult = 0;
-  std::uint16_t pcAttribMod = 0;
+  std::int16_t pcAttribMod = 0;
   std::uint8_t won = 0;
   // Set while the win plays out (its message, script and key): the turns
   // that script passes find the game won and play nothing.

@@ -198,8 +198,8 @@ int CGame::StartMap() {
   if (windEnabled && (d.wind == 0 || windNow == 0)) windNow = d.wind;
   if (d.exitMap) {
     returnPoints[0].map = d.exitMap;
-    returnPoints[0].x = static_cast<std::int16_t>(d.exitX);
-    returnPoints[0].y = static_cast<std::int16_t>(d.exitY);
+    returnPoints[0].x = d.exitX;
+    returnPoints[0].y = d.exitY;
   }
   moveTypeNow = d.aiMoveType ? d.aiMoveType : aiMoveType;
   SetCombatMode();

@@ -26,13 +26,10 @@ int CGame::NewGameDChar() {
   }
   std::int16_t* attr = record->attributes;
   const int share = ccPoints / 6;
-  // The base values are signed, held in 16-bit words.
-  auto value = [](std::uint16_t word) { return static_cast<std::int16_t>(word); };
-  for (int i = 0; i < kAttributeCount; ++i) attr[i] = SaturateCast<std::int16_t>(std::int64_t{attr[i]} + share);
-  record->baseAC = SignedInWord(value(record->baseAC) + attr[kCON]);
-  record->baseAB = SignedInWord(value(record->baseAB) + TruncateToInt(static_cast<float>(attr[kDEX]) * ccABMult));
-  record->baseDmgBonus =
-      SaturateCast<std::int16_t>(record->baseDmgBonus + TruncateToInt(static_cast<float>(attr[kSTR]) * ccDDBMult));
+  for (int i = 0; i < kAttributeCount; ++i) AddSaturated(attr[i], share);
+  AddSaturated(record->baseAC, attr[kCON]);
+  AddSaturated(record->baseAB, TruncateToInt(static_cast<float>(attr[kDEX]) * ccABMult));
+  AddSaturated(record->baseDmgBonus, TruncateToInt(static_cast<float>(attr[kSTR]) * ccDDBMult));
   ClampSecStats(record.get());
 
   if (CCreatureDef* d = record->creatureDef.get()) {
@@ -43,9 +40,9 @@ int CGame::NewGameDChar() {
     d->dmgBonus = record->baseDmgBonus;
     // Reflex goes with dexterity and fortitude with constitution, as
     // everywhere else the saves follow the attributes.
-    d->saveRef = SaturateCast<std::int16_t>(std::int64_t{d->saveRef} + ccSaveMod + attr[kDEX]);
-    d->saveFort = SaturateCast<std::int16_t>(std::int64_t{d->saveFort} + ccSaveMod + attr[kCON]);
-    d->saveWill = SaturateCast<std::int16_t>(std::int64_t{d->saveWill} + ccSaveMod + attr[kWIS]);
+    AddSaturated(d->saveRef, std::int64_t{ccSaveMod} + attr[kDEX]);
+    AddSaturated(d->saveFort, std::int64_t{ccSaveMod} + attr[kCON]);
+    AddSaturated(d->saveWill, std::int64_t{ccSaveMod} + attr[kWIS]);
   }
   if (record->inventory && record->inventory->InitList(itemDefs.get(), vehicleDefs.get())) {
     record->capacity = CarryingCapacity(attr[kSTR], attr[kCON], ccWeightMult);

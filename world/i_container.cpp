@@ -1,16 +1,17 @@
 // The weight rules and look-ups of CIContainer.
 #include "world/i_container.h"
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/def_records.h"
 #include "world/item.h"
+#include "world/item_ops.h"
 #include "world/vehicle.h"
 
 namespace orvel {
 
 namespace {
 
-std::int32_t UnitWeight(const CItem* item) { return item && item->def ? item->def->weight : 0; }
 
 std::uint16_t TypeOf(const CItem* item) { return item && item->def ? item->def->kind : 0; }
 
@@ -26,23 +27,23 @@ void ForEachItem(const CVPLinkedList* list, Fn&& fn) {
 
 std::int32_t CIContainer::GetExcess(const CItemDef* def, std::int32_t n, std::int32_t capacity) const {
   if (!def || capacity == 0 || def->weight == 0) return 0;
-  std::int32_t fit = (capacity - weight) / def->weight;
+  std::int64_t fit = (std::int64_t{capacity} - weight) / def->weight;
   // An overfull container takes nothing, never a negative amount.
   if (fit < 0) fit = 0;
-  return fit < n ? n - fit : 0;
+  return fit < n ? static_cast<std::int32_t>(n - fit) : 0;
 }
 
 int CIContainer::Add(CItem* item, std::int32_t capacity) {
   if (!item || !items) return 0;
-  std::int64_t total = static_cast<std::int64_t>(weight) + static_cast<std::int64_t>(UnitWeight(item)) * item->count;
+  const std::int64_t total = weight + ItemWeight(item);
   if (capacity && total > capacity) return 0;
   if (!items->AddHead(item)) return 0;
-  if (capacity) weight = static_cast<std::int32_t>(total);
+  if (capacity) weight = SaturateCast<std::int32_t>(total);
   return 1;
 }
 
-void CIContainer::DropWeight(std::int32_t amount, const char* where) {
-  weight -= amount;
+void CIContainer::DropWeight(std::int64_t amount, const char* where) {
+  weight = SaturateCast<std::int32_t>(weight - amount);
   if (weight >= 0) return;
   PrintLineF("ERROR (%s): Container weight has attempted to drop to %d; recalculating", where, weight);
   RecalcWeight();
@@ -51,14 +52,14 @@ void CIContainer::DropWeight(std::int32_t amount, const char* where) {
 CItem* CIContainer::Remove(int position, bool updateWeight) {
   if (!items || !items->GetAt(position)) return nullptr;
   auto* item = static_cast<CItem*>(items->RemoveAt(position));
-  if (item && updateWeight) DropWeight(UnitWeight(item) * item->count, "CIContainer::Remove");
+  if (item && updateWeight) DropWeight(ItemWeight(item), "CIContainer::Remove");
   return item;
 }
 
 int CIContainer::DecItem(CItem* item, std::int32_t n, bool updateWeight) {
   if (!item || item->count < n) return 0;
   item->count -= n;
-  if (updateWeight) DropWeight(n * UnitWeight(item), "CIContainer::DecItem");
+  if (updateWeight) DropWeight(UnitsWeight(item, n), "CIContainer::DecItem");
   return 1;
 }
 
@@ -75,14 +76,15 @@ int CIContainer::DecDelItemNC(CItem* item, int position, bool updateWeight) {
     PrintLineF("ERROR (CIContainer::DecDelItemNC): Cannot decrement item with quantity %d", item->count);
     return 0;
   }
-  if (updateWeight) DropWeight(UnitWeight(item), "CIContainer::DecDelItemNC");
+  if (updateWeight) DropWeight(UnitsWeight(item, 1), "CIContainer::DecDelItemNC");
   return 1;
 }
 
 void CIContainer::RecalcWeight() {
+  // A total past the int is held at its top.
   std::int32_t total = 0;
   ForEachItem(items.get(), [&](const CItem* item, int) {
-    total += UnitWeight(item) * item->count;
+    total = SaturateCast<std::int32_t>(total + ItemWeight(item));
     return true;
   });
   weight = total;

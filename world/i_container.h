@@ -53,7 +53,7 @@ class CIContainer {
 
  private:
   // Lowers the weight; a result below 0 prints the caller's error and recalculates.
-  void DropWeight(std::int32_t amount, const char* where);
+  void DropWeight(std::int64_t amount, const char* where);
 };
 
 // The count of that definition in the vehicle's cargo (0 without either).

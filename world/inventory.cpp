@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/def_records.h"
@@ -130,7 +131,7 @@ int CGInventory::Display(int showWeight) const {
     const CVehicle* vehicle = item->GetVehicle();
     if (vehicle && vehicle->name) PrintF(" (%s)", vehicle->name.get());
     PrintF(": %d", item->count);
-    if (showWeight && item->def) PrintF(" (W:%g)", item->def->weight * item->count * 0.001);
+    if (showWeight && item->def) PrintF(" (W:%g)", static_cast<double>(ItemWeight(item)) * 0.001);
     if (item->charges) PrintF(" (C:%d/%d)", item->charges, item->def ? item->def->charges : 0);
     PrintNewLine();
   }
@@ -182,11 +183,10 @@ std::int32_t CGInventory::GetTypeCount(std::uint16_t type) const {
 }
 
 std::int32_t CGInventory::GetWeight() const {
+  // Past the int the load is simply too heavy: held at its top.
   std::int32_t total = 0;
-  for (int slot = 1; items && slot <= items->GetCount(); ++slot) {
-    const CItem* item = GetItem(slot);
-    if (item && item->def) total += item->def->weight * item->count;
-  }
+  for (int slot = 1; items && slot <= items->GetCount(); ++slot)
+    total = SaturateCast<std::int32_t>(total + ItemWeight(GetItem(slot)));
   return total;
 }
 

@@ -63,6 +63,12 @@ int CombineItemCharges(std::int32_t* count, CItem* item, std::int16_t addedCharg
   return 1;
 }
 
+std::int64_t UnitsWeight(const CItem* item, std::int64_t n) {
+  return item && item->def ? std::int64_t{item->def->weight} * n : 0;
+}
+
+std::int64_t ItemWeight(const CItem* item) { return item ? UnitsWeight(item, item->count) : 0; }
+
 std::uint16_t GetEffectiveItemType(const CItem* item) {
   if (!item || !item->def) return 0;
   const CItemDef* def = item->def;

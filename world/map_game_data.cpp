@@ -83,7 +83,6 @@ void ApplyKey(CMapGameData& d, const char* key, const char* value) {
       {"RANGEDATTACK:", &CMapGameData::rangedAttack},
       {"NOVM:", &CMapGameData::noVM},
       {"NOREPGROUP:", &CMapGameData::noRepGroup},
-      {"ZMCWOS:", &CMapGameData::zmCWOS},
       {"SAVE:", &CMapGameData::save},
       {"MBUFFER:", &CMapGameData::mBuffer},
       {"FBUFFER:", &CMapGameData::fBuffer},
@@ -107,6 +106,7 @@ void ApplyKey(CMapGameData& d, const char* key, const char* value) {
       return;
     }
   }
+  if (std::strcmp(key, "ZMCWOS:") == 0) return ReadNarrow(value, d.zmCWOS);
   if (std::strcmp(key, "FOOD:") == 0) return ReadNumber(value, "%hd", d.food);
   if (std::strcmp(key, "CRTURN:") == 0) return ReadNumber(value, "%hd", d.crTurn);
   if (std::strcmp(key, "PCREP:") == 0) return ReadNumber(value, "%hd", d.pcRep);
@@ -126,7 +126,7 @@ void ApplyKey(CMapGameData& d, const char* key, const char* value) {
   } else if (std::strcmp(key, "DOWNMAP:") == 0) {
     ReadUpDown(value, d.downType, d.downMap);
   } else if (std::strcmp(key, "EXITMAP:") == 0) {
-    std::sscanf(value, "%hu %hu %hu", &d.exitMap, &d.exitX, &d.exitY);
+    std::sscanf(value, "%hu %hd %hd", &d.exitMap, &d.exitX, &d.exitY);
   } else if (std::strcmp(key, "EXITOBJ:") == 0) {
     std::sscanf(value, "%hu %hu", &d.exitMap, &d.exitObj);
   } else if (std::strcmp(key, "BSTART:") == 0) {

@@ -49,7 +49,7 @@ class CMapGameData {
   std::uint8_t security = 0;
   std::uint16_t zmFloor = 0;
   std::uint16_t zmWall = 0;
-  std::uint8_t zmCWOS = 0;
+  std::int8_t zmCWOS = 0;  // a signed margin added on each side of a row
   std::uint16_t zmStartScript = 0;
   OwnedText bStart;
   std::uint8_t upType = 0;
@@ -57,8 +57,9 @@ class CMapGameData {
   std::uint8_t downType = 0;
   std::uint16_t downMap = 0;
   std::uint16_t exitMap = 0;
-  std::uint16_t exitX = 0;
-  std::uint16_t exitY = 0;
+  // A cell: signed, as the return point it becomes.
+  std::int16_t exitX = 0;
+  std::int16_t exitY = 0;
   std::uint16_t exitObj = 0;
   std::uint8_t save = 0;
   std::uint16_t group = 0;

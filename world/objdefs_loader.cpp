@@ -250,7 +250,7 @@ SectionReader::Outcome SectionReader::Creature(const char* w) {
     char name[kWordSize] = "", move[64] = "", ai[64] = "";
     unsigned short tile = 0, kind = 0;
     // A free-format scan: the header's groups may run over several lines.
-    int n = std::fscanf(f_, "%hu \"%511[^\"]\" %hu %hu %63s %63s %hu %hu %hu %hu %hu %hd %d %hu",
+    int n = std::fscanf(f_, "%hu \"%511[^\"]\" %hu %hu %63s %63s %hu %hd %hd %hu %hu %hd %d %hu",
                         &def->id, name, &tile, &kind, move, ai, &def->maxHP, &def->ac, &def->ab,
                         &def->dmgCount, &def->dmgSides, &def->dmgBonus, &def->xp, &def->treasure);
     if (n >= 2) def->name = MakeText(name);
@@ -541,7 +541,7 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
     d->itemFlags |= CItemDef::kFlagCore;
   } else if (std::strcmp(w, "WEAPON:") == 0) {
     unsigned short delay = 0;
-    std::sscanf(RestOfLine(f_).c_str(), "%hu %hu %hu %hd %hu %hu", &d->abBonus, &d->dmgCount,
+    std::sscanf(RestOfLine(f_).c_str(), "%hd %hu %hu %hd %hu %hu", &d->abBonus, &d->dmgCount,
                 &d->dmgSides, &d->dmgBonus, &d->range, &delay);
     d->attackDelay = LowByte(delay);
     d->itemFlags |= CItemDef::kFlagWeapon;

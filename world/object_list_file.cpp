@@ -288,7 +288,7 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
     LineFields home = RestFields(f_);
     home.Read(c->homeX) && home.Read(c->homeY);
   } else if (Is(w, "AIDIST:") || Is(w, "AGRO:")) {
-    c->aiDist = Word(RestNumber(f_, c->aiDist));
+    c->aiDist = static_cast<std::int16_t>(Word(RestNumber(f_, c->aiDist)));
   } else if (Is(w, "RETREAT:")) {
     c->retreatCount = Byte(RestNumber(f_, c->retreatCount));
   } else if (Is(w, "AIDIR:")) {
@@ -310,7 +310,7 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
   } else if (Is(w, "TARGETGROUP:")) {
     c->targetGroup = Byte(RestNumber(f_, c->targetGroup));
   } else if (Is(w, "CREDIT:")) {
-    c->credit = Word(RestNumber(f_, c->credit));
+    c->credit = static_cast<std::int16_t>(Word(RestNumber(f_, c->credit)));
   } else if (Is(w, "ATTACKTARGET:")) {
     int v[4] = {0, 0, 0, 0};
     LineFields fields = RestFields(f_);

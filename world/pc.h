@@ -51,7 +51,10 @@ class CPC {
   std::uint8_t gender = 0;
   // Signed: a template or a class modifier may leave one below 1.
   std::int16_t attributes[kAttributeCount] = {};
-  std::uint16_t baseAC = 0, baseAB = 0, baseDmgCount = 0, baseDmgSides = 0;
+  // The armour class and attack bonus are signed amounts (level gains and
+  // what is readied may take them below 0); the dice are counts.
+  std::int16_t baseAC = 0, baseAB = 0;
+  std::uint16_t baseDmgCount = 0, baseDmgSides = 0;
   std::int16_t baseDmgBonus = 0;
   std::int32_t level = 0;
   std::int32_t xp = 0;

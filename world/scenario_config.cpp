@@ -73,6 +73,8 @@ const char* ReadWord(const char* text, char* word, std::size_t size) {
 
 std::uint8_t Byte(long number) { return static_cast<std::uint8_t>(number); }
 std::uint16_t Word(long number) { return static_cast<std::uint16_t>(number); }
+// The same 16 bits, read as signed.
+std::int16_t SignedWord(long number) { return static_cast<std::int16_t>(Word(number)); }
 
 // The two rates of LIGHTRATE and POISONRATE: both must be set, else the line
 // changes nothing.
@@ -143,13 +145,13 @@ void CGame::ApplyConfigSetting(const char* key, const char* value) {
       {"CCMAXATTRIB", [](CGame& g, const char* v) { g.ccMaxAttrib = Word(ReadNumber(v)); }},
       {"CCABMULT", [](CGame& g, const char* v) { g.ccABMult = ReadFraction(v); }},
       {"CCDDBMULT", [](CGame& g, const char* v) { g.ccDDBMult = ReadFraction(v); }},
-      {"CCSAVEMOD", [](CGame& g, const char* v) { g.ccSaveMod = Word(ReadNumber(v)); }},
+      {"CCSAVEMOD", [](CGame& g, const char* v) { g.ccSaveMod = SignedWord(ReadNumber(v)); }},
       {"CCWEIGHTMULT",
        [](CGame& g, const char* v) {
          g.ccWeightMult = Word(ReadNumber(v));
          g.encumbranceOn = g.ccWeightMult != 0;
        }},
-      {"PCATTRIBMOD", [](CGame& g, const char* v) { g.pcAttribMod = Word(ReadNumber(v)); }},
+      {"PCATTRIBMOD", [](CGame& g, const char* v) { g.pcAttribMod = SignedWord(ReadNumber(v)); }},
       {"STARTMAP", [](CGame& g, const char* v) { g.startMap = Word(ReadNumber(v)); }},
       {"WIN",
        [](CGame& g, const char* v) {
@@ -222,11 +224,11 @@ void CGame::ApplyConfigSetting(const char* key, const char* value) {
       {"RETREATCHECKXP", [](CGame& g, const char* v) { g.retreatCheckXP = Word(ReadNumber(v)); }},
       {"RETREATCHECKBASEXP",
        [](CGame& g, const char* v) {
-         auto signedForm = static_cast<std::int16_t>(Word(ReadNumber(v)));
+         const std::int16_t signedForm = SignedWord(ReadNumber(v));
          g.retreatCheckBaseXP = signedForm < 0 ? 0 : static_cast<std::uint16_t>(signedForm);
        }},
       {"RETREATCHECKDISTINC",
-       [](CGame& g, const char* v) { g.retreatCheckDistInc = static_cast<std::int16_t>(Word(ReadNumber(v))); }},
+       [](CGame& g, const char* v) { g.retreatCheckDistInc = SignedWord(ReadNumber(v)); }},
       {"ZOOMENEMIES",
        [](CGame& g, const char* v) {
          long numbers[3] = {0, 0, 0};

@@ -239,9 +239,25 @@ TEST(Numbers, SaturateCastHoldsTheFieldsLimits) {
   EXPECT_EQ(SaturateCast<std::uint16_t>(-5), 0);
   EXPECT_EQ(SaturateCast<std::int32_t>(INT64_MAX), INT32_MAX);
   EXPECT_EQ(SaturateCast<std::int32_t>(INT64_MIN), INT32_MIN);
-  EXPECT_EQ(SignedInWord(-2), 65534);
-  EXPECT_EQ(SignedInWord(40000), 32767);
-  EXPECT_EQ(SignedInWord(-40000), 32768);
+}
+
+// A sum added to a field is taken wide and held at the field's limits.
+TEST(Numbers, AddSaturatedHoldsTheSumAtTheFieldsLimits) {
+  std::int16_t signedField = 32000;
+  AddSaturated(signedField, 767);
+  EXPECT_EQ(signedField, 32767);
+  AddSaturated(signedField, 1);
+  EXPECT_EQ(signedField, 32767);
+  AddSaturated(signedField, -70000);
+  EXPECT_EQ(signedField, -32768);
+  std::uint8_t count = 5;
+  AddSaturated(count, -1);
+  EXPECT_EQ(count, 4);
+  AddSaturated(count, -300);
+  EXPECT_EQ(count, 0);
+  std::int32_t gold = INT32_MAX - 1;
+  AddSaturated(gold, INT32_MAX);
+  EXPECT_EQ(gold, INT32_MAX);
 }
 
 TEST(Numbers, CountsOfDataFilesAreBoundedBeforeUse) {

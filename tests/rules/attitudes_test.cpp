@@ -56,6 +56,11 @@ TEST(Attitudes, ProvokingMarksThePeacefulAndCountsZoomEnemies) {
   w.game.ProvokeNPC(hostile);
   EXPECT_FALSE(hostile->stateFlags & CCreature::kStatePeaceful);
   EXPECT_EQ(w.game.zoomEnemyCount, 4);
+  // The count stops at its top: it never wraps round to no battle.
+  CCreature* another = w.Add(1, 2, kAIWander);
+  w.game.zoomEnemyCount = 65535;
+  w.game.ProvokeNPC(another);
+  EXPECT_EQ(w.game.zoomEnemyCount, 65535);
   // A group, and with flag 0 the guards too; group 0 is nobody's group.
   CCreature* member = w.Add(3, 1, kAIStatic);
   member->groupId = 5;

@@ -254,6 +254,38 @@ TEST(ClassesLevelUp, ExperienceSteps) {
   EXPECT_EQ(none.pc.level, 1);
 }
 
+// At the largest levels the experience needed is worked out without
+// overflow, and a level past the int is never granted: no false level.
+TEST(ClassesLevelUp, TheLargestLevelsAreNeverWrapped) {
+  struct Case {
+    std::int32_t factor;
+    std::uint8_t levelType;
+    int level, xp, expectedLevel;
+  } const cases[] = {
+      {100, 1, 2147483646, 0, 2147483646},           // 100 x 2^31 x (2^31 + 1) is past 64 bits
+      {100, 1, 2147483646, 2147483647, 2147483646},
+      {100, 0, 2147483646, 2147483647, 2147483646},  // 100 x 2^31 is past any experience
+      {1, 0, 2147483645, 2147483646, 2147483646},    // needed 2^31 - 2: gained
+      {-1, 0, 2147483647, 0, 2147483647},            // a negative factor, and no level above the top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    LevelFixture f;
+    f.cls.xpFactor = c.factor;
+    f.cls.levelType = c.levelType;
+    f.pc.level = c.level;
+    f.pc.xp = c.xp;
+    EXPECT_EQ(f.cls.CheckLevelUp(&f.pc), 1);
+    EXPECT_EQ(f.pc.level, c.expectedLevel);
+    const Lines lines = TakeCapturedLines();
+    if (c.expectedLevel != c.level) {
+      EXPECT_EQ(lines, Lines{"You have reached level " + std::to_string(c.expectedLevel) + "!"});
+    } else {
+      EXPECT_TRUE(lines.empty());
+    }
+  }
+}
+
 TEST(ClassesLevelUp, GainsFollowTheirSteps) {
   LevelFixture f;
   f.pc.xp = 1000000;

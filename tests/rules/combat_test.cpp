@@ -449,6 +449,11 @@ TEST(Look, CreaturesItemsAndTheGround) {
   ASSERT_TRUE(w.game.RemoveCreature(orc));
   w.game.LOOK(2, 1);
   EXPECT_EQ(w.Printed(), (Lines{"Gold (25)", "Weight: 0.5", "CMD: "}));
+  // 3,000,000 units of weight 1 weigh more than an int holds.
+  w.IDef(kGold).weight = 1000;
+  w.game.GetItemAt(2, 1, 0)->count = 3000000;
+  w.game.LOOK(2, 1);
+  EXPECT_EQ(w.Printed(), (Lines{"Gold (3000000)", "Weight: 3e+06", "CMD: "}));
   w.game.dark = 1;
   w.game.LOOK(2, 1);
   EXPECT_EQ(w.Printed(), (Lines{"DARKNESS!", "CMD: "}));
@@ -507,6 +512,29 @@ TEST(Look, ALookScriptThatRemovesWhatLiesBelowGoesOnWithTheRest) {
     EXPECT_EQ(w.game.LOOK(1, 2), 1);
     EXPECT_EQ(w.Printed(), c.lines);
   }
+}
+
+// A bell with a look script lies on a pebble, which lies on the door. The
+// script takes the pebble away and makes a gem on the cell, which takes the
+// pebble's list id and its slot of the cell entries: the look goes on with
+// the door alone, and neither the gem nor the bell above is listed again.
+TEST(Look, ALookScriptThatReplacesWhatLiesBelowGoesOnWithWhatIsLeft) {
+  Arena w;
+  w.IDef(kKey).SetName("Bell");
+  w.IDef(kArrows).SetName("Pebble");
+  w.IDef(kBolts).SetName("Gem");
+  w.dir.Write("DATA1/script9.dat",
+              "SCRIPT: 3\n1 Message \"The bell rings.\"\n2 RemoveMapObj Item 3 -DELETE\n3 MakeMapObj Item 5 1 2\n");
+  CItem* pebble = w.game.CreateApplyItem(kArrows, 1, 2);
+  ASSERT_NE(pebble, nullptr);
+  ASSERT_EQ(pebble->listId, 3);
+  ASSERT_NE(w.LookScriptItem(kKey, 1, 2, 9), nullptr);
+  EXPECT_EQ(w.game.LOOK(1, 2), 1);
+  EXPECT_EQ(w.Printed(), (Lines{"Bell", "The bell rings.", "-- Oak door", "CMD: "}));
+  const CItem* gem = w.game.GetItemAt(1, 2, 0);
+  ASSERT_NE(gem, nullptr);
+  EXPECT_EQ(gem->defId, kBolts);
+  EXPECT_EQ(gem->listId, 3);
 }
 
 // The commands, with direction keys.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/framework/key_fixture.h"
 #include "tests/rules/things_world.h"
 #include "world/map_game_data.h"
 
@@ -75,6 +76,51 @@ TEST(Containers, OpeningMarksForSecurityOffSafeMaps) {
   EXPECT_EQ(w.game.UseContainer(nullptr, 0, false, nullptr), 0);
   EXPECT_EQ(TakeCapturedLines(),
             (Lines{"ERROR (UseItemContainer): Missing parameter", "ERROR (UseContainer): Missing parameter"}));
+}
+
+// Two stacks whose sum an int cannot hold are not combined: the refusal
+// leaves both as they were (a sum at the top still combines).
+using ContainerKeys = KeyFixture;
+
+TEST_F(ContainerKeys, ACombineTooLargeToHoldIsRefused) {
+  const struct {
+    std::int32_t first, second;
+    bool combined;
+  } cases[] = {{2000000000, 2000000000, false}, {2000000000, 147483648, false}, {2000000000, 147483647, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    ThingsWorld w;
+    w.IDef(kArrows).charges = 5;
+    CIContainer bag;
+    ASSERT_TRUE(bag.Init());
+    CItem* second = w.game.CreateContainerItem(&bag, 0, kArrows, c.second);
+    CItem* first = w.game.CreateContainerItem(&bag, 0, kArrows, c.first);
+    ASSERT_TRUE(first && second);
+    first->charges = 2;
+    second->charges = 4;
+    TakeCapturedLines();
+    for (const char* typed : {"1", "2"}) {
+      Type(typed);
+      Key(plat::kVkReturn);
+    }
+    EXPECT_EQ(w.game.CombineContainerItem(&bag), 1);
+    const Lines lines = TakePrintedLines();
+    if (c.combined) {
+      ASSERT_EQ(bag.GetNth(nullptr, 0, 2), nullptr);
+      EXPECT_EQ(bag.GetNth(nullptr, 0, 1), second);
+      EXPECT_EQ(second->count, 2147483647);
+      EXPECT_EQ(second->charges, 1);  // used 1 + 3 = 4 of 5
+    } else {
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), "You may not combine these items; there would be too many");
+      EXPECT_EQ(bag.GetNth(nullptr, 0, 1), first);
+      EXPECT_EQ(bag.GetNth(nullptr, 0, 2), second);
+      EXPECT_EQ(first->count, c.first);
+      EXPECT_EQ(second->count, c.second);
+      EXPECT_EQ(first->charges, 2);
+      EXPECT_EQ(second->charges, 4);
+    }
+  }
 }
 
 }  // namespace

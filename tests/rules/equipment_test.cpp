@@ -169,20 +169,16 @@ TEST(Equipment, BonusesBelowZeroLowerTheValuesAndComeOffExactly) {
   EXPECT_EQ(d.ab, 4);
 }
 
-// The player's sums stop at the signed 16-bit limits; another creature's
-// values are the words of its definition.
+// The player's sums stop at the signed 16-bit limits.
 TEST(Equipment, TheSumsStopAtTheirLimits) {
   EquipGame g;
   CCreatureDef& d = *g.game.pc->creatureDef;
   d.ac = 32000;
   g.D(kMail)->acBonus = 5000;
   ASSERT_EQ(g.game.DoWear(g.D(kMail)), 1);
-  EXPECT_EQ(d.ArmourClass(), 32767);
-  CCreatureDef ogre;
-  ogre.ac = 40000;
-  ogre.ab = 65535;
-  EXPECT_EQ(ogre.ArmourClass(), 40000);
-  EXPECT_EQ(ogre.AttackBonus(), 65535);
+  EXPECT_EQ(d.ac, 32767);
+  ASSERT_EQ(g.game.DoWear(nullptr), 1);
+  EXPECT_EQ(d.ac, 32767 - 5000);
 }
 
 TEST(Equipment, AmmunitionAddsOnlyToAWeaponOfItsClass) {

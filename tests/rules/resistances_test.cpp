@@ -217,6 +217,12 @@ TEST(ItemResistances, JoinAndLeaveWithTheItem) {
   EXPECT_EQ(list->FindByResID(7)->amount, 2);
   EXPECT_EQ(list->FindByResID(7)->repItemOrTRID, 4);
   EXPECT_EQ(list->FindByResID(8)->chance, 100);
+  // The charges a use costs are a count: past the signed entry's range they
+  // are held at its top, not turned into a cost below 0.
+  ring.resistance->charges = 40000;
+  ASSERT_EQ(CheckRemoveItemPCRes(list.get(), &r), 1);
+  ASSERT_EQ(CheckAddItemPCRes(list, &r, groups), 1);
+  EXPECT_EQ(list->FindByResID(8)->amount, 32767);
   ASSERT_EQ(CheckRemoveItemPCRes(list.get(), &a), 1);
   EXPECT_EQ(Dump(*list), "item8");
   // Without the groups, or with a group id the file lacks.

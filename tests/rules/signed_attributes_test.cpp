@@ -119,5 +119,36 @@ TEST_F(SignedAttributes, EachRuleReadsThemSigned) {
   }
 }
 
+// PCATTRIBMOD is a signed amount: a scenario's -5 lowers the price factor's
+// sum and the defence a boarded vehicle gives, instead of adding 65,531.
+TEST_F(SignedAttributes, TheScenarioAttributeModifierIsSigned) {
+  struct Case {
+    const char* name;
+    int attribMod;
+    std::function<double(ThingsWorld&)> read;
+    double expected;
+  };
+  auto boarded = [](ThingsWorld& w) {
+    EXPECT_EQ(w.game.BoardVehicle(w.game.CreateVehicle(kShip)), 1);
+    return static_cast<double>(w.game.pc->vehicleAC);
+  };
+  auto factor = [](ThingsWorld& w) { return static_cast<double>(w.game.GetPriceFactor(0)); };
+  const Case cases[] = {
+      // The ship's AC 2 + PCATTRIBMOD + (INT 15 + DEX 12) / 2.
+      {"vehicle defence", -5, boarded, 2 - 5 + 27 / 2},
+      {"vehicle defence at the bottom", -32768, boarded, 2 - 32768 + 27 / 2},
+      // 1 - x * 0.005 with x = (CHA 10 + INT 15) * 0.5 + PCATTRIBMOD.
+      {"price factor", -5, factor, 1.0 - (12.5 - 5) * 0.005},
+      {"price factor at the bottom", -32768, factor, 1.0 - (12.5 - 32768) * 0.005},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThingsWorld w;
+    w.game.pc->attributes[kCHA] = 10;
+    w.game.pcAttribMod = static_cast<std::int16_t>(c.attribMod);
+    EXPECT_NEAR(c.read(w), c.expected, 1e-3);
+  }
+}
+
 }  // namespace
 }  // namespace orvel

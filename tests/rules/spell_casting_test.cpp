@@ -96,6 +96,36 @@ TEST_F(SimpleSpells, DamageAndKillHitTheCreatureThatWay) {
   }
 }
 
+// The caster's bonus is signed: a weak caster (INT + WIS below 0) or a
+// scenario's PCATTRIBMOD below 0 lowers the damage, which never goes below
+// 0, so a bolt never heals.
+TEST_F(SimpleSpells, AWeakCastersDamageStopsAtNothing) {
+  struct Case {
+    const char* name;
+    int intelligence, wisdom, attribMod;
+    int hpAfter;
+    const char* damage;
+  } cases[] = {
+      // 1d1+1 + (INT + WIS) / 2 + PCATTRIBMOD.
+      {"a scenario modifier of -5", 15, 0, -5, 16, "Damage: 4  HP:80%"},
+      {"a goblin's wits", -20, -10, 0, 20, "Damage: 0  HP:100%"},
+      {"the lowest modifier", 15, 0, -32768, 20, "Damage: 0  HP:100%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpellWorld w(kSpellDamage);
+    w.game.pc->attributes[kINT] = static_cast<std::int16_t>(c.intelligence);
+    w.game.pc->attributes[kWIS] = static_cast<std::int16_t>(c.wisdom);
+    w.game.pcAttribMod = static_cast<std::int16_t>(c.attribMod);
+    w.game.verbosity = 3;
+    Key(plat::kVkRight);
+    EXPECT_EQ(w.game.CastSSpell(), 1);
+    EXPECT_EQ(TakePrintedLines(), (Lines{"CAST-Spark-EAST--HIT!!!", c.damage, "CMD: "}));
+    ASSERT_NE(w.OrcAt(), nullptr);
+    EXPECT_EQ(w.OrcAt()->hp, c.hpAfter);
+  }
+}
+
 TEST_F(SimpleSpells, AMissOrACancelledTarget) {
   SpellWorld w(kSpellDamage);
   Key(plat::kVkDown);

@@ -226,6 +226,32 @@ TEST_F(Stores, PartPaymentBecomesCredit) {
   EXPECT_EQ(Said(), (Lines{"1: 1 Key for 60", "Credit: 30", "? "}));
 }
 
+// The credit has one limit for every reader: a store takes no more into it
+// than Pay and Check CREDIT read, so 40,000 gold paid in is neither lost to
+// the keeper's scripts nor taken from the player beyond that limit.
+TEST_F(Stores, PartPaymentStopsAtTheCreditsLimit) {
+  UseStores("STORE: 1 1\nUSEPRICEMOD: 0\nUSECREDIT: 1\nE: ITEM 6 50000 1 \"Key\"\n");
+  gold->count = 40000;
+  Answer("1");
+  Key('Y');
+  EXPECT_EQ(w.game.DoStore(1, &keeper, 1), 1);
+  EXPECT_EQ(keeper.credit, 32767);
+  EXPECT_EQ(gold->count, 40000 - 32767);
+  Said();
+  w.game.scriptCreature = &keeper;
+  EXPECT_EQ(w.RunLines("10 Check CREDIT == 32767 30\n20 M lost\n30 M kept\n"), (Lines{"kept"}));
+  w.game.scriptCreature = nullptr;
+  // The next visit counts all of it.
+  Answer("");
+  EXPECT_EQ(w.game.DoStore(1, &keeper, 1), 1);
+  EXPECT_EQ(Said(), (Lines{"1: 1 Key for 50000", "Credit: 32767", "? "}));
+  // A saved CREDIT: 65535 reads as -1, which Pay counts as none: so does the store.
+  keeper.credit = static_cast<std::int16_t>(-1);
+  Answer("");
+  EXPECT_EQ(w.game.DoStore(1, &keeper, 1), 1);
+  EXPECT_EQ(Said(), (Lines{"1: 1 Key for 50000", "? "}));
+}
+
 TEST_F(Stores, BuyingRefusalsKeepTheGold) {
   UseStores("STORE: 1 2\nUSEPRICEMOD: 0\nPROMPT: 1 1 1\nVPROMPT: \"%s %d %d?\"\nEMESSAGE: \"Bye\"\n"
             "NMESSAGE: \"Pity\"\nE: ITEM 6 10 1 \"Key\"\n");

@@ -235,6 +235,28 @@ TEST(Treasure, GainLinesByKindAndVerbosity) {
   EXPECT_EQ(t.Count(kGold), 5 + 5 + 5 + 7);
 }
 
+// The terse kill line's gold is summed wide and held at the top of its int:
+// two gains of 2,000,000,000 never show a gold sum below 0.
+TEST(Treasure, TheTerseKillGoldIsHeldAtTheTop) {
+  const struct {
+    const char* table;
+    const char* line;
+  } cases[] = {
+      {"TABLE: 1 2\nA: 1 2000000000\nA: 1 2000000000\n", "--GOLD+2147483647"},
+      {"TABLE: 1 2\nA: 1 2000000000\nA: 1 147483647\n", "--GOLD+2147483647"},
+      {"TABLE: 1 2\nA: 1 2000000000\nA: 1 147483646\n", "--GOLD+2147483646"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    TreasureGame t;
+    t.Ex(c.table);
+    t.w.game.verbosity = 1;
+    EXPECT_EQ(t.w.game.DoTreasure(1, nullptr, 2), 1);
+    EXPECT_EQ(TakeCapturedLines(), (Lines{c.line}));
+    ClearCapturedText();
+  }
+}
+
 TEST(Treasure, OldTablesServeOnlyWithoutTheExtendedList) {
   TreasureGame t;
   t.Old("TABLE: 2 2\nE: 100 0 1 0 0 4\nE: 0 0 3 0 0 4\n");

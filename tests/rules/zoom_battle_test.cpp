@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -450,6 +451,56 @@ TEST_F(ZoomRetreatKeys, NoAndAnEscapeWithoutAThreat) {
     EXPECT_EQ(line.find("escape route"), std::string::npos) << line;
   }
   EXPECT_EQ(w.game.zoomEnemyCount, 0);
+}
+
+// The escape weights are summed wide: creatures of 4,000,000 experience a
+// step away weigh more than those further off, and a sum past the int is
+// held at its top instead of wrapping to an easy escape.
+TEST_F(ZoomRetreatKeys, EscapeWeightsOfGreatFoesAreSummedWide) {
+  const struct {
+    std::int32_t xp;
+    int target;
+  } cases[] = {
+      // D = 9 - 2 = 7, K = 150: w = xp + 5, then w + ((7 - d) x 150 x w / 100) / 6
+      // for the foe at d 1 (10,000,012) and the one at d 5 (6,000,007).
+      {4000000, 10 + 10000012 + 6000007},
+      {2147483647, 2147483647},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xp);
+    ZoomWorld w(9);
+    ASSERT_EQ(w.Enter(w.wolf, 1), 1);
+    w.orc->xp = c.xp;
+    w.game.retreatCheckXP = 1;
+    w.game.verbosity = 3;
+    // The turn a failed escape costs leaves the hero standing.
+    w.game.pc->creatureDef->maxHP = 100;
+    w.game.PCCreature()->hp = 100;
+    std::vector<CCreature*> foes;
+    for (int i = 0; i < w.game.creatures->GetCount(); ++i)
+      if (auto* foe = static_cast<CCreature*>(w.game.creatures->GetByIndex(i))) foes.push_back(foe);
+    ASSERT_EQ(foes.size(), 2u);
+    foes[0]->x = foes[1]->x = static_cast<std::int16_t>(w.game.pcX);
+    foes[0]->y = static_cast<std::int16_t>(w.game.pcY - 1);
+    foes[1]->y = static_cast<std::int16_t>(w.game.pcY - 5);
+    ToggleDebugMessages();
+    // The first seed whose roll is neither critical.
+    unsigned seed = 1;
+    for (SetRandomSeed(seed); RandomInt(1, 100) % 99 == 1; SetRandomSeed(++seed)) {
+    }
+    SetRandomSeed(seed);
+    Key('Y');
+    ClearCapturedText();
+    EXPECT_EQ(w.game.ZoomRetreat(0), 1);
+    int target = -1;
+    for (const std::string& line : TakeCapturedLines()) {
+      int r = 0, m = 0;
+      if (std::sscanf(line.c_str(), "DBG: Retreat roll: %d  Modified: %d  Target: %d", &r, &m, &target) == 3) break;
+    }
+    ToggleDebugMessages();
+    EXPECT_EQ(target, c.target);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);  // no escape
+  }
 }
 
 }  // namespace

@@ -204,6 +204,14 @@ const Case kCases[] = {
      "10 CheckSPCost 4 <= SPM 30\n20 M no\n30 CheckSPCost 4 <= SPM 50 -MULT 2 -MULT 3\n40 M no\n"
      "50 CheckSPCost 4 > 30 70 -MULT 6\n60 M b\n65 BREAK\n70 M no\n",
      {"b"}, nullptr},
+    // A maximum above 32767 is a count, held at the top of the signed
+    // comparison, never read as below 0.
+    {"a cost within a maximum past 32767", [](AdvanceWorld& w) {
+       w.Spells();
+       w.PC().maxSP = 40000;
+     },
+     "10 CheckSPCost 12 <= SPM 30\n20 M no\n30 CheckSPCost 12 < SPM 50 -MULT 255\n40 M no\n50 M b\n", {"b"},
+     nullptr},
     {"a cost of no spell", [](AdvanceWorld& w) { w.Spells(); }, "10 CheckSPCost 5 >= 0 30\n20 M b\n25 BREAK\n30 M no\n", {"b"},
      nullptr},
     {"a cost condition unknown", [](AdvanceWorld& w) { w.Spells(); }, "10 CheckSPCost 4 =< 5 30\n",

@@ -271,8 +271,13 @@ const SetCase kSetCases[] = {
      [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 4); }},
     {"a delay lowered past 0", [](CheckWorld& w) { w.game.extraTurns = 5; }, "10 Set PCDELAY+ -300\n", {},
      [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 0); }},
-    {"a delay minimum compared in 16 bits", [](CheckWorld& w) { w.game.extraTurns = 10; }, "10 Set PCDELAYMIN 300\n",
-     {}, [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 44); }},
+    // A minimum only ever raises the count, held within its byte.
+    {"a delay minimum past the byte", [](CheckWorld& w) { w.game.extraTurns = 10; }, "10 Set PCDELAYMIN 300\n",
+     {}, [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 255); }},
+    {"a delay minimum past the byte never lowers", [](CheckWorld& w) { w.game.extraTurns = 100; },
+     "10 Set PCDELAYMIN 300\n", {}, [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 255); }},
+    {"a delay minimum below 0", [](CheckWorld& w) { w.game.extraTurns = 10; }, "10 Set PCDELAYMIN -1\n", {},
+     [](CheckWorld& w) { EXPECT_EQ(w.game.extraTurns, 10); }},
     {"the zoom enemy count outside and inside a battle", nullptr,
      "10 Set ZMENEMIESC+ 3\n20 Set SAVEBMAP 1\n30 Set ENCTAB 7\n40 Set EGTABLE 258\n50 Set ZMSTARTSCRIPT 9\n", {},
      [](CheckWorld& w) {
@@ -282,8 +287,16 @@ const SetCase kSetCases[] = {
        EXPECT_EQ(w.game.mapGameData->egTable, 2);
        EXPECT_EQ(w.game.mapGameData->zmStartScript, 9);
      }},
+    // The signed number is added, the count of a running battle held
+    // within 1 and the top of its word.
     {"battle enemies", [](CheckWorld& w) { w.game.zoomEnemyCount = 2; }, "10 Set ZMENEMIESC+ 259\n", {},
-     [](CheckWorld& w) { EXPECT_EQ(w.game.zoomEnemyCount, 5); }},
+     [](CheckWorld& w) { EXPECT_EQ(w.game.zoomEnemyCount, 261); }},
+    {"battle enemies lowered", [](CheckWorld& w) { w.game.zoomEnemyCount = 3; }, "10 Set ZMENEMIESC+ -1\n", {},
+     [](CheckWorld& w) { EXPECT_EQ(w.game.zoomEnemyCount, 2); }},
+    {"battle enemies lowered to the last", [](CheckWorld& w) { w.game.zoomEnemyCount = 3; },
+     "10 Set ZMENEMIESC+ -300\n", {}, [](CheckWorld& w) { EXPECT_EQ(w.game.zoomEnemyCount, 1); }},
+    {"battle enemies at the top", [](CheckWorld& w) { w.game.zoomEnemyCount = 65000; },
+     "10 Set ZMENEMIESC+ 1000\n", {}, [](CheckWorld& w) { EXPECT_EQ(w.game.zoomEnemyCount, 65535); }},
     {"hit points never below 0", nullptr, "10 Set PCHP -5\n", {},
      [](CheckWorld& w) { EXPECT_EQ(w.game.PCCreature()->hp, 0); }},
     {"a lower spell-point maximum takes the points with it", [](CheckWorld& w) {

@@ -79,6 +79,10 @@ TEST(ScriptCreatureCommands, Changes) {
          EXPECT_EQ(c.attitude, CCreature::kAttGiven | CCreature::kAttPlayer);
          EXPECT_EQ(w.game.zoomEnemyCount, 4);
        }},
+      // The count of the running battle never wraps round to 0 (no battle).
+      {"one more enemy at the top of the count", [](ThingsWorld& w, CCreature&) { w.game.zoomEnemyCount = 65535; },
+       "10 SetCreature 1 -TARGET SETENEMY\n", {},
+       [](ThingsWorld& w, CCreature&) { EXPECT_EQ(w.game.zoomEnemyCount, 65535); }},
       {"an ally outside a battle", nullptr, "10 SetCreature 1 -TARGET SETENEMY -TARGET SETALLY -TARGET NOTPC\n", {},
        [](ThingsWorld& w, CCreature& c) {
          EXPECT_EQ(c.attitude, CCreature::kAttPlayerEnemies);
@@ -96,6 +100,11 @@ TEST(ScriptCreatureCommands, Changes) {
        "10 SetCreature 1 -DELAY +-1\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 4); }},
       {"the delay counter held at 0", [](ThingsWorld&, CCreature& c) { c.delay = 5; },
        "10 SetCreature 1 -DELAY +-6\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 0); }},
+      // "MIN" raises the counter only, to at most 255.
+      {"a delay minimum past the byte", [](ThingsWorld&, CCreature& c) { c.delay = 100; },
+       "10 SetCreature 1 -DELAY MIN300\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 255); }},
+      {"a delay minimum below 0", [](ThingsWorld&, CCreature& c) { c.delay = 5; }, "10 SetCreature 1 -DELAY MIN-1\n",
+       {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 5); }},
       {"the delay counter held at 255", [](ThingsWorld&, CCreature& c) { c.delay = 250; },
        "10 SetCreature 1 -DELAY +10\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 255); }},
       {"options before a failing one stay", [](ThingsWorld&, CCreature& c) { c.hp = 4; },

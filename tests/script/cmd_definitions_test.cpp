@@ -106,6 +106,12 @@ const Case kCreatureCases[] = {
        EXPECT_EQ(w.Def(4)->dmgBonus, 32767);
        EXPECT_EQ(w.Def(3)->dmgBonus, -32768);
      }},
+    // The armour class and attack bonus are signed too.
+    {"an armour class and attack bonus below 0", "10 CreateCreatureDef 4 -AC -5 -AB -2\n", {},
+     [](DefWorld& w) {
+       EXPECT_EQ(w.Def(4)->ac, -5);
+       EXPECT_EQ(w.Def(4)->ab, -2);
+     }},
     {"a bonus below 0", "10 CreateCreatureDef 4 -DAMAGE 1d4+-3\n", {},
      [](DefWorld& w) {
        EXPECT_EQ(w.Def(4)->dmgBonus, -3);

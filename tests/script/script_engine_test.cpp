@@ -155,14 +155,14 @@ TEST_F(ScriptRunTest, CMessageValuesWithoutAPlayer) {
 // stops.
 TEST_F(ScriptRunTest, CMessagePricesStayWithinAnInt) {
   struct Case {
-    std::uint16_t attribMod;
+    std::int16_t attribMod;
     const char* costs;
     const char* expected;
   } const cases[] = {
       {0, "-SELLPRICE 40 \" \" -PRICE 40", "40 40"},
       {199, "-SELLPRICE 2000000000 \" \" -PRICE 40", "2147483647 0"},  // a factor of 0.005
       {200, "-SELLPRICE 40 \" \" -PRICE 40", "2147483647 0"},          // a factor of 0
-      {65535, "-SELLPRICE 40 \" \" -PRICE 2000000000", "0 -2147483648"},
+      {32767, "-SELLPRICE 40 \" \" -PRICE 2000000000", "0 -2147483648"},  // a factor below 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attribMod);

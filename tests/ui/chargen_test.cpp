@@ -81,6 +81,14 @@ class ChargenTest : public test::UIFixture {
     }
     return rows;
   }
+  // A player record of race 1, gender 2 and the class.
+  static bool Record(CPC& pc, CClassDef* cls) {
+    if (!pc.Init()) return false;
+    pc.raceId = 1;
+    pc.gender = 2;
+    pc.classDef = cls;
+    return true;
+  }
   int Create(std::unique_ptr<CPC>& out) {
     CPC* made = nullptr;
     const int result = ui->game->CreateCharacter(&made);
@@ -358,10 +366,7 @@ TEST_F(ChargenTest, SecondaryValues) {
   race->baseStats[CClassDef::kAC] = 2;
   game.ccSaveMod = 1;
   CPC pc;
-  ASSERT_EQ(pc.Init(), 1);
-  pc.raceId = 1;
-  pc.gender = 2;
-  pc.classDef = cls;
+  ASSERT_TRUE(Record(pc, cls));
   pc.attributes[kCON] = 5;
   pc.attributes[kWIS] = 9;
   ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1);
@@ -399,10 +404,7 @@ TEST_F(ChargenTest, ModifierBelowOne) {
   cls->spStartPercent = 50;
   game.ccSaveMod = 1;
   CPC pc;
-  ASSERT_EQ(pc.Init(), 1);
-  pc.raceId = 1;
-  pc.gender = 2;
-  pc.classDef = cls;
+  ASSERT_TRUE(Record(pc, cls));
   pc.attributes[kWIS] = 9;
   pc.attributes[kINT] = 2;
   ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1);
@@ -412,6 +414,28 @@ TEST_F(ChargenTest, ModifierBelowOne) {
   EXPECT_EQ(CalcClassSPBonus(&pc, cls->spStartPercent), (9 - 12) * 50 / 100);
   EXPECT_EQ(pc.sp, 0);
   EXPECT_EQ(pc.maxSP, 0);
+  Finish();
+}
+
+// CCSAVEMOD is a signed amount: a hard scenario's -3 lowers every save the
+// creation gives instead of raising it to the top.
+TEST_F(ChargenTest, AScenarioSaveModifierBelowZeroLowersTheSaves) {
+  CGameUI& g = StartGame("CCPOINTS: 16\nCCSAVEMOD: -3\n", {});
+  CGame& game = *g.game;
+  auto* cls = static_cast<CClassDef*>(game.classes->GetByID(2));
+  cls->baseSaves[CClassDef::kRef] = 2;
+  cls->baseSaves[CClassDef::kFort] = 1;
+  cls->baseSaves[CClassDef::kWill] = 4;
+  CPC pc;
+  ASSERT_TRUE(Record(pc, cls));
+  pc.attributes[kDEX] = 7;
+  pc.attributes[kCON] = 5;
+  pc.attributes[kWIS] = 9;
+  ASSERT_EQ(game.CreateCharSetSecStats(&pc), 1);
+  // The class's base save + CCSAVEMOD + AGI, STA and WIS.
+  EXPECT_EQ(pc.creatureDef->saveRef, 2 - 3 + 7);
+  EXPECT_EQ(pc.creatureDef->saveFort, 1 - 3 + 5);
+  EXPECT_EQ(pc.creatureDef->saveWill, 4 - 3 + 9);
   Finish();
 }
 

@@ -10,6 +10,8 @@
 #include "tests/framework/key_fixture.h"
 #include "tests/rules/things_world.h"
 #include "ui/cheat_menu.h"
+#include "world/inventory.h"
+#include "world/item.h"
 #include "world/pc.h"
 
 namespace orvel {
@@ -44,6 +46,24 @@ TEST_F(CheatSetPCStatTest, ValuesStopAtTheirLimits) {
                                    : pc.creatureDef->ArmourClass();
     EXPECT_EQ(got, c.expected);
     TakeCapturedLines();
+  }
+}
+
+// The cheat's gift of 10,000 of every stackable item stops at the top of
+// the count: gold near it is not wrapped to a debt.
+TEST(CheatStackGift, StopsAtTheTopOfTheCount) {
+  const struct {
+    std::int32_t held, after;
+  } cases[] = {{5, 10005}, {2147473647, 2147483647}, {2147480000, 2147483647}, {INT_MAX, INT_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    ThingsWorld w;
+    CItem* gold = w.game.GetInvItemObj(test::kGold);
+    ASSERT_NE(gold, nullptr);
+    gold->count = c.held;
+    ASSERT_EQ(GiveAllStackable(w.game), 1);
+    EXPECT_EQ(gold->count, c.after);
+    EXPECT_EQ(w.game.pc->inventory->GetCount(test::kArrows), 10000);
   }
 }
 

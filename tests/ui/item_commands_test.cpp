@@ -167,6 +167,34 @@ TEST_F(ItemCommands, IgniteWithOneLightAsksNothing) {
   EXPECT_EQ(Held(kKey)->count, 1);
 }
 
+// A light's CHARGES and POWER are counts: one above 32,767 is held at the
+// top of the signed light points and power, never read as a light already
+// out, so a dark map stays lit.
+TEST_F(ItemCommands, IgniteHoldsAGreatLightAtTheTop) {
+  const struct {
+    int charges, power, pointsAfter, powerAfter;
+  } cases[] = {{40000, 40000, 32766, 32767}, {65535, 2, 32766, 2}, {32767, 32767, 32766, 32767}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charges);
+    CItemDef& torch = w.IDef(kKey);
+    torch.kind = kItemLight;
+    torch.power = static_cast<std::uint16_t>(c.power);
+    torch.charges = static_cast<std::uint16_t>(c.charges);
+    Held(kKey)->count = 1;
+    w.game.mapGameData->dark = 2;
+    w.game.lightPoints = 0;
+    w.game.SetDisplayDark(1);
+    ClearCapturedText();
+    EXPECT_EQ(Command(&CGame::Ignite), 1);
+    const Lines said = Said();
+    EXPECT_TRUE(Printed(said, "IGNITE A Iron key"));
+    EXPECT_FALSE(Printed(said, "IT'S DARK!"));
+    EXPECT_EQ(w.game.lightPoints, c.pointsAfter);  // the turn burnt one
+    EXPECT_EQ(w.game.lightPower, c.powerAfter);
+    EXPECT_EQ(w.game.dark, 0);
+  }
+}
+
 TEST_F(ItemCommands, UnreadyWithOnlyAShieldAsksNothing) {
   w.IDef(kBolts).kind = kItemShield;
   Held(kBolts)->count = 1;

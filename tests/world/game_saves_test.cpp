@@ -134,6 +134,25 @@ TEST_F(GameSavesTest, DefaultCharacterGetsThePointsSharedOut) {
   EXPECT_EQ(game.pcTile, 7);
 }
 
+// CCSAVEMOD is a signed amount: a hard scenario's -3 lowers the saves the
+// template's are raised by, and one far below 0 takes them below 0.
+TEST_F(GameSavesTest, AScenarioSaveModifierBelowZeroLowersTheSaves) {
+  const struct {
+    std::int16_t saveMod;
+    const char* line;
+  } cases[] = {{-3, "\nSAVES: 10 11 12\n"}, {-20, "\nSAVES: -7 -6 -5\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saveMod);
+    CGame game;
+    game.ccPoints = 14;
+    game.ccSaveMod = c.saveMod;
+    game.NewGameDChar();
+    // The template's 1 2 3 + CCSAVEMOD + an attribute of 12 each.
+    const std::string pc = dir.Read("save/Default1/pc.dat");
+    EXPECT_TRUE(Contains(pc, c.line)) << pc;
+  }
+}
+
 // Attributes are signed: a template's strength and dexterity below 0 lower
 // the attack and damage bonuses, which the clamp then holds at 0 and at
 // minus the dice count.

@@ -111,6 +111,20 @@ TEST(Inventory, DisplayShowsWeightsAndCharges) {
   EXPECT_EQ(TakeCapturedLines(), (std::vector<std::string>{"None!", ""}));
 }
 
+// 3,000,000 stones of one unit (1000 thousandths) each weigh more than an
+// int holds: the weight shown is worked out wide and the sum is held at the
+// top, never wrapped to a negative weight that lifts the limit.
+TEST(Inventory, TheWeightOfAHugeStackIsWorkedOutWide) {
+  Defs defs({{"Stone", kItemTool, 0, 1000, 0}});
+  auto inventory = MakeInventory(defs, {3000000});
+  ASSERT_EQ(inventory->InitList(&defs.items, &defs.vehicles), 1);
+  TakeCapturedLines();
+  inventory->Display(1);
+  EXPECT_EQ(TakeCapturedLines(),
+            (std::vector<std::string>{"INVENTORY:", "C=Charges", "W=Weight", "Stone: 3000000 (W:3e+06)", ""}));
+  EXPECT_EQ(inventory->GetWeight(), 2147483647);
+}
+
 TEST(Inventory, InitListBindsAndReportsBadItems) {
   Defs defs(kSpecs);
   auto inventory = MakeInventory(defs, {1, 1, 1});
@@ -351,6 +365,34 @@ TEST(Container, RemovingAndDecrementing) {
   EXPECT_EQ(c.weight, 20);
   delete removed;
   EXPECT_EQ(c.Remove(5, true), nullptr);
+}
+
+// A container's total of 3,000,000 stones and a brick is held at the top
+// of its int; what leaves it is worked out wide, so the drop below 0 is
+// seen and the total recalculated.
+TEST(Container, TheWeightOfAHugeStackIsWorkedOutWide) {
+  Defs defs({{"Stone", kItemTool, 0, 1000, 0}, {"Brick", kItemTool, 0, 1000, 0}});
+  Box box(defs, {{1, 3000000}, {2, 1}});
+  CIContainer& c = box.box;
+  EXPECT_EQ(c.weight, 2147483647);
+  int position = -1;
+  CItem* stones = c.GetNth(&position, 0, 1);
+  ASSERT_EQ(position, 0);
+  TakeCapturedLines();
+  EXPECT_EQ(c.DecItem(stones, 2999000, true), 1);
+  EXPECT_EQ(TakeCapturedLines(), std::vector<std::string>{"ERROR (CIContainer::DecItem): Container weight has "
+                                                          "attempted to drop to -851516353; recalculating"});
+  EXPECT_EQ(c.weight, 1000 * 1000 + 1000);
+
+  stones->count = 3000000;
+  c.RecalcWeight();
+  EXPECT_EQ(c.weight, 2147483647);
+  CItem* removed = c.Remove(0, true);
+  ASSERT_EQ(removed, stones);
+  EXPECT_EQ(TakeCapturedLines(), std::vector<std::string>{"ERROR (CIContainer::Remove): Container weight has "
+                                                          "attempted to drop to -852516353; recalculating"});
+  EXPECT_EQ(c.weight, 1000);
+  delete removed;
 }
 
 TEST(Container, ListsAndCargoCount) {

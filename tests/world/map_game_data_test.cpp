@@ -52,6 +52,12 @@ TEST(MapGameData, HeadsAreWrittenBackInTheirFixedForm) {
        "ENCTABLE: 1\nTRIGGERLIST: 5\nSTARTSCRIPT: 2\nEXITSCRIPT: 3\nTURNSCRIPT: 8\n"},
       {"ZMSTARTSCRIPT: 9\nZMCWOS: 2\nZMWALL: 5\nZMFLOOR: 4\n",
        "ZMFLOOR: 4\nZMWALL: 5\nZMCWOS: 2\nZMSTARTSCRIPT: 9\n"},
+      // The exit cell and the zoom-map margin are signed: written back so,
+      // their bits kept.
+      {"EXITMAP: 3 -1 -2\n", "EXITMAP: 3 -1 -2\n"},
+      {"EXITMAP: 3 65535 4\n", "EXITMAP: 3 -1 4\n"},
+      {"ZMCWOS: -2\n", "ZMCWOS: -2\n"},
+      {"ZMCWOS: 254\n", "ZMCWOS: -2\n"},
   };
   for (const RoundTrip& c : cases) {
     test::TempDir dir;

@@ -72,6 +72,28 @@ TEST(ObjDefs, CreatureHeaderOverFourLinesReadsLikeOneLine) {
   }
 }
 
+// Armour classes and attack bonuses are signed amounts: a weak creature's
+// or a cursed item's below 0 is read as such, and a number past 32767 keeps
+// its 16 bits.
+TEST(ObjDefs, ArmourAndAttackBonusesAreSigned) {
+  Loaded creatures, items;
+  Load(creatures, "CLIST: 3\nC: 2 \"Imp\" 7 1 LAND HOSTILE 12 -5 -2 1 6 -1 40 3\nEND\n", 'C');
+  ASSERT_EQ(creatures.result, 1);
+  const auto* imp = At<CCreatureDef>(creatures.list, 2);
+  ASSERT_NE(imp, nullptr);
+  EXPECT_EQ(imp->ac, -5);
+  EXPECT_EQ(imp->ab, -2);
+  EXPECT_EQ(imp->dmgBonus, -1);
+  Load(items,
+       "ILIST: 3\nI: 1 \"Cursed blade\" 1 WEAPON 1\nWEAPON: -3 1 6 0 1 0\nI: 2 \"Rusty mail\" 1 ARMOR 1\nARMOR: -2\n"
+       "I: 3 \"Odd shield\" 1 SHIELD 1\nSHIELD: 65535\nEND\n",
+       'I');
+  ASSERT_EQ(items.result, 1);
+  EXPECT_EQ(At<CItemDef>(items.list, 1)->abBonus, -3);
+  EXPECT_EQ(At<CItemDef>(items.list, 2)->acBonus, -2);
+  EXPECT_EQ(At<CItemDef>(items.list, 3)->acBonus, -1);
+}
+
 TEST(ObjDefs, ErrorLines) {
   struct Case {
     const char* name;

@@ -280,6 +280,30 @@ TEST(PCAttributes, VehicleDefenceFollowsIntelligenceAndDexterity) {
   EXPECT_EQ(pc.vehicleAC, (10 + 13) / 2 + 3);
 }
 
+// CCSAVEMOD and PCATTRIBMOD are signed amounts: a hard scenario's -3 and -5
+// lower the saves and the vehicle defence.
+TEST(PCAttributes, TheScenarioModifiersAreSigned) {
+  struct Case {
+    int saveMod, attribMod;
+  } const cases[] = {{2, 3}, {-3, -5}, {-32768, -32768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saveMod);
+    ClassedGame g;
+    g.game.ccSaveMod = static_cast<std::int16_t>(c.saveMod);
+    g.game.pcAttribMod = static_cast<std::int16_t>(c.attribMod);
+    g.game.pc->vehicleAC = 0;
+    ASSERT_EQ(g.game.ResetAttribVals(), 1);
+    const CCreatureDef& d = *g.game.pc->creatureDef;
+    // The class's base save + CCSAVEMOD + DEX, CON and WIS, the will save
+    // gaining 1 a level.
+    EXPECT_EQ(d.saveRef, 1 + c.saveMod + 12);
+    EXPECT_EQ(d.saveFort, 2 + c.saveMod + 14);
+    EXPECT_EQ(d.saveWill, 3 + c.saveMod + 9 + 5);
+    // (INT + DEX) / 2 + PCATTRIBMOD, on foot.
+    EXPECT_EQ(g.game.pc->vehicleAC, (8 + 12) / 2 + c.attribMod);
+  }
+}
+
 // Every roll but AC spends morale first; the point modifiers of the kind
 // (and ALL ones, except for AC) add what they give.
 TEST(PCAttributes, GetPCModifierSpendsMoraleAndPointModifiers) {

@@ -124,9 +124,13 @@ const std::vector<KeyCase>& KeyCases() {
       {"CCABMULT: 1.5", [](const CGame& g) { return Milli(g.ccABMult); }, 1500, 1000},
       {"CCDDBMULT: 0.25", [](const CGame& g) { return Milli(g.ccDDBMult); }, 250, 1000},
       {"CCSAVEMOD: 2", [](const CGame& g) { return g.ccSaveMod; }, 2, 0},
+      // Signed amounts: their 16 bits read back as signed.
+      {"CCSAVEMOD: -3", [](const CGame& g) { return g.ccSaveMod; }, -3, 0},
+      {"CCSAVEMOD: 65533", [](const CGame& g) { return g.ccSaveMod; }, -3, 0},
       {"CCWEIGHTMULT: 5", [](const CGame& g) { return g.ccWeightMult * 10 + g.encumbranceOn; }, 51, 0},
       {"CCWEIGHTMULT: 0", [](const CGame& g) { return g.ccWeightMult * 10 + g.encumbranceOn; }, 0, 0},
       {"PCATTRIBMOD: 7", [](const CGame& g) { return g.pcAttribMod; }, 7, 0},
+      {"PCATTRIBMOD: -5", [](const CGame& g) { return g.pcAttribMod; }, -5, 0},
       {"STARTMAP: 12", [](const CGame& g) { return g.startMap; }, 12, 1},
       {"WIN: FLAG 12", [](const CGame& g) { return g.winMode * 1000 + g.winTarget; }, 2012, 0},
       {"WIN: KILL 30", [](const CGame& g) { return g.winMode * 1000 + g.winTarget; }, 1030, 0},
