@@ -258,7 +258,8 @@ class CGame {
   bool SetSaveName(const char* text);
   bool GetSaveName(OwnedText& holder) const;
   void SetMapSaveAllowed(std::uint8_t value);
-  // 1 when the current map lets the game be saved (or has no game data).
+  // 1 when the current map lets the game be saved (or has no game data) and
+  // no zoom-map battle is being fought.
   bool MapSaveAllowed() const;
   int PrepNewGame();
   // The new game's replacement of the slot: opened before PrepNewGame and

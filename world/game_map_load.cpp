@@ -343,7 +343,7 @@ int CGame::LeaveMap(int force) {
       buffer = mode == 2;
     }
   }
-  if (save && mapGameData->save && !SaveGame()) {
+  if (save && MapSaveAllowed() && !SaveGame()) {
     PrintLine("ERROR: Failed to save game");
     return 0;
   }

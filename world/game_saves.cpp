@@ -35,7 +35,14 @@ void CGame::SetMapSaveAllowed(std::uint8_t value) {
   if (mapGameData) mapGameData->save = value;
 }
 
-bool CGame::MapSaveAllowed() const { return !mapGameData || mapGameData->save != 0; }
+bool CGame::MapSaveAllowed() const {
+  // A battle's count and enemies are no part of a save: one saved mid-fight
+  // could never be won after its load, and its zoom map's file would hand
+  // the leftover enemies to the next battle there. A game that has ended
+  // (the End Menu's save) has no battle to win.
+  if (zoomEnemyCount != 0 && acceptCommands) return false;
+  return !mapGameData || mapGameData->save != 0;
+}
 
 namespace {
 
