@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/string_utils.h"
@@ -916,6 +917,13 @@ class CGame {
   std::uint16_t groupBufferId = 0;
   std::unique_ptr<CVPIList> mapBuffers;  // CMapBuffer by map id
   std::uint8_t groupBufferOpen = 0;
+  // The maps whose object lists the open group buffer folder holds, with
+  // the game-data name their map set gives (none: "map<id>.dat").
+  struct GroupBufferedMap {
+    std::uint16_t map = 0;
+    std::optional<std::string> dataName;
+  };
+  std::vector<GroupBufferedMap> groupBufferMaps;
   std::uint8_t groupSwitchPending = 0;
   // The map left is moved into the memory buffer when the next one is
   // entered, so that what runs between the two still sees it.
@@ -999,6 +1007,15 @@ class CGame {
   int RestoreMapBuffer(CMapBuffer* record);
   int SwitchGroupBuffer();
   int GroupBufferMap();
+  // Deletes the open group buffer folder with what it holds.
+  void DropGroupBufferFolder();
+  // The current map left saved but not buffered: its copy in the group
+  // buffer folder is older than the slot's and goes.
+  void DropGroupBufferedCopy();
+  // Writes every map the group buffer folder holds that leaving would have
+  // saved into the change of the save slot under way: its object lists as
+  // the folder holds them, after the head it is read with.
+  int SaveGroupBufferMaps();
   void SwapMapState(CMapBuffer& record);
   // Writes a buffered map, or every one from the oldest to the newest, into
   // the change of the save slot under way: a save's, or one kept for the
@@ -1027,6 +1044,10 @@ class CGame {
   void TakeMapStart();
   int InitMap();
   int LoadMapGameData();
+  // A map's game data as its set-up reads it: the save slot's, else the
+  // data set's (by its game-data name when the map set gives one); null
+  // when neither can be read.
+  std::unique_ptr<CMapGameData> ReadMapGameData(std::uint16_t id, const char* dataName) const;
   int StartMap();
   void ForgetLeftMapObjects();
   int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);

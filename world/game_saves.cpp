@@ -151,10 +151,7 @@ int CGame::RestartFromSave(const char* saveFolder) {
   fixedView = 0;
 
   if (mapBuffers) FreeMapBuffers(mapBuffers.get());
-  if (groupBufferOpen) {
-    DeleteBufferDir(groupBufferId);
-    groupBufferOpen = 0;
-  }
+  DropGroupBufferFolder();
   groupBufferId = 0;
   memoryBufferPending = 0;
   zoomEnemyCount = 0;
@@ -224,10 +221,11 @@ int CGame::SaveGame() {
     if (saveVersion && !SaveVersionFileSlot(dataSet, saveVersion.get())) return false;
     if (!SaveGameDat()) return false;
     if (!pc || !SavePC(pc.get(), dataSet)) return false;
-    // Maps held in memory are part of the game too. The current map goes
-    // last: where it shares its trigger state file with one of them, its own
-    // state is the one that stays.
-    return SaveBufferedMaps() && SaveCurrentMap();
+    // Maps held in the group buffer folder and in memory are part of the
+    // game too, the older first. The current map goes last: where it shares
+    // its trigger state file with one of them, its own state is the one that
+    // stays.
+    return SaveGroupBufferMaps() && SaveBufferedMaps() && SaveCurrentMap();
   });
   // From now on no map held in memory writes its older trigger state over
   // the one just saved, at a later save, a full ring or a group change.

@@ -9,6 +9,7 @@
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
+#include "framework/file_utils.h"
 #include "framework/limits.h"
 #include "framework/line_fields.h"
 #include "framework/safe_file_writer.h"
@@ -772,6 +773,41 @@ int SaveMapObjectFileBuffer(const CVPList* creatures, const CVPList* vehicles, c
   char path[kTokenBufferSize];
   MakeBufferMapPath(path, sizeof path, group, map);
   return SaveMapObjectFile(path, nullptr, creatures, vehicles, items);
+}
+
+int SaveMapObjectFileFromBuffer(const CMapGameData* head, int group, int dataSet, int map) {
+  char from[kTokenBufferSize], to[kTokenBufferSize];
+  MakeBufferMapPath(from, sizeof from, group, map);
+  MakeMapSavePath(to, sizeof to, dataSet, map);
+  if (!head) return 0;
+  // The sections go over byte for byte: read back without their
+  // definitions bound, some objects would be written short.
+  std::FILE* in = FOpenChecked(from, "rb");
+  if (!in) {
+    PrintLineF("ERROR (SaveObjectList): Could not open file: %s", from);
+    return 0;
+  }
+  char line[kTokenBufferSize];
+  const bool tagged = ReadCutLine(in, line, sizeof line) && std::strcmp(line, kSaveTagLine) == 0;
+  CSafeFileWriter writer;
+  std::FILE* out = tagged ? writer.Open(to) : nullptr;
+  bool ok = out != nullptr;
+  if (ok) {
+    WriteMapGameDat(out, *head);
+    char block[4096];
+    std::size_t n = 0;
+    while (ok && (n = std::fread(block, 1, sizeof block, in)) > 0) ok = std::fwrite(block, 1, n, out) == n;
+    ok = ok && !std::ferror(in) && writer.Commit();
+  }
+  std::fclose(in);
+  if (!ok) PrintLineF("ERROR (SaveObjectList): Could not write file: %s", to);
+  return ok ? 1 : 0;
+}
+
+int RemoveGroupBufferFile(int group, int map) {
+  char path[kTokenBufferSize];
+  MakeBufferMapPath(path, sizeof path, group, map);
+  return plat::RemoveFile(path) || !plat::PathExists(path);
 }
 
 }  // namespace orvel
