@@ -891,6 +891,15 @@ class CGame {
   // Lists that Util -TRIGGERLIST replaced while one of their triggers ran;
   // each goes when the last of its running triggers returns.
   std::vector<std::unique_ptr<CTriggerLists>> retiredTriggerLists;
+  // The position triggers whose scripts run now, the innermost last, each
+  // with the generation of its list and whether a save wrote that list's
+  // state while the script ran (its map may be left and the list gone by
+  // the end, but its outcome still belongs to that state).
+  struct RunningTrigger {
+    std::uint32_t generation = 0;
+    bool stateSaved = false;
+  };
+  std::vector<RunningTrigger> runningTriggers;
 
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id

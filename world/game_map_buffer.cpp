@@ -100,6 +100,8 @@ int CGame::SaveBufferedMap(CMapBuffer& record) {
   // the map stayed in memory.
   if (!record.tileMap || !record.mapGameData || !record.mapGameData->save) return 1;
   SwapMapState(record);
+  // The list written is the record's, of its own generation.
+  std::swap(triggerListSerial, record.triggerListSerial);
   const std::uint16_t paused = pausedCreature;
   const std::uint8_t wind = windNow;
   pausedCreature = static_cast<std::uint16_t>(mapGameData->crTurn);
@@ -108,6 +110,7 @@ int CGame::SaveBufferedMap(CMapBuffer& record) {
   const int result = SaveCurrentMap(!record.triggerStateSuperseded);
   windNow = wind;
   pausedCreature = paused;
+  std::swap(triggerListSerial, record.triggerListSerial);
   SwapMapState(record);
   return result;
 }

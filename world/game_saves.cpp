@@ -239,9 +239,11 @@ int CGame::SaveCurrentMap(bool withTriggers) {
   if (!SaveMapFile()) return 0;
   char slot[kSavePathSize];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
-  if (withTriggers &&
-      !SaveTriggerList(dataSet, mapGameData ? mapGameData->triggerList : 0, triggers.get(), qmap.get()))
-    return 0;
+  if (withTriggers) {
+    if (!SaveTriggerList(dataSet, mapGameData ? mapGameData->triggerList : 0, triggers.get(), qmap.get())) return 0;
+    for (RunningTrigger& running : runningTriggers)
+      if (running.generation == triggerListSerial) running.stateSaved = true;
+  }
   if (!SaveQMapStackOrder(slot, mapId)) return 0;
   return SaveZMEncList(dataSet, mapId, zmEncList.get());
 }

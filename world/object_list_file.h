@@ -39,6 +39,10 @@ int SaveMapObjectFileBuffer(const CVPList* creatures, const CVPList* vehicles, c
 // file is missing or no file of the engine's, or the slot's cannot be
 // written (the old one is then kept).
 int SaveMapObjectFileFromBuffer(const CMapGameData* head, int group, int dataSet, int map);
+// One encounter fewer alive in the save slot's file of a map with an
+// encounter table (never below 0): a REMOVE trigger of the map ended its
+// run after the map was saved. 1 also when there is no file or count.
+int DecSavedMapEncCount(int dataSet, int map);
 // Removes a map's file from group buffer g; 1 when none is left.
 int RemoveGroupBufferFile(int group, int map);
 
