@@ -8,7 +8,10 @@ int CDirIterator::Open(const char* folder) {
   Close();
   if (!FileExists(folder)) return 0;
   firstCall_ = 1;
-  if (plat::ListDir(folder, entries_) && !entries_.empty()) {
+  // A folder that is there but cannot be listed (in the save folder, a
+  // link) is no empty one.
+  if (!plat::ListDir(folder, entries_)) return 0;
+  if (!entries_.empty()) {
     findHandle_ = 0;
     findData_ = entries_[0];
   }

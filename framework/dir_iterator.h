@@ -10,7 +10,8 @@ namespace orvel {
 class CDirIterator {
  public:
   CDirIterator() = default;
-  // 0 when the folder does not exist.
+  // 0 when the folder does not exist or cannot be listed (in the save
+  // folder, a link).
   int Open(const char* folder);
   // Moves to the next entry (the first call keeps the entry the listing
   // started on); 0 at the end or when no listing is open.

@@ -32,6 +32,8 @@ bool IsLinkPath(const char* path) {
   return false;
 }
 
+bool IsRealFolder(const char* path) { return path && plat::IsDirectory(path) && !IsLinkPath(path); }
+
 int CopyOneFile(const char* source, const char* target) {
   return source && target && plat::CopyFile(source, target) ? 1 : 0;
 }
@@ -53,7 +55,14 @@ int ACopyDir(const char* source, const char* target) {
   }
   plat::MakeDir(target);  // an existing target is fine
   std::vector<plat::DirEntry> entries;
-  if (!plat::ListDir(source, entries)) return 1;
+  if (!plat::ListDir(source, entries)) {
+    if (!plat::PathExists(source)) return 1;
+    // Skipping it would pass an incomplete copy off as a whole one.
+    char text[kLastErrorSize];
+    GetSystemErrorText(text, sizeof text);
+    SetLastError("ERROR (ACopyDir): Could not list %s: %s", source, text);
+    return 0;
+  }
   bool ok = true;
   for (const plat::DirEntry& e : entries) {
     if (IsDotEntry(e.name)) continue;
@@ -111,6 +120,24 @@ int ADeleteDir(const char* path) {
     return 0;
   }
   return ok ? 1 : 0;
+}
+
+int RemoveDirEntry(const char* path) {
+  if (!path || !plat::PathExists(path)) return 1;
+  if (IsRealFolder(path)) return ADeleteDir(path);
+  if (plat::RemoveFile(path)) return 1;
+  SetLastError("ERROR (ADeleteDir): \"remove\" system function failed");
+  return 0;
+}
+
+plat::FileLock TakeLockFile(const char* path, bool clearFolder) {
+  if (plat::FileLock lock = plat::LockFile(path)) return lock;
+  const plat::PathKind kind = plat::GetPathKind(path);
+  // A link to a folder (on Windows a junction) goes as a folder's name does.
+  const bool cleared = kind == plat::PathKind::kLink ? RemoveFile(path) != 0 || plat::RemoveDir(path)
+                       : kind == plat::PathKind::kFolder && clearFolder ? ADeleteDir(path) != 0
+                                                                       : false;
+  return cleared ? plat::LockFile(path) : nullptr;
 }
 
 }  // namespace orvel

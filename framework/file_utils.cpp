@@ -1,5 +1,8 @@
 #include "framework/file_utils.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,6 +40,11 @@ int FileExists(const char* path) {
   return *path && plat::PathExists(path) ? 1 : 0;
 }
 
+bool IsReplaceablePath(const char* path) {
+  const plat::PathKind kind = plat::GetPathKind(path);
+  return kind == plat::PathKind::kNone || kind == plat::PathKind::kFile;
+}
+
 int GetFileLength(long* length, const char* path) {
   std::FILE* f = FOpenChecked(path, "rb");
   if (!f) return 0;
@@ -57,8 +65,17 @@ bool IsPlainFolderName(const char* name) {
   if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
   for (const char* p = name; *p; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
-    if (c < 32 || c == '/' || c == '\\' || c == ':') return false;
+    if (c < 32 || std::strchr("/\\:<>\"|?*", c)) return false;
   }
+  return true;
+}
+
+bool IsNumberedFolderName(const char* name, const char* word) {
+  if (!name || !word) return false;
+  const std::size_t m = std::strlen(word);
+  if (strncasecmp(name, word, m) != 0 || !name[m]) return false;
+  for (const char* p = name + m; *p; ++p)
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
   return true;
 }
 

@@ -15,6 +15,10 @@ namespace orvel {
 std::FILE* FOpenChecked(const char* path, const char* mode);
 // 1 when a file or folder of that name exists (as a journal leaves it).
 int FileExists(const char* path);
+// Whether a file the player names may be written by renaming a new one into
+// its place: nothing is there, or a plain file. A folder, a link, a pipe or
+// a device is never replaced by a plain file.
+bool IsReplaceablePath(const char* path);
 // The size in bytes; 0 when the file cannot be opened.
 int GetFileLength(long* length, const char* path);
 // The text after the last "." of the name, or null.
@@ -24,9 +28,13 @@ const char* GetFileExtension(const char* name);
 bool ReadCutLine(std::FILE* file, char* buffer, std::size_t size);
 // "%s\\%s" of a folder and an entry name into out; 0 when it would not fit.
 int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name);
-// One entry of a folder: not empty, not "." or "..", no separator, drive
-// colon or control character.
+// One entry of a folder on every system the engine runs on: not empty, not
+// "." or "..", no separator, drive colon, control character or any of
+// < > " | ? * (which Windows keeps out of names).
 bool IsPlainFolderName(const char* name);
+// "Default7", "buffer12": word followed by digits only, ignoring case as
+// folder lookups do.
+bool IsNumberedFolderName(const char* name, const char* word);
 // Whether a file name from a data file stays inside its folder: not empty,
 // not absolute, no drive, no ".." component.
 bool IsFolderRelativeName(const char* name);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -145,11 +146,58 @@ bool ReadList(const char* path, const std::string& folder, const std::string& st
   return tagged && ended;
 }
 
+struct NoCase {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+using Listing = std::map<std::string, plat::DirEntry, NoCase>;
+
+Listing ListOf(const std::string& folder) {
+  Listing listing;
+  std::vector<plat::DirEntry> entries;
+  if (plat::ListDir(folder.c_str(), entries))
+    for (const plat::DirEntry& e : entries) listing.emplace(e.name, e);
+  return listing;
+}
+
+bool IsPlainEntry(const Listing& listing, const std::string& name) {
+  const auto it = listing.find(name);
+  return it != listing.end() && !it->second.isDirectory && !it->second.isLink;
+}
+
+// Whether the changes of a list found at start can all be made without
+// following a link: the folder is one of its own (or, for a replacement,
+// which takes whatever stands there away, anything or nothing), and each
+// file to move in is a plain file in the staging folder or, moved by an
+// earlier run, in the folder. A commit of this engine lists nothing else.
+bool CanApply(const std::string& folder, const std::string& stage, const Changes& c) {
+  const bool real = IsRealFolder(folder.c_str());
+  if (!real && !c.replace && plat::PathExists(folder.c_str())) {
+    SetLastError("ERROR (RecoverFolderJournal): %s is no folder of its own, but a link or a file", folder.c_str());
+    return false;
+  }
+  const Listing staged = ListOf(stage), in = real ? ListOf(folder) : Listing();
+  for (const std::string& n : c.written) {
+    if (IsPlainEntry(staged, n) || (!staged.count(n) && IsPlainEntry(in, n))) continue;
+    SetLastError("ERROR (RecoverFolderJournal): The list of changes of %s moves in %s, which is no plain file in %s "
+                 "or in %s",
+                 folder.c_str(), n.c_str(), stage.c_str(), folder.c_str());
+    return false;
+  }
+  return true;
+}
+
 // Puts the committed changes into folder. Every step can be repeated, so a
 // recovery after a kill half-way simply runs it again.
 int Apply(const std::string& folder, const std::string& stage, const Changes& c) {
   char from[kPathSize], to[kPathSize];
-  if (!plat::IsDirectory(folder.c_str()) && !MakeDir(folder.c_str())) {
+  // A link (or a file) in the folder's place holds nothing of the folder: a
+  // replacement takes it away, as ADeleteDir takes a link, and makes the
+  // folder; nothing else is ever made through it.
+  if (c.replace && plat::PathExists(folder.c_str()) && !IsRealFolder(folder.c_str()) && !RemoveDirEntry(folder.c_str())) {
+    SetLastError("ERROR (CFolderJournal): Could not delete %s", folder.c_str());
+    return 0;
+  }
+  if (!IsRealFolder(folder.c_str()) && !MakeDir(folder.c_str())) {
     SetLastError("ERROR (CFolderJournal): Could not create %s", folder.c_str());
     return 0;
   }
@@ -276,6 +324,12 @@ int CFolderJournal::Begin(const char* folder, bool replace) {
   // A folder made anew does without a list of changes that cannot be read.
   if (!RecoverFolderJournal(folder, &left) && !(replace && left == EJournalLeft::kDamaged && DropFolderJournal(folder)))
     return 0;
+  // Changes are never made through a link in the folder's place; one that
+  // replaces the folder takes the link away (Apply).
+  if (!replace && plat::PathExists(folder) && !IsRealFolder(folder)) {
+    SetLastError("ERROR (CFolderJournal): %s is no folder of its own, but a link or a file", folder);
+    return 0;
+  }
   auto j = std::make_unique<OpenJournal>();
   j->folder = folder;
   j->key = Key(folder);
@@ -414,9 +468,7 @@ namespace {
 // The staging folder of a journal cut short, or whatever stands in its place,
 // taken away; a link goes as a link.
 int DropStage(const std::string& stage, const char* who) {
-  if (!plat::PathExists(stage.c_str())) return 1;
-  const bool folder = plat::IsDirectory(stage.c_str()) && !IsLinkPath(stage.c_str());
-  if (folder ? ADeleteDir(stage.c_str()) : RemoveFile(stage.c_str())) return 1;
+  if (RemoveDirEntry(stage.c_str())) return 1;
   SetLastError("ERROR (%s): Could not delete %s", who, stage.c_str());
   return 0;
 }
@@ -465,12 +517,14 @@ int RecoverFolderJournal(const char* folder, EJournalLeft* left) {
     SetLastError("ERROR (RecoverFolderJournal): Broken list of changes %s", list);
     return Left(left, EJournalLeft::kDamaged);
   }
+  if (!CanApply(folder, stage, changes)) return Left(left, EJournalLeft::kDamaged);
   // Held while the changes are made, so that an engine started meanwhile
-  // does not make them too.
-  plat::FileLock held = plat::LockFile(heldPath);
+  // does not make them too. A folder or a link in the lock file's place is
+  // no engine's: it goes.
+  plat::FileLock held = TakeLockFile(heldPath, true);
   if (!held) {
     // Taken meanwhile by an engine just started; else the lock file itself
-    // is in the way (read-only, a folder), which says nothing of an engine.
+    // is in the way (read-only, say), which says nothing of an engine.
     if (HeldElsewhere(stage, "RecoverFolderJournal")) return Left(left, EJournalLeft::kHeld);
     SetLastError("ERROR (RecoverFolderJournal): Could not hold %s: %s", heldPath, plat::SystemErrorText().c_str());
     return Left(left, EJournalLeft::kBlocked);
@@ -511,13 +565,15 @@ int DropFolderJournal(const char* folder) {
   return DropStage(stage, "DropFolderJournal");
 }
 
-int RecoverFolders(const char* parent, std::vector<JournalLeft>* left) {
+int RecoverFolders(const char* parent, JournaledFolder journaled, std::vector<JournalLeft>* left) {
   int ok = RecoverFolderSwaps(parent);
   std::vector<plat::DirEntry> entries;
   if (!parent || !plat::ListDir(parent, entries)) return ok;
   for (const plat::DirEntry& e : entries) {
+    // Only the folders that the engine journals have journals of its own;
+    // any other staging folder is none of its making, and is left alone.
     const std::string stem = StemOfFolderEntry(e.name, kStageSuffix);
-    if (stem.empty()) continue;
+    if (stem.empty() || !journaled || !journaled(stem.c_str())) continue;
     char folder[kPathSize];
     EJournalLeft why = EJournalLeft::kNone;
     if (!Join(folder, parent, stem)) {

@@ -29,6 +29,11 @@
 // folder leaves it alone. The system drops the lock of a killed engine, and
 // the next start recovers its journal as before.
 //
+// The folder is never reached through a link: a journal refuses a link in
+// its folder's place, unless it replaces the folder, which takes the link
+// away (as ADeleteDir does) and makes the folder; a recovery refuses a list
+// of changes that would move in anything but a plain file (kDamaged).
+//
 // Like the other folder operations these never print; they leave their
 // reason in gLastError.
 #pragma once
@@ -42,7 +47,7 @@ namespace orvel {
 enum class EJournalLeft {
   kNone,     // nothing is left
   kHeld,     // another running engine holds it
-  kDamaged,  // its list of changes is none that a commit writes
+  kDamaged,  // its list of changes is none that a commit writes (or one over a link)
   kBlocked,  // committed, but a change (or taking it away) cannot be made
 };
 
@@ -144,9 +149,12 @@ int RecoverFolderJournal(const char* folder, EJournalLeft* left = nullptr);
 // since put aside. 1 when none is left; 0 when it could not go or another
 // running engine holds it.
 int DropFolderJournal(const char* folder);
-// Brings every folder of parent back to one whole copy: the journals and
-// the folder replacements (RecoverFolderSwaps) that a kill cut short. The
-// journals that must stay are added to left.
-int RecoverFolders(const char* parent, std::vector<JournalLeft>* left = nullptr);
+// Which folders of a parent (by name) the engine keeps journals of.
+using JournaledFolder = bool (*)(const char* name);
+// Brings every folder of parent back to one whole copy: the journals of the
+// folders that journaled names, and the folder replacements
+// (RecoverFolderSwaps), that a kill cut short. The journals that must stay
+// are added to left. A staging folder of any other name is left alone.
+int RecoverFolders(const char* parent, JournaledFolder journaled, std::vector<JournalLeft>* left = nullptr);
 
 }  // namespace orvel

@@ -39,6 +39,12 @@ namespace {
 // The whole staged copy goes in: the old one aside, the new one in, then
 // the old one deleted.
 int SwapIn(const char* target, const char* staged, const char* aside) {
+  // A link or a file in target's place is no copy to keep: it goes as what
+  // it is, never renamed or followed.
+  if (plat::PathExists(target) && !IsRealFolder(target) && !RemoveDirEntry(target)) {
+    ADeleteDir(staged);
+    return 0;
+  }
   const bool hadTarget = plat::PathExists(target);
   if (hadTarget && !RenameFile(target, aside)) {
     ADeleteDir(staged);
@@ -115,6 +121,17 @@ int RecoverFolderSwap(const char* target) {
   if (!MakeStagedFolderPath(staged, sizeof staged, target) || !MakeAsideFolderPath(aside, sizeof aside, target)) {
     SetLastError("ERROR (RecoverFolderSwap): Path too long");
     return 0;
+  }
+  // A link or a file under the name of a copy (or, while one is there, in
+  // target's place) is no copy: it goes as what it is, never renamed into
+  // target's place.
+  const bool underWay = plat::PathExists(aside) || plat::PathExists(staged);
+  const char* const entries[] = {aside, staged, underWay ? target : ""};
+  for (const char* entry : entries) {
+    if (*entry && plat::PathExists(entry) && !IsRealFolder(entry) && !RemoveDirEntry(entry)) {
+      SetLastError("ERROR (RecoverFolderSwap): Could not delete %s", entry);
+      return 0;
+    }
   }
   bool replaced = plat::PathExists(aside) && plat::PathExists(target);
   if (plat::PathExists(aside) && !plat::PathExists(target)) {

@@ -23,7 +23,8 @@ int MakeAsideFolderPath(char* out, std::size_t size, const char* target);
 // folder name, so no such entry ever leads to the parent itself or out of it.
 std::string StemOfFolderEntry(const std::string& name, const char* suffix);
 
-// Replaces target (which may be missing) with a new folder that fill fills,
+// Replaces target (which may be missing, or a link or a file, which is
+// taken away as it is) with a new folder that fill fills,
 // given the new folder's path. 0 when fill or a step failed; target is then
 // as it was.
 int ReplaceFolder(const char* target, const std::function<bool(const char* folder)>& fill);
@@ -39,7 +40,9 @@ int ReplaceFolderWithCopy(const char* source, const char* target);
 // with the old copy aside and the new one in place, the old one is deleted;
 // with the old copy aside and no target, the new copy goes in (it was whole
 // before the old one moved) or, when there is none, the old one comes back;
-// a new copy with no old one aside may be unfinished and is deleted.
+// a new copy with no old one aside may be unfinished and is deleted. A link
+// or a file under either name (or in target's place while a copy is
+// there) is no copy: it is removed as what it is, never renamed into place.
 // 1 when nothing is left to do.
 int RecoverFolderSwap(const char* target);
 // RecoverFolderSwap for every replacement left among the entries of parent.

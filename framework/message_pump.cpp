@@ -83,9 +83,6 @@ unsigned char GetSleepDepth() { return gSleepDepth; }
 
 int SleepMs(std::uint32_t milliseconds) {
   plat::SleepMs(milliseconds);
-  // A headless run whose keys are used up ends at this wait too, so a
-  // script looping through plain sleeps stops as for a closed window.
-  if (!gQuitting && plat::RunEndsInSleep()) PostQuit();
   return 1;
 }
 

@@ -6,6 +6,12 @@
 #include "platform/platform.h"
 
 namespace orvel {
+namespace {
+
+// How many names beside a target are tried for its temporary file.
+constexpr int kTempNames = 16;
+
+}  // namespace
 
 CSafeFileWriter::~CSafeFileWriter() { Abandon(); }
 
@@ -18,11 +24,17 @@ std::FILE* CSafeFileWriter::Open(const char* path, bool append) {
   journaled_ = StagedFilePath(path, target_);
   if (!journaled_) target_ = path_;
   if (target_.empty()) return nullptr;
-  const std::string temp = target_ + ".tmp";
-  file_ = plat::CreateFileExclusive(temp.c_str());
-  if (!file_ && plat::PathExists(temp.c_str()) && RemoveFile(temp.c_str()))
+  // Something under the first name (a file of the player's own beside a
+  // target they named, a link, what a write cut short left) is never
+  // removed: the next free name is taken instead. Only a file made here is
+  // ever removed again.
+  std::string temp;
+  for (int k = 0; k < kTempNames && !file_; ++k) {
+    temp = target_ + (k == 0 ? std::string() : "." + std::to_string(k)) + ".tmp";
     file_ = plat::CreateFileExclusive(temp.c_str());
-  // Only a file made here is ever removed again.
+    // Not a name taken: the folder refuses new files.
+    if (!file_ && !plat::PathExists(temp.c_str())) break;
+  }
   if (!file_) return nullptr;
   tempPath_ = temp;
   if (append) {

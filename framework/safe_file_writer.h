@@ -21,8 +21,8 @@ class CSafeFileWriter {
   CSafeFileWriter& operator=(const CSafeFileWriter&) = delete;
 
   // Creates "<path>.tmp" afresh in binary mode (line ends are single line
-  // feeds); one left by an interrupted write is removed first, a link as a
-  // link. With append, the target's current contents are copied in first,
+  // feeds); when that name is taken (by anything: a file it did not make is
+  // never removed), "<path>.1.tmp", "<path>.2.tmp" and so on. With append, the target's current contents are copied in first,
   // so what is written goes after them. Null on failure.
   std::FILE* Open(const char* path, bool append = false);
   std::FILE* File() const { return file_; }

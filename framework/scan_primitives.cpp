@@ -26,7 +26,11 @@ bool SkipLine(std::FILE* file) {
   return false;
 }
 
-bool Word(std::FILE* file, char* buffer, std::size_t size) {
+namespace {
+
+// Skips white space, then reads a word into buffer; with leaveRest a word
+// longer than the buffer stops there, its rest unread.
+bool ReadWord(std::FILE* file, char* buffer, std::size_t size, bool leaveRest) {
   int c;
   while ((c = Next(file)) != EOF && std::isspace(c)) {
   }
@@ -35,7 +39,13 @@ bool Word(std::FILE* file, char* buffer, std::size_t size) {
     return false;
   }
   std::ungetc(c, file);
-  return Set(file, buffer, size, [](int ch) { return !std::isspace(ch); }) > 0;
+  return Set(file, buffer, size, [](int ch) { return !std::isspace(ch); }, leaveRest) > 0;
 }
+
+}  // namespace
+
+bool Word(std::FILE* file, char* buffer, std::size_t size) { return ReadWord(file, buffer, size, false); }
+
+bool BoundedWord(std::FILE* file, char* buffer, std::size_t size) { return ReadWord(file, buffer, size, true); }
 
 }  // namespace orvel::scan

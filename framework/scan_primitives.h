@@ -14,14 +14,16 @@ inline int Next(std::FILE* file) { return getc_unlocked(file); }
 
 // Reads characters while accept(c) holds; stores at most size - 1 of them and
 // terminates the buffer. Returns how many matched (0: nothing, like a failed
-// conversion). The first rejected character stays unread.
+// conversion). The first rejected character stays unread; with leaveRest so
+// does the first that finds the buffer full, so a match that never ends (a
+// device, a pipe) is never read to its end.
 template <class Accept>
-std::size_t Set(std::FILE* file, char* buffer, std::size_t size, Accept accept) {
+std::size_t Set(std::FILE* file, char* buffer, std::size_t size, Accept accept, bool leaveRest = false) {
   std::size_t matched = 0;
   std::size_t stored = 0;
   int c;
   while ((c = Next(file)) != EOF) {
-    if (!accept(c)) {
+    if (!accept(c) || (leaveRest && stored + 1 >= size)) {
       std::ungetc(c, file);
       break;
     }
@@ -40,5 +42,9 @@ bool Literal(std::FILE* file, char ch);
 bool SkipLine(std::FILE* file);
 // "%s": skips white space (line ends included), then reads a word; false at the end.
 bool Word(std::FILE* file, char* buffer, std::size_t size);
+// As Word, but the word stops at the buffer: at most size - 1 characters of
+// it are read and the rest stays unread, so a word that never ends (a
+// device, a pipe) is never read to its end.
+bool BoundedWord(std::FILE* file, char* buffer, std::size_t size);
 
 }  // namespace orvel::scan

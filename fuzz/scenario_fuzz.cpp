@@ -15,7 +15,10 @@
 // a sanitizer error (exit 86), dies of a signal, passes the virtual time
 // limit (exit 3: it waits for ever) or outlives the wall-clock limit (it
 // loops without waiting); one whose scripts kept running into the engine's
-// bound on nesting until then is told apart in its reason. Runs work in a private folder in memory (or in
+// bound on nesting until then is told apart in its reason. A scenario
+// script that still pauses a minute after the last key (exit 3 with the
+// host's line that says so) loops by itself: no failure of the engine's.
+// Runs work in a private folder in memory (or in
 // --work DIR); a failed run's folder is copied to DIR/seed-SEED (DIR:
 // scenario-findings).
 // --reach starts every script with a line that prints its slot and ends
@@ -194,6 +197,7 @@ pid_t Start(const Config& c, const fs::path& dir, const Scenario& s) {
 }
 
 constexpr const char* kNestingRefused = "ERROR (RunScript): Too many script engine instances nested";
+constexpr const char* kPausingAfterKeys = "virtual time after its last key: a script that never ends";
 constexpr int kRunawayNestings = 100;
 
 int Count(const std::string& text, const char* what) {
@@ -211,6 +215,9 @@ std::string Verdict(int status, bool killed, const fs::path& dir) {
   if (code == kSanitizerExit || err.find("Sanitizer") != std::string::npos ||
       err.find("runtime error") != std::string::npos)
     return "sanitizer report";
+  // A scenario's own script looping through pauses after the last key (the
+  // host's line says so) is the scenario's loop, not a wait of the engine's.
+  if (code == kTimeLimitExit && err.find(kPausingAfterKeys) != std::string::npos) return "";
   if (code == kTimeLimitExit) {
     // Scripts that pass turns inside turns, nested until the engine's own
     // bound on nesting refuses them, without end.

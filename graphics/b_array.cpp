@@ -303,7 +303,9 @@ int CBArray::Load(const char* path) {
     return 0;
   };
   char word[512];
-  if (!scan::Word(f, word, sizeof word)) return fail("CBArray::Load: Failed to load file type header");
+  // Only as much of the first word as the buffer holds: a file that never
+  // ends and holds no blank (a device, a pipe) fails the tag all the same.
+  if (!scan::BoundedWord(f, word, sizeof word)) return fail("CBArray::Load: Failed to load file type header");
   if (std::strcmp(word, kTagWord) != 0) return fail("CBArray::Load: Incorrect header");
   scan::SkipLine(f);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,21 +21,14 @@
 namespace orvel::plat {
 namespace {
 
-// A new file, never through a link: O_EXCL refuses any existing name and
-// O_NOFOLLOW says so for links too. -1 on failure (errno kept).
-int CreateExclusiveFd(const std::string& real) {
-  return open(real.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-}
-
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
 }
 
-// Finds the entry of `folder` that equals `name` ignoring case. Should a
+// The entry of the open listing that equals `name` ignoring case. Should a
 // folder hold several, the first by name wins, so every run picks the same.
-bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+bool FindInListing(DIR* dir, const std::string& name, std::string& found) {
   if (!dir) return false;
   bool ok = false;
   while (dirent* entry = readdir(dir)) {
@@ -47,9 +41,220 @@ bool FindIgnoringCase(const std::string& folder, const std::string& name, std::s
   return ok;
 }
 
-bool IsFolder(const std::string& path) {
+bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
+  return FindInListing(opendir(folder.empty() ? "." : folder.c_str()), name, found);
+}
+
+// The same inside the folder that dirFd holds (AT_FDCWD: the working folder).
+bool FindIgnoringCaseAt(int dirFd, const std::string& name, std::string& found) {
+  const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = fdopendir(fd);
+  if (!dir) close(fd);
+  return FindInListing(dir, name, found);
+}
+
+// Resolves a path outside the save folder component by component; stops
+// at the first that has no match.
+std::string MapFollowing(const std::string& p) {
+  if (p.empty() || Exists(p)) return p;
+  std::string result;
+  size_t start = 0;
+  if (p[0] == '/') {
+    result = "/";
+    start = 1;
+  }
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    std::string comp = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!comp.empty()) {
+      std::string candidate = result.empty() ? comp : (result.back() == '/' ? result + comp : result + "/" + comp);
+      if (!Exists(candidate) && comp != "." && comp != "..") {
+        std::string found;
+        if (FindIgnoringCase(result, comp, found))
+          candidate = result.empty() ? found : (result.back() == '/' ? result + found : result + "/" + found);
+      }
+      result = candidate;
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  if (p.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
+  return result;
+}
+
+std::string WorkingFolder() {
+  char cwd[PATH_MAX];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+}
+
+// Why name in the folder dirFd could not be opened as err says: a link
+// there is named as such.
+int Refusal(int dirFd, const std::string& name, int err) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if ((err == ENOTDIR || err == ELOOP) && fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(st.st_mode))
+    return kLinkRefused;
+  return err;
+}
+
+// How a service gets at a path: the folder that holds its last part (dir)
+// and that part's name there. Outside the save folder that is the working
+// folder and the whole mapped path, resolved by the system. In the save
+// folder every folder on the way is opened in turn, relative to the one
+// before and without following a link (case folded within it), so no link
+// on the way is followed, whatever changes meanwhile; the service then works
+// on the last part through the last folder opened, never following it.
+class Reach : public PathReach {
+ public:
+  explicit Reach(std::string_view path) {
+    std::string p(path);
+    for (char& c : p)
+      if (c == '\\') c = '/';
+    const std::size_t start =
+        p.empty() ? std::string::npos : SaveFolderStart(p, p[0] == '/' ? WorkingFolder() : std::string(), true);
+    if (start == std::string::npos) {
+      mapped_ = MapFollowing(p);
+      name_ = mapped_.empty() ? "." : mapped_;
+      return;
+    }
+    guarded_ = true;
+    Walk(p, start);
+  }
+  ~Reach() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Reach(const Reach&) = delete;
+  Reach& operator=(const Reach&) = delete;
+
+  // Not ok when a link, a file or nothing stands where a folder on the way
+  // must be, or the path holds "..".
+  int dir() const { return fd_ >= 0 ? fd_ : AT_FDCWD; }
+  const char* name() const { return name_.c_str(); }
+  const std::string& mapped() const { return mapped_; }
+  // The flags that keep the last part from being followed where it must not.
+  int noFollow() const { return guarded_ ? O_NOFOLLOW : 0; }
+  // Notes err (from a call on the last part) the way the path explains it.
+  void Note(int err) const { NoteSystemError(guarded_ ? Refusal(dir(), name_, err) : err); }
+  // The last part, not followed in the save folder (as the walk found it);
+  // false when it is not there.
+  bool Stat(struct stat& st) const {
+    if (!ok()) return false;
+    if (!guarded_) return fstatat(dir(), name(), &st, 0) == 0;
+    st = last_;
+    return lastFound_;
+  }
+  // The last part itself, never followed; false when it is not there.
+  bool Look(struct stat& st) const {
+    if (!ok()) return false;
+    if (!guarded_) return fstatat(dir(), name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    st = last_;
+    return lastFound_;
+  }
+  // Whether anything, a link included, is there.
+  bool Exists() const {
+    struct stat st;
+    return Look(st);
+  }
+
+ private:
+  void Walk(const std::string& p, std::size_t start) {
+    mapped_ = p.substr(0, start);
+    std::vector<std::string> parts;
+    for (std::size_t at = start;;) {
+      const std::size_t slash = p.find('/', at);
+      parts.push_back(p.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+      if (slash == std::string::npos) break;
+      at = slash + 1;
+    }
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (!parts[i].empty() && parts[i] != ".") last = i;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (i > 0) mapped_ += '/';
+      const std::string& part = parts[i];
+      if (part.empty() || part == "." || error_) {
+        mapped_ += part;
+        continue;
+      }
+      if (part == "..") {
+        error_ = EINVAL;
+        mapped_ += part;
+        continue;
+      }
+      std::string real = part;
+      if (i == last) {
+        lastFound_ = fstatat(dir(), part.c_str(), &last_, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!lastFound_ && errno == ENOENT && FindIgnoringCaseAt(dir(), part, real))
+          lastFound_ = fstatat(dir(), real.c_str(), &last_, AT_SYMLINK_NOFOLLOW) == 0;
+        mapped_ += real;
+        name_ = real;
+        continue;
+      }
+      int next = openat(dir(), real.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      int err = errno;
+      if (next < 0 && err == ENOENT && FindIgnoringCaseAt(dir(), part, real)) {
+        next = openat(dir(), real.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        err = errno;
+      }
+      mapped_ += real;
+      if (next < 0) {
+        error_ = Refusal(dir(), real, err);
+        continue;
+      }
+      if (fd_ >= 0) close(fd_);
+      fd_ = next;
+    }
+  }
+
+  int fd_ = -1;
+  bool lastFound_ = false;
+  struct stat last_ {};
+  std::string name_, mapped_;
+};
+
+// A new file, never through a link: O_EXCL refuses any existing name and
+// O_NOFOLLOW says so for links too. -1 on failure (errno kept).
+int CreateExclusiveFd(int dirFd, const std::string& name) {
+  return openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Opens the last part of at; in the save folder only a plain file (a pipe
+// or a device would never end, or never start: it is opened without
+// waiting, which changes nothing for a plain file), and never a folder, as
+// on the systems the data sets come from. Elsewhere a read is opened
+// without waiting for a writer too: a pipe that nothing writes to (a name
+// the player typed, say) would hold the open, and the engine with it, for
+// ever; it reads as empty instead, and its reads wait as usual. -1 with the
+// reason noted.
+int OpenPlainFd(const Reach& at, int flags) {
+  if (!at.ok()) {
+    at.Refuse();
+    return -1;
+  }
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+  const bool noWait = at.guarded() || reading;
+  const int fd = openat(at.dir(), at.name(), flags | O_CLOEXEC | at.noFollow() | (noWait ? O_NONBLOCK : 0), 0666);
+  if (fd < 0) {
+    at.Note(errno);
+    return -1;
+  }
+  struct stat st;
+  int refusal = 0;
+  if (fstat(fd, &st) != 0)
+    refusal = errno;
+  else if (S_ISDIR(st.st_mode))
+    refusal = EISDIR;
+  else if (at.guarded() && !S_ISREG(st.st_mode))
+    refusal = EINVAL;
+  else if (!at.guarded() && reading && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refusal = errno;
+  if (refusal) {
+    NoteSystemError(refusal);
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // A text-mode read sees CRLF as LF, as the engine's readers expect. The file
@@ -83,18 +288,17 @@ int TextClose(void* cookie) {
   return 0;
 }
 
-std::FILE* OpenTextForReading(const std::string& path) {
-  std::FILE* raw = std::fopen(path.c_str(), "rb");
-  if (!raw) return nullptr;
+// Takes the open file fd over.
+std::FILE* OpenTextForReading(int fd) {
   auto* tf = new TextFile;
   // One block of the file's size, so reading never holds two copies.
   struct stat st;
-  if (fstat(fileno(raw), &st) == 0 && st.st_size > 0 && st.st_size <= (1 << 28))
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= (1 << 28))
     tf->data.reserve(static_cast<size_t>(st.st_size));
   char chunk[8192];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, raw)) > 0) tf->data.append(chunk, n);
-  std::fclose(raw);
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) > 0) tf->data.append(chunk, static_cast<size_t>(n));
+  close(fd);
   std::string& d = tf->data;
   // Most files have no CR at all; the compaction starts at the first one.
   size_t out = std::min(d.find('\r'), d.size());
@@ -109,60 +313,64 @@ std::FILE* OpenTextForReading(const std::string& path) {
   return f;
 }
 
+// The open flags of a C library mode ("r", "wb", "a+", ...); -1 for none.
+int ModeFlags(const char* mode) {
+  const int access = std::strchr(mode, '+') ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+  switch (mode[0]) {
+    case 'r':
+      return access;
+    case 'w':
+      return access | O_CREAT | O_TRUNC;
+    case 'a':
+      return access | O_CREAT | O_APPEND;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
-std::string MapPath(std::string_view path) {
-  std::string p(path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  if (p.empty() || Exists(p)) return p;
-  // Resolve component by component; stop at the first that has no match.
-  std::string result;
-  size_t start = 0;
-  if (p[0] == '/') {
-    result = "/";
-    start = 1;
-  }
-  while (start <= p.size()) {
-    size_t slash = p.find('/', start);
-    std::string comp = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (!comp.empty()) {
-      std::string candidate = result.empty() ? comp : (result.back() == '/' ? result + comp : result + "/" + comp);
-      if (!Exists(candidate) && comp != "." && comp != "..") {
-        std::string found;
-        if (FindIgnoringCase(result, comp, found))
-          candidate = result.empty() ? found : (result.back() == '/' ? result + found : result + "/" + found);
-      }
-      result = candidate;
-    }
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  if (p.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
-  return result;
-}
+std::string MapPath(std::string_view path) { return Reach(path).mapped(); }
 
 std::FILE* OpenFile(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;
-  std::string real = MapPath(path);
-  // The C library here opens a folder like a file; the engine expects a failure.
-  if (IsFolder(real)) {
+  const Reach at(path);
+  // A folder is refused before anything could change.
+  struct stat st;
+  if (at.Stat(st) && S_ISDIR(st.st_mode)) {
     NoteSystemError(EISDIR);
+    return nullptr;
+  }
+  const int flags = ModeFlags(mode);
+  if (flags < 0) {
+    NoteSystemError(EINVAL);
     return nullptr;
   }
   bool binary = std::strchr(mode, 'b') != nullptr;
   bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
   if (!reading && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
-  std::FILE* f = (reading && !binary) ? OpenTextForReading(real) : std::fopen(real.c_str(), mode);
-  if (!f) NoteSystemError(errno);
+  const int fd = OpenPlainFd(at, flags);
+  if (fd < 0) return nullptr;
+  if (reading && !binary) return OpenTextForReading(fd);
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    NoteSystemError(errno);
+    close(fd);
+  }
   return f;
 }
 
-bool PathExists(const char* path) { return path && Exists(MapPath(path)); }
+bool PathExists(const char* path) {
+  if (!path) return false;
+  // A link is there, whatever it points to.
+  return Reach(path).Exists();
+}
 
 bool GetFileStamp(const char* path, FileStamp& out) {
+  if (!path) return false;
+  const Reach at(path);
   struct stat st;
-  if (!path || stat(MapPath(path).c_str(), &st) != 0) return false;
+  if (!at.Stat(st) || S_ISLNK(st.st_mode)) return false;
   out.device = static_cast<std::uint64_t>(st.st_dev);
   out.inode = static_cast<std::uint64_t>(st.st_ino);
   out.size = static_cast<std::uint64_t>(st.st_size);
@@ -171,16 +379,29 @@ bool GetFileStamp(const char* path, FileStamp& out) {
 }
 
 bool IsDirectory(const char* path) {
+  if (!path) return false;
+  const Reach at(path);
   struct stat st;
-  return path && stat(MapPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return at.Stat(st) && S_ISDIR(st.st_mode);
+}
+
+PathKind GetPathKind(const char* path) {
+  struct stat st;
+  if (!path || !*path || !Reach(path).Look(st)) return PathKind::kNone;
+  if (S_ISREG(st.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+  return S_ISLNK(st.st_mode) ? PathKind::kLink : PathKind::kSpecial;
 }
 
 bool ListDir(const char* path, std::vector<DirEntry>& out) {
   out.clear();
-  std::string folder = MapPath(path ? path : ".");
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  const Reach at(path ? path : ".");
+  if (!at.ok()) return at.Refuse();
+  const int fd = openat(at.dir(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | at.noFollow());
+  DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
   if (!dir) {
-    NoteSystemError(errno);
+    at.Note(errno);
+    if (fd >= 0) close(fd);
     return false;
   }
   std::vector<DirEntry> rest;
@@ -188,8 +409,7 @@ bool ListDir(const char* path, std::vector<DirEntry>& out) {
     DirEntry e;
     e.name = entry->d_name;
     struct stat st;
-    std::string full = folder + "/" + e.name;
-    if (lstat(full.c_str(), &st) == 0) {
+    if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       e.isLink = S_ISLNK(st.st_mode);
       e.isDirectory = S_ISDIR(st.st_mode);
       e.size = static_cast<std::uint64_t>(st.st_size);
@@ -208,10 +428,13 @@ bool ListDir(const char* path, std::vector<DirEntry>& out) {
 }
 
 bool CopyFile(const char* source, const char* target) {
-  std::string from = MapPath(source), to = MapPath(target);
-  int in = open(from.c_str(), O_RDONLY);
-  if (in < 0) {
-    NoteSystemError(errno);
+  if (!source || !target) return false;
+  const Reach from(source), to(target);
+  const int in = OpenPlainFd(from, O_RDONLY);
+  if (in < 0) return false;
+  if (!to.ok()) {
+    to.Refuse();
+    close(in);
     return false;
   }
   // Only a plain file is copied, and never onto itself (which would empty it).
@@ -221,7 +444,7 @@ bool CopyFile(const char* source, const char* target) {
     refusal = errno;
   else if (!S_ISREG(src.st_mode))
     refusal = EISDIR;
-  else if (stat(to.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+  else if (to.Stat(dst) && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
     refusal = EINVAL;
   if (refusal) {
     NoteSystemError(refusal);
@@ -232,12 +455,14 @@ bool CopyFile(const char* source, const char* target) {
   // target's place is replaced, never written through, and a failed copy
   // keeps the old file. A temporary left by an interrupted copy is removed
   // first (as a link, when it is one).
-  const std::string temp = to + ".tmp";
+  const std::string temp = to.mapped() + ".tmp";
+  const std::string tempName = std::string(to.name()) + ".tmp";
   int outFd = -1;
   if (FileChangeAllowed(FileOp::kOpen, temp.c_str())) {
-    outFd = CreateExclusiveFd(temp);
+    outFd = CreateExclusiveFd(to.dir(), tempName);
     if (outFd < 0 && errno == EEXIST && FileChangeAllowed(FileOp::kUnlink, temp.c_str())) {
-      if (unlink(temp.c_str()) == 0 && FileChangeAllowed(FileOp::kOpen, temp.c_str())) outFd = CreateExclusiveFd(temp);
+      if (unlinkat(to.dir(), tempName.c_str(), 0) == 0 && FileChangeAllowed(FileOp::kOpen, temp.c_str()))
+        outFd = CreateExclusiveFd(to.dir(), tempName);
     }
     if (outFd < 0) NoteSystemError(errno);
   }
@@ -262,20 +487,23 @@ bool CopyFile(const char* source, const char* target) {
     ok = false;
   }
   if (ok && !FileChangeAllowed(FileOp::kRename, temp.c_str())) ok = false;
-  if (ok && std::rename(temp.c_str(), to.c_str()) != 0) {
+  if (ok && renameat(to.dir(), tempName.c_str(), to.dir(), to.name()) != 0) {
     NoteSystemError(errno);
     ok = false;
   }
-  if (!ok && FileChangeAllowed(FileOp::kUnlink, temp.c_str())) unlink(temp.c_str());
+  if (!ok && FileChangeAllowed(FileOp::kUnlink, temp.c_str())) unlinkat(to.dir(), tempName.c_str(), 0);
   return ok;
 }
 
 bool SyncFileData(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
 bool SyncFolder(const char* path) {
-  const int fd = open(MapPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!path) return false;
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
+  const int fd = openat(at.dir(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | at.noFollow());
   if (fd < 0) {
-    NoteSystemError(errno);
+    at.Note(errno);
     return false;
   }
   const bool ok = fsync(fd) == 0;
@@ -285,37 +513,57 @@ bool SyncFolder(const char* path) {
 }
 
 bool RemoveFile(const char* path) {
-  if (!FileChangeAllowed(FileOp::kUnlink, path)) return false;
-  if (unlink(MapPath(path).c_str()) == 0) return true;
+  if (!path || !FileChangeAllowed(FileOp::kUnlink, path)) return false;
+  // A link goes as a link; only the folders on the way must be real.
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
+  if (unlinkat(at.dir(), at.name(), 0) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool RenameFile(const char* from, const char* to) {
-  if (!FileChangeAllowed(FileOp::kRename, from)) return false;
-  if (std::rename(MapPath(from).c_str(), MapPath(to).c_str()) == 0) return true;
+  if (!from || !to || !FileChangeAllowed(FileOp::kRename, from)) return false;
+  const Reach a(from), b(to);
+  if (!a.ok()) return a.Refuse();
+  if (!b.ok()) return b.Refuse();
+  // A link is never moved into a place in the save folder (a slot's, say).
+  struct stat st;
+  if (a.guarded() && a.Stat(st) && S_ISLNK(st.st_mode)) {
+    NoteSystemError(kLinkRefused);
+    return false;
+  }
+  if (renameat(a.dir(), a.name(), b.dir(), b.name()) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool MakeDir(const char* path) {
-  if (!FileChangeAllowed(FileOp::kMakeDir, path)) return false;
-  if (mkdir(MapPath(path).c_str(), 0755) == 0) return true;
+  if (!path || !FileChangeAllowed(FileOp::kMakeDir, path)) return false;
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
+  if (mkdirat(at.dir(), at.name(), 0755) == 0) return true;
   NoteSystemError(errno);
   return false;
 }
 
 bool RemoveDir(const char* path) {
-  if (!FileChangeAllowed(FileOp::kRemoveDir, path)) return false;
-  if (rmdir(MapPath(path).c_str()) == 0) return true;
-  NoteSystemError(errno);
+  if (!path || !FileChangeAllowed(FileOp::kRemoveDir, path)) return false;
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
+  if (unlinkat(at.dir(), at.name(), AT_REMOVEDIR) == 0) return true;
+  at.Note(errno);
   return false;
 }
 
 std::FILE* CreateFileExclusive(const char* path) {
   if (!path || !*path || !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
-  const std::string real = MapPath(path);
-  const int fd = CreateExclusiveFd(real);
+  const Reach at(path);
+  if (!at.ok()) {
+    at.Refuse();
+    return nullptr;
+  }
+  const int fd = CreateExclusiveFd(at.dir(), at.name());
   if (fd < 0) {
     NoteSystemError(errno);
     return nullptr;
@@ -324,7 +572,7 @@ std::FILE* CreateFileExclusive(const char* path) {
   if (!f) {
     NoteSystemError(errno);
     close(fd);
-    unlink(real.c_str());
+    unlinkat(at.dir(), at.name(), 0);
   }
   return f;
 }
@@ -342,14 +590,18 @@ void FileLockDeleter::operator()(FileLockRecord* lock) const {
 
 FileLock LockFile(const char* path) {
   if (!path || !*path) return nullptr;
-  const std::string real = MapPath(path);
-  int fd = open(real.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  const Reach at(path);
+  if (!at.ok()) {
+    at.Refuse();
+    return nullptr;
+  }
+  int fd = openat(at.dir(), at.name(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 && errno == ENOENT) {
     if (!FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
-    fd = open(real.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd = openat(at.dir(), at.name(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   }
   if (fd < 0) {
-    NoteSystemError(errno);
+    at.Note(errno);
     return nullptr;
   }
   struct stat st;
@@ -372,7 +624,9 @@ FileLock LockFile(const char* path) {
 
 bool IsFileLocked(const char* path) {
   if (!path || !*path) return false;
-  const int fd = open(MapPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  const Reach at(path);
+  if (!at.ok()) return false;
+  const int fd = openat(at.dir(), at.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   // Closing drops the lock the test took when it was free.

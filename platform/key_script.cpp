@@ -22,6 +22,7 @@ struct Runner {
   bool waiting = false;
   std::uint64_t waitUntil = 0;
   bool given = false;  // a key script was loaded (it may be empty)
+  std::uint64_t usedUpAt = UINT64_MAX;
   std::FILE* transcript = nullptr;
   std::FILE* soundLog = nullptr;
   std::map<char, std::string> lastPartial;  // per display tag
@@ -85,6 +86,7 @@ bool LoadKeyScript(const char* path, const char* outputDir) {
   r.waiting = false;
   r.outputDir = outputDir ? outputDir : "";
   r.given = path && *path;
+  r.usedUpAt = UINT64_MAX;
   if (!r.given) return true;
   std::vector<KeyEvent> events;
   if (!ParseKeyScriptFile(path, events, [](const std::string& why) {
@@ -92,6 +94,7 @@ bool LoadKeyScript(const char* path, const char* outputDir) {
       }))
     return false;
   r.events.assign(events.begin(), events.end());
+  if (r.events.empty()) r.usedUpAt = 0;
   return true;
 }
 
@@ -105,6 +108,7 @@ ScriptStep NextScriptStep(std::uint64_t nowMs) {
     if (r.events.empty()) return ScriptStep::kExhausted;
     KeyEvent e = std::move(r.events.front());
     r.events.pop_front();
+    if (r.events.empty()) r.usedUpAt = e.kind == KeyEventKind::kWait ? nowMs + e.ms : nowMs;
     switch (e.kind) {
       case KeyEventKind::kKey:
         QueueKey(e.vk, e.shift, e.ctrl, 0);
@@ -139,12 +143,7 @@ ScriptStep NextScriptStep(std::uint64_t nowMs) {
 std::uint64_t ScriptWaitDeadline() { return R().waiting ? R().waitUntil : UINT64_MAX; }
 bool ScriptDone() { return !R().waiting && R().events.empty(); }
 
-bool ScriptUsedUp(std::uint64_t nowMs) {
-  Runner& r = R();
-  if (!r.given) return false;
-  if (r.waiting && nowMs >= r.waitUntil) r.waiting = false;
-  return ScriptDone();
-}
+std::uint64_t ScriptUsedUpAt() { return R().usedUpAt; }
 
 void OpenRunnerLogs(const OrvelHostOptions& options) {
   Runner& r = R();

@@ -23,9 +23,10 @@ ScriptStep NextScriptStep(std::uint64_t nowMs);
 std::uint64_t ScriptWaitDeadline();
 // True once every line of the script has been delivered or run.
 bool ScriptDone();
-// A key script was loaded and is done, a last wait: line counted as run
-// once its time is over.
-bool ScriptUsedUp(std::uint64_t nowMs);
+// The virtual time at which a loaded key script was used up: its last event
+// delivered or run, or the end of a last wait: line. UINT64_MAX while events
+// are left and when no script was loaded.
+std::uint64_t ScriptUsedUpAt();
 
 void OpenRunnerLogs(const OrvelHostOptions& options);
 // Writes the unfinished lines one last time and closes the logs.

@@ -299,9 +299,9 @@ ScriptStep StepScript(Backend& b) {
 
 }  // namespace
 
-// A headless run whose script is done ends at the latest after this much
+// A headless run without a key script ends at the latest after this much
 // virtual time, however the engine waits (a loop of pauses that no key can
-// reach otherwise never ends).
+// reach otherwise never ends). One with a key script stops sooner, below.
 constexpr std::uint64_t kRunOutMs = 10 * 60 * 1000;
 
 bool RunHasRunOut(Backend& b) {
@@ -312,16 +312,33 @@ bool RunHasRunOut(Backend& b) {
   return now - s.doneAt >= kRunOutMs;
 }
 
-// A headless run given a time limit that its virtual clock has passed is
-// stuck in a wait that never ends by itself: it stops here, so the one who
-// started it sees a hang as an exit code instead of waiting for ever.
+// A headless run that is stuck in waits that never end by itself stops with
+// exit code 3, so the one who started it sees a hang instead of waiting for
+// ever.
+[[noreturn]] static void EndHungRun(const char* why, std::uint64_t ms) {
+  std::fprintf(stderr, why, static_cast<unsigned long long>(ms));
+  std::fflush(nullptr);
+  std::_Exit(3);
+}
+
+// Its virtual clock has passed the time limit the host gave.
 static void CheckTimeLimit(Backend& b) {
   const std::uint64_t limit = S().options.timeLimitMs;
   if (!limit || !b.IsHeadless() || b.NowMs() <= limit) return;
-  std::fprintf(stderr, "orvel: the run passed its time limit of %llu ms of virtual time\n",
-               static_cast<unsigned long long>(limit));
-  std::fflush(nullptr);
-  std::_Exit(3);
+  EndHungRun("orvel: the run passed its time limit of %llu ms of virtual time\n", limit);
+}
+
+// Its key script is used up, and it still pauses this long after: a script
+// that would end by itself has had its time (its pauses run on after the
+// last key, and the run quits at its next wait for input), one still
+// pausing loops for ever.
+constexpr std::uint64_t kPausingAfterKeysMs = 60 * 1000;
+
+static void CheckPausingAfterKeys(Backend& b) {
+  const std::uint64_t usedUp = ScriptUsedUpAt(), now = b.NowMs();
+  if (!b.IsHeadless() || usedUp == UINT64_MAX || now <= usedUp || now - usedUp <= kPausingAfterKeysMs) return;
+  EndHungRun("orvel: the run still pauses %llu ms of virtual time after its last key: a script that never ends\n",
+             kPausingAfterKeysMs);
 }
 
 // Everything asked to be shown since the engine last waited is shown now.
@@ -352,6 +369,7 @@ bool GetMessage(Message& out) {
     }
     b.WaitEvents(until);
     CheckTimeLimit(b);
+    CheckPausingAfterKeys(b);
   }
 }
 
@@ -438,10 +456,7 @@ void SleepMs(std::uint32_t ms) {
   FlushPresent(CurrentBackend());
   CurrentBackend().Sleep(ms);
   CheckTimeLimit(CurrentBackend());
-}
-bool RunEndsInSleep() {
-  Backend& b = CurrentBackend();
-  return b.IsHeadless() && ScriptUsedUp(b.NowMs());
+  CheckPausingAfterKeys(CurrentBackend());
 }
 
 std::uint64_t TickCountMs() { return CurrentBackend().NowMs(); }
@@ -710,6 +725,7 @@ void MessageBox(const char* text, const char* caption) {
 std::string SystemErrorText() {
   int code = S().lastError;
   if (!code) return "";
+  if (code == kLinkRefused) return "A link is on the way (nothing in the save folder is reached through a link)";
   return std::strerror(code);
 }
 

@@ -102,8 +102,10 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 // is posted, so every wait ends and the run exits; inside a polled sleep
 // only after a timer tick has passed since the last scripted event (the
 // engine sees that event first). The quit is posted too when nothing at all
-// can arrive any more, and once ten minutes of virtual time have passed
-// since the script was done (a loop of pauses no key can reach).
+// can arrive any more, and, without a key script, once ten minutes of
+// virtual time have passed (a loop of pauses no key can reach). A run whose
+// key script is used up and that still waits here a minute of virtual time
+// later ends with exit code 3, as at SleepMs.
 bool GetMessage(Message& out);
 // Non-blocking; true when a message was available (removed when asked).
 // Delivers scripted input only while the engine polls for a key.
@@ -128,15 +130,11 @@ bool IsKeyDown(std::uint32_t virtualKey);
 bool SetTimer(Window window, std::uint32_t id, std::uint32_t periodMs);
 bool KillTimer(Window window, std::uint32_t id);
 // Blocks without dispatching anything (headless: advances virtual time).
+// A headless run whose key script was used up more than a minute of virtual
+// time ago ends here with exit code 3 and a line on standard error, as one
+// past its --time-limit does: pauses after the last key take their time,
+// but a script looping through them would never wait for input.
 void SleepMs(std::uint32_t ms);
-// Asked by the engine after each of its plain sleeps (SleepMs). A headless
-// run given a key script that is used up (its last wait: over) ends there,
-// as it does at a wait for input: true comes back, and the engine posts its
-// quit and stops what it runs as for a closed window. A script
-// that loops through plain sleeps never waits for a message, so no other
-// wait would end it. False in a window, without a key script and while the
-// script has events left.
-bool RunEndsInSleep();
 // Milliseconds since start (virtual under headless).
 std::uint64_t TickCountMs();
 struct LocalTime {
@@ -359,8 +357,30 @@ void* GetLibrarySymbol(void* library, const char* name);
 // Files and folders. Paths are given in their Windows form ("DATA1\\map1.dat");
 // "\" becomes "/" and a component missing in exact case resolves to the one
 // entry of its folder that matches ignoring case.
+//
+// The save folder. Save folders come from outside (players pass them on, and
+// an archive can carry symbolic links and, on Windows, junctions), so every
+// service below reaches a path in the save folder ("save", the folder of
+// the working folder; SaveFolderStart in platform_internal.h says which
+// paths those are) only through real folders: every part of the path from
+// "save" down, "save" itself included, is checked, and a link there makes
+// the service fail as for a missing file, the reason (a link on the way) in
+// the system error text. A link as the path's last part is never followed
+// either: it cannot be opened, listed, copied from, renamed, locked or
+// looked into (PathExists and GetPathKind see it, IsDirectory and
+// GetFileStamp do not); it can be removed (RemoveFile, as a link) and
+// written over (RenameFile and CopyFile replace it). A path in the save
+// folder that holds ".." is refused. Outside the save folder the services follow links as the system
+// does: a data set's layout is its installer's choice.
+// On Linux each folder on the way is opened in turn, without following a
+// link, relative to the one before, and the service works through the last
+// one; on Windows each folder on the way is opened (never a reparse point)
+// and held so that it cannot be moved or replaced until the service is done.
+// Either way a link put in place while a service runs is not followed.
+constexpr const char* kSaveFolderName = "save";
 std::string MapPath(std::string_view path);
-// Opens a file. Text-mode reads ("r" without "b") see CRLF as LF.
+// Opens a file. Text-mode reads ("r" without "b") see CRLF as LF. In the
+// save folder only a plain file opens (no folder, device or pipe).
 std::FILE* OpenFile(const char* path, const char* mode);
 bool PathExists(const char* path);
 // Which version of a file is there: its identity, size and time of change
@@ -373,6 +393,11 @@ struct FileStamp {
 };
 bool GetFileStamp(const char* path, FileStamp& out);
 bool IsDirectory(const char* path);
+// What path itself is, never what a link in its place points to: nothing,
+// a plain file, a folder, a link (on Windows any reparse point), or
+// anything else (a pipe, a device, a socket).
+enum class PathKind { kNone, kFile, kFolder, kLink, kSpecial };
+PathKind GetPathKind(const char* path);
 struct DirEntry {
   std::string name;
   bool isDirectory = false;

@@ -15,6 +15,32 @@ namespace orvel::plat {
 
 // Records errno-style failures for SystemErrorText.
 void NoteSystemError(int code);
+// The failure noted when a file service refuses a path in the save folder
+// because a link stands on its way (SystemErrorText says so).
+constexpr int kLinkRefused = -1000;
+// Where the part of path below the working folder begins when the path
+// lies in the save folder (kSaveFolderName): its first named part is that
+// folder, or its parts, ".." worked out by name, begin with it. An absolute
+// path counts only inside the working folder cwd. Separators are "/" and
+// "\"; names are compared ignoring case where the system ignores it (and,
+// on Linux, because the services fold case). npos for any other path.
+std::size_t SaveFolderStart(std::string_view path, std::string_view cwd, bool ignoreCase);
+// What the file services of both systems keep of reaching a path: whether
+// it lies in the save folder, and why it cannot be reached (0: it can).
+class PathReach {
+ public:
+  bool ok() const { return error_ == 0; }
+  // Notes why the path cannot be reached; false.
+  bool Refuse() const {
+    NoteSystemError(error_);
+    return false;
+  }
+  bool guarded() const { return guarded_; }
+
+ protected:
+  int error_ = 0;
+  bool guarded_ = false;
+};
 // The kinds of changing file operation, as the fault injection and the
 // test hook count them.
 enum class FileOp { kOpen, kWrite, kRename, kUnlink, kMakeDir, kRemoveDir };

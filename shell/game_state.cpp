@@ -2,6 +2,7 @@
 // kept between runs.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "framework/data_file_reader.h"
 #include "framework/dir_ops.h"
@@ -9,6 +10,7 @@
 #include "framework/safe_file_writer.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
+#include "shell/game_state_file.h"
 #include "shell/game_ui.h"
 
 namespace orvel {
@@ -19,6 +21,8 @@ constexpr const char* kSaveTagLine = "QUILLBARROW977 DATA V1";
 constexpr int kMaxLeadingBlanks = 8;
 
 }  // namespace
+
+void ClearLeftGameState() { RemoveDirEntry((std::string(kGameStatePath) + ".tmp").c_str()); }
 
 int CGameUI::LoadGameState() {
   CDataFileReader reader;

@@ -7,4 +7,8 @@ namespace orvel {
 
 constexpr const char* kGameStateFileName = "game.dat";
 
+// Takes away what a write of the file that a kill cut short left beside it
+// (a link as a link), as the start-up recovery does for the folders.
+void ClearLeftGameState();
+
 }  // namespace orvel

@@ -12,6 +12,9 @@
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
 #include "graphics/tile_set.h"
+#include "shell/game_state_file.h"
+#include "shell/save_folder_lock.h"
+#include "shell/save_slots.h"
 
 namespace orvel {
 namespace {
@@ -68,6 +71,7 @@ CGameUI::~CGameUI() {
   plat::SetIdleHook(nullptr);
   plat::SetDumpProvider(nullptr);
   game.reset();
+  saveFolderLock.reset();
   title.reset();
   keyInput.reset();
   textDisplay.reset();
@@ -121,10 +125,17 @@ int CGameUI::Init() {
   if (!configRead) PrintLineF("ERROR: Unable to read config file \"%s\"", triedConfig.c_str());
   // A save or slot replacement that a kill cut short is finished or rolled
   // back before anything reads the save folder; a slot that cannot be made
-  // whole so is named, with what the player can do.
-  std::vector<JournalLeft> left;
-  RecoverFolders("save", &left);
-  for (const JournalLeft& j : left) ReportLeftJournal(j);
+  // whole so is named, with what the player can do. While another engine
+  // plays there, what it has under way is no replacement cut short: the
+  // folder is left alone, and held here while it is recovered.
+  if (plat::FileLock recovering = TryHoldSaveFolder(); !recovering && SaveFolderInUse()) {
+    ReportSaveFolderInUse("WARNING");
+  } else {
+    std::vector<JournalLeft> left;
+    RecoverFolders(plat::kSaveFolderName, IsSlotFolderName, &left);
+    for (const JournalLeft& j : left) ReportLeftJournal(j);
+    ClearLeftGameState();
+  }
   LoadGameState();
   ReturnToMainMenu();
   return 1;

@@ -12,6 +12,7 @@
 #include "framework/key_input.h"
 #include "framework/string_utils.h"
 #include "framework/text_display.h"
+#include "platform/platform.h"
 #include "shell/game_ui_control.h"
 
 namespace orvel {
@@ -177,6 +178,8 @@ class CGameUI final : public CWindowApp {
   std::int32_t animTick = 0;
   std::int32_t timerCountMax = 23;
   GameUIOwned<CGame> game;
+  // The save folder's lock, held while a game exists (InitGame to FreeGame).
+  plat::FileLock saveFolderLock;
   std::unique_ptr<CVPList, KeyMapListDeleter> unusedKeyList, overrideKeyList;
   OwnedText lastSaveName;
 

@@ -9,10 +9,6 @@
 #include "world/game.h"
 
 namespace orvel {
-namespace {
-
-
-}  // namespace
 
 void CGameUI::CheckEndMenu() {
   if (uiControl && uiControl->mainMenuPending) {
@@ -48,10 +44,7 @@ void CGameUI::EndMenu() {
           PressAnyKey();
           continue;
         }
-        if (game->RestartFromSave(path)) {
-          game->SetSaveName(game->loadName.get());
-          return;
-        }
+        if (game->RestartFromSave(path)) return;
         continue;
       }
       case 'M':

@@ -16,6 +16,7 @@
 #include "shell/game_ui.h"
 #include "ui/key_map.h"
 #include "world/game.h"
+#include "world/save_paths.h"
 
 namespace orvel {
 
@@ -27,6 +28,14 @@ int CGameUI::InitGame() {
   SwitchTextDisplay(textDisplay.get());
   if (textDisplay) textDisplay->Clear();
   if (game) return 1;
+  // One engine plays in a save folder at a time, for as long as its game
+  // lasts.
+  saveFolderLock = HoldSaveFolder();
+  if (!saveFolderLock) {
+    PressAnyKey();
+    SwitchTextDisplay(fullText.get());
+    return 0;
+  }
   PrintF("Initializing game ... ");
 
   if (!StartGameTimer(timerPeriod)) {
@@ -105,6 +114,8 @@ int CGameUI::InitGameFailed() {
 void CGameUI::FreeGame() {
   StopGameTimer();
   game.reset();
+  // The game's last writes are done: another engine may play here now.
+  saveFolderLock.reset();
   sidebar.reset();
   ohDisplay.reset();
   ohTileSet.reset();

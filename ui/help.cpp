@@ -93,9 +93,10 @@ int CGame::Help(const char* path) {
     }
     writer.SetDisplay(display);
     display->Print("HELP", true);
-  } else if (!writer.Open(path)) {
+  } else if (!IsReplaceablePath(path) || !writer.Open(path)) {
     // The file the player named, wherever it is: asking before replacing
-    // one is HelpToFile's part.
+    // one is HelpToFile's part. A folder, a link, a pipe or a device of
+    // that name is never replaced by a plain file.
     PrintLineF("ERROR (Help): Could not open %s", path);
     return 0;
   }
@@ -115,7 +116,12 @@ int CGame::Help(const char* path) {
   writer.NewLine();
   writer.Print("Refer to the manual.txt document for more information");
   writer.NewLineDisplay();
-  writer.Close();
+  // A file that could not be put in place is no help written: the open
+  // failure's line, as every writer of a named file gives it.
+  if (path && !writer.Close()) {
+    PrintLineF("ERROR (Help): Could not open %s", path);
+    return 0;
+  }
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/app_window.h"
+#include "framework/file_utils.h"
 #include "framework/sound_set.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -123,7 +124,8 @@ int BitmapConversion() {
     }
     PrintLine("DONE");
     const std::string til = name + ".til";
-    if (!image->Save(til.c_str())) heading = "ERROR: Could not save converted image";
+    // A folder, a link, a pipe or a device of that name stays as it is.
+    if (!IsReplaceablePath(til.c_str()) || !image->Save(til.c_str())) heading = "ERROR: Could not save converted image";
   }
   return 1;
 }

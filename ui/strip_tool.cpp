@@ -13,6 +13,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/dir_iterator.h"
 #include "framework/file_utils.h"
+#include "framework/limits.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
@@ -121,13 +122,27 @@ void StripChosen(const StripValues& values) {
     PrintLine("Failed");
 }
 
-// One line of the source, up to its line feed (not kept); false when not a
-// single character could be read. atEnd tells whether the end was reached.
-bool ReadSourceLine(std::FILE* in, std::string& line, bool& atEnd) {
+// The most a source line holds: the shared line buffer less its line end
+// and end mark.
+constexpr std::size_t kMaxSourceLine = kLineBufferSize - 2;
+
+// One line of the source, up to its line feed (not kept) and at most
+// kMaxSourceLine characters; false when not a single character could be
+// read. atEnd tells whether the end was reached, cut whether the line goes
+// on past what was read (the rest stays unread, so a source that never
+// ends is never read to its end).
+bool ReadSourceLine(std::FILE* in, std::string& line, bool& atEnd, bool& cut) {
   line.clear();
+  cut = false;
   int c;
-  while ((c = std::getc(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-  if (c == '\n') std::ungetc(c, in);
+  while ((c = std::getc(in)) != EOF && c != '\n') {
+    if (line.size() == kMaxSourceLine) {
+      cut = true;
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (c != EOF) std::ungetc(c, in);
   atEnd = c == EOF;
   return !line.empty();
 }
@@ -149,7 +164,7 @@ int StripTextFile(const char* sourcePath, const char* destinationPath) {
     return 0;
   }
   CSafeFileWriter writer;
-  std::FILE* out = writer.Open(destinationPath);
+  std::FILE* out = IsReplaceablePath(destinationPath) ? writer.Open(destinationPath) : nullptr;
   if (!out) {
     PrintLineF("ERROR (StripTextFile): Could not open file: %s", destinationPath ? destinationPath : "");
     return 0;
@@ -157,13 +172,19 @@ int StripTextFile(const char* sourcePath, const char* destinationPath) {
   std::string line;
   bool inBlock = false;
   bool atEnd = false;
+  bool cut = false;
   while (!atEnd) {
-    if (!ReadSourceLine(in, line, atEnd)) {
+    if (!ReadSourceLine(in, line, atEnd, cut)) {
       PrintLine("ERROR (StripTextFile): No data read from line");
       return 0;
     }
     if (line[0] == '\0') {
       PrintLine("ERROR (StripTextFile): Line length is 0");
+      return 0;
+    }
+    // Cut in two, the line would be two lines of the copy.
+    if (cut) {
+      PrintLineF("ERROR (StripTextFile): Line longer than %zu characters", kMaxSourceLine);
       return 0;
     }
     if (!atEnd) {

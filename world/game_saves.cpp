@@ -184,8 +184,8 @@ int CGame::LoadChosenGame() {
   char path[kSavePathSize];
   if (AskSaveName(path, sizeof path, true, loadName) && CheckSaveVersion(path) != 2) {
     if (!RestartFromSave(path)) return 0;
-    // Both name prompts offer the name last saved or loaded.
-    SetSaveName(loadName.get());
+    // The save prompt keeps a name of its own once it has one.
+    if (!saveName) SetSaveName(loadName.get());
     return 1;
   }
   CmdPrompt();
@@ -282,8 +282,8 @@ int CGame::SaveNamedGame() {
     // The new save is in place; an old one left aside goes at the next start.
     if (MakeAsideFolderPath(aside, sizeof aside, path) && FileExists(aside))
       PrintLineF("ERROR (SaveNamedGame): Could not delete %s", aside);
-    // The load prompt offers this save from now on, not an older one.
-    SetLoadName(saveName.get());
+    // The load prompt keeps a name of its own once it has one.
+    if (!loadName) SetLoadName(saveName.get());
     result = 1;
   }
   CmdPrompt();

@@ -169,8 +169,9 @@ int ConvertTrigSave(CVPList* commands, const char* source, const char* target, i
   CSafeFileWriter writer;
   std::FILE* out = in ? writer.Open(to) : nullptr;
   if (!out) {
+    // The line names the file that could not be opened.
     if (in) std::fclose(in);
-    PrintLineF("ERROR (ConvertTrigSave): Could not open %s", to);
+    PrintLineF("ERROR (ConvertTrigSave): Could not open %s", in ? to : from);
     return TrigSaveFailed(nullptr);
   }
   bool plain = false;
@@ -263,7 +264,11 @@ int ConvertSave(CVPList* commands, const char* source, const char* target, const
     if (result == 2) break;
   }
   if (!SaveVersionFileDir(target, newVersion)) return 0;
-  return CopyMissingFiles(source, target);
+  if (CopyMissingFiles(source, target)) return 1;
+  // A file that cannot be copied (a link, in a save from outside) fails the
+  // whole conversion: the slot stays as it was.
+  PrintLineF("ERROR (ConvertSave): Could not copy directory %s to %s", source, target);
+  return 0;
 }
 
 int CheckConvertSave(const char* saveFolder, const char* currentVersion, int dataSet) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -16,12 +17,16 @@
 #include "framework/text_facade.h"
 #include "platform/platform.h"
 #include "shell/game_state_file.h"
+#include "shell/save_folder_lock.h"
+#include "shell/save_slots.h"
 
 namespace orvel {
 namespace {
 
-constexpr const char* kSaveRoot = "save";
+constexpr const char* kSaveRoot = plat::kSaveFolderName;
 constexpr const char* kSaveDirBase = "save\\Default";
+static_assert(std::string_view(kSaveDirBase).starts_with(kSaveRoot) &&
+              std::string_view(kSaveDirBase).ends_with(kSlotFolderWord));
 constexpr const char* kBufferDirBase = "save\\Buffer";
 constexpr const char* kPCFileName = "pc.dat";
 
@@ -30,15 +35,6 @@ bool EndsWithNoCase(const char* text, const char* tail) {
   return n >= m && strncasecmp(text + n - m, tail, m) == 0;
 }
 
-// "Default7", "buffer12": a word of the engine's own followed by digits
-// only. Folder lookups ignore case, so neither does this.
-bool IsNumberedName(const char* name, const char* word) {
-  std::size_t m = std::strlen(word);
-  if (strncasecmp(name, word, m) != 0 || !name[m]) return false;
-  for (const char* p = name + m; *p; ++p)
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -71,9 +67,19 @@ int VerifyCreateBaseDirs() {
   return 1;
 }
 
+plat::FileLock HoldSaveFolder() {
+  if (!VerifyCreateBaseDirs()) return nullptr;
+  if (plat::FileLock lock = TryHoldSaveFolder()) return lock;
+  if (SaveFolderInUse())
+    ReportSaveFolderInUse("ERROR");
+  else
+    PrintLineF("ERROR: Could not hold %s: %s", kSaveFolderLockPath, plat::SystemErrorText().c_str());
+  return nullptr;
+}
+
 int RecoverSaveFolders() {
   std::vector<JournalLeft> left;
-  if (RecoverFolders(kSaveRoot, &left)) return 1;
+  if (RecoverFolders(kSaveRoot, IsSlotFolderName, &left)) return 1;
   // A journal that must stay was named at start, and whatever it keeps from
   // being done says so when it is tried.
   if (left.empty()) PrintLine(gLastError);
@@ -162,11 +168,12 @@ void ReleaseSlotJournal(int n) {
 
 bool IsValidSaveName(const char* name) {
   if (!IsPlainFolderName(name)) return false;
+  if (strcasecmp(name, kSaveFolderLockName) == 0) return false;
   // Windows drops a trailing dot or blank: "Default1.journal.tmp." would be
   // the slot's staging folder there, and "alpha " the save "alpha".
   const char last = name[std::strlen(name) - 1];
-  return last != '.' && last != ' ' && !IsDeviceName(name) && !IsNumberedName(name, "Default") &&
-         !IsNumberedName(name, "Buffer") && !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") &&
+  return last != '.' && last != ' ' && !IsDeviceName(name) && !IsSlotFolderName(name) &&
+         !IsNumberedFolderName(name, "Buffer") && !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") &&
          strcasecmp(name, kGameStateFileName) != 0;
 }
 

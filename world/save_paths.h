@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "framework/string_utils.h"
+#include "platform/platform.h"
 
 namespace orvel {
 
@@ -36,6 +37,11 @@ int VerifyCreateBaseDirs();
 // cannot be mended, with an error line unless a journal keeps it so (those
 // are named at start, and refuse what they keep from being done).
 int RecoverSaveFolders();
+
+// Takes the lock of the save folder (shell/save_folder_lock.h) for a game:
+// makes "save" when it is missing; null, with the line saying why, when
+// that fails or the lock cannot be had.
+plat::FileLock HoldSaveFolder();
 
 // Brings the slot of data set n to one whole save before it is read, as
 // the recovery at start does. 0, with the reason's line, when a journal
@@ -71,8 +77,8 @@ void ReleaseSlotJournal(int n);
 
 // One plain folder name directly under "save" that is not one of the
 // engine's own folders (the slots, the buffers, the ".tmp" folders of a
-// replacement under way and the "-conv" folders of conversion) nor the file
-// "game.dat" kept there, and that stays itself on Windows: no name ending
+// replacement under way and the "-conv" folders of conversion) nor the files
+// "game.dat" and "%held" kept there, and that stays itself on Windows: no name ending
 // in "." or " " (which Windows drops) and no device name ("CON", "nul.x").
 bool IsValidSaveName(const char* name);
 

@@ -4,8 +4,6 @@
 // samples up and delivers completions.
 #include "platform/sdl/sdl_include.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -30,18 +28,13 @@ using Samples = std::vector<std::int16_t>;
 // to standard error; the engine says "sound off" itself, once.
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// Quiets the ALSA library SDL opens, when there is one: loading it here
-// first gives SDL the same library, with the quiet handler already set.
-// It stays loaded, so the handler stays too.
+// Quiets the ALSA library SDL opens, when there is one.
 void QuietAlsa() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!alsa) return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+  static const auto set =
+      reinterpret_cast<SetHandler>(sdl::SharedLibrarySymbol("libasound.so.2", "snd_lib_error_set_handler"));
+  if (set) set(&SilentAlsaError);
 }
 
 class SdlWaveDevice final : public WaveDevice {

@@ -1,8 +1,11 @@
 // The SDL2 backend: a real window showing the client-area surface (scaled
 // to fit when the window's size differs), real time, keyboard and window
 // events turned into the engine's messages.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -339,12 +342,37 @@ class SdlBackend final : public Backend {
   Surface surface_;
 };
 
+// The Wayland library writes the failures of SDL's probing for a display
+// (no XDG_RUNTIME_DIR, no compositor) to standard error; the engine says "no
+// display" itself, once. Once a display is open its lines go through again.
+bool gProbingDisplay = false;
+
+void WaylandLog(const char* format, va_list args) {
+  if (!gProbingDisplay) std::vfprintf(stderr, format, args);
+}
+
+void RouteWaylandLog() {
+  using SetHandler = void (*)(void (*)(const char*, va_list));
+  static const auto set = reinterpret_cast<SetHandler>(
+      sdl::SharedLibrarySymbol("libwayland-client.so.0", "wl_log_set_handler_client"));
+  if (set) set(&WaylandLog);
+}
+
 }  // namespace
+
+void* sdl::SharedLibrarySymbol(const char* library, const char* symbol) {
+  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  return handle ? dlsym(handle, symbol) : nullptr;
+}
 
 std::unique_ptr<Backend> MakeSdlBackend() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  RouteWaylandLog();
+  gProbingDisplay = true;
+  const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  gProbingDisplay = false;
+  if (failed != 0) {
     std::fprintf(stderr, "orvel: no display (%s); running headless\n", SDL_GetError());
     return nullptr;
   }

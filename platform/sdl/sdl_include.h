@@ -29,6 +29,12 @@ char FallbackChar(const SDL_Keysym& key, std::uint32_t vk);
 // window is made.
 void ChoosePresentPath();
 
+// A symbol of a shared library that SDL opens too (the sound or display
+// library), for quieting its lines before SDL starts it: the library is
+// loaded here first, so SDL gets the same one, and stays loaded, so what is
+// set through the symbol stays set. Null when either is missing.
+void* SharedLibrarySymbol(const char* library, const char* symbol);
+
 // Monospaced TrueType fonts at the heights the engine asks for.
 class TtfFonts {
  public:

@@ -15,14 +15,131 @@
 namespace orvel::plat {
 namespace {
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 DWORD Attributes(const std::string& path) { return ::GetFileAttributesA(path.c_str()); }
 
 bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
-bool IsFolder(const std::string& path) {
-  DWORD a = Attributes(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+// A junction, a symbolic link or any other reparse point.
+bool IsLinkAttribute(DWORD a) { return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT); }
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string WorkingFolder() {
+  char buf[MAX_PATH + 1];
+  const DWORD n = ::GetCurrentDirectoryA(sizeof buf, buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
 }
+
+// A folder itself (never what a reparse point in its place leads to), held
+// without leave to delete: while the handle is open the folder cannot be
+// moved away, so nothing can be put in its place.
+HANDLE HoldFolder(const std::string& path) {
+  return ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// How a service gets at a path. Outside the save folder it is used as it
+// is. In the save folder every folder on the way, from "save" down, must be
+// a real folder by its own attributes (a reparse point is refused) and is
+// held (HoldFolder), its handle checked once more, until the service is
+// done; the last part's own attributes tell the service whether it is a
+// link.
+class Reach : public PathReach {
+ public:
+  explicit Reach(const char* path) : path_(path ? path : "") {
+    const std::size_t start = path_.empty() ? std::string::npos
+                                            : SaveFolderStart(path_, IsSeparator(path_[0]) || (path_.size() > 1 && path_[1] == ':')
+                                                                         ? WorkingFolder()
+                                                                         : std::string(),
+                                                              true);
+    if (start != std::string::npos) {
+      guarded_ = true;
+      Walk(start);
+    }
+    attributes_ = ok() ? Attributes(path_) : INVALID_FILE_ATTRIBUTES;
+  }
+  ~Reach() {
+    for (HANDLE h : held_) ::CloseHandle(h);
+  }
+  Reach(const Reach&) = delete;
+  Reach& operator=(const Reach&) = delete;
+
+  const char* path() const { return path_.c_str(); }
+  // The last part's own attributes (INVALID_FILE_ATTRIBUTES: nothing there).
+  DWORD attributes() const { return attributes_; }
+  bool exists() const { return attributes_ != INVALID_FILE_ATTRIBUTES; }
+  // The last part is a link that this path must not follow.
+  bool lastIsLink() const { return guarded_ && IsLinkAttribute(attributes_); }
+  // The flags that keep the last part from being followed where it must not.
+  DWORD openFlags() const { return guarded_ ? FILE_FLAG_OPEN_REPARSE_POINT : 0; }
+  // Holds the last part too, as a real folder; false (noted) when it is none.
+  bool HoldLast() {
+    if (!ok()) return Refuse();
+    if (!exists() || !(attributes_ & FILE_ATTRIBUTE_DIRECTORY)) {
+      NoteSystemError(ENOENT);
+      return false;
+    }
+    if (!guarded_) return true;
+    Hold(path_);
+    return ok() || Refuse();
+  }
+
+ private:
+  void Walk(std::size_t start) {
+    std::size_t at = start;
+    while (at < path_.size() && ok()) {
+      std::size_t end = at;
+      while (end < path_.size() && !IsSeparator(path_[end])) ++end;
+      const std::string part = path_.substr(at, end - at);
+      std::size_t next = end;
+      while (next < path_.size() && IsSeparator(path_[next])) ++next;
+      at = next;
+      if (part.empty() || part == ".") continue;
+      if (part == "..") {
+        error_ = EINVAL;
+        return;
+      }
+      // Only the folders on the way are held; the last part is the
+      // service's to judge.
+      bool last = true;
+      for (std::size_t i = next; i < path_.size() && last;) {
+        std::size_t e = i;
+        while (e < path_.size() && !IsSeparator(path_[e])) ++e;
+        const std::string rest = path_.substr(i, e - i);
+        if (!rest.empty() && rest != ".") last = false;
+        i = e + 1;
+      }
+      if (!last) Hold(path_.substr(0, end));
+    }
+  }
+  void Hold(const std::string& folder) {
+    const DWORD a = Attributes(folder);
+    if (a == INVALID_FILE_ATTRIBUTES) {
+      error_ = win32::ErrnoOf(::GetLastError());
+      return;
+    }
+    if (IsLinkAttribute(a) || !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+      error_ = IsLinkAttribute(a) ? kLinkRefused : ENOTDIR;
+      return;
+    }
+    HANDLE h = HoldFolder(folder);
+    if (h == INVALID_HANDLE_VALUE) {
+      error_ = win32::ErrnoOf(::GetLastError());
+      return;
+    }
+    held_.push_back(h);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info) || IsLinkAttribute(info.dwFileAttributes) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      error_ = kLinkRefused;
+  }
+
+  std::string path_;
+  DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
+  std::vector<HANDLE> held_;
+};
 
 // A new file, never through a link: CREATE_NEW refuses any existing name,
 // a link too, even one that points nowhere.
@@ -31,11 +148,11 @@ HANDLE CreateNew(const std::string& path) {
                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-// Volume and file index: what tells two names of one file apart from two files.
-bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-  HANDLE h = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+// Volume and file index: what tells two names of one file apart from two
+// files. flags adds FILE_FLAG_OPEN_REPARSE_POINT where a link is not followed.
+bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info, DWORD flags = 0) {
+  HANDLE h = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   bool ok = ::GetFileInformationByHandle(h, &info) != 0;
   ::CloseHandle(h);
@@ -51,30 +168,119 @@ bool Fail() {
   return false;
 }
 
+// Opens the last part of at for access with disposition: in the save folder
+// only a plain disk file, never a link, a folder, a device or a pipe.
+// INVALID_HANDLE_VALUE with the reason noted.
+HANDLE OpenPlain(const Reach& at, DWORD access, DWORD disposition) {
+  if (!at.ok()) {
+    at.Refuse();
+    return INVALID_HANDLE_VALUE;
+  }
+  const int early = at.lastIsLink() ? kLinkRefused
+                    : at.exists() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR
+                                                                                   : 0;
+  if (early) {
+    NoteSystemError(early);
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE h = ::CreateFileA(at.path(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL | at.openFlags(), nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    win32::NoteLastError();
+    return h;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  int refusal = 0;
+  if (!::GetFileInformationByHandle(h, &info))
+    refusal = EIO;
+  else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    refusal = EISDIR;
+  else if (at.guarded() && IsLinkAttribute(info.dwFileAttributes))
+    refusal = kLinkRefused;
+  else if (at.guarded() && ::GetFileType(h) != FILE_TYPE_DISK)
+    refusal = EINVAL;
+  if (refusal) {
+    NoteSystemError(refusal);
+    ::CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
+  }
+  return h;
+}
+
+// A file of the save folder opened as the C library's mode asks, or null.
+std::FILE* OpenGuarded(const Reach& at, const char* mode) {
+  const bool plus = std::strchr(mode, '+') != nullptr;
+  DWORD access = 0, disposition = 0;
+  int flags = std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
+  switch (mode[0]) {
+    case 'r':
+      access = GENERIC_READ | (plus ? GENERIC_WRITE : 0);
+      disposition = OPEN_EXISTING;
+      flags |= plus ? _O_RDWR : _O_RDONLY;
+      break;
+    case 'w':
+    case 'a':
+      // Opened as it is, then emptied: a link is judged before any byte goes.
+      access = GENERIC_WRITE | (plus ? GENERIC_READ : 0);
+      disposition = OPEN_ALWAYS;
+      flags |= (plus ? _O_RDWR : _O_WRONLY) | (mode[0] == 'a' ? _O_APPEND : 0);
+      break;
+    default:
+      NoteSystemError(EINVAL);
+      return nullptr;
+  }
+  HANDLE h = OpenPlain(at, access, disposition);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (mode[0] == 'w' && !::SetEndOfFile(h)) {
+    win32::NoteLastError();
+    ::CloseHandle(h);
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags);
+  if (fd < 0) {
+    NoteSystemError(errno);
+    ::CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* f = _fdopen(fd, mode);
+  if (!f) {
+    NoteSystemError(errno);
+    _close(fd);
+  }
+  return f;
+}
+
 }  // namespace
 
 std::string MapPath(std::string_view path) { return std::string(path); }
 
 std::FILE* OpenFile(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;
-  const std::string real(path);
-  if (IsFolder(real)) {
+  const Reach at(path);
+  if (at.ok() && at.exists() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY) && !at.lastIsLink()) {
     NoteSystemError(EISDIR);
     return nullptr;
   }
   bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
   if (!reading && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
+  if (at.guarded()) return OpenGuarded(at, mode);
   // Text mode of the C library reads CRLF as LF already.
-  std::FILE* f = std::fopen(real.c_str(), mode);
+  std::FILE* f = std::fopen(path, mode);
   if (!f) NoteSystemError(errno);
   return f;
 }
 
-bool PathExists(const char* path) { return path && *path && Exists(path); }
+bool PathExists(const char* path) {
+  if (!path || !*path) return false;
+  const Reach at(path);
+  return at.ok() && at.exists();
+}
 
 bool GetFileStamp(const char* path, FileStamp& out) {
+  if (!path || !*path) return false;
+  const Reach at(path);
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!path || !*path || !Identity(path, info)) return false;
+  if (!at.ok() || at.lastIsLink() || !Identity(path, info, at.openFlags())) return false;
   out.device = info.dwVolumeSerialNumber;
   out.inode = Join(info.nFileIndexHigh, info.nFileIndexLow);
   out.size = Join(info.nFileSizeHigh, info.nFileSizeLow);
@@ -84,16 +290,38 @@ bool GetFileStamp(const char* path, FileStamp& out) {
   return true;
 }
 
-bool IsDirectory(const char* path) { return path && *path && IsFolder(path); }
+bool IsDirectory(const char* path) {
+  if (!path || !*path) return false;
+  const Reach at(path);
+  return at.ok() && at.exists() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY) && !at.lastIsLink();
+}
+
+PathKind GetPathKind(const char* path) {
+  if (!path || !*path) return PathKind::kNone;
+  const Reach at(path);
+  if (!at.ok()) return PathKind::kNone;
+  const DWORD a = at.attributes();
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return PathKind::kLink;
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return PathKind::kFolder;
+  // A device name ("NUL", "COM1") opens as the device, whatever folder it
+  // is given in: only the handle's type tells it from a file.
+  HANDLE h = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return a == INVALID_FILE_ATTRIBUTES ? PathKind::kNone : PathKind::kFile;
+  const DWORD type = ::GetFileType(h);
+  ::CloseHandle(h);
+  return type == FILE_TYPE_DISK ? PathKind::kFile : PathKind::kSpecial;
+}
 
 bool ListDir(const char* path, std::vector<DirEntry>& out) {
   out.clear();
-  std::string folder = path && *path ? path : ".";
-  if (!IsFolder(folder)) {
-    NoteSystemError(ENOENT);
+  Reach at(path && *path ? path : ".");
+  if (at.lastIsLink()) {
+    NoteSystemError(kLinkRefused);
     return false;
   }
-  std::string pattern = folder;
+  if (!at.HoldLast()) return false;
+  std::string pattern = at.path();
   if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += '*';
   WIN32_FIND_DATAA found;
@@ -127,28 +355,59 @@ bool ListDir(const char* path, std::vector<DirEntry>& out) {
 
 bool CopyFile(const char* source, const char* target) {
   if (!source || !target) return false;
-  const std::string from(source), to(target);
-  // Only a plain file is copied, and never onto itself (which would empty it).
+  const Reach from(source), to(target);
+  // Only a plain file is copied, read through its own handle (in the save
+  // folder never through a link), and never onto itself (which would empty
+  // it).
+  HANDLE in = OpenPlain(from, GENERIC_READ, OPEN_EXISTING);
+  if (in == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION src{}, dst{};
-  if (!Identity(from, src)) return Fail();
-  if (src.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    NoteSystemError(EISDIR);
+  int refusal = 0;
+  if (!to.ok())
+    refusal = -1;
+  else if (!::GetFileInformationByHandle(in, &src))
+    refusal = EIO;
+  else if (Identity(target, dst, to.openFlags()) && dst.dwVolumeSerialNumber == src.dwVolumeSerialNumber &&
+           dst.nFileIndexHigh == src.nFileIndexHigh && dst.nFileIndexLow == src.nFileIndexLow)
+    refusal = EINVAL;
+  if (refusal) {
+    if (refusal < 0)
+      to.Refuse();
+    else
+      NoteSystemError(refusal);
+    ::CloseHandle(in);
     return false;
   }
-  if (Identity(to, dst) && dst.dwVolumeSerialNumber == src.dwVolumeSerialNumber &&
-      dst.nFileIndexHigh == src.nFileIndexHigh && dst.nFileIndexLow == src.nFileIndexLow) {
-    NoteSystemError(EINVAL);
-    return false;
-  }
-  // The copy is made beside the target and moved over it, so a failed copy
+  // The copy is made beside the target and moved over it, so a link in the
+  // target's place is replaced, never written through, and a failed copy
   // keeps the old file. A temporary left by an interrupted copy goes first.
-  const std::string temp = to + ".tmp";
-  if (!FileChangeAllowed(FileOp::kUnlink, temp.c_str())) return false;
-  if (Exists(temp) && !::DeleteFileA(temp.c_str())) return Fail();
-  if (!FileChangeAllowed(FileOp::kOpen, temp.c_str())) return false;
-  if (!::CopyFileA(from.c_str(), temp.c_str(), TRUE)) return Fail();
-  bool ok = FileChangeAllowed(FileOp::kRename, temp.c_str());
-  if (ok && !::MoveFileExA(temp.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) ok = Fail();
+  const std::string temp = std::string(target) + ".tmp";
+  bool ok = FileChangeAllowed(FileOp::kUnlink, temp.c_str());
+  if (ok && Exists(temp) && !::DeleteFileA(temp.c_str())) ok = Fail();
+  ok = ok && FileChangeAllowed(FileOp::kOpen, temp.c_str());
+  HANDLE out = ok ? CreateNew(temp) : INVALID_HANDLE_VALUE;
+  if (ok && out == INVALID_HANDLE_VALUE) ok = Fail();
+  if (!ok) {
+    ::CloseHandle(in);
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    DWORD n = 0, written = 0;
+    if (!::ReadFile(in, buf, sizeof buf, &n, nullptr)) {
+      ok = Fail();
+      break;
+    }
+    if (n == 0) break;
+    if (!::WriteFile(out, buf, n, &written, nullptr) || written != n) {
+      ok = Fail();
+      break;
+    }
+  }
+  ::CloseHandle(in);
+  if (!::CloseHandle(out) && ok) ok = Fail();
+  if (ok) ok = FileChangeAllowed(FileOp::kRename, temp.c_str());
+  if (ok && !::MoveFileExA(temp.c_str(), target, MOVEFILE_REPLACE_EXISTING)) ok = Fail();
   if (!ok && FileChangeAllowed(FileOp::kUnlink, temp.c_str())) ::DeleteFileA(temp.c_str());
   return ok;
 }
@@ -157,30 +416,61 @@ bool SyncFileData(std::FILE* file) { return _commit(_fileno(file)) == 0; }
 
 // NTFS writes a folder's entries through its own journal; there is no
 // flush of a folder to wait for.
-bool SyncFolder(const char* path) { return path && *path && IsFolder(path); }
+bool SyncFolder(const char* path) {
+  if (!path || !*path) return false;
+  Reach at(path);
+  return !at.lastIsLink() && at.HoldLast();
+}
 
 bool RemoveFile(const char* path) {
   if (!path || !FileChangeAllowed(FileOp::kUnlink, path)) return false;
-  return ::DeleteFileA(path) ? true : Fail();
+  // A link goes as a link; only the folders on the way must be real. A
+  // junction or a link to a folder is taken away as a folder entry.
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
+  const DWORD a = at.attributes();
+  const bool folderLink = IsLinkAttribute(a) && (a & FILE_ATTRIBUTE_DIRECTORY);
+  return (folderLink ? ::RemoveDirectoryA(path) : ::DeleteFileA(path)) ? true : Fail();
 }
 
 bool RenameFile(const char* from, const char* to) {
   if (!from || !to || !FileChangeAllowed(FileOp::kRename, from)) return false;
+  const Reach a(from), b(to);
+  if (!a.ok()) return a.Refuse();
+  if (!b.ok()) return b.Refuse();
+  // A link is never moved into a place in the save folder (a slot's, say).
+  if (a.lastIsLink()) {
+    NoteSystemError(kLinkRefused);
+    return false;
+  }
   return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? true : Fail();
 }
 
 bool MakeDir(const char* path) {
   if (!path || !FileChangeAllowed(FileOp::kMakeDir, path)) return false;
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
   return ::CreateDirectoryA(path, nullptr) ? true : Fail();
 }
 
 bool RemoveDir(const char* path) {
   if (!path || !FileChangeAllowed(FileOp::kRemoveDir, path)) return false;
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
+  if (at.lastIsLink()) {
+    NoteSystemError(kLinkRefused);
+    return false;
+  }
   return ::RemoveDirectoryA(path) ? true : Fail();
 }
 
 std::FILE* CreateFileExclusive(const char* path) {
   if (!path || !*path || !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
+  const Reach at(path);
+  if (!at.ok()) {
+    at.Refuse();
+    return nullptr;
+  }
   HANDLE h = CreateNew(path);
   if (h == INVALID_HANDLE_VALUE) {
     win32::NoteLastError();
@@ -218,8 +508,8 @@ namespace {
 // The file itself, never what a link in its place points to; others may go
 // on reading, writing and deleting it.
 HANDLE OpenForLock(const char* path, DWORD disposition) {
-  return ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 // Locks the first byte of the file without waiting.
@@ -232,14 +522,19 @@ bool LockHandle(HANDLE h) {
 
 FileLock LockFile(const char* path) {
   if (!path || !*path) return nullptr;
-  if (!Exists(path) && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
+  const Reach at(path);
+  if (!at.ok()) {
+    at.Refuse();
+    return nullptr;
+  }
+  if (!at.exists() && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
   HANDLE h = OpenForLock(path, OPEN_ALWAYS);
   if (h == INVALID_HANDLE_VALUE) {
     win32::NoteLastError();
     return nullptr;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool plain = ::GetFileInformationByHandle(h, &info) &&
+  const bool plain = ::GetFileInformationByHandle(h, &info) && !at.lastIsLink() &&
                      !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
   if (!plain || !LockHandle(h)) {
     if (plain)
@@ -254,6 +549,8 @@ FileLock LockFile(const char* path) {
 
 bool IsFileLocked(const char* path) {
   if (!path || !*path) return false;
+  const Reach at(path);
+  if (!at.ok() || at.lastIsLink()) return false;
   HANDLE h = OpenForLock(path, OPEN_EXISTING);
   if (h == INVALID_HANDLE_VALUE) return false;
   const bool held = !LockHandle(h) && ::GetLastError() == ERROR_LOCK_VIOLATION;

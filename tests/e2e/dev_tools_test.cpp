@@ -1,9 +1,11 @@
 // The developer tools of the Special Options Menu end to end: the real host,
 // headless, on a copy of tests/data/dev_tools in the build folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,12 +23,14 @@ const std::string kHost = std::string(ORVEL_BINARY_DIR) + "/orvel";
 
 class DevTools : public testing::Test {
  protected:
-  void Play(std::string keys) {
+  // prepare, when given, runs in the fresh copy before the engine starts.
+  void Play(std::string keys, const std::function<void(const fs::path&)>& prepare = nullptr) {
     work_ = fs::path(ORVEL_BINARY_DIR) / "tests" / "e2e" / "work" /
             (std::string("dev_tools_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(work_);
     fs::create_directories(work_);
     fs::copy(fs::path(ORVEL_TEST_DATA) / "dev_tools", work_, fs::copy_options::recursive);
+    if (prepare) prepare(work_);
     for (std::size_t at = keys.find("snap:"); at != std::string::npos; at = keys.find("snap:", at + 1))
       keys.insert(at + 5, work_.string() + "/");
     // "@WORK@" in the keys is the copy's full path.
@@ -79,6 +83,15 @@ TEST_F(DevTools, StripToolStripsTheFolderAndRefusesTheSameFolderUnderAnotherName
   ExpectLines({"*** Data File Strip Tool ***", "Values:", "SDir: src", "DDir: dst", "Source: src",
                "Destination: dst", "Proceed? YES", "Done (2 processed)", "DDir: ./src", "Source: src",
                "Destination: ./src", "ERROR (UIDataFileStripTool): Source and destination may not be the same"});
+}
+
+TEST_F(DevTools, StripToolFailsASourceThatNeverEnds) {
+  // The source is the zero device, read only: its first line begins with NUL.
+  Play("F2\nE\nS\nBack\nBack\nBack\ntext:/dev\nEnter\nF\ntext:zero\nEnter\nEnter\nY\nSpace\nEsc\n");
+  ExpectLines({"*** Data File Strip Tool ***", "SDir: /dev", "File: zero", "Source: /dev\\zero",
+               "Destination: dst", "Proceed? YES", "ERROR (StripTextFile): Line length is 0", "Failed",
+               "[Press any key to continue]"});
+  EXPECT_FALSE(fs::exists(work_ / "dst" / "zero"));
 }
 
 TEST_F(DevTools, VectorFrameDisplayDrawsTheWallsAtHalvingScalesAndSteps) {
@@ -157,6 +170,39 @@ TEST_F(DevTools, BitmapConversionKeepsThePixelsAndTheViewerShowsTheImage) {
       for (int x = 0; x < 3; ++x)
         EXPECT_EQ(shot.At(4 * x + 2, 4 * (1 - y) + 2) & 0xFFFFFF, want[y][x]) << name << " " << x << "," << y;
   }
+}
+
+TEST_F(DevTools, TheImageViewerEndsOnAFileThatNeverEnds) {
+  // The zero device, read only: no blank ever comes, and no virtual time
+  // passes while it is read, so only the tag's own bounds end it.
+  Play("F2\nD\ntext:/dev/zero\nEnter\nEnter\n");
+  ExpectLines({"*** Image Viewer ***", "Enter filename or <return> to exit", "ERROR: Could not load /dev/zero",
+               "Enter filename or <return> to exit"});
+}
+
+// A pipe that nothing writes to, named at the image viewer or as the strip
+// tool's source, reads as an empty file: the tools say so and go on.
+TEST_F(DevTools, TheToolsReadAPipeNoOneWritesToAsEmpty) {
+  const auto pipe = [](const fs::path& work) { ASSERT_EQ(mkfifo((work / "pipe").c_str(), 0644), 0); };
+  Play("F2\nD\ntext:pipe\nEnter\nEnter\n", pipe);
+  ExpectLines({"*** Image Viewer ***", "Enter filename or <return> to exit", "ERROR: Could not load pipe",
+               "Enter filename or <return> to exit"});
+  Play("F2\nE\nS\nBack\nBack\nBack\ntext:.\nEnter\nF\ntext:pipe\nEnter\nEnter\nY\nSpace\nEsc\n", pipe);
+  ExpectLines({"*** Data File Strip Tool ***", "Source: .\\pipe", "Destination: dst", "Proceed? YES",
+               "ERROR (StripTextFile): No data read from line", "Failed", "[Press any key to continue]"});
+}
+
+TEST_F(DevTools, BitmapConversionLeavesALinkInTheImagesPlaceAsItIs) {
+  // pic.til is a link to a file elsewhere: the converted image replaces
+  // neither the link nor the file it names.
+  Play("F2\nC\ntext:@WORK@/pic\nEnter\nSpace\nEnter\n", [](const fs::path& work) {
+    std::ofstream(work / "victim") << "untouched";
+    fs::create_symlink(work / "victim", work / "pic.til");
+  });
+  ExpectLines({"*** Bitmap Conversion ***", "Converting bitmap ... DONE", "Displaying converted image ... DONE",
+               "ERROR: Could not save converted image", "Enter filename (no extension)"});
+  EXPECT_TRUE(fs::is_symlink(work_ / "pic.til"));
+  EXPECT_EQ(Read("victim"), "untouched");
 }
 
 }  // namespace

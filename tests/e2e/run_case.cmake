@@ -5,7 +5,8 @@
 # SOUND_LOG, FILES ("produced=expected|..."), HOST_ARGS ("a|b|..."), ABSENT
 # ("produced|..." that must not exist), THEN_KEYS with THEN_EXPECTED (a
 # second run in the same working folder, after which the files are
-# compared), LINES and THEN_LINES (lines each transcript shows in order),
+# compared), STDERR (the first run's whole standard error), LINES and
+# THEN_LINES (lines each transcript shows in order),
 # NO_FAULTS (no ERROR or WARNING line) and BUILT ("built=relative|..." files of
 # the build copied into the working folder before the run).
 file(REMOVE_RECURSE "${WORK}")
@@ -46,6 +47,8 @@ function(run_host keys transcript soundLog label)
   if(NOT "${rc}" STREQUAL "${EXIT}")
     message(FATAL_ERROR "${label}orvel exited with ${rc}, expected ${EXIT}\n${err}")
   endif()
+  string(REGEX REPLACE "\\.txt$" ".stderr" errFile "${transcript}")
+  file(WRITE "${WORK}/${errFile}" "${err}")
 endfunction()
 
 run_host("${KEYS}" transcript.txt "${SOUND_LOG}" "")
@@ -67,7 +70,8 @@ function(compare label produced expected)
   if(gotHex STREQUAL wantHex)
     return()
   endif()
-  if(label MATCHES "\\.(txt|log|dat|cfg)$" OR label MATCHES "transcript$" OR label STREQUAL "sound log")
+  if(label MATCHES "\\.(txt|log|dat|cfg)$" OR label MATCHES "transcript$" OR label STREQUAL "sound log"
+     OR label STREQUAL "standard error")
     file(READ "${produced}" got)
     file(READ "${expected}" want)
     set(failures "${failures}${label} differs\n--- expected\n${want}--- got\n${got}" PARENT_SCOPE)
@@ -98,6 +102,9 @@ if(THEN_EXPECTED)
 endif()
 if(SOUND_LOG)
   compare("sound log" "${WORK}/sound.log" "${SOUND_LOG}")
+endif()
+if(STDERR)
+  compare("standard error" "${WORK}/transcript.stderr" "${STDERR}")
 endif()
 if(FILES)
   string(REPLACE "|" ";" pairs "${FILES}")

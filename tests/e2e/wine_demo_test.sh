@@ -9,23 +9,8 @@
 # without the Windows build.
 set -u
 root=$1 orvel=$2 win=$3 work=$4
-if ! command -v wine >/dev/null 2>&1; then
-  echo "SKIP: Wine is not installed (scripts/install-deps.sh installs wine32 when it can)"
-  exit 77
-fi
-if [ ! -f "$win/orvel.exe" ] || [ ! -f "$win/orvel.dll" ]; then
-  echo "SKIP: no Windows build in $win (the windows_build test makes it)"
-  exit 77
-fi
-rm -rf "$work"
-mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" WINEARCH=win32
-trap 'wineserver -k 2>/dev/null' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-# Wine reaches the Linux files through drive Z:.
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
+. "$(dirname "$0")/wine_start.sh"
 cases=$root/tests/e2e/cases
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -5 "$work/wineboot.log")"
 
 # --- headless: the demo walk, then the load of its save -------------------------
 for side in linux wine; do

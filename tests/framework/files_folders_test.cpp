@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -119,6 +120,43 @@ TEST(FilesFolders, CopyMissingFilesLeavesWhatTheTargetHas) {
   EXPECT_FALSE(dir.Exists("new/sub"));
   EXPECT_EQ(CopyMissingFiles("old", "absent"), 0);
   EXPECT_EQ(CopyMissingFiles("absent", "new"), 0);
+}
+
+// A copy in the save folder never follows a link, and never passes one
+// over: a linked file or folder on either side fails the copy, and what the
+// link leads to is neither read into the copy nor changed.
+TEST(FilesFolders, CopiesInTheSaveFolderNeverGoThroughALink) {
+  const struct {
+    const char* what;
+    const char* link;    // made in the save folder
+    const char* target;  // relative to the link's folder
+    std::function<int()> copy;
+  } cases[] = {
+      {"a tree with a linked file", "save/beta/loot.txt", "../../outside/secret.txt",
+       [] { return ACopyDir("save\\beta", "save\\copy"); }},
+      {"a tree with a linked folder", "save/beta/sub", "../../outside",
+       [] { return ACopyDir("save\\beta", "save\\copy"); }},
+      {"a linked tree", "save/linked", "../outside", [] { return ACopyDir("save\\linked", "save\\copy"); }},
+      {"missing files with a linked file", "save/beta/loot.txt", "../../outside/secret.txt",
+       [] { return CopyMissingFiles("save\\beta", "save\\copy"); }},
+      {"missing files of a linked folder", "save/linked", "../outside",
+       [] { return CopyMissingFiles("save\\linked", "save\\copy"); }},
+      {"one linked file", "save/beta/loot.txt", "../../outside/secret.txt",
+       [] { return CopyOneFile("save\\beta\\loot.txt", "save\\copy\\loot.txt"); }},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    dir.Write("outside/secret.txt", "secret");
+    dir.Write("save/beta/pc.dat", "pc");
+    dir.Write("save/copy/keep.dat", "keep");
+    ASSERT_EQ(symlink(c.target, c.link), 0) << c.what;
+    EXPECT_EQ(c.copy(), 0) << c.what;
+    EXPECT_EQ(dir.Read("outside/secret.txt"), "secret") << c.what;
+    EXPECT_FALSE(dir.Exists("save/copy/loot.txt")) << c.what;
+    EXPECT_FALSE(dir.Exists("save/copy/secret.txt")) << c.what;
+    EXPECT_FALSE(dir.Exists("save/copy/sub")) << c.what;
+    EXPECT_EQ(dir.Read("save/copy/keep.dat"), "keep") << c.what;
+  }
 }
 
 TEST(FilesFolders, OpenFindsNamesIgnoringCaseAndReadsCrlfAsLf) {

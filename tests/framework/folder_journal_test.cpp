@@ -3,6 +3,8 @@
 // and a commit cut short at every step.
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,6 +27,9 @@ using test::TempDir;
 using test::ReadTree;
 using test::WriteTree;
 using Tree = test::FileTree;
+
+// The one folder of "save" these tests journal.
+bool IsSlot(const char* name) { return strcasecmp(name, "slot") == 0; }
 
 bool Write(const char* path, const char* text) {
   CSafeFileWriter writer;
@@ -199,7 +204,7 @@ TEST(FolderJournal, KeptChangesAreReadInPlaceAndGoInWithTheNextCommit) {
     ASSERT_FALSE(stage.empty());
     ASSERT_EQ(DropKeptJournal("save\\slot"), 1);
     WriteTree("save/slot.journal.tmp", stage);
-    EXPECT_EQ(RecoverFolders("save"), 1);
+    EXPECT_EQ(RecoverFolders("save", IsSlot), 1);
     EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
     EXPECT_EQ(ReadTree("save/slot"), old);
   }
@@ -251,7 +256,7 @@ TEST(FolderJournal, RecoveryLeavesTheOldOrTheNewFilesFromEveryStateAKillLeaves) 
     TempDir dir;
     WriteTree("save/slot", c.slot);
     if (!c.stage.count("-")) WriteTree("save/slot.journal.tmp", c.stage);
-    EXPECT_EQ(RecoverFolders("save"), 1) << c.state;
+    EXPECT_EQ(RecoverFolders("save", IsSlot), 1) << c.state;
     EXPECT_EQ(ReadTree("save/slot"), c.expected) << c.state;
     EXPECT_FALSE(dir.Exists("save/slot.journal.tmp")) << c.state;
   }
@@ -305,7 +310,7 @@ TEST(FolderJournal, RecoveryBesideAFolderReplacementLeavesOneWholeCopyOfEach) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteTree("save", c.save);
-    EXPECT_EQ(RecoverFolders("save"), 1) << c.state;
+    EXPECT_EQ(RecoverFolders("save", IsSlot), 1) << c.state;
     EXPECT_EQ(ReadTree("save"), c.expected) << c.state;
   }
 }
@@ -337,7 +342,7 @@ TEST(FolderJournal, ADamagedListIsRefusedAndChangesNothing) {
     WriteTree("save/slot", kOld);
     const Tree stage = {{"pc.dat", "new pc"}, {"%commit", c.list}};
     WriteTree("save/slot.journal.tmp", stage);
-    EXPECT_EQ(RecoverFolders("save"), 0) << c.damage;
+    EXPECT_EQ(RecoverFolders("save", IsSlot), 0) << c.damage;
     EXPECT_EQ(ReadTree("save/slot"), kOld) << c.damage;
     EXPECT_EQ(ReadTree("save/slot.journal.tmp"), stage) << c.damage;
     EXPECT_EQ(dir.Read("outside.dat"), "outside") << c.damage;
@@ -365,7 +370,7 @@ TEST(FolderJournal, TheListOfChangesIsBounded) {
     for (int i = 1; i < n; ++i) list += "D x" + std::to_string(i) + "\n";
     WriteTree("save/slot", kOld);
     WriteTree("save/slot.journal.tmp", {{"%commit", list + "END\n"}});
-    EXPECT_EQ(RecoverFolders("save"), n <= 16384 ? 1 : 0) << n;
+    EXPECT_EQ(RecoverFolders("save", IsSlot), n <= 16384 ? 1 : 0) << n;
     EXPECT_EQ(ReadTree("save/slot").count("pc.dat"), n <= 16384 ? 0u : 1u) << n;
   }
 }
@@ -382,7 +387,7 @@ TEST(FolderJournal, RecoveryActsOnlyOnStagingFoldersOfItsOwn) {
   WriteTree("save/...journal.tmp", {{"%commit", kReplace}});
   WriteTree("elsewhere", {{"pc.dat", "elsewhere pc"}, {"%commit", "ORVEL FOLDER JOURNAL V1\nW pc.dat\nEND\n"}});
   fs::create_directory_symlink("../elsewhere", "save/slot.journal.tmp");
-  EXPECT_EQ(RecoverFolders("save"), 1);
+  EXPECT_EQ(RecoverFolders("save", IsSlot), 1);
   EXPECT_EQ(ReadTree("save/slot"), kOld);
   EXPECT_EQ(dir.Read("outside.dat"), "outside");
   EXPECT_EQ(ReadTree("elsewhere").size(), 2u);
@@ -394,6 +399,114 @@ TEST(FolderJournal, RecoveryActsOnlyOnStagingFoldersOfItsOwn) {
   ASSERT_EQ(journal.Commit(), 1);
   EXPECT_EQ(ReadTree("save/slot").at("pc.dat"), "new pc");
   EXPECT_EQ(ReadTree("elsewhere").at("pc.dat"), "elsewhere pc");
+}
+
+// A journal never goes through a link, whatever a save folder from outside
+// holds: a replacement takes a link in the folder's place away and makes
+// the folder; any other list over a link, or one that would move in a link
+// or a file found nowhere, is refused before anything changes. What the
+// links point to stays as it was, byte for byte.
+TEST(FolderJournal, LinksAreNeverFollowed) {
+  const std::string kTag = "ORVEL FOLDER JOURNAL V1\n";
+  const Tree kOutside = {{"victim.txt", "keep me"}, {"pc.dat", "outside pc"}, {"list.txt", kTag + "REPLACE\nEND\n"}};
+  struct Link {
+    const char* name;    // in the staging folder, or in the slot
+    const char* target;  // a file of the outside folder
+  };
+  const struct {
+    const char* what;
+    bool slotIsLink;    // save/slot is a link to the outside folder
+    const char* list;   // after the tag; null: none written
+    Tree staged;
+    Link stagedLink, slotLink;
+    int recovered;
+    EJournalLeft left;
+    Tree slot;          // what the slot then holds (unless still the link)
+  } cases[] = {
+      {"a replacement takes a linked slot away", true, "REPLACE\nW pc.dat\nEND\n", {{"pc.dat", "new pc"}}, {}, {},
+       1, EJournalLeft::kNone, {{"pc.dat", "new pc"}}},
+      {"a change over a linked slot is refused", true, "W pc.dat\nEND\n", {{"pc.dat", "new pc"}}, {}, {}, 0,
+       EJournalLeft::kDamaged, {}},
+      {"a staged link is refused", false, "W pc.dat\nEND\n", {}, {"pc.dat", "victim.txt"}, {}, 0,
+       EJournalLeft::kDamaged, kOld},
+      {"a replacement moving in a link is refused", false, "REPLACE\nW pc.dat\nEND\n", {}, {"pc.dat", "victim.txt"},
+       {}, 0, EJournalLeft::kDamaged, kOld},
+      {"a file found in neither place is refused", false, "W gone.dat\nEND\n", {}, {}, {}, 0, EJournalLeft::kDamaged,
+       kOld},
+      {"a file moved in before is no fault", false, "W pc.dat\nEND\n", {}, {}, {}, 1, EJournalLeft::kNone, kOld},
+      {"a linked list is refused", false, nullptr, {}, {"%commit", "list.txt"}, {}, 0, EJournalLeft::kDamaged, kOld},
+      {"a removal takes a link away as a link", false, "D loot.txt\nEND\n", {}, {}, {"loot.txt", "victim.txt"}, 1,
+       EJournalLeft::kNone, kOld},
+      {"a replacement takes the slot's links away", false, "REPLACE\nW pc.dat\nEND\n", {{"pc.dat", "new pc"}}, {},
+       {"loot.txt", "pc.dat"}, 1, EJournalLeft::kNone, {{"pc.dat", "new pc"}}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteTree("outside", kOutside);
+    if (c.slotIsLink) {
+      fs::create_directories("save");
+      fs::create_directory_symlink("../outside", "save/slot");
+    } else {
+      WriteTree("save/slot", kOld);
+    }
+    WriteTree("save/slot.journal.tmp", c.staged);
+    if (c.list) dir.Write("save/slot.journal.tmp/%commit", kTag + c.list);
+    if (c.stagedLink.name)
+      fs::create_symlink(std::string("../../outside/") + c.stagedLink.target,
+                         std::string("save/slot.journal.tmp/") + c.stagedLink.name);
+    if (c.slotLink.name)
+      fs::create_symlink(std::string("../../outside/") + c.slotLink.target,
+                         std::string("save/slot/") + c.slotLink.name);
+    std::vector<JournalLeft> left;
+    EXPECT_EQ(RecoverFolders("save", IsSlot, &left), c.recovered) << c.what << ": " << gLastError;
+    EXPECT_EQ(ReadTree("outside"), kOutside) << c.what;
+    if (c.recovered) {
+      EXPECT_TRUE(left.empty()) << c.what;
+      EXPECT_FALSE(fs::exists(fs::symlink_status("save/slot.journal.tmp"))) << c.what;
+    } else {
+      ASSERT_EQ(left.size(), 1u) << c.what;
+      EXPECT_EQ(left[0].why, c.left) << c.what;
+      EXPECT_TRUE(fs::exists(fs::symlink_status("save/slot.journal.tmp"))) << c.what;
+    }
+    if (c.slotIsLink && !c.recovered) {
+      EXPECT_TRUE(fs::is_symlink("save/slot")) << c.what;
+    } else {
+      EXPECT_FALSE(fs::is_symlink("save/slot")) << c.what;
+      EXPECT_EQ(ReadTree("save/slot"), c.slot) << c.what;
+      if (c.slotLink.name && c.recovered) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path("save/slot") / c.slotLink.name))) << c.what;
+      }
+    }
+  }
+}
+
+// Only the journaled folders' journals are recovered: a staging folder of
+// any other folder is none of the engine's, and is left alone, as is the
+// folder that a link in its place leads to. A journal of this engine's own
+// refuses a link in the slot's place unless it replaces the slot.
+TEST(FolderJournal, OnlyJournaledFoldersAndNoLinkedOnes) {
+  TempDir dir;
+  const Tree kOutside = {{"victim.txt", "keep me"}};
+  WriteTree("outside", kOutside);
+  fs::create_directories("save");
+  fs::create_directory_symlink("../outside", "save/alpha");
+  WriteTree("save/alpha.journal.tmp",
+            {{"%commit", "ORVEL FOLDER JOURNAL V1\nREPLACE\nW planted.txt\nEND\n"}, {"planted.txt", "planted"}});
+  EXPECT_EQ(RecoverFolders("save", IsSlot), 1);
+  EXPECT_EQ(ReadTree("outside"), kOutside);
+  EXPECT_TRUE(fs::exists("save/alpha.journal.tmp/planted.txt"));
+
+  fs::create_directory_symlink("../outside", "save/slot");
+  CFolderJournal change;
+  EXPECT_EQ(change.Begin("save\\slot"), 0);
+  EXPECT_NE(std::string(gLastError).find("save\\slot is no folder of its own"), std::string::npos) << gLastError;
+  CFolderJournal anew;
+  ASSERT_EQ(anew.Begin("save\\slot", true), 1);
+  ASSERT_TRUE(Write("save\\slot\\pc.dat", "new pc"));
+  EXPECT_EQ(anew.Commit(), 1) << gLastError;
+  EXPECT_FALSE(fs::is_symlink("save/slot"));
+  EXPECT_EQ(ReadTree("save/slot"), (Tree{{"pc.dat", "new pc"}}));
+  EXPECT_EQ(ReadTree("outside"), kOutside);
 }
 
 // A folder standing where a staged file must go (as a locked file would on
@@ -444,7 +557,7 @@ TEST(FolderJournal, ACommitThatCannotAllBeMadeIsReadWholeAndFinishedLater) {
   ReleaseFolderJournal("save\\slot");
   const Tree mix = ReadTree("save/slot");
   std::vector<JournalLeft> left;
-  EXPECT_EQ(RecoverFolders("save", &left), 0);
+  EXPECT_EQ(RecoverFolders("save", IsSlot, &left), 0);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].folder, "save\\slot");
   EXPECT_EQ(left[0].why, EJournalLeft::kBlocked);
@@ -452,7 +565,7 @@ TEST(FolderJournal, ACommitThatCannotAllBeMadeIsReadWholeAndFinishedLater) {
   EXPECT_EQ(ReadTree("save/slot"), mix);
   EXPECT_EQ(journal.Begin("save\\slot"), 0);
   fs::remove_all("save/slot/map2.dat");
-  EXPECT_EQ(RecoverFolders("save"), 1);
+  EXPECT_EQ(RecoverFolders("save", IsSlot), 1);
   EXPECT_EQ(ReadTree("save/slot"), kNew);
   EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
 }
@@ -474,7 +587,7 @@ TEST(FolderJournal, AJournalHeldByAnotherEngineIsLeftAlone) {
     plat::FileLock other = plat::LockFile("save\\slot.journal.tmp\\%held");
     ASSERT_TRUE(other);
     std::vector<JournalLeft> left;
-    EXPECT_EQ(RecoverFolders("save", &left), 0);
+    EXPECT_EQ(RecoverFolders("save", IsSlot, &left), 0);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].why, EJournalLeft::kHeld);
     EXPECT_EQ(left[0].reason, "save\\slot.journal.tmp is held by another running engine");
@@ -487,30 +600,35 @@ TEST(FolderJournal, AJournalHeldByAnotherEngineIsLeftAlone) {
     EXPECT_EQ(ReadTree("save/slot"), kOld);
     EXPECT_EQ(ReadTree("save/slot.journal.tmp"), stage);
     other.reset();
-    EXPECT_EQ(RecoverFolders("save"), 1);
+    EXPECT_EQ(RecoverFolders("save", IsSlot), 1);
     Tree expected = kOld;
     if (committed) expected["pc.dat"] = "new pc";
     EXPECT_EQ(ReadTree("save/slot"), expected);
     EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
   }
-  // A lock file that cannot be taken (a folder in its place) is no other
-  // engine: the slot is blocked with the reason, and goes in once it is gone.
-  {
+  // A folder or a link in the lock file's place is no other engine: it is
+  // cleared (a link as a link, what it names left alone), and the committed
+  // list goes in.
+  for (const char* what : {"folder", "link to a file", "link to a folder"}) {
+    SCOPED_TRACE(what);
     TempDir dir;
     WriteTree("save/slot", kOld);
     WriteTree("save/slot.journal.tmp", {{"pc.dat", "new pc"}, {"%commit", kList}});
-    fs::create_directories("save/slot.journal.tmp/%held");
+    WriteTree("elsewhere", {{"held", "untouched"}});
+    if (what[0] == 'f')
+      WriteTree("save/slot.journal.tmp/%held", {{"inside", "x"}});
+    else if (std::string(what).back() == 'e')
+      fs::create_symlink(fs::absolute("elsewhere/held"), "save/slot.journal.tmp/%held");
+    else
+      fs::create_directory_symlink(fs::absolute("elsewhere"), "save/slot.journal.tmp/%held");
     std::vector<JournalLeft> left;
-    EXPECT_EQ(RecoverFolders("save", &left), 0);
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].why, EJournalLeft::kBlocked);
-    EXPECT_EQ(left[0].reason.rfind("Could not hold save", 0), 0u) << left[0].reason;
-    EXPECT_EQ(ReadTree("save/slot"), kOld);
-    fs::remove("save/slot.journal.tmp/%held");
-    EXPECT_EQ(RecoverFolders("save"), 1);
+    EXPECT_EQ(RecoverFolders("save", IsSlot, &left), 1) << (left.empty() ? "" : left[0].reason);
+    EXPECT_TRUE(left.empty());
     Tree expected = kOld;
     expected["pc.dat"] = "new pc";
     EXPECT_EQ(ReadTree("save/slot"), expected);
+    EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
+    EXPECT_EQ(ReadTree("elsewhere"), (Tree{{"held", "untouched"}}));
   }
   // This engine's own journals are held while they last, and no longer.
   TempDir dir;
@@ -569,7 +687,7 @@ TEST(FolderJournal, AKillOrAFailureAtAnyStepLeavesTheOldOrTheNewFiles) {
       // A kill leaves nothing of the journal in memory; the next start's
       // recovery.
       if (sticky) ReleaseFolderJournal("save\\slot");
-      ASSERT_EQ(RecoverFolders("save"), 1) << "step " << step;
+      ASSERT_EQ(RecoverFolders("save", IsSlot), 1) << "step " << step;
       const Tree now = ReadTree("save/slot");
       EXPECT_TRUE(now == kOld || now == kNew) << (sticky ? "kill" : "failure") << " at step " << step;
       EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));

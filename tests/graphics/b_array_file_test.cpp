@@ -78,6 +78,8 @@ const LoadCase kLoadCases[] = {
     {"EmptyFile", "", "CBArray::Load: Failed to load file type header", {}},
     {"WrongTag", "QUILLBARROW976 B1 V1\n1 1 1\n<Data>\nx", "CBArray::Load: Incorrect header", {}},
     {"TagPrefixIsNotTheTag", "QUILLBARROW977X B1 V1\n1 1 1\n<Data>\nx", "CBArray::Load: Incorrect header", {}},
+    {"FirstWordPastItsBuffer", "QUILLBARROW977" + std::string(600, 'x') + " B1 V1\n1 1 1\n<Data>\nx",
+     "CBArray::Load: Incorrect header", {}},
     {"NoSizeLine", "QUILLBARROW977 B1 V1\n<Data>\nx", "CBArray::Load: Failed to load data header", {}},
     {"ShortSizeLine", "QUILLBARROW977 B1 V1\n1 1\n<Data>\nx", "CBArray::Load: Failed to load data header", {}},
     {"ZeroSize", "QUILLBARROW977 B1 V1\n0 4 4\n<Data>\n", "CBArray::Load: Failed to load data header", {}},
@@ -127,6 +129,13 @@ TEST(CellFile, MissingFileAndEmptyName) {
   EXPECT_STREQ(gLastError, "CBArray::Load: Empty string invalid file name");
   EXPECT_EQ(a.Load(nullptr), 0);
   EXPECT_STREQ(gLastError, "CBArray::Load: Empty string invalid file name");
+}
+
+TEST(CellFile, AnEndlessFileWithoutABlankEnds) {
+  // The zero device, read only: its first word never ends.
+  CBArray a;
+  EXPECT_EQ(a.Load("/dev/zero"), 0);
+  EXPECT_STREQ(gLastError, "CBArray::Load: Incorrect header");
 }
 
 TEST(CellFile, SameByteSizeReusesTheBlockWithTheNewShape) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace orvel {
@@ -42,6 +46,46 @@ TEST(PathMapping, TextReadsSeeCrlfAsLf) {
   n = std::fread(buf, 1, sizeof buf - 1, f);
   std::fclose(f);
   EXPECT_EQ(n, 18u) << "binary reads stay byte-exact";
+}
+
+// A pipe that nothing writes to reads as empty in either mode, instead of
+// holding the open for ever (the alarm ends a test that would hang).
+TEST(PathMapping, APipeNoOneWritesToReadsAsEmpty) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  alarm(10);
+  for (const char* mode : {"rb", "r"}) {
+    std::FILE* f = plat::OpenFile("pipe", mode);
+    ASSERT_NE(f, nullptr) << mode;
+    char buf[8];
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 0u) << mode;
+    std::fclose(f);
+  }
+  alarm(0);
+}
+
+// What a path itself is, never what a link in its place names.
+TEST(PathKinds, EachKindOfEntry) {
+  TempDir dir;
+  dir.Write("file", "x");
+  dir.Write("Folder/inside", "x");
+  ASSERT_EQ(symlink("file", "link"), 0);
+  ASSERT_EQ(symlink("Folder", "folder link"), 0);
+  ASSERT_EQ(symlink("nothing", "dangling"), 0);
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  const struct {
+    const char* path;
+    plat::PathKind kind;
+  } cases[] = {
+      {"file", plat::PathKind::kFile},         {"FILE", plat::PathKind::kFile},
+      {"folder", plat::PathKind::kFolder},     {"folder\\inside", plat::PathKind::kFile},
+      {"link", plat::PathKind::kLink},         {"folder link", plat::PathKind::kLink},
+      {"dangling", plat::PathKind::kLink},     {"pipe", plat::PathKind::kSpecial},
+      {"/dev/null", plat::PathKind::kSpecial}, {"missing", plat::PathKind::kNone},
+      {"", plat::PathKind::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::GetPathKind(c.path), c.kind) << c.path;
+  EXPECT_EQ(plat::GetPathKind(nullptr), plat::PathKind::kNone);
 }
 
 TEST(PathMapping, EmptyOrNullPathOpensNothing) {
@@ -143,6 +187,128 @@ TEST(FileLocks, OneHolderAtATime) {
   EXPECT_FALSE(plat::LockFile("stage\\link"));
   EXPECT_FALSE(plat::LockFile("stage"));
   EXPECT_FALSE(plat::LockFile("none\\held"));
+}
+
+// Save folders come from outside: no service reaches anything through a
+// link in the save folder, at any depth and in any spelling of the path,
+// and what the links point to stays byte for byte as it was. A link as the
+// last part can be removed or written over, never followed; the data set
+// may be reached through links.
+TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
+  TempDir dir;
+  dir.Write("outside/victim.txt", "keep me");
+  dir.Write("outside/sub/deep.txt", "deep");
+  ASSERT_TRUE(plat::MakeDir("outside\\empty"));
+  dir.Write("save/Default1/pc.dat", "hero");
+  ASSERT_EQ(symlink("../outside", "save/linked"), 0);
+  ASSERT_EQ(symlink("../../outside/victim.txt", "save/Default1/loot.txt"), 0);
+  ASSERT_EQ(symlink("outside", "DATA1"), 0);
+  const test::FileTree outside = test::ReadTree("outside");
+  const std::string here = dir.path();
+  std::vector<plat::DirEntry> entries;
+  plat::FileStamp stamp;
+  auto opens = [](const char* path, const char* mode) {
+    std::FILE* f = plat::OpenFile(path, mode);
+    if (f) std::fclose(f);
+    return f != nullptr;
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> service;
+  } refused[] = {
+      {"read", [&] { return opens("save\\linked\\victim.txt", "rb"); }},
+      {"read as text", [&] { return opens("save\\linked\\victim.txt", "r"); }},
+      {"read another case", [&] { return opens("SAVE\\LINKED\\Victim.TXT", "rb"); }},
+      {"read from .", [&] { return opens(".\\save\\linked\\victim.txt", "rb"); }},
+      {"read absolute", [&] { return opens((here + "/save/linked/victim.txt").c_str(), "rb"); }},
+      {"read by way of ..", [&] { return opens("DATA1\\..\\save\\linked\\victim.txt", "rb"); }},
+      {"read with .. inside", [&] { return opens("save\\Default1\\..\\Default1\\pc.dat", "rb"); }},
+      {"read a linked file", [&] { return opens("save\\Default1\\loot.txt", "rb"); }},
+      {"write", [&] { return opens("save\\linked\\new.txt", "wb"); }},
+      {"write over", [&] { return opens("save\\linked\\victim.txt", "wb"); }},
+      {"append", [&] { return opens("save\\linked\\victim.txt", "ab"); }},
+      {"write a linked file", [&] { return opens("save\\Default1\\loot.txt", "wb"); }},
+      {"update a linked file", [&] { return opens("save\\Default1\\loot.txt", "r+b"); }},
+      {"list", [&] { return plat::ListDir("save\\linked", entries); }},
+      {"list below", [&] { return plat::ListDir("save\\linked\\sub", entries); }},
+      {"copy a linked file", [&] { return plat::CopyFile("save\\Default1\\loot.txt", "save\\Default1\\c.txt"); }},
+      {"copy from below", [&] { return plat::CopyFile("save\\linked\\victim.txt", "save\\Default1\\c.txt"); }},
+      {"copy to below", [&] { return plat::CopyFile("save\\Default1\\pc.dat", "save\\linked\\pc.dat"); }},
+      {"rename from below", [&] { return plat::RenameFile("save\\linked\\victim.txt", "save\\v.txt"); }},
+      {"rename to below", [&] { return plat::RenameFile("save\\Default1\\pc.dat", "save\\linked\\pc.dat"); }},
+      {"rename a link into place", [&] { return plat::RenameFile("save\\linked", "save\\Default2"); }},
+      {"remove below", [&] { return plat::RemoveFile("save\\linked\\victim.txt"); }},
+      {"make a folder below", [&] { return plat::MakeDir("save\\linked\\new"); }},
+      {"remove a folder below", [&] { return plat::RemoveDir("save\\linked\\empty"); }},
+      {"remove a link as a folder", [&] { return plat::RemoveDir("save\\linked"); }},
+      {"create", [&] {
+         std::FILE* f = plat::CreateFileExclusive("save\\linked\\new.txt");
+         if (f) std::fclose(f);
+         return f != nullptr;
+       }},
+      {"lock", [&] { return plat::LockFile("save\\linked\\held") != nullptr; }},
+      {"sync", [&] { return plat::SyncFolder("save\\linked"); }},
+      {"is a folder", [&] { return plat::IsDirectory("save\\linked"); }},
+      {"is a folder below", [&] { return plat::IsDirectory("save\\linked\\sub"); }},
+      {"exists below", [&] { return plat::PathExists("save\\linked\\victim.txt"); }},
+      {"kind below", [&] { return plat::GetPathKind("save\\linked\\victim.txt") != plat::PathKind::kNone; }},
+      {"stamp of a linked file", [&] { return plat::GetFileStamp("save\\Default1\\loot.txt", stamp); }},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(c.service()) << c.what;
+    EXPECT_EQ(test::ReadTree("outside"), outside) << c.what;
+  }
+  EXPECT_FALSE(opens("save\\linked\\victim.txt", "rb"));
+  EXPECT_NE(plat::SystemErrorText().find("link"), std::string::npos) << plat::SystemErrorText();
+  EXPECT_FALSE(dir.Exists("outside/new.txt"));
+  EXPECT_FALSE(dir.Exists("outside/new"));
+  EXPECT_FALSE(dir.Exists("outside/held"));
+  EXPECT_TRUE(dir.Exists("outside/empty"));
+
+  // A link itself is there, and can be written over or taken away.
+  EXPECT_TRUE(plat::PathExists("save\\linked"));
+  EXPECT_EQ(plat::GetPathKind("save\\linked"), plat::PathKind::kLink);
+  EXPECT_TRUE(plat::CopyFile("save\\Default1\\pc.dat", "save\\Default1\\loot.txt"));
+  EXPECT_EQ(dir.Read("save/Default1/loot.txt"), "hero");
+  EXPECT_TRUE(plat::RemoveFile("save\\linked"));
+  EXPECT_EQ(test::ReadTree("outside"), outside);
+  // The real folders of the save folder, and a linked data set, serve as ever.
+  EXPECT_TRUE(opens("save\\default1\\PC.DAT", "rb"));
+  EXPECT_TRUE(plat::ListDir("save\\Default1", entries));
+  EXPECT_TRUE(opens("DATA1\\victim.txt", "rb"));
+  EXPECT_TRUE(plat::IsDirectory("DATA1\\sub"));
+}
+
+// The save folder itself may be no link either; paths that merely start
+// alike are no part of it.
+TEST(SaveFolderLinks, TheSaveFolderItselfIsChecked) {
+  TempDir dir;
+  dir.Write("outside/pc.dat", "keep");
+  dir.Write("saved/pc.dat", "mine");
+  ASSERT_EQ(symlink("outside", "save"), 0);
+  std::vector<plat::DirEntry> entries;
+  EXPECT_EQ(plat::OpenFile("save\\pc.dat", "rb"), nullptr);
+  EXPECT_FALSE(plat::ListDir("save", entries));
+  EXPECT_FALSE(plat::MakeDir("save\\Default1"));
+  EXPECT_FALSE(plat::IsDirectory("save"));
+  EXPECT_TRUE(plat::PathExists("save"));
+  EXPECT_FALSE(dir.Exists("outside/Default1"));
+  std::FILE* f = plat::OpenFile("saved\\pc.dat", "rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(plat::RemoveFile("save"));
+  EXPECT_EQ(dir.Read("outside/pc.dat"), "keep");
+}
+
+// Only a plain file of the save folder opens: a pipe would never end.
+TEST(SaveFolderLinks, OnlyPlainFilesOpen) {
+  TempDir dir;
+  dir.Write("save/x", "");
+  ASSERT_EQ(mkfifo("save/pipe", 0600), 0);
+  EXPECT_EQ(plat::OpenFile("save\\pipe", "rb"), nullptr);
+  EXPECT_EQ(plat::OpenFile("save\\pipe", "r"), nullptr);
+  EXPECT_EQ(plat::OpenFile("save\\pipe", "wb"), nullptr);
+  EXPECT_FALSE(plat::CopyFile("save\\pipe", "save\\copy"));
 }
 
 TEST(FileFaults, TheNthChangeFailsAndStickyOnesStayFailed) {

@@ -111,6 +111,20 @@ expect 0 '' --headless --dir "$tmp/work" --keys empty.keys --transcript empty.tx
 [ $(($(date +%s) - start)) -le 10 ] || { echo "FAIL: the empty run took too long"; failed=$((failed + 1)); }
 [ -f empty.txt ] || { echo "FAIL: no transcript in the start folder"; failed=$((failed + 1)); }
 
+# Without a display the window falls back to the headless backend: standard
+# error holds the host's one line, none of the display libraries' own.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 \
+  timeout 20 "$orvel" --dir "$tmp/work" --keys empty.keys 2>&1 >/dev/null)
+rc=$?
+want="orvel: no display; running headless"
+if [ "$rc" -ne 0 ] || [ "$out" != "$want" ]; then
+  echo "FAIL: orvel without a display -> $rc, standard error:"
+  echo "$out"
+  failed=$((failed + 1))
+else
+  pass=$((pass + 1))
+fi
+
 # Output files of the command line and of the key script land beside the
 # host's start, not in --dir.
 printf 'dump:out/dump.txt\nsnap:out/snap.bmp\n' >out.keys

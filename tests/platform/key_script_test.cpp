@@ -313,18 +313,35 @@ TEST_F(Runner, AnEmptyScriptEndsAtOnceWhileTimersRun) {
   EXPECT_LT(plat::TickCountMs(), 1000u);
 }
 
-TEST_F(Runner, ALoopOfPausesNoKeyReachesEndsAfterTenVirtualMinutes) {
-  Start("X\n");
+// After the last key the engine's pauses take their virtual time, plain
+// sleeps and pumped ones alike, and the next wait for input ends the run; a
+// run still pausing a minute later loops for ever and ends as a hang.
+TEST_F(Runner, PausesAfterTheLastKeyRunForAMinuteThenTheRunHangs) {
+  const char* const hang = "^orvel: the run still pauses 60000 ms of virtual time after its last key";
   plat::Message m;
-  ASSERT_TRUE(plat::GetMessage(m));  // the key, outside any pause
-  ASSERT_TRUE(plat::GetMessage(m));
-  plat::SetPumpingSleep(true);       // then pauses forever, not polling
-  plat::SetTimer(window_, 2, 250);
-  int ticks = 0;
-  while (plat::GetMessage(m)) ++ticks;
-  EXPECT_EQ(plat::TickCountMs(), 600000u);
-  EXPECT_EQ(ticks, 2400);
-  plat::SetPumpingSleep(false);
+  for (const bool pumped : {false, true}) {
+    Start("wait:100\nX\n");
+    ASSERT_TRUE(plat::GetMessage(m));  // the key, at 100 ms
+    ASSERT_TRUE(plat::GetMessage(m));
+    if (pumped) {
+      plat::SetPumpingSleep(true);  // not polling: no key could come
+      plat::SetTimer(window_, 2, 100);
+      int ticks = 0;
+      while (plat::TickCountMs() < 60100 && plat::GetMessage(m)) ++ticks;
+      EXPECT_EQ(ticks, 600);
+      EXPECT_EXIT(while (plat::GetMessage(m)) {}, ::testing::ExitedWithCode(3), hang);
+      plat::KillTimer(window_, 2);
+      plat::SetPumpingSleep(false);
+    } else {
+      plat::SleepMs(30000);
+      plat::SleepMs(30000);
+      EXPECT_EXIT(plat::SleepMs(1), ::testing::ExitedWithCode(3), hang);
+    }
+    EXPECT_EQ(plat::TickCountMs(), 60100u) << pumped;
+    EXPECT_FALSE(plat::GetMessage(m)) << pumped;  // a wait for input: the run quits
+    EXPECT_EQ(m.message, plat::kMsgQuit);
+    plat::Shutdown();
+  }
 }
 
 TEST_F(Runner, DumpAndSnapLinesWriteTheirFiles) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/text_facade.h"
+#include "platform/platform.h"
 #include "shell/game_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,11 +46,12 @@ TEST(GameState, WithoutASaveFolderSavingFailsWithItsLine) {
 TEST(GameState, AFailedSaveKeepsTheOldFile) {
   test::TempDir dir;
   dir.Write("save/game.dat", std::string(kHeader) + "LOADNAME: old\n");
-  dir.Write("save/game.dat.tmp/blocker", "");  // the new file cannot be made
   CGameUI ui;
   UpdateAllocString(ui.lastSaveName, "new");
   TakeCapturedLines();
+  plat::SetFileFault(0, false);  // the new file cannot be made
   EXPECT_EQ(ui.SaveGameState(), 0);
+  plat::SetFileFault(-1, false);
   TakeCapturedLines();
   EXPECT_EQ(dir.Read("save/game.dat"), std::string(kHeader) + "LOADNAME: old\n");
 }

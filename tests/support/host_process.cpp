@@ -63,6 +63,19 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+std::string ShownText(const std::string& transcript, const std::string& tag) {
+  std::string shown;
+  std::size_t at = 0;
+  while (at < transcript.size()) {
+    std::size_t end = transcript.find('\n', at);
+    if (end == std::string::npos) end = transcript.size();
+    if (transcript.compare(at, tag.size(), tag) == 0)
+      shown += transcript.substr(at + tag.size(), end - at - tag.size()) + " ";
+    at = end + 1;
+  }
+  return shown;
+}
+
 bool ParseBmp(const std::string& data, Bitmap& out) {
   if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
   auto u32 = [&](size_t at) {

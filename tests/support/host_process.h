@@ -30,6 +30,11 @@ bool WaitStopped(pid_t pid, std::chrono::milliseconds timeout);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
+// The completed lines of one display in a transcript (tag "T: ", "F: "...)
+// as one text, each followed by a blank, so that a line the display wrapped
+// at a blank reads whole again.
+std::string ShownText(const std::string& transcript, const std::string& tag);
+
 struct Bitmap {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;  // top row first, 0x00RRGGBB

@@ -1,6 +1,8 @@
 // The strip tool's line rules and the conversation count's lists and files,
 // called directly in a fresh working folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -37,6 +39,12 @@ TEST(StripTextFile, KeepsTextLinesAndDropsBlanksCommentsAndBlocks) {
       {"empty file", "", "", "ERROR (StripTextFile): No data read from line"},
       {"leading line feed", "\nA\n", "", "ERROR (StripTextFile): No data read from line"},
       {"nul first", std::string("\0x\n", 3), "", "ERROR (StripTextFile): Line length is 0"},
+      // The line buffer holds 4094 characters, its line end and its end mark.
+      {"longest line", std::string(4094, 'a') + "\nB\n", std::string(4094, 'a') + "\nB\n", nullptr},
+      {"longest line with cr lf", std::string(4093, 'a') + "\r\n", std::string(4093, 'a') + "\n", nullptr},
+      {"longest last line", "A\n" + std::string(4094, 'b'), "A\n" + std::string(4094, 'b'), nullptr},
+      {"line past the buffer", "A\n" + std::string(4095, 'a') + "\n", "",
+       "ERROR (StripTextFile): Line longer than 4094 characters"},
   };
   for (const StripCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +77,39 @@ TEST(StripTextFile, RefusesToWriteOntoItsOwnSource) {
   EXPECT_EQ(dir.Read("src/a.dat"), "# note\nA: 1\n");
   EXPECT_EQ(StripTextFile("missing.dat", "out.dat"), 0);
   EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (StripTextFile): Could not open file: missing.dat"});
+}
+
+TEST(StripTextFile, ASourceThatNeverEndsFailsAtItsFirstLine) {
+  // The zero device, read only: a line of NULs that never ends.
+  test::TempDir dir;
+  TakeCapturedLines();
+  EXPECT_EQ(StripTextFile("/dev/zero", "out.dat"), 0);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR (StripTextFile): Line length is 0"});
+  EXPECT_FALSE(dir.Exists("out.dat"));
+  EXPECT_FALSE(dir.Exists("out.dat.tmp"));
+}
+
+// A destination the author names that is no plain file (a folder, a link,
+// a pipe) is refused and stays as it is, never replaced by the stripped file.
+TEST(StripTextFile, RefusesADestinationThatIsNoPlainFile) {
+  test::TempDir dir;
+  dir.Write("in.dat", "A: 1\n");
+  dir.Write("elsewhere/victim", "untouched");
+  dir.Write("folder.dat/mine", "mine");
+  ASSERT_EQ(symlink((dir.path() + "/elsewhere/victim").c_str(), "link.dat"), 0);
+  ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
+  for (const char* target : {"folder.dat", "link.dat", "pipe.dat"}) {
+    SCOPED_TRACE(target);
+    TakeCapturedLines();
+    EXPECT_EQ(StripTextFile("in.dat", target), 0);
+    EXPECT_EQ(TakeCapturedLines(), Lines{std::string("ERROR (StripTextFile): Could not open file: ") + target});
+    EXPECT_FALSE(dir.Exists(std::string(target) + ".tmp"));
+  }
+  struct stat st;
+  EXPECT_EQ(dir.Read("folder.dat/mine"), "mine");
+  EXPECT_TRUE(lstat("link.dat", &st) == 0 && S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.Read("elsewhere/victim"), "untouched");
+  EXPECT_TRUE(lstat("pipe.dat", &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 TEST(StripTextFileDir, StripsOnlyDatFilesAndCountsThem) {

@@ -1,11 +1,15 @@
 // The quick help on the text display and in a file, and the file prompt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
+#include "platform/platform.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/ui_fixture.h"
 #include "world/game.h"
@@ -97,6 +101,12 @@ TEST(Help, FileHoldsEveryGroupWithLineFeedsOnly) {
   EXPECT_TRUE(TakeCapturedLines().empty());
   EXPECT_EQ(game.Help("missing/help.txt"), 0);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (Help): Could not open missing/help.txt"}));
+  // A file that is made but cannot be put in place is no help written.
+  plat::SetFileFault(1, false);
+  EXPECT_EQ(game.Help("cut.txt"), 0);
+  plat::SetFileFault(-1, false);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"ERROR (Help): Could not open cut.txt"}));
+  EXPECT_FALSE(dir.Exists("cut.txt"));
 }
 
 TEST(Help, DisplayHasEmptyLinesOnlyBetweenTheHeadingsAndBeforeTheEnd) {
@@ -159,6 +169,38 @@ TEST_F(HelpToFileTest, ExistingFileKeptUnlessYes) {
                          "Done", "CMD: - Empty to exit",
                          "- File without path means root game directory",
                          "Please enter the filename:", "?", "Cancelled", "CMD:"}));
+}
+
+// What the player names that is no plain file stays exactly as it is:
+// written through it would reach what a link points to or block on a pipe,
+// and renamed over it the folder, link or pipe would be gone.
+TEST_F(HelpToFileTest, AFolderALinkOrAPipeIsRefusedAndLeftAsItIs) {
+  WriteDataSet("");
+  dir.Write("notes/mine.txt", "mine");
+  dir.Write("elsewhere/victim", "untouched");
+  ASSERT_EQ(symlink((dir.path() + "/elsewhere/victim").c_str(), "link.txt"), 0);
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  const char* const names[] = {"notes", "link.txt", "pipe"};
+  std::vector<std::string> keys;
+  for (const char* name : names) keys.insert(keys.end(), {std::string("text:") + name, "Enter", "Y"});
+  CGameUI& g = Start(keys);
+  ASSERT_EQ(g.InitGame(), 1);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(g.game->HelpToFile(), 1);
+    const Lines lines = MainLines();
+    const Lines tail(lines.end() - 5, lines.end());
+    EXPECT_EQ(tail, (Lines{"Please enter the filename:", std::string("? ") + name, "File exists, overwrite? YES",
+                           std::string("ERROR (Help): Could not open ") + name, "CMD:"}));
+  }
+  struct stat st;
+  EXPECT_EQ(test::ReadTree("notes"), (test::FileTree{{"mine.txt", "mine"}}));
+  ASSERT_EQ(lstat("link.txt", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.Read("elsewhere/victim"), "untouched");
+  ASSERT_EQ(lstat("pipe", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  for (const char* name : names) EXPECT_FALSE(dir.Exists(std::string(name) + ".tmp")) << name;
 }
 
 }  // namespace

@@ -201,6 +201,83 @@ TEST_F(SlotJournalTest, ASlotThatAnotherEngineHoldsIsLeftAlone) {
   }
 }
 
+// Another engine playing in the save folder holds its lock (taken here by
+// this process, which the engine cannot tell from another): the start says
+// so and leaves the folder alone, a journal a kill cut short included, and
+// every main-menu key that would start, load or convert a game is refused
+// before anything is set up. Once that engine has gone, the next start
+// recovers the folder, and a game holds the lock while it lasts.
+TEST_F(SlotJournalTest, ASaveFolderAnotherEngineHoldsIsLeftAlone) {
+  Copy("slot_kill");
+  NewGame();
+  fs::copy(kSlot, "save/alpha", fs::copy_options::recursive);
+  const FileTree newGame = ReadTree(kSlot);
+  const FileTree stage = {{"map1.dat", "cut short"}};
+  test::WriteTree(kStage, stage);
+  plat::FileLock other = plat::LockFile("save\\%held");
+  ASSERT_TRUE(other);
+  const std::string inUse =
+      "save is in use by another running engine: no game is started, loaded or saved here until that engine's game "
+      "ends";
+  struct Case {
+    const char* name;
+    std::uint32_t key;
+    std::vector<std::string> answers;
+  } cases[] = {
+      {"new game", '1', {"Enter"}},
+      {"new game, character made", '2', {"Enter"}},
+      {"load current", '3', {"Enter"}},
+      {"load saved", '4', {"text:alpha", "Enter", "Enter"}},
+      {"convert", 'A', {"1", "text:alpha", "Enter", "Enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int coins = 0;
+    const Lines lines = StartThenKey(c.key, c.answers, &coins);
+    EXPECT_TRUE(Has(lines, "T: WARNING: " + inUse));
+    EXPECT_TRUE(Has(lines, "T: ERROR: " + inUse));
+    EXPECT_FALSE(HasPart(lines, "Initializing game"));
+    EXPECT_EQ(coins, -1);
+    EXPECT_EQ(ReadTree(kSlot), newGame);
+    EXPECT_EQ(ReadTree(kStage), stage);
+  }
+  other.reset();
+  CGameUI& ui = Start();
+  EXPECT_FALSE(fs::exists(kStage));
+  ui.MainMenuHandler(plat::kMsgKeyDown, '3');
+  EXPECT_EQ(GameCoins(ui.game.get()), 50);
+  EXPECT_TRUE(plat::IsFileLocked("save\\%held"));
+  ui.FreeGame();
+  EXPECT_FALSE(plat::IsFileLocked("save\\%held"));
+  const Lines lines = Finish();
+  EXPECT_FALSE(HasPart(lines, "ERROR") || HasPart(lines, "WARNING"));
+}
+
+// The save folder's lock file replaced by a link (from an archive, say)
+// goes, as a link, and the game plays; a folder of that name may be a save
+// an older engine let the player make: it stays, and is named when a game
+// would start.
+TEST_F(SlotJournalTest, WhatStandsInTheSaveFoldersLockFilesPlace) {
+  Copy("slot_kill");
+  NewGame();
+  dir.Write("elsewhere/held", "untouched");
+  fs::remove("save/%held");
+  fs::create_symlink(fs::absolute("elsewhere/held"), "save/%held");
+  int coins = 0;
+  Lines lines = StartThenKey('3', {}, &coins);
+  EXPECT_FALSE(HasPart(lines, "ERROR") || HasPart(lines, "WARNING"));
+  EXPECT_EQ(coins, 50);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("save/%held")));
+  EXPECT_EQ(dir.Read("elsewhere/held"), "untouched");
+
+  fs::remove("save/%held");
+  test::WriteTree("save/%held", {{"pc.dat", "mine"}});
+  lines = StartThenKey('3', {"Enter"}, &coins);
+  EXPECT_TRUE(Has(lines, "T: ERROR: Could not hold save\\%held: Is a directory"));
+  EXPECT_EQ(coins, -1);
+  EXPECT_EQ(ReadTree("save/%held"), (FileTree{{"pc.dat", "mine"}}));
+}
+
 // Something (an engine that knew no lock, a player's hand) took away the
 // staging folder that kept a map left unsaved: the next save says what was
 // lost and goes on.

@@ -266,7 +266,9 @@ TEST_F(GameSavesTest, NamedSavesAskBeforeOverwriting) {
 TEST_F(GameSavesTest, NamedSavesAreRefusedWhereTheyCannotGo) {
   CGame game;
   NewGame(game);
-  for (const char* name : {"", "..", "Default1", "a/b"}) {
+  // Also the characters Windows keeps out of a folder's name, so that a
+  // save made here loads there too.
+  for (const char* name : {"", "..", "Default1", "a/b", "a|b", "what?", "<x>", "say\"hi\"", "star*"}) {
     Answer(name);
     EXPECT_EQ(game.SaveNamedGame(), 2) << name;
     Lines lines = TakeCapturedLines();
@@ -434,41 +436,63 @@ TEST_F(GameSavesTest, LoadingAChosenGameRestartsFromIt) {
   EXPECT_EQ(CapturedPartialLine(), "CMD: ");
 }
 
-// Enter at either name prompt takes the name last saved or loaded, so it
-// never brings back an older game; a cancelled prompt keeps the names.
-TEST_F(GameSavesTest, TheNamePromptsOfferTheNameLastSavedOrLoaded) {
+// The save prompt and the load prompt keep a name each: a named save
+// changes the load name only while there is none, a named load the save
+// name likewise, and a cancelled prompt changes neither.
+TEST_F(GameSavesTest, TheSavePromptAndTheLoadPromptKeepANameEach) {
   CGame game;
   game.displayOn = 0;  // nothing drawn, so no tile set is needed
   NewGameOnMap(game);
+  const int alphaX = game.pcX;
   Answer("alpha");
   ASSERT_EQ(game.SaveNamedGame(), 1);
-  game.pcX = 0;
+  EXPECT_STREQ(game.loadName.get(), "alpha");
+  game.pcX = alphaX + 1;
   Answer("beta");
   ASSERT_EQ(game.SaveNamedGame(), 1);
+  EXPECT_STREQ(game.saveName.get(), "beta");
+  EXPECT_STREQ(game.loadName.get(), "alpha");
   ClearCapturedText();
 
-  Key(plat::kVkReturn);
+  Key(plat::kVkReturn);  // offered alpha, the load name
   ASSERT_EQ(game.LoadChosenGame(), 1);
   Lines lines = TakeCapturedLines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "Please enter save name: beta");
-  EXPECT_EQ(game.pcX, 0);
+  EXPECT_EQ(lines[0], "Please enter save name: alpha");
+  EXPECT_EQ(game.pcX, alphaX);
+  EXPECT_STREQ(game.saveName.get(), "beta");
 
-  Answer("alpha");
-  ASSERT_EQ(game.LoadChosenGame(), 1);
-  EXPECT_EQ(game.pcX, 2);
+  struct {
+    const char* name;
+    std::function<int()> prompt;
+    Lines lines;
+  } cancelled[] = {
+      {"save", [&] { return game.SaveNamedGame(); }, {"Please enter save name: ", "Cancelled"}},
+      {"load", [&] { return game.LoadChosenGame(); }, {"Please enter save name: ", "Cancelled"}},
+  };
+  for (auto& c : cancelled) {
+    ClearCapturedText();
+    Answer("");
+    c.prompt();
+    EXPECT_EQ(TakeCapturedLines(), c.lines) << c.name;
+    EXPECT_STREQ(game.saveName.get(), "beta") << c.name;
+    EXPECT_STREQ(game.loadName.get(), "alpha") << c.name;
+  }
   ClearCapturedText();
   Key(plat::kVkReturn);
   Key('N');
   EXPECT_EQ(game.SaveNamedGame(), 2);
-  EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: alpha", "Save exists, overwrite? NO"}));
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: beta", "Save exists, overwrite? NO"}));
 
-  ClearCapturedText();
-  Answer("");
-  game.LoadChosenGame();
-  EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: ", "Cancelled"}));
-  EXPECT_STREQ(game.loadName.get(), "alpha");
-  EXPECT_STREQ(game.saveName.get(), "alpha");
+  // A game's first named load gives the save prompt its name.
+  CGame other;
+  other.displayOn = 0;
+  other.ohDisplay = &mapDisplay;
+  Answer("beta");
+  ASSERT_EQ(other.LoadChosenGame(), 1);
+  EXPECT_STREQ(other.saveName.get(), "beta");
+  EXPECT_STREQ(other.loadName.get(), "beta");
+  EXPECT_EQ(other.pcX, alphaX + 1);
   ClearCapturedText();
 }
 

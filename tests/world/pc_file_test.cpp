@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -372,13 +370,10 @@ TEST(PcFile, FailedSaveKeepsTheOldFile) {
   dir.Write("slot/pc.dat", "old contents\n");
   CPC pc;
   ASSERT_EQ(pc.Init(), 1);
-  // The folder takes no new file: read-only, and (since the superuser may
-  // write anyway) the temporary file's name is taken by a folder.
-  std::filesystem::create_directories("slot/pc.dat.tmp");
-  chmod("slot", 0555);
   TakeCapturedLines();
+  plat::SetFileFault(0, false);  // the temporary file cannot be made
   EXPECT_EQ(SavePC(&pc, "slot\\pc.dat"), 0);
-  chmod("slot", 0755);
+  plat::SetFileFault(-1, false);
   EXPECT_EQ(TakeCapturedLines(), std::vector<std::string>{"ERROR (SavePC): Could not open file: slot\\pc.dat"});
   EXPECT_EQ(dir.Read("slot/pc.dat"), "old contents\n");
 }

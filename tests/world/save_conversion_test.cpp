@@ -114,6 +114,28 @@ TEST_F(SaveConversionTest, BrokenListsAndLinesFail) {
   EXPECT_TRUE(Printed(TakeCapturedLines(), "ERROR (ConvertTrigSave): Failed"));
   EXPECT_FALSE(dir.Exists("bad/trigsave3.dat"));
   FreeSaveConvList(list);
+
+  // The could-not-open line names the file that could not be opened: the
+  // source (a folder in its place), or the target (in no folder).
+  Conv("DEF: 1 v1 v2\nTYPE TRIG 3\n");
+  dir.Write("folder/trigsave3.dat/x", "");
+  dir.Write("src/trigsave3.dat", TrigSave(1, "T: 1 1 0\n"));
+  list = LoadSaveConvList("v1", 1);
+  struct {
+    const char* source;
+    const char* target;
+    const char* line;
+  } opens[] = {
+      {"folder", "bad", "ERROR (ConvertTrigSave): Could not open folder\\trigsave3.dat"},
+      {"src", "missing", "ERROR (ConvertTrigSave): Could not open missing\\trigsave3.dat"},
+  };
+  for (const auto& o : opens) {
+    index = 2;
+    ClearCapturedText();
+    EXPECT_EQ(ConvertTrigSave(list, o.source, o.target, 3, &index), 0) << o.source;
+    EXPECT_TRUE(Printed(TakeCapturedLines(), o.line)) << o.line;
+  }
+  FreeSaveConvList(list);
 }
 
 // An old named save: warned about, converted into the slot, then quiet. A

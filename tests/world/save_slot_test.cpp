@@ -53,6 +53,8 @@ TEST(SavePaths, OnlyPlainFoldersOfTheirOwnAreSaveNames) {
       {"CONIN$", false},    {"conout$.x", false},
       {"alpha.b", true},    {" alpha", true},    {"CONS", true},      {"NULL", true},
       {"COM10", true},      {"LPT", true},       {"xCON", true},      {"con_1", true},
+      // The save folder's lock file.
+      {"%held", false},     {"%HELD", false},    {"%held2", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidSaveName(c.name), c.valid) << c.name;
   EXPECT_FALSE(IsValidSaveName(nullptr));
