@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "framework/number_utils.h"
+
 namespace orvel {
 namespace {
 
@@ -35,10 +37,16 @@ CTextDisplay::~CTextDisplay() {
 void CTextDisplay::SetWindow(plat::Window window, int x, int y) {
   ForgetShown();  // the cells move or change size
   window_ = window;
-  originX_ = static_cast<std::int16_t>(x);
-  originY_ = static_cast<std::int16_t>(y);
-  caretX_ = static_cast<std::int16_t>(ColumnX(cursorColumn_));
-  caretY_ = static_cast<std::int16_t>(RowY(cursorRow_));
+  PlaceOrigin(x, y);
+}
+
+void CTextDisplay::PlaceOrigin(int x, int y) {
+  // A place beyond what the origin holds lies outside every window, and
+  // stays there; the caret is worked out from it again.
+  originX_ = SaturateCast<std::int16_t>(x);
+  originY_ = SaturateCast<std::int16_t>(y);
+  caretX_ = ColumnX(cursorColumn_);
+  caretY_ = RowY(cursorRow_);
 }
 
 void CTextDisplay::SetSize(int columns, int rows) {
@@ -109,7 +117,7 @@ int CTextDisplay::Resize(int columns, int rows) {
   columns_ = static_cast<std::int16_t>(newColumns);
   if (cursorColumn_ > columns_) cursorColumn_ = columns_;
   if (margin_ >= columns_) margin_ = static_cast<std::int16_t>(std::max(0, columns_ - 1));
-  caretX_ = static_cast<std::int16_t>(ColumnX(cursorColumn_));
+  caretX_ = ColumnX(cursorColumn_);
   if (newRows != rows_) {
     int oldRows = rows_;
     rows_ = static_cast<std::int16_t>(newRows);
@@ -119,7 +127,7 @@ int CTextDisplay::Resize(int columns, int rows) {
     else if (newRows < oldRows && newRows < linesInUse_)
       row = newRows - 1;
     cursorRow_ = static_cast<std::int16_t>(std::clamp(row, 0, newRows - 1));
-    caretY_ = static_cast<std::int16_t>(RowY(cursorRow_));
+    caretY_ = RowY(cursorRow_);
   }
   UpdateCaretPos();
   return 1;
@@ -127,10 +135,7 @@ int CTextDisplay::Resize(int columns, int rows) {
 
 int CTextDisplay::SetOrigin(int x, int y) {
   ForgetShown();  // the cells move or change size
-  caretX_ = static_cast<std::int16_t>(caretX_ + x - originX_);
-  caretY_ = static_cast<std::int16_t>(caretY_ + y - originY_);
-  originX_ = static_cast<std::int16_t>(x);
-  originY_ = static_cast<std::int16_t>(y);
+  PlaceOrigin(x, y);
   UpdateCaretPos();
   return 1;
 }
@@ -202,10 +207,10 @@ int CTextDisplay::WriteCount(const char* text, bool lineEnd, int count) {
   if (lineEnd) {
     ReportLine(currentLine_);
     cursorColumn_ = margin_;
-    caretX_ = static_cast<std::int16_t>(ColumnX(margin_));
+    caretX_ = ColumnX(margin_);
     if (cursorRow_ < rows_ - 1) {
       ++cursorRow_;
-      caretY_ = static_cast<std::int16_t>(RowY(cursorRow_));
+      caretY_ = RowY(cursorRow_);
     }
     UpdateCaretPos();
     ++currentLine_;
@@ -221,7 +226,7 @@ int CTextDisplay::WriteCount(const char* text, bool lineEnd, int count) {
     }
   } else {
     cursorColumn_ = static_cast<std::int16_t>(cursorColumn_ + count);
-    caretX_ = static_cast<std::int16_t>(ColumnX(cursorColumn_));
+    caretX_ = ColumnX(cursorColumn_);
     UpdateCaretPos();
   }
   if (fullRedraw) {
@@ -334,7 +339,7 @@ int CTextDisplay::EraseBack(int count) {
   char* line = LinePtr(currentLine_);
   for (int c = column; c <= last; ++c) line[c] = ' ';
   cursorColumn_ = static_cast<std::int16_t>(column);
-  caretX_ = static_cast<std::int16_t>(ColumnX(column));
+  caretX_ = ColumnX(column);
   int ok;
   if (fullRedraw) {
     ok = Redraw();
@@ -405,7 +410,7 @@ int CTextDisplay::SetLine(int line) {
   if (line == currentLine_) return 1;
   int old = currentLine_;
   cursorRow_ = static_cast<std::int16_t>(std::min(line, rows_ - 1));
-  caretY_ = static_cast<std::int16_t>(RowY(cursorRow_));
+  caretY_ = RowY(cursorRow_);
   mostLinesUsed_ = std::max(mostLinesUsed_, linesInUse_);
   currentLine_ = viewLine_ = static_cast<std::int16_t>(line);
   linesInUse_ = static_cast<std::int16_t>(line + 1);
@@ -418,7 +423,7 @@ int CTextDisplay::SetRow(int row) {
   if (row < 0 || row >= rows_ || row >= bufferLines_) return 0;
   cursorRow_ = currentLine_ = static_cast<std::int16_t>(row);
   linesInUse_ = static_cast<std::int16_t>(row + 1);
-  caretY_ = static_cast<std::int16_t>(RowY(row));
+  caretY_ = RowY(row);
   UpdateCaretPos();
   return 1;
 }
@@ -430,7 +435,7 @@ int CTextDisplay::SetRowAligned(float fraction, int blockRows) {
 int CTextDisplay::SetColumn(int column) {
   if (column < 0 || column >= columns_) return 0;
   cursorColumn_ = static_cast<std::int16_t>(column);
-  caretX_ = static_cast<std::int16_t>(ColumnX(column));
+  caretX_ = ColumnX(column);
   UpdateCaretPos();
   return 1;
 }

@@ -195,6 +195,7 @@ class CTextDisplay {
   plat::Font DrawingFont() const;
   char* LinePtr(int line) const;
   int Wrap(int line) const;  // non-negative modulo the buffer lines
+  // 16-bit origins, rows, columns and cell sizes: the sums fit in an int.
   int RowY(int row) const { return originY_ + row * charHeight_; }
   int ColumnX(int column) const { return originX_ + column * charWidth_; }
   bool Drawable() const;
@@ -206,6 +207,8 @@ class CTextDisplay {
   int PrintCount(const char* text, bool lineEnd, int count);
   int DrawLine(int row, int line);
   int TopLine() const;  // buffer line shown on row 0
+  // The origin, held at the limits of its 16 bits, and the caret under it.
+  void PlaceOrigin(int x, int y);
   void ResetColours();
   // What each screen cell shows (its character and colours), so a row that
   // already shows its line is not drawn again and scrolling moves pixels.
@@ -237,7 +240,9 @@ class CTextDisplay {
   std::int16_t originX_ = 0, originY_ = 0;
   std::int16_t columns_ = 0, rows_ = 0;
   std::int16_t configColumns_ = 0, configRows_ = 0;
-  std::int16_t caretX_ = 0, caretY_ = 0;
+  // The origin plus a column or row in pixels: wider than the origin, so a
+  // display reaching past what 16 bits hold keeps its caret there.
+  std::int32_t caretX_ = 0, caretY_ = 0;
   std::int16_t cursorColumn_ = 0, cursorRow_ = 0;
   std::int16_t charWidth_ = 0, charHeight_ = 0;
   std::int16_t margin_ = 0;

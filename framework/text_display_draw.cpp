@@ -88,8 +88,8 @@ int CTextDisplay::SetFont(const FontSpec* record, int multiplier, std::uint8_t* 
     charWidth_ = static_cast<std::int16_t>(std::max(metrics.maxCharWidth, 0));
     if ((current.flags & kFontFlagBlankWidth) && metrics.blankWidth)
       charWidth_ = static_cast<std::int16_t>(metrics.blankWidth);
-    caretX_ = static_cast<std::int16_t>(ColumnX(cursorColumn_));
-    caretY_ = static_cast<std::int16_t>(RowY(cursorRow_));
+    caretX_ = ColumnX(cursorColumn_);
+    caretY_ = RowY(cursorRow_);
     if ((current.flags & kFontFlagAnyPitch) || metrics.fixedPitch) break;
     if (number > kLastFallback) break;
     current = BuiltinSpec(++number);

@@ -153,6 +153,7 @@ void Prepare(const Generator& gen, const Config& c, std::uint64_t seed, const fs
   fs::copy(c.data, dir / "DATA1", fs::copy_options::recursive);
   s = gen.Make(seed, c.options);
   for (const auto& [name, content] : s.files) WriteText(dir / "DATA1" / name, content);
+  if (!s.displaySettings.empty()) std::ofstream(dir / "DATA1" / "main.cfg", std::ios::binary | std::ios::app) << s.displaySettings;
   WriteText(dir / "keys.txt", s.keys);
 }
 

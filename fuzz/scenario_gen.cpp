@@ -643,6 +643,68 @@ struct ScriptWriter {
   }
 };
 
+// --- display settings -----------------------------------------------------------
+// Now and then the scenario's main.cfg places its displays at and past the
+// window's edges (the data set's window is 1600 x 650) and at the ends of
+// the int range, and sizes and scales them from nothing to past their
+// limits. Drawn from a stream of their own, so a seed's scripts and keys
+// stay what they are without them.
+
+constexpr std::uint64_t kDisplayStream = 0xD15B1A7C0FFEE5EDull;
+constexpr int kWindowWidth = 1600, kWindowHeight = 650;
+
+// A position along a side of the window.
+std::string DisplayPlace(Rng& rng, int side) {
+  switch (rng.Below(4)) {
+    case 0: {
+      const int edges[] = {-1, 0, 1, side - 1, side, side + 1};
+      return std::to_string(edges[rng.Below(6)]);
+    }
+    case 1:
+      return Pick(rng, {"2147483647", "2147483600", "-2147483648", "-2147483600", "2147483648", "-2147483649",
+                        "32767", "32768", "-32769", "65536"});
+    case 2:
+      return std::to_string(static_cast<int>(rng.Below(static_cast<std::uint32_t>(2 * side))) - side / 2);
+    default:
+      return Pick(rng, {"-100000", "100000", "-1000", "x", ""});
+  }
+}
+
+// A size in cells or characters: the first of a pair may be large, the
+// second then stays small (a display of a million cells would only make
+// every redraw slow).
+std::string DisplaySize(Rng& rng) {
+  return Pick(rng, {"0 0", "1 1", "0 7", "7 0", "-1 5", "5 -1", "3 2", "40 30", "1024 1", "1025 2", "32767 1",
+                    "2147483647 2", "-2147483648 -1", "90 1", "1 60", "x"});
+}
+
+std::string DisplaySetting(Rng& rng) {
+  const auto place = [&rng] {
+    const std::string x = DisplayPlace(rng, kWindowWidth);
+    return x + " " + DisplayPlace(rng, kWindowHeight);
+  };
+  switch (rng.Below(9)) {
+    case 0:
+    case 1:
+      return "SCREENPOS: " + place() + "\n";
+    case 2:
+      return (rng.Chance(50) ? "TDNOAUTO: 1\n" : "") + std::string("TDPOS: ") + place() + "\n";
+    case 3:
+      return (rng.Chance(50) ? "SBNOAUTO: 1\n" : "") + std::string("SBPOS: ") + place() + "\n";
+    case 4:
+      return "SCREENSIZE: " + DisplaySize(rng) + "\n";
+    case 5:
+      return "SCALE: " + Pick(rng, {"0", "-1", "1", "2", "3", "8", "64", "65", "2147483647"}) + "\n";
+    case 6:
+      return "FSDRAW: " + Pick(rng, {"0", "1", "255", "256", "-1"}) + "\n";
+    case 7:
+      return Pick(rng, {"TDSIZE: ", "SBSIZE: "}) + DisplaySize(rng) + "\n";
+    default:
+      return Pick(rng, {"FONTSIZE: ", "SBFONTSIZE: ", "FSFONTSIZE: "}) +
+             Pick(rng, {"0", "1", "3", "-1", "-32768", "32767"}) + "\n";
+  }
+}
+
 // --- keys -----------------------------------------------------------------------
 
 std::string Direction(Rng& rng) { return Pick(rng, {"Up", "Down", "Left", "Right"}); }
@@ -744,11 +806,20 @@ std::string Generator::MakeScript(std::uint64_t seed, const std::string& file, c
   return writer.Script(rng, slot ? *slot : kSlots[0], options);
 }
 
+std::string Generator::DisplaySettings(std::uint64_t seed) {
+  Rng rng(seed ^ kDisplayStream);
+  if (!rng.Chance(25)) return "";
+  std::string out = "# The seed's display settings.\n";
+  for (std::uint32_t n = 1 + rng.Below(4); n > 0; --n) out += DisplaySetting(rng);
+  return out;
+}
+
 Scenario Generator::Make(std::uint64_t seed, const Options& options) const {
   Rng rng(seed);
   ScriptWriter writer{*this, byName_};
   Scenario out;
   out.engineSeed = static_cast<unsigned>(rng.Next() & 0x7fffffff);
+  out.displaySettings = DisplaySettings(seed);
   for (const Slot& slot : kSlots) out.files.emplace_back(slot.file, writer.Script(rng, slot, options));
 
   std::vector<std::string> keys = {"# scenario seed " + std::to_string(seed), "1"};

@@ -41,6 +41,9 @@ struct Scenario {
   std::vector<std::pair<std::string, std::string>> files;
   std::string keys;         // the key script
   unsigned engineSeed = 0;  // the host's --seed
+  // Lines added to the end of the data set's main.cfg (may be empty): the
+  // displays placed and sized at and past the window's edges.
+  std::string displaySettings;
 };
 
 struct Options {
@@ -62,6 +65,10 @@ class Generator {
   // One generated script for the slot of the given file name, for tests
   // and for minimising a finding by hand.
   std::string MakeScript(std::uint64_t seed, const std::string& file, const Options& options) const;
+
+  // The display settings of a seed (a quarter of the seeds have some), from
+  // a stream of their own.
+  static std::string DisplaySettings(std::uint64_t seed);
 
   struct Command {
     std::string name;

@@ -30,6 +30,42 @@ int BlockSide(float scale) {
   return 1;
 }
 
+// The cell offset trunc(scale x index) of a scaled dot pattern's dot.
+int DotCell(float scale, std::int64_t index) {
+  int cell = 0;
+  ToCell(scale * static_cast<float>(index), &cell);
+  return cell;
+}
+
+// The next index of the lattice from, from + step, ... below end whose dot
+// lands on another cell than the dot at from; end when none does. The
+// offsets move away from 0 as the index grows (the scale has one sign), so
+// the dots skipped land on from's cell, drawn already: a pattern costs the
+// cells it draws, not its dot count. The jump is worked out from the scale
+// and then checked with the product the dots use, a step either way.
+std::int64_t NextDotCell(float scale, std::int64_t from, int step, std::int64_t end) {
+  const int at = DotCell(scale, from);
+  const double size = std::fabs(static_cast<double>(scale));
+  const std::int64_t last = from + (end - 1 - from) / step * step;  // the last index below end
+  if (!(size > 0) || last <= from) return end;
+  // |scale x index| reaches |at| + 1 from this index on.
+  const double want = (std::fabs(static_cast<double>(at)) + 1) / size;
+  std::int64_t next = last + step;
+  if (want < static_cast<double>(last))
+    next = std::max(from + step, from + static_cast<std::int64_t>(std::ceil((want - static_cast<double>(from)) / step)) * step);
+  while (next - step > from && DotCell(scale, next - step) != at) next -= step;
+  while (next <= last && DotCell(scale, next) == at) next += step;
+  return next <= last ? next : end;
+}
+
+// A scaled box of the given span from start fits in a side of size cells
+// when both of its ends lie within the side; a negative scale spans back
+// from the start.
+bool SpanFits(int start, int span, int size) {
+  const std::int64_t end = static_cast<std::int64_t>(start) + span;
+  return start >= 0 && start <= size && end >= 0 && end <= size;
+}
+
 }  // namespace
 
 void CBArray::PutCellClipped(const void* value, int x, int y) {
@@ -250,18 +286,16 @@ int CBArray::DotPatternBoxScaled(int x, int y, int columns, int rows, const void
                                  unsigned char columnOffset, unsigned char rowOffset,
                                  float scaleX, float scaleY) {
   int spanX = 0, spanY = 0;
-  if (!value || !cells_ || columns < 1 || rows < 1 || x < 0 || y < 0 ||
-      !ToCell(scaleX * static_cast<float>(columns), &spanX) ||
-      !ToCell(scaleY * static_cast<float>(rows), &spanY) ||
-      static_cast<std::int64_t>(x) + spanX > width_ || static_cast<std::int64_t>(y) + spanY > height_)
+  if (!value || !cells_ || columns < 1 || rows < 1 || !ToCell(scaleX * static_cast<float>(columns), &spanX) ||
+      !ToCell(scaleY * static_cast<float>(rows), &spanY) || !SpanFits(x, spanX, width_) ||
+      !SpanFits(y, spanY, height_))
     return 0;
   const int bw = BlockSide(scaleX), bh = BlockSide(scaleY);
-  for (int r = rowOffset; r < rows; r += rowGap + 1) {
-    int oy = 0;
-    ToCell(scaleY * static_cast<float>(r), &oy);
-    for (int c = columnOffset; c < columns; c += columnGap + 1) {
-      int ox = 0;
-      ToCell(scaleX * static_cast<float>(c), &ox);
+  // Each row and column of cells once: the dots between land on it too.
+  for (std::int64_t r = rowOffset; r < rows; r = NextDotCell(scaleY, r, rowGap + 1, rows)) {
+    const int oy = DotCell(scaleY, r);
+    for (std::int64_t c = columnOffset; c < columns; c = NextDotCell(scaleX, c, columnGap + 1, columns)) {
+      const int ox = DotCell(scaleX, c);
       // A dot block may reach past a box whose scale is below 1: clipped.
       for (int dy = 0; dy < bh; ++dy)
         for (int dx = 0; dx < bw; ++dx) PutCellClipped(value, x + ox + dx, y + oy + dy);

@@ -152,6 +152,10 @@ class CMDisplay {
   int TakeFrameSize();
   bool FSBufferFits() const;
   bool CanDraw() const { return bytesPerPixel_ == 4 && frameWidth_ > 0 && frameHeight_ > 0; }
+  // The window position of a screen cell's top-left pixel, worked out in 64
+  // bits: false when it lies past the int range, and so outside any window
+  // (the display may be placed anywhere in it).
+  bool CellOrigin(int column, int row, int* x, int* y) const;
   void ShowCells();
   // The cells still show the frame map: it is what was last drawn and
   // nothing else drew over the display since.

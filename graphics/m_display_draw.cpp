@@ -105,13 +105,22 @@ int CMDisplay::DisplayCells() {
   return 1;
 }
 
+bool CMDisplay::CellOrigin(int column, int row, int* x, int* y) const {
+  const std::int64_t cellX = screenX_ + std::int64_t{column} * frameWidth_ * scale_;
+  const std::int64_t cellY = screenY_ + std::int64_t{row} * frameHeight_ * scale_;
+  if (cellX < INT32_MIN || cellX > INT32_MAX || cellY < INT32_MIN || cellY > INT32_MAX) return false;
+  *x = static_cast<int>(cellX);
+  *y = static_cast<int>(cellY);
+  return true;
+}
+
 void CMDisplay::ShowCells() {
   CPresentBatch batch;
   // A screen row of cells at a time, so the window is written in order.
+  int x = 0, y = 0;
   if (stMap_ && CanDraw())
-    for (int r = 0; r < rows_; ++r)
-      DisplayCellRow(bitmaps_.data() + Cell(0, r), columns_, frameWidth_, frameHeight_, screenX_,
-                     screenY_ + r * frameHeight_ * scale_, scale_);
+    for (int r = 0; r < rows_ && CellOrigin(0, r, &x, &y); ++r)
+      DisplayCellRow(bitmaps_.data() + Cell(0, r), columns_, frameWidth_, frameHeight_, x, y, scale_);
   drawnBitmaps_ = bitmaps_;
   drawnSerial_ = plat::DrawSerial();
 }
@@ -182,8 +191,8 @@ int CMDisplay::SetAnimDivisor(std::uint16_t n) {
 // --- full-screen buffer ------------------------------------------------------
 
 bool CMDisplay::FSBufferFits() const {
-  return fsBuffer_ && fsBuffer_->Width() == columns_ * frameWidth_ &&
-         fsBuffer_->Height() == rows_ * frameHeight_ && fsBuffer_->CellBytes() == bytesPerPixel_;
+  return fsBuffer_ && fsBuffer_->Width() == std::int64_t{columns_} * frameWidth_ &&
+         fsBuffer_->Height() == std::int64_t{rows_} * frameHeight_ && fsBuffer_->CellBytes() == bytesPerPixel_;
 }
 
 int CMDisplay::SetFSBMode(int flag) {
@@ -197,8 +206,12 @@ int CMDisplay::CreateFSBuffer() {
   fsBuffer_.reset();
   // Without a frame size there is nothing to make yet; the frame set brings it.
   if (!CanDraw()) return 1;
+  // Frame sizes come from the data: a buffer wider than an int is refused.
+  const std::int64_t width = std::int64_t{columns_} * frameWidth_, height = std::int64_t{rows_} * frameHeight_;
   auto buffer = std::make_unique<CBArray>();
-  if (!buffer->Init(columns_ * frameWidth_, rows_ * frameHeight_, bytesPerPixel_)) return 0;
+  if (width > INT32_MAX || height > INT32_MAX ||
+      !buffer->Init(static_cast<int>(width), static_cast<int>(height), bytesPerPixel_))
+    return 0;
   fsBuffer_ = std::move(buffer);
   return 1;
 }
@@ -255,9 +268,10 @@ CTile* CMDisplay::GetCellTile(int column, int row) {
 
 int CMDisplay::DrawCellBitmap(const unsigned char* bitmap, int column, int row) {
   if (!stMap_ || !OnScreen(column, row) || !CanDraw()) return 0;
-  return DisplayScaledBitmap(bitmap, frameWidth_, frameHeight_,
-                             screenX_ + column * frameWidth_ * scale_,
-                             screenY_ + row * frameHeight_ * scale_, scale_, scale_);
+  int x = 0, y = 0;
+  // A cell past the int range lies outside the window: nothing to draw.
+  if (!CellOrigin(column, row, &x, &y)) return bitmap ? 1 : 0;
+  return DisplayScaledBitmap(bitmap, frameWidth_, frameHeight_, x, y, scale_, scale_);
 }
 
 void CMDisplay::BlankCells(int left, int top, int right, int bottom) {

@@ -4,6 +4,7 @@
 
 #include "framework/app_window.h"
 #include "framework/last_error.h"
+#include "framework/number_utils.h"
 #include "graphics/b_array.h"
 #include "platform/platform.h"
 
@@ -89,8 +90,9 @@ void CScreenImage::SetPos(int x, int y, int scale) {
 }
 
 void CScreenImage::SetScaledPos(int x, int y) {
-  x_ = x * scale_;
-  y_ = y * scale_;
+  // Worked out wide: a place past the int range lies outside the window.
+  x_ = SaturateCast<int>(std::int64_t{x} * scale_);
+  y_ = SaturateCast<int>(std::int64_t{y} * scale_);
 }
 
 int CScreenImage::SetImage(const CBArray* image) {

@@ -181,30 +181,31 @@ const ScaledGlyphs& GlyphsFor(int cellWidth, int cellHeight) {
 
 void DrawBitmapText(Surface& s, int x, int y, std::string_view text, int cellWidth,
                     int cellHeight, std::uint32_t textPixel, std::uint32_t backPixel) {
-  if (cellWidth <= 0 || cellHeight <= 0 || !s.pixels) return;
+  if (cellWidth <= 0 || cellHeight <= 0) return;
+  const PixelClip run = ClipToSurface(s, x, y, static_cast<std::int64_t>(text.size()) * cellWidth, cellHeight);
+  if (run.Empty()) return;
   // Huge cells get no table of their size; their rows are worked out as drawn.
   const bool tabled = static_cast<long long>(cellWidth) * cellHeight <= kMaxTabledCell;
   const ScaledGlyphs* glyphs = tabled ? &GlyphsFor(cellWidth, cellHeight) : nullptr;
   std::vector<std::uint8_t> untabled(tabled ? 0 : static_cast<size_t>(cellWidth));
-  int y0 = std::max(y, 0), y1 = std::min(y + cellHeight, s.height);
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    long long cellX = x + static_cast<long long>(i) * cellWidth;
-    if (cellX >= s.width) break;
-    if (cellX + cellWidth <= 0) continue;
-    int x0 = static_cast<int>(std::max<long long>(cellX, 0));
-    int x1 = static_cast<int>(std::min<long long>(cellX + cellWidth, s.width));
-    const int firstColumn = x0 - static_cast<int>(cellX);
-    for (int py = y0; py < y1; ++py) {
+  // From the first cell that reaches into the client area.
+  for (size_t i = static_cast<size_t>((run.x0 - static_cast<std::int64_t>(x)) / cellWidth); i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::int64_t cellX = x + static_cast<std::int64_t>(i) * cellWidth;
+    const PixelClip cell = ClipToSurface(s, cellX, y, cellWidth, cellHeight);
+    if (cell.Empty()) break;
+    const int firstColumn = static_cast<int>(cell.x0 - cellX);
+    for (int py = cell.y0; py < cell.y1; ++py) {
       std::uint32_t* row = s.pixels + static_cast<size_t>(py) * s.pitch;
+      const int cy = py - y;
       const std::uint8_t* ink = nullptr;
       if (glyphs) {
-        ink = glyphs->Row(c, py - y) + firstColumn;
+        ink = glyphs->Row(c, cy) + firstColumn;
       } else {
-        InkRow(c, py - y, cellWidth, cellHeight, untabled.data());
+        InkRow(c, cy, cellWidth, cellHeight, untabled.data());
         ink = untabled.data() + firstColumn;
       }
-      for (int px = x0; px < x1; ++px) row[px] = ink[px - x0] ? textPixel : backPixel;
+      for (int px = cell.x0; px < cell.x1; ++px) row[px] = ink[px - cell.x0] ? textPixel : backPixel;
     }
   }
 }

@@ -66,10 +66,10 @@ const CaretState& Caret() { return F().caret; }
 
 void InvertCaret(Surface& surface) {
   const CaretState& c = Caret();
-  if (!c.exists || !c.visible || !surface.pixels) return;
-  for (int y = std::max(c.y, 0); y < std::min(c.y + c.height, surface.height); ++y)
-    for (int x = std::max(c.x, 0); x < std::min(c.x + c.width, surface.width); ++x)
-      surface.pixels[static_cast<size_t>(y) * surface.pitch + x] ^= 0x00FFFFFFu;
+  if (!c.exists || !c.visible) return;
+  const PixelClip clip = ClipToSurface(surface, c.x, c.y, c.width, c.height);
+  for (int y = clip.y0; y < clip.y1; ++y)
+    for (int x = clip.x0; x < clip.x1; ++x) surface.pixels[static_cast<size_t>(y) * surface.pitch + x] ^= 0x00FFFFFFu;
 }
 
 FontMetrics FixedFontMetrics(const FontFace& face) {
@@ -123,10 +123,13 @@ void DrawText(Window window, Font font, int x, int y, std::string_view text, int
   Backend& b = CurrentBackend();
   const FontMetrics metrics = b.MetricsOf(*f);
   if (cellWidth <= 0) cellWidth = metrics.averageWidth;
+  const std::int64_t width = static_cast<std::int64_t>(text.size()) * cellWidth;
+  // A run wholly outside the client area draws nothing (each backend clips
+  // its cells through the same function).
+  if (ClipToSurface(*s, x, y, width, metrics.height).Empty()) return;
   b.DrawTextRun(*s, *f, x, y, text, cellWidth, textPixel, backPixel);
   b.MarkDirty();
-  const long long width = static_cast<long long>(text.size()) * cellWidth;
-  NoteDrawn(x, y, static_cast<int>(std::min<long long>(width, INT_MAX / 2)), metrics.height);
+  NoteDrawn(x, y, static_cast<int>(std::min<std::int64_t>(width, INT_MAX / 2)), metrics.height);
 }
 
 // --- the caret -----------------------------------------------------------------

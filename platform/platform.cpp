@@ -475,6 +475,14 @@ LocalTime GetLocalTime() {
 
 // --- painting ------------------------------------------------------------------------
 
+PixelClip ClipToSurface(const Surface& surface, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+  if (!surface.pixels || w <= 0 || h <= 0) return {};
+  const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(x + w, surface.width), y1 = std::min<std::int64_t>(y + h, surface.height);
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+}
+
 // The surface for a draw into the given rectangle, which is logged.
 static Surface* SurfaceToDraw(Window window, int x, int y, int w, int h) {
   if (!IsWindowAlive(window)) return nullptr;
@@ -520,7 +528,9 @@ bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h) {
 bool MoveRectRows(Window window, int x, int y, int w, int h, int dy) {
   if (!IsWindowAlive(window)) return false;
   Surface* s = CurrentBackend().WindowSurface();
-  if (!s || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > s->width || y + h > s->height) return false;
+  if (!s) return false;
+  const PixelClip clip = ClipToSurface(*s, x, y, w, h);
+  if (clip.Empty() || clip.x0 != x || clip.y0 != y || clip.Width() != w || clip.Height() != h) return false;
   if (dy == 0) return true;
   if (dy <= -h || dy >= h) return true;  // every row leaves the rectangle
   s = SurfaceToDraw(window, x, y, w, h);
@@ -590,11 +600,10 @@ void GetScreenSize(int* width, int* height) {
 void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
   Surface* s = SurfaceToDraw(window, x, y, w, h);
   if (!s) return;
-  int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = std::min(x + w, s->width), y1 = std::min(y + h, s->height);
-  for (int row = y0; row < y1; ++row)
-    std::fill(s->pixels + static_cast<size_t>(row) * s->pitch + x0,
-              s->pixels + static_cast<size_t>(row) * s->pitch + x1, pixel);
+  const PixelClip clip = ClipToSurface(*s, x, y, w, h);
+  for (int row = clip.y0; row < clip.y1; ++row)
+    std::fill(s->pixels + static_cast<size_t>(row) * s->pitch + clip.x0,
+              s->pixels + static_cast<size_t>(row) * s->pitch + clip.x1, pixel);
 }
 
 void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx) {
@@ -648,13 +657,13 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
   if (cellW * count > INT_MAX || cellH > INT_MAX) return;
   Surface* s = SurfaceToDraw(window, x, y, static_cast<int>(cellW * count), static_cast<int>(cellH));
   if (!s) return;
-  const int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<long long>(y + cellH, s->height));
-  for (int row = y0; row < y1; ++row) {
+  const PixelClip rows = ClipToSurface(*s, x, y, cellW * count, cellH);
+  for (int row = rows.y0; row < rows.y1; ++row) {
     const int sy = (row - y) / ky;
     std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
     // The rows repeating a source row copy the one above, a run of drawn
     // cells at a time.
-    const bool repeat = row > y0 && (row - y) % ky != 0;
+    const bool repeat = row > rows.y0 && (row - y) % ky != 0;
     int runStart = 0, runEnd = 0;
     auto copyRun = [&] {
       if (runEnd > runStart)
@@ -662,20 +671,19 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
     };
     for (int i = 0; i < count; ++i) {
       if (!cells[i]) continue;
-      const long long left = x + cellW * i;
-      const int x0 = static_cast<int>(std::max<long long>(left, 0));
-      const int x1 = static_cast<int>(std::min<long long>(left + cellW, s->width));
-      if (x0 >= x1) continue;
+      const std::int64_t left = x + cellW * i;
+      const PixelClip cell = ClipToSurface(*s, left, y, cellW, cellH);
+      if (cell.Empty()) continue;
       if (repeat) {
-        if (x0 != runEnd) {
+        if (cell.x0 != runEnd) {
           copyRun();
-          runStart = x0;
+          runStart = cell.x0;
         }
-        runEnd = x1;
+        runEnd = cell.x1;
         continue;
       }
       const std::uint32_t* srcRow = cells[i] + static_cast<size_t>(srcH - 1 - sy) * srcW;
-      WidenPixelRow(dst, x0, x1, srcRow, static_cast<int>(x0 - left), kx);
+      WidenPixelRow(dst, cell.x0, cell.x1, srcRow, static_cast<int>(cell.x0 - left), kx);
     }
     if (repeat) copyRun();
   }
@@ -684,10 +692,10 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
 void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
                      int srcW, int srcH) {
   Surface* s = SurfaceToDraw(window, dx, dy, dw, dh);
-  if (!s || !src || srcW <= 0 || srcH <= 0 || dw <= 0 || dh <= 0) return;
-  int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
-  int x1 = std::min(dx + dw, s->width), y1 = std::min(dy + dh, s->height);
-  if (x0 >= x1 || y0 >= y1) return;
+  if (!s || !src || srcW <= 0 || srcH <= 0) return;
+  const PixelClip clip = ClipToSurface(*s, dx, dy, dw, dh);
+  if (clip.Empty()) return;
+  const int x0 = clip.x0, y0 = clip.y0, x1 = clip.x1, y1 = clip.y1;
   if (dw % srcW == 0 && dh % srcH == 0) {
     StretchWhole(*s, dx, dy, dw / srcW, dh / srcH, x0, y0, x1, y1, src, srcW, srcH);
     return;

@@ -148,6 +148,12 @@ LocalTime GetLocalTime();
 // ---------------------------------------------------------------------------
 // Painting. The client area is a 32-bit surface (bytes blue, green, red, 0),
 // rows top-down, that the engine draws into; the backend shows it.
+// The settings may place a display anywhere in the int range, inside the
+// window or not. Every drawing call here (FillRect, the stretches, the cell
+// rows, the text, the caret, the row moves) takes any position and size: it
+// clips its rectangle against the client area in one function
+// (ClipToSurface, platform_internal.h), in 64-bit numbers, draws what lies
+// inside and nothing when that is empty. A new drawing call clips there too.
 struct Surface {
   std::uint32_t* pixels = nullptr;
   int width = 0;

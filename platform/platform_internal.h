@@ -57,6 +57,25 @@ bool SyncFileData(std::FILE* file);
 // Logs a draw into the rectangle under the next draw serial (DrawnSince).
 void NoteDrawn(int x, int y, int w, int h);
 
+// The one clip of every drawing primitive (FillRect, the stretches, the
+// cell rows, the text runs of every backend, the caret, the row moves):
+// the part of the rectangle of w x h pixels at (x, y) that lies in the
+// surface, as the columns x0 to x1 - 1 of the rows y0 to y1 - 1. The
+// settings place a display anywhere in the int range, so the ends are
+// worked out in 64 bits (x, y, w and h each within +-2^62) and no sum can
+// overflow; a size of 0 or less, or a rectangle wholly outside, gives an
+// empty clip, and the primitive then draws nothing. The ends of a clip that
+// is not empty lie in the surface, so any position between them, and its
+// distance from x or y, fits in an int. A new primitive takes its
+// rectangle from here before it touches a pixel.
+struct PixelClip {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  int Width() const { return x1 - x0; }
+  int Height() const { return y1 - y0; }
+};
+PixelClip ClipToSurface(const Surface& surface, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
+
 // A font as the engine asked for it; the backend decides how it looks.
 struct FontFace {
   int stockId = 0;   // kStock..., or 0 for a created font

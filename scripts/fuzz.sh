@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes every reader of outside input for a bounded time and prints runs,
-# speed, coverage and crashes per target; or plays generated scenarios.
+# Fuzzes every reader of outside input and the platform's drawing primitives
+# for a bounded time and prints runs, speed, coverage and crashes per target;
+# or plays generated scenarios.
 #
 #   scripts/fuzz.sh [seconds] [target ...]     (default: 60 seconds, all readers)
 #   scripts/fuzz.sh [seconds] scenario         the scenario fuzzer for that long
@@ -67,7 +68,8 @@ shift || true
 scenario=0
 
 # target | seed files (globs under data/ and tests/) | reader sources for the dictionary
-# (reader_fuzz runs them all but the first two, which have binaries of their own)
+# (reader_fuzz runs them all but the first two and the last, which have binaries of
+# their own; draw feeds the platform's drawing primitives, not a reader)
 targets=(
   "datareader|../fuzz/corpus/data_reader/*|framework/data_file_reader.cpp framework/field_readers.cpp"
   "script|../fuzz/corpus/script_loader/* */script*.dat|script/script_loader.cpp script/script_commands.cpp"
@@ -109,6 +111,7 @@ targets=(
   "egroup|*/egroup*.dat|rules/enemy_groups.cpp"
   "egsave|../fuzz/corpus/egsave/* */egsave*.dat|rules/enemy_groups.cpp"
   "space|*/space.dat|rules/space_table.cpp"
+  "draw|../fuzz/corpus/draw/*|"
 )
 
 if [ $# -gt 0 ]; then
@@ -128,13 +131,14 @@ fi
 if [ "${ORVEL_FUZZ_REBUILD:-1}" = 1 ] || [ ! -x "$out/fuzz/reader_fuzz" ]; then
   cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DORVEL_FUZZ=ON -DORVEL_TESTS=OFF -DORVEL_BENCH=OFF >/dev/null
-  cmake --build "$out" -j"$jobs" --target reader_fuzz data_reader_fuzz script_loader_fuzz >/dev/null
+  cmake --build "$out" -j"$jobs" --target reader_fuzz data_reader_fuzz script_loader_fuzz draw_fuzz >/dev/null
 fi
 
 binary_of() {
   case $1 in
     datareader) echo data_reader_fuzz ;;
     script) echo script_loader_fuzz ;;
+    draw) echo draw_fuzz ;;
     *) echo reader_fuzz ;;
   esac
 }
@@ -142,6 +146,8 @@ binary_of() {
 # Keywords a reader compares against: the quoted upper-case words of its source.
 make_dict() {
   local sources=$1 dict=$2
+  : >"$dict"
+  [ -n "$sources" ] || return 0
   # shellcheck disable=SC2086
   grep -ohE '"[A-Z][A-Z0-9_+-]*:?"' $sources 2>/dev/null | sort -u >"$dict" || true
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
 #include "graphics/b_array_set.h"
@@ -71,10 +72,11 @@ int CGameUI::CreateViewMap() {
   }
   int frameWidth = 0, frameHeight = 0, cellBytes = 0;
   vmFrameSet->GetFrameSize(&frameWidth, &frameHeight, &cellBytes);
-  const int pixelWidth = frameWidth * kViewMapCells;
-  const int pixelHeight = frameHeight * kViewMapCells;
+  // Worked out wide: the frame size comes from the data.
+  const std::int64_t pixelWidth = std::int64_t{frameWidth} * kViewMapCells;
+  const std::int64_t pixelHeight = std::int64_t{frameHeight} * kViewMapCells;
   int x = screenX, y = screenY;
-  if (!GetDisplayPosition(&x, &y, vmScale * pixelWidth, vmScale * pixelHeight)) {
+  if (!GetDisplayPosition(&x, &y, SaturateCast<int>(vmScale * pixelWidth), SaturateCast<int>(vmScale * pixelHeight))) {
     x = screenX;
     y = screenY;
   }
@@ -102,10 +104,11 @@ int CGameUI::CreateViewMap() {
     int altWidth = 0, altHeight = 0;
     vmaFrameSet->GetFrameSize(&altWidth, &altHeight, &cellBytes);
     if (altWidth > 0 && altHeight > 0) {
-      const int columns = pixelWidth / altWidth;
-      const int rows = pixelHeight / altHeight;
+      const int columns = SaturateCast<int>(pixelWidth / altWidth);
+      const int rows = SaturateCast<int>(pixelHeight / altHeight);
       int altX = screenX, altY = screenY;
-      if (!GetDisplayPosition(&altX, &altY, columns * vmScale * altWidth, rows * vmScale * altHeight)) {
+      if (!GetDisplayPosition(&altX, &altY, SaturateCast<int>(std::int64_t{columns} * vmScale * altWidth),
+                              SaturateCast<int>(std::int64_t{rows} * vmScale * altHeight))) {
         altX = screenX;
         altY = screenY;
       }

@@ -3,6 +3,7 @@
 // chosen by displayMode.
 #include <memory>
 
+#include "framework/number_utils.h"
 #include "framework/sound_set.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
@@ -458,8 +459,9 @@ int CGame::ShowImageFile(const char* name, CBArray* image) {
     if (CBArraySet* frames = ohDisplay->GetFrameSet()) frames->GetFrameSize(&frameWidth, &frameHeight, &cellBytes);
     ohDisplay->GetScreenSize(&columns, &rows);
   }
-  int x = (frameWidth * columns - image->Width()) / 2;
-  int y = (frameHeight * rows - image->Height()) / 2;
+  // Worked out wide: frame and display sizes come from the data.
+  const int x = SaturateCast<int>((std::int64_t{frameWidth} * columns - image->Width()) / 2);
+  const int y = SaturateCast<int>((std::int64_t{frameHeight} * rows - image->Height()) / 2);
   ClearDisplay();
   imageDisplay->SetScaledPos(x < 0 ? 0 : x, y < 0 ? 0 : y);
   if (!imageDisplay->SetImage(image) || !imageDisplay->Display()) return 0;

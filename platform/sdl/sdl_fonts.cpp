@@ -126,20 +126,21 @@ bool TtfFonts::Draw(Surface& surf, const FontFace& face, int x, int y, std::stri
                     int cellWidth, std::uint32_t textPixel, std::uint32_t backPixel) {
   Sized* s = Get(face);
   if (!s) return false;
-  int cellHeight = s->metrics.height;
-  for (size_t i = 0; i < text.size(); ++i) {
-    long long cellX = x + static_cast<long long>(i) * cellWidth;
-    if (cellX >= surf.width) break;
-    if (cellX + cellWidth <= 0) continue;
+  const int cellHeight = s->metrics.height;
+  if (cellWidth <= 0) return true;
+  const PixelClip run = ClipToSurface(surf, x, y, static_cast<std::int64_t>(text.size()) * cellWidth, cellHeight);
+  if (run.Empty()) return true;
+  // From the first cell that reaches into the client area.
+  for (size_t i = static_cast<size_t>((run.x0 - static_cast<std::int64_t>(x)) / cellWidth); i < text.size(); ++i) {
+    const std::int64_t cellX = x + static_cast<std::int64_t>(i) * cellWidth;
+    const PixelClip cell = ClipToSurface(surf, cellX, y, cellWidth, cellHeight);
+    if (cell.Empty()) break;
     const Glyph& g = GlyphOf(*s, static_cast<unsigned char>(text[i]));
-    for (int cy = 0; cy < cellHeight; ++cy) {
-      int py = y + cy;
-      if (py < 0 || py >= surf.height) continue;
+    for (int py = cell.y0; py < cell.y1; ++py) {
       std::uint32_t* row = surf.pixels + static_cast<size_t>(py) * surf.pitch;
-      int gy = cy - s->yOffset;
-      for (int cx = 0; cx < cellWidth; ++cx) {
-        long long px = cellX + cx;
-        if (px < 0 || px >= surf.width) continue;
+      const int gy = py - y - s->yOffset;
+      for (int px = cell.x0; px < cell.x1; ++px) {
+        const int cx = static_cast<int>(px - cellX);
         unsigned a = 0;
         if (gy >= 0 && gy < g.height && cx < g.width)
           a = g.coverage[static_cast<size_t>(gy) * g.width + cx];

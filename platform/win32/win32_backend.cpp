@@ -343,7 +343,8 @@ class Win32Backend final : public Backend {
     const long long wide = static_cast<long long>(text.size()) * cellWidth;
     if (wide > kMaxClientSide * 2LL || height > kMaxClientSide) return false;
     const int width = static_cast<int>(wide);
-    if (x >= surface.width || y >= surface.height || x + width <= 0 || y + height <= 0) return true;
+    const PixelClip clip = ClipToSurface(surface, x, y, width, height);
+    if (clip.Empty()) return true;
     if (!EnsureScratch(width, height)) return false;
     HGDIOBJ oldBitmap = ::SelectObject(memoryDc_, scratch_);
     HGDIOBJ oldFont = ::SelectObject(memoryDc_, font.handle);
@@ -358,12 +359,10 @@ class Win32Backend final : public Backend {
     ::GdiFlush();
     ::SelectObject(memoryDc_, oldFont);
     ::SelectObject(memoryDc_, oldBitmap);
-    const int x0 = std::max(x, 0), x1 = std::min(x + width, surface.width);
-    const int y0 = std::max(y, 0), y1 = std::min(y + height, surface.height);
-    for (int row = y0; row < y1; ++row) {
-      const std::uint32_t* from = scratchBits_ + static_cast<size_t>(row - y) * scratchWidth_ + (x0 - x);
-      std::uint32_t* to = surface.pixels + static_cast<size_t>(row) * surface.pitch + x0;
-      for (int i = 0; i < x1 - x0; ++i) to[i] = from[i] & 0x00FFFFFFu;
+    for (int row = clip.y0; row < clip.y1; ++row) {
+      const std::uint32_t* from = scratchBits_ + static_cast<size_t>(row - y) * scratchWidth_ + (clip.x0 - x);
+      std::uint32_t* to = surface.pixels + static_cast<size_t>(row) * surface.pitch + clip.x0;
+      for (int i = 0; i < clip.Width(); ++i) to[i] = from[i] & 0x00FFFFFFu;
     }
     return true;
   }

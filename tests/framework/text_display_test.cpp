@@ -641,6 +641,44 @@ TEST_F(TextDisplayWindow, CaretFollowsTheCursorAndHidesInScrollBack) {
   EXPECT_FALSE(plat::GetCaretState(&visible, &x, &y));  // gone with its display
 }
 
+// A display placed past what its origin holds (anywhere in the int range)
+// draws nothing in the window; moved back, its caret and the text written
+// at it are where the cursor is.
+TEST_F(TextDisplayWindow, AFarOriginStaysOutsideTheWindow) {
+  const struct {
+    int x, y;
+  } places[] = {{65536 + 8, 16}, {8, 65536 + 16}, {-65536 + 8, 16}, {2147483647, 16}, {8, -2147483647 - 1}};
+  for (const auto& p : places) {
+    plat::FillRect(window, 0, 0, 800, 650, 0x00102030);
+    CTextDisplay d;
+    d.SetWindow(window, p.x, p.y);
+    MakeDisplay(d, 20, 3, 10);
+    d.EnableCaret(true);
+    d.CreateCaret();
+    d.Print("far away", true);
+    d.Print("abc", false);
+    d.BlankRows();
+    d.Redraw();
+    int drawn = 0;
+    for (int y = 0; y < 650; ++y)
+      for (int x = 0; x < 800; ++x) drawn += Pixel(x, y) != 0x00102030;
+    EXPECT_EQ(drawn, 0) << p.x << "," << p.y;
+    // F9 moves a display to the corner and back the same way.
+    d.SetOrigin(8, 16);
+    bool visible = false;
+    int x = -1, y = -1;
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_EQ(x, 8 + 3 * d.CharWidth()) << p.x << "," << p.y;
+    EXPECT_EQ(y, 16 + d.CharHeight()) << p.x << "," << p.y;
+    d.Print("d", false);
+    EXPECT_EQ(Pixel(8 + 3 * d.CharWidth(), 16 + d.CharHeight()), 0x000000u) << p.x << "," << p.y;
+    d.SetOrigin(p.x, p.y);
+    d.SetOrigin(8, 16);
+    plat::GetCaretState(&visible, &x, &y);
+    EXPECT_EQ(x, 8 + 4 * d.CharWidth()) << p.x << "," << p.y;
+  }
+}
+
 TEST_F(TextDisplayWindow, AutoSizeWithoutWindowPrintsItsError) {
   CTextDisplay d;
   MakeDisplay(d, 60, 3, 10);

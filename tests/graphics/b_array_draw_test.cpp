@@ -105,6 +105,30 @@ const DrawCase kDrawCases[] = {
     {"DotPatternScaledOutside", Blank(8, 4),
      [](CBArray& a) { return a.DotPatternBoxScaled(1, 0, 4, 2, &kHash, 1, 0, 0, 0, 2.0f, 2.0f); }, 0,
      Blank(8, 4)},
+    // Dots that land on one cell: the largest box at scale 0 is one dot
+    // (walking its 4.3e9 dots one by one would take minutes).
+    {"DotPatternScaledToNothing", Blank(4, 3),
+     [](CBArray& a) { return a.DotPatternBoxScaled(1, 1, 65535, 65535, &kHash, 0, 0, 0, 0, 0.0f, 0.0f); }, 1,
+     {"....", ".#..", "...."}},
+    {"DotPatternScaledHalf", Blank(8, 3),
+     [](CBArray& a) { return a.DotPatternBoxScaled(0, 0, 8, 4, &kHash, 0, 0, 0, 0, 0.5f, 0.5f); }, 1,
+     {"####....", "####....", "........"}},
+    {"DotPatternScaledGapsOnFewCells", Blank(8, 2),
+     [](CBArray& a) { return a.DotPatternBoxScaled(0, 0, 10, 2, &kHash, 2, 1, 0, 1, 0.3f, 1.0f); }, 1,
+     {"........", "###....."}},
+    {"DotPatternScaledGapsApart", Blank(8, 1),
+     [](CBArray& a) { return a.DotPatternBoxScaled(0, 0, 5, 1, &kHash, 1, 0, 0, 0, 1.5f, 1.0f); }, 1,
+     {"#..#..#."}},
+    // A negative scale spans back from the box's corner, and must fit there.
+    {"DotPatternScaledBackward", Blank(8, 1),
+     [](CBArray& a) { return a.DotPatternBoxScaled(5, 0, 4, 1, &kHash, 0, 0, 0, 0, -1.0f, 1.0f); }, 1,
+     {"..####.."}},
+    {"DotPatternScaledBackwardOutside", Blank(8, 1),
+     [](CBArray& a) { return a.DotPatternBoxScaled(2, 0, 4, 1, &kHash, 0, 0, 0, 0, -1.0f, 1.0f); }, 0,
+     {"........"}},
+    {"DotPatternScaledUpwardOutside", Blank(2, 3),
+     [](CBArray& a) { return a.DotPatternBoxScaled(0, 1, 1, 3, &kHash, 0, 0, 0, 0, 1.0f, -1.0f); }, 0,
+     {"..", "..", ".."}},
     {"ReplaceCell", {"ab", "ba"},
      [](CBArray& a) {
        const char from = 'a', to = 'z';

@@ -2,6 +2,9 @@
 // caret, snapshots, and drawing once the window is gone.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,80 @@ TEST_F(Surface, TextIsClippedToTheClientArea) {
   plat::DrawText(window, f, 100, 100, "outside", 8, 0x00FFFFFF, 0x00FF0000);
   plat::DrawText(window, 999, 0, 0, "", 8, 0, 0);
   EXPECT_EQ(Pixel(15, 7), 0x00FF0000u);
+}
+
+// A draw at any place of the int range, with any size, touches what of
+// its rectangle lies in the client area and nothing else: wholly left or
+// right of it, reaching past the int range's end, or from its start.
+TEST_F(Surface, ADrawAnywhereTouchesOnlyWhatLiesInside) {
+  constexpr int kW = 16, kH = 12, kMax = INT_MAX, kMin = INT_MIN;
+  constexpr std::uint32_t kBack = 7, kInk = 0x00FFFFFF, kPaper = 0x00FF0000, kSolid = 5;
+  Open(kW, kH);
+  static const std::uint32_t solid[6] = {kSolid, kSolid, kSolid, kSolid, kSolid, kSolid};
+  static const std::uint32_t* const cells[4] = {solid, solid, solid, solid};
+  const plat::Font font = plat::GetStockFont(plat::kStockSystemFixed);  // 8 x 15 cells
+  struct Case {
+    const char* what;
+    std::int64_t x, y, w, h;  // the rectangle drawn
+    std::function<void(plat::Window, int, int)> draw;
+  };
+  const auto fill = [](std::int64_t w, std::int64_t h) {
+    return [w, h](plat::Window window, int x, int y) {
+      plat::FillRect(window, x, y, static_cast<int>(w), static_cast<int>(h), kSolid);
+    };
+  };
+  const auto stretch = [](std::int64_t w, std::int64_t h) {
+    return [w, h](plat::Window window, int x, int y) {
+      plat::StretchBottomUp(window, x, y, static_cast<int>(w), static_cast<int>(h), solid, 3, 2);
+    };
+  };
+  // Four cells of 3 x 2 pixels at scale k.
+  const auto row = [](int k) {
+    return [k](plat::Window window, int x, int y) { plat::StretchCellRow(window, x, y, k, k, cells, 4, 3, 2); };
+  };
+  const auto text = [font](plat::Window window, int x, int y) {
+    plat::DrawText(window, font, x, y, "clip", 8, kInk, kPaper);
+  };
+  const Case cases[] = {
+      {"fill left", -1000, 2, 10, 3, fill(10, 3)},
+      {"fill right", 100, 2, 5, 3, fill(5, 3)},
+      {"fill below", 2, 40, 5, 3, fill(5, 3)},
+      {"fill over the left edge", -4, 2, 10, 3, fill(10, 3)},
+      {"fill past the end of int", kMax - 2, 0, 10, 5, fill(10, 5)},
+      {"fill from the start of int", kMin, 0, kMax, 4, fill(kMax, 4)},
+      {"fill from the start of int, far", kMin, -5, kMax, kMax, fill(kMax, kMax)},
+      {"fill over everything", -5, -5, kMax, kMax, fill(kMax, kMax)},
+      {"fill of no size", 2, 2, -3, 4, fill(-3, 4)},
+      {"stretch left", -1000, 2, 9, 4, stretch(9, 4)},
+      {"stretch past the end of int", kMax - 5, kMax - 3, 12, 8, stretch(12, 8)},
+      {"stretch from the start of int", kMin + 10, 0, kMax, 8, stretch(kMax, 8)},
+      {"stretch over the corner", -3, -5, 9, 8, stretch(9, 8)},
+      {"cell row past the end of int", kMax - 10, 0, 24, 4, row(2)},
+      {"cell row down past the end of int", 0, kMax - 1, 12, 2, row(1)},
+      {"cell row from the start of int", kMin + 3, 3, 4 * 3 * 1000, 2000, row(1000)},
+      {"cell row over the left edge", -7, 1, 24, 4, row(2)},
+      {"text left", -1000, 0, 32, 15, text},
+      {"text past the end of int", kMax - 20, kMax - 7, 32, 15, text},
+      {"text over the left edge", -13, -9, 32, 15, text},
+  };
+  for (const Case& c : cases) {
+    plat::FillRect(window, 0, 0, kW, kH, kBack);
+    c.draw(window, static_cast<int>(c.x), static_cast<int>(c.y));
+    std::string wrong;
+    for (int y = 0; y < kH && wrong.empty(); ++y)
+      for (int x = 0; x < kW && wrong.empty(); ++x) {
+        const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        const std::uint32_t p = Pixel(x, y);
+        const bool right = inside ? p == kSolid || p == kInk || p == kPaper : p == kBack;
+        if (!right) wrong = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(p);
+      }
+    EXPECT_EQ(wrong, "") << c.what;
+  }
+  // A row move must lie wholly inside, wherever its end would be.
+  EXPECT_FALSE(plat::MoveRectRows(window, kMax, 0, 10, 2, 1));
+  EXPECT_FALSE(plat::MoveRectRows(window, 0, kMax - 1, 2, 10, 1));
+  EXPECT_FALSE(plat::MoveRectRows(window, -1000, 0, 10, 2, 1));
+  EXPECT_TRUE(plat::MoveRectRows(window, 0, 0, kW, kH, 1));
 }
 
 TEST_F(Surface, SnapshotIsA24BitBottomUpBmp) {
