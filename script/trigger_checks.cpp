@@ -22,7 +22,9 @@
 #include "world/map_game_data.h"
 #include "world/map_buffer.h"
 #include "world/pc.h"
+#include "world/object_list_file.h"
 #include "world/q_map.h"
+#include "world/save_paths.h"
 
 namespace orvel {
 namespace {
@@ -110,6 +112,68 @@ TriggerListHome FindTriggerListHome(CGame& g, std::uint32_t generation) {
   return home;
 }
 
+// The list that took the place of a left map's list, of the same number,
+// on that map now current again or held in memory.
+TriggerListHome FindMapTriggerList(CGame& g, std::uint16_t mapId, std::uint16_t number) {
+  TriggerListHome home;
+  if (g.CurrentMapId() == mapId && g.mapGameData && g.mapGameData->triggerList == number) {
+    home.list = g.triggers.get();
+    home.cells = g.qmap.get();
+    home.encounters = g.encTable.get();
+    home.mapId = mapId;
+    return home;
+  }
+  auto* record = static_cast<CMapBuffer*>(g.mapBuffers ? g.mapBuffers->GetByID(mapId) : nullptr);
+  if (!record || !record->mapGameData || record->mapGameData->triggerList != number) return home;
+  home.list = GetMapBufferTriggers(record, nullptr);
+  home.cells = GetMapBufferQMap(record);
+  home.encounters = GetMapBufferEncTable(record);
+  home.mapId = mapId;
+  return home;
+}
+
+// The trigger's run ended away from its map, whose list is gone but whose
+// state a save wrote meanwhile: the trigger is spent there, as it would be
+// on a map held in memory. Kept for the next save, like the state of a map
+// that left memory unsaved; the last save stays as it is.
+void SpendInSavedState(CGame& g, std::uint16_t mapId, std::uint16_t number, int width, int height,
+                       std::uint16_t id, const int* cell) {
+  const int kept = KeepSlotWrites(g.dataSet, [&] {
+    bool removed = false;
+    if (!SetSavedTriggerSpent(g.dataSet, number, width, height, id, cell, &removed)) return false;
+    return !removed || DecSavedMapEncCount(g.dataSet, mapId) != 0;
+  });
+  if (!kept) PrintLineF("ERROR (CheckPosTriggers): Could not keep the state of trigger %d", id);
+}
+
+// The cell a REMOVE clears: the object's own, or after a change of map the
+// place the player left the trigger's map by when the exit-map stack holds
+// it, else the cell the trigger fired on.
+bool RemoveCell(CGame& g, const TriggerSubject& subject, bool mapChanged, std::uint16_t mapId, bool fired,
+                int firedX, int firedY, int* x, int* y) {
+  if (!mapChanged) return subject.Cell(x, y);
+  int exitMap = 0;
+  g.GetExitMap(&exitMap, x, y);
+  if (exitMap == mapId) return true;
+  *x = firedX, *y = firedY;
+  return fired;
+}
+
+// A trigger's entry among the running ones for the length of its run: a
+// save that writes its list's state marks it.
+class RunningTriggerRecord {
+ public:
+  RunningTriggerRecord(CGame& g, std::uint32_t generation) : g_(g), depth_(g.runningTriggers.size()) {
+    g.runningTriggers.push_back({generation, false});
+  }
+  ~RunningTriggerRecord() { g_.runningTriggers.resize(depth_); }
+  bool StateSaved() const { return g_.runningTriggers.size() > depth_ && g_.runningTriggers[depth_].stateSaved; }
+
+ private:
+  CGame& g_;
+  std::size_t depth_;
+};
+
 // A list out of play goes once none of its triggers runs any more.
 void DropRetiredLists(CGame& g, const CTriggerLists* lists) {
   if (!lists || TriggerListRunning(lists->triggers)) return;
@@ -152,6 +216,9 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
   const std::uint16_t mapId = g.CurrentMapId();
   const std::uint32_t mapSerial = g.mapSerial;
   const std::uint32_t listSerial = g.triggerListSerial;
+  // The list's number and its map's size, for its saved state.
+  const std::uint16_t listNumber = g.mapGameData ? g.mapGameData->triggerList : 0;
+  const int mapWidth = g.mapWidth, mapHeight = g.mapHeight;
   // The cell it fired on, for a REMOVE after the player has gone elsewhere.
   int firedX = 0, firedY = 0;
   const bool fired = subject.Cell(&firedX, &firedY);
@@ -167,6 +234,7 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
   trigger->flags |= CTrigger::kRunning;
   trigger = nullptr;  // not to be touched until it is found again
 
+  RunningTriggerRecord running(g, listSerial);
   const std::uint8_t state = g.RunScript(script) ? g.lastScriptResult : kStateError;
 
   g.sFlag = 0;
@@ -175,16 +243,33 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
 
   // Find the trigger again, in its own list wherever that is now.
   const bool mapChanged = g.mapSerial != mapSerial || g.CurrentMapId() != mapId;
-  const TriggerListHome home = FindTriggerListHome(g, listSerial);
+  TriggerListHome home = FindTriggerListHome(g, listSerial);
   if (home.list) trigger = FindTrigger(home.list, id);
-  if (!trigger) {
+  if (trigger) {
+    trigger->flags &= static_cast<std::uint8_t>(~CTrigger::kRunning);
+    FreeScript(trigger->script);  // none, unless the run gave it a new one
+    trigger->script = script;
+  } else {
     if (mapChanged) DbgLog("DBG (CheckPosTriggers): Script deleted after load");
     FreeScript(script);
-    return 1;
+    // Gone with a map that was left, but a save wrote its state: the outcome
+    // goes there, into the list read back from it when the map is in play
+    // again, else into the saved state itself.
+    if (!mapChanged || !running.StateSaved()) return 1;
+    home = FindMapTriggerList(g, mapId, listNumber);
+    if (!home.list) {
+      if (state == kStateInc) {
+        DbgLog("DBG (CheckPosTriggers): Script done flag not set due to state INCOMPLETE");
+      } else {
+        int cell[2] = {0, 0};
+        const bool haveCell = RemoveCell(g, subject, true, mapId, fired, firedX, firedY, &cell[0], &cell[1]);
+        SpendInSavedState(g, mapId, listNumber, mapWidth, mapHeight, id, haveCell ? cell : nullptr);
+      }
+      return 1;
+    }
+    trigger = FindTrigger(home.list, id);
+    if (!trigger) return 1;
   }
-  trigger->flags &= static_cast<std::uint8_t>(~CTrigger::kRunning);
-  FreeScript(trigger->script);  // none, unless the run gave it a new one
-  trigger->script = script;
 
   if (state != kStateInc) {
     trigger->flags |= CTrigger::kDone;
@@ -197,17 +282,7 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
       DbgLog("DBG (CheckPosTriggers): Script remove not done due to state INCOMPLETE");
     } else {
       int x = 0, y = 0;
-      bool haveCell = false;
-      if (!mapChanged) {
-        haveCell = subject.Cell(&x, &y);
-      } else {
-        // Away from its map: the place the player left it by, when the
-        // exit-map stack holds it, else the cell it fired on.
-        int exitMap = 0;
-        g.GetExitMap(&exitMap, &x, &y);
-        haveCell = exitMap == home.mapId;
-        if (!haveCell && fired) x = firedX, y = firedY, haveCell = true;
-      }
+      const bool haveCell = RemoveCell(g, subject, mapChanged, home.mapId, fired, firedX, firedY, &x, &y);
       if (haveCell && home.cells) home.cells->SetTrigger(0, x, y, -1, -1);
       if (home.encounters) home.encounters->DecEncCount();
     }

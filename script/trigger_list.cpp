@@ -7,6 +7,7 @@
 
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
+#include "framework/file_utils.h"
 #include "framework/limits.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
@@ -458,6 +459,35 @@ int SaveTriggerList(int dataSet, int number, CVPIList* triggers, CQMap* qmap) {
     return 0;
   }
   return 1;
+}
+
+int SetSavedTriggerSpent(int dataSet, int number, int width, int height, std::uint16_t id, const int* cell,
+                         bool* removed) {
+  if (removed) *removed = false;
+  if (number == 0) return 1;
+  char path[kSavePathSize];
+  MakeTrigSavePath(path, sizeof path, dataSet, number);
+  if (!FileExists(path)) return 1;
+  // The state is read onto the list as the map's set-up reads it, and the
+  // whole written back as a save writes it.
+  CQMap cells;
+  if (!cells.Init(width, height, 1)) return 0;
+  CVPList* zones = nullptr;
+  CVPIList* triggers = LoadTriggerListNum(dataSet, number, &cells, &zones);
+  FreeZoneList(zones);
+  int ok = triggers && LoadSavedTriggerList(dataSet, number, triggers, &cells);
+  int index = 0;
+  auto* trigger = ok && triggers->FindPos(id, &index) ? static_cast<CTrigger*>(triggers->GetAt(index)) : nullptr;
+  if (trigger) {
+    trigger->flags |= CTrigger::kDone;
+    if (cell && (trigger->flags & CTrigger::kRemove)) {
+      cells.SetTrigger(0, cell[0], cell[1], -1, -1);
+      if (removed) *removed = true;
+    }
+    ok = SaveTriggerList(dataSet, number, triggers, &cells);
+  }
+  FreeTriggerList(triggers);
+  return ok;
 }
 
 int LoadSavedTriggerList(int dataSet, int number, CVPIList* triggers, CQMap* qmap) {

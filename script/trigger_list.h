@@ -46,6 +46,13 @@ void MakeTrigSavePath(char* out, std::size_t size, int dataSet, int number);
 // cannot be written. Number 0, or a map whose list failed to load, writes
 // nothing and succeeds.
 int SaveTriggerList(int dataSet, int number, CVPIList* triggers, CQMap* qmap);
+// Marks trigger id DONE in the saved state of list number (of a map width x
+// height cells) and, when it has REMOVE and a cell is given, clears that
+// cell's trigger (removed then true): the end of a run whose map was saved
+// while it ran. A list with no saved state, or without the trigger, stays
+// as it is. 0 when the state cannot be read or written.
+int SetSavedTriggerSpent(int dataSet, int number, int width, int height, std::uint16_t id, const int* cell,
+                         bool* removed);
 // Puts the saved state onto the freshly loaded list and quality map: 1 (also
 // for number 0 and when no state was saved), 0 on any fault of the file.
 int LoadSavedTriggerList(int dataSet, int number, CVPIList* triggers, CQMap* qmap);

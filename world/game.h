@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/string_utils.h"
@@ -258,7 +259,8 @@ class CGame {
   bool SetSaveName(const char* text);
   bool GetSaveName(OwnedText& holder) const;
   void SetMapSaveAllowed(std::uint8_t value);
-  // 1 when the current map lets the game be saved (or has no game data).
+  // 1 when the current map lets the game be saved (or has no game data) and
+  // no zoom-map battle is being fought.
   bool MapSaveAllowed() const;
   int PrepNewGame();
   // The new game's replacement of the slot: opened before PrepNewGame and
@@ -894,6 +896,15 @@ class CGame {
   // Lists that Util -TRIGGERLIST replaced while one of their triggers ran;
   // each goes when the last of its running triggers returns.
   std::vector<std::unique_ptr<CTriggerLists>> retiredTriggerLists;
+  // The position triggers whose scripts run now, the innermost last, each
+  // with the generation of its list and whether a save wrote that list's
+  // state while the script ran (its map may be left and the list gone by
+  // the end, but its outcome still belongs to that state).
+  struct RunningTrigger {
+    std::uint32_t generation = 0;
+    bool stateSaved = false;
+  };
+  std::vector<RunningTrigger> runningTriggers;
 
   // --- Scripts -------------------------------------------------------------------
   std::unique_ptr<CVPIList> turnScript;  // a loaded script: CScriptLine by line id
@@ -920,6 +931,13 @@ class CGame {
   std::uint16_t groupBufferId = 0;
   std::unique_ptr<CVPIList> mapBuffers;  // CMapBuffer by map id
   std::uint8_t groupBufferOpen = 0;
+  // The maps whose object lists the open group buffer folder holds, with
+  // the game-data name their map set gives (none: "map<id>.dat").
+  struct GroupBufferedMap {
+    std::uint16_t map = 0;
+    std::optional<std::string> dataName;
+  };
+  std::vector<GroupBufferedMap> groupBufferMaps;
   std::uint8_t groupSwitchPending = 0;
   // The map left is moved into the memory buffer when the next one is
   // entered, so that what runs between the two still sees it.
@@ -1003,6 +1021,15 @@ class CGame {
   int RestoreMapBuffer(CMapBuffer* record);
   int SwitchGroupBuffer();
   int GroupBufferMap();
+  // Deletes the open group buffer folder with what it holds.
+  void DropGroupBufferFolder();
+  // The current map left saved but not buffered: its copy in the group
+  // buffer folder is older than the slot's and goes.
+  void DropGroupBufferedCopy();
+  // Writes every map the group buffer folder holds that leaving would have
+  // saved into the change of the save slot under way: its object lists as
+  // the folder holds them, after the head it is read with.
+  int SaveGroupBufferMaps();
   void SwapMapState(CMapBuffer& record);
   // Writes a buffered map, or every one from the oldest to the newest, into
   // the change of the save slot under way: a save's, or one kept for the
@@ -1031,6 +1058,10 @@ class CGame {
   void TakeMapStart();
   int InitMap();
   int LoadMapGameData();
+  // A map's game data as its set-up reads it: the save slot's, else the
+  // data set's (by its game-data name when the map set gives one); null
+  // when neither can be read.
+  std::unique_ptr<CMapGameData> ReadMapGameData(std::uint16_t id, const char* dataName) const;
   int StartMap();
   void ForgetLeftMapObjects();
   int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);

@@ -16,6 +16,7 @@
 #include "world/game.h"
 #include "world/map_buffer.h"
 #include "world/map_game_data.h"
+#include "world/object_list_file.h"
 #include "world/q_map.h"
 #include "world/save_paths.h"
 
@@ -99,6 +100,8 @@ int CGame::SaveBufferedMap(CMapBuffer& record) {
   // the map stayed in memory.
   if (!record.tileMap || !record.mapGameData || !record.mapGameData->save) return 1;
   SwapMapState(record);
+  // The list written is the record's, of its own generation.
+  std::swap(triggerListSerial, record.triggerListSerial);
   const std::uint16_t paused = pausedCreature;
   const std::uint8_t wind = windNow;
   pausedCreature = static_cast<std::uint16_t>(mapGameData->crTurn);
@@ -107,6 +110,7 @@ int CGame::SaveBufferedMap(CMapBuffer& record) {
   const int result = SaveCurrentMap(!record.triggerStateSuperseded);
   windNow = wind;
   pausedCreature = paused;
+  std::swap(triggerListSerial, record.triggerListSerial);
   SwapMapState(record);
   return result;
 }
@@ -165,13 +169,12 @@ int CGame::SwitchGroupBuffer() {
   if (groupBufferId != 0) {
     DbgLog("Deleting group buffer %d", groupBufferId);
     // The maps of the old group that were left without a save keep their
-    // state for the next save, which takes it into the slot with the player.
-    if (!KeepSlotWrites(dataSet, [this] { return SaveBufferedMaps() != 0; })) PrintLine("ERROR: Failed to save game");
+    // state for the next save, which takes it into the slot with the player:
+    // those of the folder first, those in memory (newer) after.
+    if (!KeepSlotWrites(dataSet, [this] { return SaveGroupBufferMaps() && SaveBufferedMaps(); }))
+      PrintLine("ERROR: Failed to save game");
     FreeMapBuffers(mapBuffers.get());
-    if (groupBufferOpen) {
-      DeleteBufferDir(groupBufferId);
-      groupBufferOpen = 0;
-    }
+    DropGroupBufferFolder();
   }
   if (mapGameData && mapGameData->fBuffer && g != 0) {
     DbgLog("Deleting group buffer %d", g);
@@ -190,9 +193,50 @@ int CGame::SwitchGroupBuffer() {
 
 int CGame::GroupBufferMap() {
   if (!mapGameData || !mapGameData->fBuffer || groupBufferId == 0) return 1;
-  if (SaveMapToGroupBuffer(groupBufferId)) return 1;
-  PrintLine("ERROR: Failed to buffer map");
-  return 0;
+  if (!SaveMapToGroupBuffer(groupBufferId)) {
+    PrintLine("ERROR: Failed to buffer map");
+    return 0;
+  }
+  const std::uint16_t id = CurrentMapId();
+  for (const GroupBufferedMap& held : groupBufferMaps)
+    if (held.map == id) return 1;
+  GroupBufferedMap held;
+  held.map = id;
+  if (const char* name = CurrentMapGameDataName()) held.dataName = name;
+  groupBufferMaps.push_back(std::move(held));
+  return 1;
+}
+
+void CGame::DropGroupBufferFolder() {
+  if (groupBufferOpen) {
+    DeleteBufferDir(groupBufferId);
+    groupBufferOpen = 0;
+  }
+  groupBufferMaps.clear();
+}
+
+void CGame::DropGroupBufferedCopy() {
+  const std::uint16_t id = CurrentMapId();
+  for (auto it = groupBufferMaps.begin(); it != groupBufferMaps.end(); ++it) {
+    if (it->map != id) continue;
+    // Returning would read it before the slot, and a save would copy it.
+    RemoveGroupBufferFile(groupBufferId, id);
+    groupBufferMaps.erase(it);
+    return;
+  }
+}
+
+int CGame::SaveGroupBufferMaps() {
+  if (!groupBufferOpen || groupBufferId == 0) return 1;
+  for (const GroupBufferedMap& held : groupBufferMaps) {
+    // The current map is saved as it stands now.
+    if (held.map == CurrentMapId()) continue;
+    // Only a map that leaving would have saved, as for those held in memory.
+    std::unique_ptr<CMapGameData> head = ReadMapGameData(held.map, held.dataName ? held.dataName->c_str() : nullptr);
+    if (!head || !head->save) continue;
+    if (!SaveMapObjectFileFromBuffer(head.get(), groupBufferId, dataSet, held.map)) return 0;
+  }
+  return 1;
 }
 
 void CGame::FlushPendingMemoryBuffer() {

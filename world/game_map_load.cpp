@@ -168,14 +168,15 @@ int CGame::LoadQMapStackOrderSave() {
   return LoadQMapStackOrder(folder, CurrentMapId());
 }
 
+std::unique_ptr<CMapGameData> CGame::ReadMapGameData(std::uint16_t id, const char* dataName) const {
+  std::unique_ptr<CMapGameData> data = LoadMapGameDatSave(dataSet, id);
+  if (!data) data = dataName ? LoadMapGameDatDataNamed(dataSet, dataName) : LoadMapGameDatDataMap(dataSet, id);
+  return data;
+}
+
 int CGame::LoadMapGameData() {
   mapGameData.reset();
-  std::uint16_t id = CurrentMapId();
-  std::unique_ptr<CMapGameData> data = LoadMapGameDatSave(dataSet, id);
-  if (!data) {
-    const char* name = CurrentMapGameDataName();
-    data = name ? LoadMapGameDatDataNamed(dataSet, name) : LoadMapGameDatDataMap(dataSet, id);
-  }
+  std::unique_ptr<CMapGameData> data = ReadMapGameData(CurrentMapId(), CurrentMapGameDataName());
   if (!data) data = std::make_unique<CMapGameData>();
   mapGameData = std::move(data);
   return 1;
@@ -343,13 +344,16 @@ int CGame::LeaveMap(int force) {
       buffer = mode == 2;
     }
   }
-  if (save && mapGameData->save && !SaveGame()) {
+  const bool saved = save && MapSaveAllowed();
+  if (saved && !SaveGame()) {
     PrintLine("ERROR: Failed to save game");
     return 0;
   }
   if (buffer) {
     memoryBufferPending = 1;
     GroupBufferMap();
+  } else if (saved) {
+    DropGroupBufferedCopy();
   }
   return 1;
 }

@@ -35,7 +35,14 @@ void CGame::SetMapSaveAllowed(std::uint8_t value) {
   if (mapGameData) mapGameData->save = value;
 }
 
-bool CGame::MapSaveAllowed() const { return !mapGameData || mapGameData->save != 0; }
+bool CGame::MapSaveAllowed() const {
+  // A battle's count and enemies are no part of a save: one saved mid-fight
+  // could never be won after its load, and its zoom map's file would hand
+  // the leftover enemies to the next battle there. A game that has ended
+  // (the End Menu's save) has no battle to win.
+  if (zoomEnemyCount != 0 && acceptCommands) return false;
+  return !mapGameData || mapGameData->save != 0;
+}
 
 namespace {
 
@@ -144,10 +151,7 @@ int CGame::RestartFromSave(const char* saveFolder) {
   fixedView = 0;
 
   if (mapBuffers) FreeMapBuffers(mapBuffers.get());
-  if (groupBufferOpen) {
-    DeleteBufferDir(groupBufferId);
-    groupBufferOpen = 0;
-  }
+  DropGroupBufferFolder();
   groupBufferId = 0;
   memoryBufferPending = 0;
   zoomEnemyCount = 0;
@@ -217,10 +221,11 @@ int CGame::SaveGame() {
     if (saveVersion && !SaveVersionFileSlot(dataSet, saveVersion.get())) return false;
     if (!SaveGameDat()) return false;
     if (!pc || !SavePC(pc.get(), dataSet)) return false;
-    // Maps held in memory are part of the game too. The current map goes
-    // last: where it shares its trigger state file with one of them, its own
-    // state is the one that stays.
-    return SaveBufferedMaps() && SaveCurrentMap();
+    // Maps held in the group buffer folder and in memory are part of the
+    // game too, the older first. The current map goes last: where it shares
+    // its trigger state file with one of them, its own state is the one that
+    // stays.
+    return SaveGroupBufferMaps() && SaveBufferedMaps() && SaveCurrentMap();
   });
   // From now on no map held in memory writes its older trigger state over
   // the one just saved, at a later save, a full ring or a group change.
@@ -234,9 +239,11 @@ int CGame::SaveCurrentMap(bool withTriggers) {
   if (!SaveMapFile()) return 0;
   char slot[kSavePathSize];
   MakeSaveDirPath(slot, sizeof slot, dataSet);
-  if (withTriggers &&
-      !SaveTriggerList(dataSet, mapGameData ? mapGameData->triggerList : 0, triggers.get(), qmap.get()))
-    return 0;
+  if (withTriggers) {
+    if (!SaveTriggerList(dataSet, mapGameData ? mapGameData->triggerList : 0, triggers.get(), qmap.get())) return 0;
+    for (RunningTrigger& running : runningTriggers)
+      if (running.generation == triggerListSerial) running.stateSaved = true;
+  }
   if (!SaveQMapStackOrder(slot, mapId)) return 0;
   return SaveZMEncList(dataSet, mapId, zmEncList.get());
 }

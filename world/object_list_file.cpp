@@ -9,6 +9,7 @@
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
+#include "framework/file_utils.h"
 #include "framework/limits.h"
 #include "framework/line_fields.h"
 #include "framework/safe_file_writer.h"
@@ -772,6 +773,74 @@ int SaveMapObjectFileBuffer(const CVPList* creatures, const CVPList* vehicles, c
   char path[kTokenBufferSize];
   MakeBufferMapPath(path, sizeof path, group, map);
   return SaveMapObjectFile(path, nullptr, creatures, vehicles, items);
+}
+
+namespace {
+
+// Whether a line of a map file opens an object-list section ("CLIST:").
+bool OpensListSection(const char* line) {
+  while (*line == ' ' || *line == '\t') ++line;
+  const std::size_t word = std::strcspn(line, " \t\r");
+  return word == 6 && std::strncmp(line + 1, "LIST:", 5) == 0;
+}
+
+// Writes to the path to the head, then the object-list sections of the map
+// file from byte for byte (read back without their definitions bound, some
+// objects would be written short). from and to may name one file. 0 when
+// from cannot be read or is no file of the engine's, or to cannot be
+// written (the old file is then kept).
+int WriteHeadBeforeSections(const CMapGameData& head, const char* from, const char* to) {
+  std::FILE* in = FOpenChecked(from, "rb");
+  if (!in) {
+    PrintLineF("ERROR (SaveObjectList): Could not open file: %s", from);
+    return 0;
+  }
+  char line[kTokenBufferSize];
+  bool ok = ReadCutLine(in, line, sizeof line) && std::strcmp(line, kSaveTagLine) == 0;
+  long sections = std::ftell(in);
+  while (ok) {
+    sections = std::ftell(in);
+    if (!ReadCutLine(in, line, sizeof line) || OpensListSection(line)) break;
+  }
+  ok = ok && sections >= 0 && std::fseek(in, sections, SEEK_SET) == 0;
+  CSafeFileWriter writer;
+  std::FILE* out = ok ? writer.Open(to) : nullptr;
+  ok = out != nullptr;
+  if (ok) {
+    WriteMapGameDat(out, head);
+    char block[4096];
+    std::size_t n = 0;
+    while (ok && (n = std::fread(block, 1, sizeof block, in)) > 0) ok = std::fwrite(block, 1, n, out) == n;
+    ok = ok && !std::ferror(in);
+  }
+  std::fclose(in);
+  ok = ok && writer.Commit();
+  if (!ok) PrintLineF("ERROR (SaveObjectList): Could not write file: %s", to);
+  return ok ? 1 : 0;
+}
+
+}  // namespace
+
+int SaveMapObjectFileFromBuffer(const CMapGameData* head, int group, int dataSet, int map) {
+  char from[kTokenBufferSize], to[kTokenBufferSize];
+  MakeBufferMapPath(from, sizeof from, group, map);
+  MakeMapSavePath(to, sizeof to, dataSet, map);
+  return head ? WriteHeadBeforeSections(*head, from, to) : 0;
+}
+
+int DecSavedMapEncCount(int dataSet, int map) {
+  std::unique_ptr<CMapGameData> head = LoadMapGameDatSave(dataSet, map);
+  if (!head || head->encTable == 0 || head->encCount <= 0) return 1;
+  --head->encCount;
+  char path[kTokenBufferSize];
+  MakeMapSavePath(path, sizeof path, dataSet, map);
+  return WriteHeadBeforeSections(*head, path, path);
+}
+
+int RemoveGroupBufferFile(int group, int map) {
+  char path[kTokenBufferSize];
+  MakeBufferMapPath(path, sizeof path, group, map);
+  return plat::RemoveFile(path) || !plat::PathExists(path);
 }
 
 }  // namespace orvel

@@ -34,6 +34,17 @@ int SaveMapObjectFileSave(const CMapGameData* head, const CVPList* creatures, co
                           const CVPList* items, int dataSet, int map);
 int SaveMapObjectFileBuffer(const CVPList* creatures, const CVPList* vehicles, const CVPList* items, int group,
                             int map);
+// The save slot's file of a map that group buffer g holds: the head, then
+// the buffer file's object-list sections as they stand. 0 when the buffer
+// file is missing or no file of the engine's, or the slot's cannot be
+// written (the old one is then kept).
+int SaveMapObjectFileFromBuffer(const CMapGameData* head, int group, int dataSet, int map);
+// One encounter fewer alive in the save slot's file of a map with an
+// encounter table (never below 0): a REMOVE trigger of the map ended its
+// run after the map was saved. 1 also when there is no file or count.
+int DecSavedMapEncCount(int dataSet, int map);
+// Removes a map's file from group buffer g; 1 when none is left.
+int RemoveGroupBufferFile(int group, int map);
 
 // Frees a list of that kind with its objects.
 void FreeObjectList(CVPList* list, char kind);

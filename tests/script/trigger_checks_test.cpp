@@ -13,6 +13,8 @@
 #include "tests/rules/things_world.h"
 #include "world/creature.h"
 #include "world/pc.h"
+#include "rules/random_enc_table.h"
+#include "tests/graphics/map_fixture.h"
 #include "world/q_map.h"
 
 namespace orvel {
@@ -184,6 +186,123 @@ TEST(TriggerChecks, ATriggerThatSendsThePlayerOffABufferedMapIsWholeOnReturn) {
   w.StandAt(5, 2);
   EXPECT_EQ(w.Check(), Lines{"away"});
   EXPECT_EQ(w.game.CurrentMapId(), 2);
+}
+
+// Map 1 of group 1, kept in one of the ways a map can be kept, with an
+// encounter table that has two encounters alive and four triggers whose
+// scripts take the player away: a ONCE trap on 1 1 and a REMOVE gate over
+// 2 1 to 3 1 that teleport to map 2; a ONCE boomerang on 1 2 that teleports
+// to map 3, whose start script sends the player straight back; a ONCE
+// REMOVE ambush over 2 2 to 3 2 that begins a zoom-map battle on map 2.
+struct KeptWorld : ThingsWorld {
+  explicit KeptWorld(const std::string& keeping)
+      : ThingsWorld("TRIGGERLIST: 1\nENCTABLE: 1\nENCCOUNT: 2\nAIATTACKTYPE: ZOOM\n" + keeping, "GROUP: 1\n") {
+    std::vector<std::uint16_t> cells(24, test::kLand);
+    dir.Write("DATA1/3.map", test::MapFileBytes(6, 4, cells));
+    dir.Write("DATA1/map3.dat", "GROUP: 1\nSTARTSCRIPT: 13\n");
+    dir.Write("DATA1/script13.dat", "SCRIPT: 1\n1 Teleport 1 0 0\n");
+    dir.Write("DATA1/enctab1.dat", "ENCTABLE: 1 1 0 3\nENC: 1 CREATURE 2\n");
+    dir.Write("DATA1/zoommapdef0.dat", "DEFS: 1\nE:\nMAP: 2\n");
+    dir.Write("DATA1/triglist1.dat",
+              "LIST: 4\n"
+              "T: 1\nSCRIPT: 2\n1 Message \"trap\"\n2 Teleport 2 0 0\nEND\nONCE\nP: 1 1\n"
+              "T: 2\nSCRIPT: 2\n1 Message \"gate\"\n2 Teleport 2 0 0\nEND\nREMOVE\nP: 2 1 3 1\n"
+              "T: 3\nSCRIPT: 2\n1 Message \"boomerang\"\n2 Teleport 3 0 0\nEND\nONCE\nP: 1 2\n"
+              "T: 4\nSCRIPT: 2\n1 Message \"ambush\"\n2 EnterZM\nEND\nONCE\nREMOVE\nP: 2 2 3 2\n");
+    dir.Write("save/Default1/.keep", "");
+    game.CreateMapBufferList();
+    game.displayOn = 0;
+    EXPECT_EQ(game.LoadMap(1), 1);
+    TakeCapturedLines();
+  }
+  // The player on x y of the current map after a move.
+  Lines Check(int x, int y) {
+    game.mapJustEntered = 0;
+    game.lastMoveAction = 1;
+    game.pcX = x;
+    game.pcY = y;
+    game.PlacePCCreature();
+    game.CheckQMapTriggers(game.PCCreature());
+    Lines lines = TakeCapturedLines();
+    ClearCapturedText();
+    return lines;
+  }
+  void Back(int x, int y) {
+    EXPECT_EQ(game.ChangeMapPos(1, x, y, 0), 1);
+    TakeCapturedLines();
+  }
+  int EncountersAlive() const { return game.encTable ? game.encTable->GetEncCount() : -1; }
+};
+
+// A trigger whose script takes the player off its map is spent (DONE, its
+// REMOVE cell cleared, one encounter fewer) wherever the map's state went:
+// into a save, the folder or memory. A map that keeps nothing forgets it.
+TEST(TriggerChecks, ATriggerThatLeavesItsMapIsSpentWhereverTheMapIsKept) {
+  const struct {
+    const char* how;
+    const char* keeping;
+    bool kept;
+  } cases[] = {
+      {"saved", "SAVE: 1\n", true},
+      {"saved, in the group buffer folder", "SAVE: 1\nGROUP: 1\nFBUFFER: 1\n", true},
+      {"saved, held in memory only at a buffering change", "SAVE: 1\nGROUP: 1\nMBUFFER: 1\nUSECBUFFERING: 1\n", true},
+      {"held in memory", "SAVE: 1\nGROUP: 1\nMBUFFER: 1\n", true},
+      {"not kept", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    KeptWorld w(c.keeping);
+    const Lines none, trap{"trap"}, gate{"gate"}, boomerang{"boomerang"}, ambush{"ambush"};
+    EXPECT_EQ(w.Check(1, 1), trap);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    w.Back(1, 1);
+    EXPECT_EQ(w.Check(1, 1), c.kept ? none : trap);
+    w.Back(1, 1);
+
+    EXPECT_EQ(w.Check(2, 1), gate);
+    w.Back(2, 1);
+    EXPECT_EQ(w.game.qmap->GetTrigger(2, 1), c.kept ? 0 : 2);
+    EXPECT_EQ(w.game.qmap->GetTrigger(3, 1), 2);
+    EXPECT_EQ(w.EncountersAlive(), c.kept ? 1 : 2);
+
+    // Back on map 1 while the trigger still runs: it is spent in the list
+    // that map 1 came back with.
+    EXPECT_EQ(w.Check(1, 2), boomerang);
+    EXPECT_EQ(w.game.CurrentMapId(), 1);
+    EXPECT_EQ(w.Check(1, 2), c.kept ? none : boomerang);
+    if (w.game.CurrentMapId() != 1) w.Back(1, 2);
+
+    EXPECT_EQ(w.Check(2, 2), ambush);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_EQ(w.game.ReturnFromZoomMap(), 1);
+    TakeCapturedLines();
+    EXPECT_EQ(w.game.CurrentMapId(), 1);
+    EXPECT_EQ(w.game.qmap->GetTrigger(2, 2), c.kept ? 0 : 4);
+    EXPECT_EQ(w.game.qmap->GetTrigger(3, 2), 4);
+    EXPECT_EQ(w.EncountersAlive(), c.kept ? 0 : 2);
+    EXPECT_EQ(w.Check(3, 2), c.kept ? none : ambush);
+  }
+}
+
+// The next save, made on the map the triggers sent the player to, writes
+// map 1's triggers spent (the trap DONE, the gate DONE with its cell gone)
+// and one encounter fewer, however map 1 was kept.
+TEST(TriggerChecks, TheNextSaveKeepsATriggerSpentAwayFromItsMap) {
+  const char* const savedState =
+      "QUILLBARROW977 DATA V1\n\nTRIGGERS: 4\nT: 0 1 1\nT: 1 2 1\nREMOVE\nT: 2 3 0\nT: 3 4 0\nREMOVE\n\n"
+      "POSITIONS: 6 4\nP: 1 1 1\nP: 3 1 2\nP: 1 2 3\nP: 2 2 4\nP: 3 2 4\n";
+  for (const char* keeping : {"SAVE: 1\n", "SAVE: 1\nGROUP: 1\nFBUFFER: 1\n",
+                              "SAVE: 1\nGROUP: 1\nMBUFFER: 1\nUSECBUFFERING: 1\n", "SAVE: 1\nGROUP: 1\nMBUFFER: 1\n"}) {
+    SCOPED_TRACE(keeping);
+    KeptWorld w(keeping);
+    EXPECT_EQ(w.Check(1, 1), Lines{"trap"});
+    w.Back(2, 1);
+    EXPECT_EQ(w.Check(2, 1), Lines{"gate"});
+    ASSERT_EQ(w.game.CurrentMapId(), 2);
+    ASSERT_EQ(w.game.SaveGame(), 1);
+    EXPECT_EQ(w.dir.Read("save/Default1/trigsave1.dat"), savedState);
+    EXPECT_TRUE(w.dir.Read("save/Default1/map1.dat").find("\nENCCOUNT: 1\n") != std::string::npos);
+  }
 }
 
 TEST(TriggerChecks, TheExampleListSavedAfterItsTriggersFired) {
