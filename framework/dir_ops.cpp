@@ -17,19 +17,12 @@ bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
 }  // namespace
 
-// Found through the parent's listing, so that the link is judged, not what
-// it points to.
 bool IsLinkPath(const char* path) {
-  std::string real = plat::MapPath(path);
-  while (real.size() > 1 && real.back() == '/') real.pop_back();
-  std::size_t slash = real.rfind('/');
-  std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : real.substr(0, slash));
-  std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
-  std::vector<plat::DirEntry> entries;
-  if (name.empty() || !plat::ListDir(parent.c_str(), entries)) return false;
-  for (const plat::DirEntry& e : entries)
-    if (e.name == name) return e.isLink;
-  return false;
+  if (!path) return false;
+  // A trailing separator would have the system look through the link.
+  std::string name = path;
+  while (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  return plat::GetPathKind(name.c_str()) == plat::PathKind::kLink;
 }
 
 bool IsRealFolder(const char* path) { return path && plat::IsDirectory(path) && !IsLinkPath(path); }
@@ -133,8 +126,8 @@ int RemoveDirEntry(const char* path) {
 plat::FileLock TakeLockFile(const char* path, bool clearFolder) {
   if (plat::FileLock lock = plat::LockFile(path)) return lock;
   const plat::PathKind kind = plat::GetPathKind(path);
-  // A link to a folder (on Windows a junction) goes as a folder's name does.
-  const bool cleared = kind == plat::PathKind::kLink ? RemoveFile(path) != 0 || plat::RemoveDir(path)
+  // A link goes as a link, one to a folder (on Windows a junction) too.
+  const bool cleared = kind == plat::PathKind::kLink                    ? RemoveFile(path) != 0
                        : kind == plat::PathKind::kFolder && clearFolder ? ADeleteDir(path) != 0
                                                                        : false;
   return cleared ? plat::LockFile(path) : nullptr;

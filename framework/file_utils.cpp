@@ -40,11 +40,6 @@ int FileExists(const char* path) {
   return *path && plat::PathExists(path) ? 1 : 0;
 }
 
-bool IsReplaceablePath(const char* path) {
-  const plat::PathKind kind = plat::GetPathKind(path);
-  return kind == plat::PathKind::kNone || kind == plat::PathKind::kFile;
-}
-
 int GetFileLength(long* length, const char* path) {
   std::FILE* f = FOpenChecked(path, "rb");
   if (!f) return 0;

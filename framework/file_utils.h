@@ -15,10 +15,6 @@ namespace orvel {
 std::FILE* FOpenChecked(const char* path, const char* mode);
 // 1 when a file or folder of that name exists (as a journal leaves it).
 int FileExists(const char* path);
-// Whether a file the player names may be written by renaming a new one into
-// its place: nothing is there, or a plain file. A folder, a link, a pipe or
-// a device is never replaced by a plain file.
-bool IsReplaceablePath(const char* path);
 // The size in bytes; 0 when the file cannot be opened.
 int GetFileLength(long* length, const char* path);
 // The text after the last "." of the name, or null.

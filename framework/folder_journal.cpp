@@ -507,7 +507,7 @@ int RecoverFolderJournal(const char* folder, EJournalLeft* left) {
   if (!Join(list, stage, kListName) || !Join(heldPath, stage, kHeldName)) return Left(left, EJournalLeft::kBlocked);
   // No staging folder at all but a link or a file in its place, never
   // followed.
-  if (IsLinkPath(stage.c_str()) || !plat::IsDirectory(stage.c_str()))
+  if (!IsRealFolder(stage.c_str()))
     return DropStage(stage, "RecoverFolderJournal") || Left(left, EJournalLeft::kBlocked);
   if (HeldElsewhere(stage, "RecoverFolderJournal")) return Left(left, EJournalLeft::kHeld);
   // Never committed: the folder is as it was.
@@ -560,7 +560,7 @@ int DropFolderJournal(const char* folder) {
   if (!MayHaveJournalCutShort(folder)) return 1;
   const std::string stage = StageOf(folder);
   if (!plat::PathExists(stage.c_str())) return 1;
-  if (plat::IsDirectory(stage.c_str()) && !IsLinkPath(stage.c_str()) && HeldElsewhere(stage, "DropFolderJournal"))
+  if (IsRealFolder(stage.c_str()) && HeldElsewhere(stage, "DropFolderJournal"))
     return 0;
   return DropStage(stage, "DropFolderJournal");
 }

@@ -8,14 +8,22 @@
 namespace orvel {
 namespace {
 
-// How many names beside a target are tried for its temporary file.
+// How many names beside a file the player named are tried for its
+// temporary file.
 constexpr int kTempNames = 16;
+
+// Nothing is there, or a plain file: a folder, a link, a pipe or a device
+// of the player's is never replaced by a plain file.
+bool IsReplaceablePath(const char* path) {
+  const plat::PathKind kind = plat::GetPathKind(path);
+  return kind == plat::PathKind::kNone || kind == plat::PathKind::kFile;
+}
 
 }  // namespace
 
 CSafeFileWriter::~CSafeFileWriter() { Abandon(); }
 
-std::FILE* CSafeFileWriter::Open(const char* path, bool append) {
+std::FILE* CSafeFileWriter::Open(const char* path, bool append, Target target) {
   Abandon();
   if (!path || !*path) return nullptr;
   path_ = path;
@@ -24,16 +32,22 @@ std::FILE* CSafeFileWriter::Open(const char* path, bool append) {
   journaled_ = StagedFilePath(path, target_);
   if (!journaled_) target_ = path_;
   if (target_.empty()) return nullptr;
-  // Something under the first name (a file of the player's own beside a
-  // target they named, a link, what a write cut short left) is never
-  // removed: the next free name is taken instead. Only a file made here is
-  // ever removed again.
-  std::string temp;
-  for (int k = 0; k < kTempNames && !file_; ++k) {
-    temp = target_ + (k == 0 ? std::string() : "." + std::to_string(k)) + ".tmp";
+  std::string temp = target_ + ".tmp";
+  if (target == Target::kEngineFile) {
     file_ = plat::CreateFileExclusive(temp.c_str());
-    // Not a name taken: the folder refuses new files.
-    if (!file_ && !plat::PathExists(temp.c_str())) break;
+    // What a killed write left; a folder of that name stays and fails the
+    // write.
+    if (!file_ && plat::PathExists(temp.c_str()) && RemoveFile(temp.c_str()))
+      file_ = plat::CreateFileExclusive(temp.c_str());
+  } else if (IsReplaceablePath(path)) {
+    // Whatever holds a name beside the player's file is left as it is: the
+    // next free name is taken instead.
+    for (int k = 0; k < kTempNames && !file_; ++k) {
+      if (k > 0) temp = target_ + "." + std::to_string(k) + ".tmp";
+      file_ = plat::CreateFileExclusive(temp.c_str());
+      // Not a name taken: the folder refuses new files.
+      if (!file_ && !plat::PathExists(temp.c_str())) break;
+    }
   }
   if (!file_) return nullptr;
   tempPath_ = temp;

@@ -20,11 +20,21 @@ class CSafeFileWriter {
   CSafeFileWriter(const CSafeFileWriter&) = delete;
   CSafeFileWriter& operator=(const CSafeFileWriter&) = delete;
 
-  // Creates "<path>.tmp" afresh in binary mode (line ends are single line
-  // feeds); when that name is taken (by anything: a file it did not make is
-  // never removed), "<path>.1.tmp", "<path>.2.tmp" and so on. With append, the target's current contents are copied in first,
-  // so what is written goes after them. Null on failure.
-  std::FILE* Open(const char* path, bool append = false);
+  // Whose file the target is. The engine's own files (the save folder's,
+  // its tools' folders) have nothing of anyone else's beside them: a
+  // "<path>.tmp" there is one a killed write left, and it is cleared (a link
+  // as a link) so that crashes never pile temporary files up. A file the
+  // player named may stand beside files of the player's own: the target
+  // must be a plain file or nothing (a folder, a link, a pipe or a device is
+  // never replaced by a plain file), and nothing there that this writer did
+  // not make is removed.
+  enum class Target { kEngineFile, kNamedFile };
+  // Creates the temporary file afresh in binary mode (line ends are single
+  // line feeds): "<path>.tmp", or for a named file, when that name is
+  // taken, "<path>.1.tmp", "<path>.2.tmp" and so on. With append, the
+  // target's current contents are copied in first, so what is written goes
+  // after them. Null on failure (the caller gives its open-failure line).
+  std::FILE* Open(const char* path, bool append = false, Target target = Target::kEngineFile);
   std::FILE* File() const { return file_; }
   // Bytes in the temporary file so far (copied contents included).
   long Size() const;

@@ -255,14 +255,14 @@ int CBArray::Mirror(int type) {
   return 1;
 }
 
-int CBArray::Save(const char* path) const {
+int CBArray::Save(const char* path, CSafeFileWriter::Target target) const {
   if (!cells_) {
     SetLastError("CBArray::Save: Failed to save byte data");
     return 0;
   }
   // Written beside the old file and renamed over it, so a failed write keeps it.
   CSafeFileWriter writer;
-  std::FILE* f = writer.Open(path);
+  std::FILE* f = writer.Open(path, false, target);
   if (!f) {
     SetLastError("CBArray::Save: Failed to open file \"%s\"", path ? path : "");
     return 0;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "framework/safe_file_writer.h"
+
 namespace orvel {
 
 class CBArray {
@@ -84,8 +86,9 @@ class CBArray {
                           float scaleY);
 
   // The cell-array file: "QUILLBARROW977 B1 V1", "height width cellbytes",
-  // "<Data>", then the raw cells, row 0 first.
-  int Save(const char* path) const;
+  // "<Data>", then the raw cells, row 0 first. The target says whose file
+  // it is (CSafeFileWriter::Target).
+  int Save(const char* path, CSafeFileWriter::Target target = CSafeFileWriter::Target::kEngineFile) const;
   int Load(const char* path);
 
   // The largest byte size an array may have (sizes from files are checked

@@ -21,9 +21,12 @@ constexpr int kLinkRefused = -1000;
 // Where the part of path below the working folder begins when the path
 // lies in the save folder (kSaveFolderName): its first named part is that
 // folder, or its parts, ".." worked out by name, begin with it. An absolute
-// path counts only inside the working folder cwd. Separators are "/" and
-// "\"; names are compared ignoring case where the system ignores it (and,
-// on Linux, because the services fold case). npos for any other path.
+// path counts only inside the working folder cwd, and one relative to a
+// drive ("C:save") only on the working folder's drive. Separators are "/"
+// and "\"; names are compared ignoring case where the system ignores it
+// (and, on Linux, because the services fold case), and "save" with trailing
+// dots or blanks, which Windows drops, is the save folder too. npos for any
+// other path.
 std::size_t SaveFolderStart(std::string_view path, std::string_view cwd, bool ignoreCase);
 // What the file services of both systems keep of reaching a path: whether
 // it lies in the save folder, and why it cannot be reached (0: it can).

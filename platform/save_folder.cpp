@@ -30,11 +30,27 @@ bool IsAbsolute(std::string_view path) {
   return (!path.empty() && IsSeparator(path[0])) || (path.size() >= 2 && path[1] == ':');
 }
 
+// "save" as Windows reads a name: trailing dots and blanks are dropped
+// there, so "save." and "save " are the save folder too.
+bool IsSaveName(std::string_view part, bool ignoreCase) {
+  while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.remove_suffix(1);
+  return SameText(part, kSaveFolderName, ignoreCase);
+}
+
+// "C:save": relative to the current folder of drive C, which is the working
+// folder when that lies on C.
+bool IsOnWorkingDrive(std::string_view path, std::string_view cwd) {
+  return path.size() >= 2 && path[1] == ':' && (path.size() == 2 || !IsSeparator(path[2])) && cwd.size() >= 2 &&
+         cwd[1] == ':' && SameText(path.substr(0, 1), cwd.substr(0, 1), true);
+}
+
 }  // namespace
 
 std::size_t SaveFolderStart(std::string_view path, std::string_view cwd, bool ignoreCase) {
   std::size_t start = 0;
-  if (IsAbsolute(path)) {
+  if (IsOnWorkingDrive(path, cwd)) {
+    start = 2;
+  } else if (IsAbsolute(path)) {
     // Only the working folder's own save folder counts; a root keeps its
     // separator, any other folder loses a trailing one.
     while (cwd.size() > 1 && IsSeparator(cwd.back()) && cwd[cwd.size() - 2] != ':') cwd.remove_suffix(1);
@@ -57,7 +73,7 @@ std::size_t SaveFolderStart(std::string_view path, std::string_view cwd, bool ig
     if (part.empty() || part == ".") continue;
     if (!named) {
       named = true;
-      throughSave = SameText(part, kSaveFolderName, ignoreCase);
+      throughSave = IsSaveName(part, ignoreCase);
     }
     if (part != "..")
       parts.push_back(part);
@@ -66,7 +82,7 @@ std::size_t SaveFolderStart(std::string_view path, std::string_view cwd, bool ig
     else
       parts.pop_back();
   }
-  const bool inSave = throughSave || (!escaped && !parts.empty() && SameText(parts[0], kSaveFolderName, ignoreCase));
+  const bool inSave = throughSave || (!escaped && !parts.empty() && IsSaveName(parts[0], ignoreCase));
   return inSave ? start : std::string_view::npos;
 }
 

@@ -93,10 +93,9 @@ int CGame::Help(const char* path) {
     }
     writer.SetDisplay(display);
     display->Print("HELP", true);
-  } else if (!IsReplaceablePath(path) || !writer.Open(path)) {
+  } else if (!writer.Open(path)) {
     // The file the player named, wherever it is: asking before replacing
-    // one is HelpToFile's part. A folder, a link, a pipe or a device of
-    // that name is never replaced by a plain file.
+    // one is HelpToFile's part.
     PrintLineF("ERROR (Help): Could not open %s", path);
     return 0;
   }

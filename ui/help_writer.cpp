@@ -17,7 +17,7 @@ int CHelpWriter::SetDisplay(CTextDisplay* display) {
 int CHelpWriter::Open(const char* path) {
   if (!path) return 0;
   Close();
-  file_ = writer_.Open(path);
+  file_ = writer_.Open(path, false, CSafeFileWriter::Target::kNamedFile);
   return file_ ? 1 : 0;
 }
 

@@ -21,8 +21,9 @@ class CHelpWriter {
   int SetDisplay(CTextDisplay* display);
   // Opens the file in binary mode, so every line ends with one line feed.
   // It is written beside its target and renamed into place on Close, like
-  // every file the engine writes. 0 for a null path or a file that cannot
-  // be made.
+  // every file the engine writes, as a file the player named
+  // (CSafeFileWriter::Target::kNamedFile). 0 for a null path or a file that
+  // cannot be made or may not be replaced.
   int Open(const char* path);
   // Puts the file in place; 0 when that fails or no file is open.
   int Close();

@@ -124,8 +124,7 @@ int BitmapConversion() {
     }
     PrintLine("DONE");
     const std::string til = name + ".til";
-    // A folder, a link, a pipe or a device of that name stays as it is.
-    if (!IsReplaceablePath(til.c_str()) || !image->Save(til.c_str())) heading = "ERROR: Could not save converted image";
+    if (!image->Save(til.c_str(), CSafeFileWriter::Target::kNamedFile)) heading = "ERROR: Could not save converted image";
   }
   return 1;
 }

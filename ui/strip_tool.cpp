@@ -164,7 +164,7 @@ int StripTextFile(const char* sourcePath, const char* destinationPath) {
     return 0;
   }
   CSafeFileWriter writer;
-  std::FILE* out = IsReplaceablePath(destinationPath) ? writer.Open(destinationPath) : nullptr;
+  std::FILE* out = writer.Open(destinationPath, false, CSafeFileWriter::Target::kNamedFile);
   if (!out) {
     PrintLineF("ERROR (StripTextFile): Could not open file: %s", destinationPath ? destinationPath : "");
     return 0;

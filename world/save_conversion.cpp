@@ -264,11 +264,9 @@ int ConvertSave(CVPList* commands, const char* source, const char* target, const
     if (result == 2) break;
   }
   if (!SaveVersionFileDir(target, newVersion)) return 0;
-  if (CopyMissingFiles(source, target)) return 1;
   // A file that cannot be copied (a link, in a save from outside) fails the
   // whole conversion: the slot stays as it was.
-  PrintLineF("ERROR (ConvertSave): Could not copy directory %s to %s", source, target);
-  return 0;
+  return CopyMissingFiles(source, target);
 }
 
 int CheckConvertSave(const char* saveFolder, const char* currentVersion, int dataSet) {

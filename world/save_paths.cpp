@@ -35,7 +35,6 @@ bool EndsWithNoCase(const char* text, const char* tail) {
   return n >= m && strncasecmp(text + n - m, tail, m) == 0;
 }
 
-
 }  // namespace
 
 const char* GetSaveRoot() { return kSaveRoot; }

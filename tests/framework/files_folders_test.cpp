@@ -159,6 +159,30 @@ TEST(FilesFolders, CopiesInTheSaveFolderNeverGoThroughALink) {
   }
 }
 
+// A link is told by itself, never by what it points to, in the save folder
+// and out of it, with or without a separator after it.
+TEST(FilesFolders, LinksAreToldFromRealFolders) {
+  test::TempDir dir;
+  dir.Write("real/file.dat", "");
+  dir.Write("save/Default1/pc.dat", "");
+  for (const char* link : {"to_folder", "save/to_folder"}) ASSERT_EQ(symlink("real", link), 0);
+  ASSERT_EQ(symlink("real/file.dat", "to_file"), 0);
+  ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+  const struct {
+    const char* path;
+    bool link, realFolder;
+  } cases[] = {
+      {"to_folder", true, false},   {"to_folder\\", true, false},    {"To_Folder", true, false},
+      {"to_file", true, false},     {"dangling", true, false},        {"save\\to_folder", true, false},
+      {"save\\to_folder\\", true, false}, {"real", false, true},  {"real\\", false, true},
+      {"real\\file.dat", false, false},    {"save\\Default1", false, true}, {"missing", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsLinkPath(c.path), c.link) << c.path;
+    EXPECT_EQ(IsRealFolder(c.path), c.realFolder) << c.path;
+  }
+}
+
 TEST(FilesFolders, OpenFindsNamesIgnoringCaseAndReadsCrlfAsLf) {
   test::TempDir dir;
   dir.Write("Data1/Main.CFG", "A: 1\r\nB: 2\r\n");

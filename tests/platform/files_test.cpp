@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 
@@ -277,6 +278,32 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
   EXPECT_TRUE(plat::ListDir("save\\Default1", entries));
   EXPECT_TRUE(opens("DATA1\\victim.txt", "rb"));
   EXPECT_TRUE(plat::IsDirectory("DATA1\\sub"));
+}
+
+// Which spellings of a path lie in the save folder, on either system: the
+// part below the working folder starts where the table says (npos: the path
+// is not in the save folder).
+TEST(SaveFolderLinks, EverySpellingOfTheSaveFolderIsKnown) {
+  constexpr std::size_t kNo = std::string_view::npos;
+  const struct {
+    const char* path;
+    const char* cwd;
+    std::size_t start;
+  } cases[] = {
+      {"save\\Default1\\pc.dat", "", 0},      {"SAVE\\x", "", 0},
+      {"save", "", 0},                        {"save\\", "", 0},
+      {".\\save\\x", "", 0},                  {"DATA1\\..\\save\\x", "", 0},
+      {"save\\..\\DATA1\\x", "", 0},          {"..\\save\\x", "", kNo},
+      {"saved\\x", "", kNo},                  {"DATA1\\save\\x", "", kNo},
+      {"save.\\x", "", 0},                    {"save .\\x", "", 0},
+      {"/w/game/save/x", "/w/game", 7},       {"/w/game/save/x", "/w/game/", 7},
+      {"/w/gamesave/x", "/w/game", kNo},      {"/w/other/save/x", "/w/game", kNo},
+      {"/save/x", "/", 1},                    {"C:\\work\\save\\x", "C:\\work", 7},
+      {"c:\\WORK\\Save\\x", "C:\\work", 7},   {"C:save\\x", "C:\\work", 2},
+      {"c:.\\save\\x", "C:\\work", 2},        {"D:save\\x", "C:\\work", kNo},
+      {"C:save\\x", "", kNo},                 {"C:\\save\\x", "C:\\work", kNo},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::SaveFolderStart(c.path, c.cwd, true), c.start) << c.path << " in " << c.cwd;
 }
 
 // The save folder itself may be no link either; paths that merely start
