@@ -41,8 +41,9 @@ void CTextDisplay::SetWindow(plat::Window window, int x, int y) {
 }
 
 void CTextDisplay::PlaceOrigin(int x, int y) {
-  // A place beyond what the origin holds lies outside every window, and
-  // stays there; the caret is worked out from it again.
+  // A place beyond what the origin holds is held at its limit, outside
+  // every window (a display wider than 32768 pixels held at the left or top
+  // limit still reaches in); the caret is worked out from it again.
   originX_ = SaturateCast<std::int16_t>(x);
   originY_ = SaturateCast<std::int16_t>(y);
   caretX_ = ColumnX(cursorColumn_);

@@ -196,11 +196,13 @@ void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel);
 // the rows it leaves keep their old pixels. The whole rectangle must lie in
 // the client area (else nothing moves and the result is false).
 bool MoveRectRows(Window window, int x, int y, int w, int h, int dy);
-// Every drawing call (FillRect, StretchBottomUp, DrawText, MoveRectRows and
-// each hand-out of the surface) takes the next draw serial. DrawnSince
-// tells whether a draw after the serial given may have touched the
-// rectangle (true when that is no longer known), so a caller that keeps
-// pixels of its own on screen knows whether they are still there.
+// Every drawing call (FillRect, the stretches, DrawText, MoveRectRows and
+// each hand-out of the surface) takes the next draw serial; a text run
+// wholly outside the client area and a refused row move draw nothing and
+// take none. DrawnSince tells whether a draw after the serial given may
+// have touched the rectangle (true when that is no longer known), so a
+// caller that keeps pixels of its own on screen knows whether they are
+// still there.
 std::uint64_t DrawSerial();
 bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h);
 // Stretches a 32-bit bottom-up buffer (srcW x srcH) into the destination

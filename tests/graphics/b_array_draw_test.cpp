@@ -3,8 +3,11 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
@@ -163,6 +166,83 @@ TEST_P(DrawTest, GivesExactCells) {
 
 INSTANTIATE_TEST_SUITE_P(CBArray, DrawTest, testing::ValuesIn(kDrawCases),
                          [](const testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+
+// One side of a scaled dot pattern: its scale, dot count, gap and offset, and
+// where the box starts on a side of kDotSide cells.
+struct DotAxis {
+  float scale;
+  int count;
+  unsigned char gap, offset;
+  int start;
+};
+constexpr int kDotSide = 24;
+
+// Each dot's cell offset, dot by dot: trunc(scale x index) in float.
+std::vector<int> EveryDot(const DotAxis& a) {
+  std::vector<int> offsets;
+  for (int i = a.offset; i < a.count; i += a.gap + 1) offsets.push_back(static_cast<int>(a.scale * static_cast<float>(i)));
+  return offsets;
+}
+
+// Both ends of the scaled box lie on the side.
+bool DotBoxFits(const DotAxis& a) {
+  const int end = a.start + static_cast<int>(a.scale * static_cast<float>(a.count));
+  return std::min(a.start, end) >= 0 && std::max(a.start, end) <= kDotSide;
+}
+
+int DotBlock(float scale) { return scale >= 2.0f ? static_cast<int>(scale) : 1; }
+
+// The pattern as a plain walk of every dot draws it: each dot a block, the
+// cells outside the array left out.
+Rows EveryDotDrawn(const DotAxis& x, const DotAxis& y) {
+  Rows rows = Blank(kDotSide, kDotSide);
+  if (!DotBoxFits(x) || !DotBoxFits(y)) return rows;
+  const std::vector<int> columns = EveryDot(x);
+  for (int oy : EveryDot(y))
+    for (int ox : columns)
+      for (int dy = 0; dy < DotBlock(y.scale); ++dy)
+        for (int dx = 0; dx < DotBlock(x.scale); ++dx) {
+          const int cx = x.start + ox + dx, cy = y.start + oy + dy;
+          if (cx >= 0 && cx < kDotSide && cy >= 0 && cy < kDotSide) rows[cy][cx] = kHash;
+        }
+  return rows;
+}
+
+TEST(CBArrayDraw, ScaledDotPatternsDrawTheCellsOfEveryDot) {
+  const float scales[] = {0.0f,  0.001f, 0.1f,  0.2f,   0.25f, 0.3f,         1.0f / 3, 0.5f,  0.6f,
+                          2.0f / 3, 0.7f, 0.9f, 0.99f, 1.0f, 1.1f,         1.5f,     2.0f,  2.5f,
+                          3.0f,  -0.1f, -0.3f, -0.5f,  -1.0f / 3, -0.99f, -1.0f,    -1.5f, -2.0f, -3.0f};
+  const int counts[] = {1, 2, 3, 4, 5, 7, 8, 10, 13, 24, 25, 40, 100};
+  const unsigned char gaps[] = {0, 1, 2, 4}, offsets[] = {0, 1, 3};
+  const int starts[] = {0, 1, 12, 23, 24};
+  std::vector<DotAxis> axes, fitting;
+  for (float scale : scales)
+    for (int count : counts)
+      for (unsigned char gap : gaps)
+        for (unsigned char offset : offsets)
+          for (int start : starts) {
+            axes.push_back({scale, count, gap, offset, start});
+            if (DotBoxFits(axes.back())) fitting.push_back(axes.back());
+          }
+  ASSERT_GT(fitting.size(), axes.size() / 4);
+  // Each side paired with one that fits, either way round.
+  for (std::size_t i = 0; i < axes.size(); ++i) {
+    const DotAxis& partner = fitting[(i * 7919 + 13) % fitting.size()];
+    for (const auto& [x, y] : {std::pair{axes[i], partner}, std::pair{partner, axes[i]}}) {
+      CBArray array;
+      SetRows(array, Blank(kDotSide, kDotSide));
+      const int result = array.DotPatternBoxScaled(x.start, y.start, x.count, y.count, &kHash, x.gap, y.gap,
+                                                   x.offset, y.offset, x.scale, y.scale);
+      ASSERT_EQ(result, DotBoxFits(x) && DotBoxFits(y) ? 1 : 0)
+          << "x " << x.start << " " << x.count << " " << x.scale << ", y " << y.start << " " << y.count << " "
+          << y.scale;
+      ASSERT_EQ(GetRows(array), EveryDotDrawn(x, y))
+          << "x " << x.start << " " << x.count << " gap " << int{x.gap} << " offset " << int{x.offset} << " scale "
+          << x.scale << ", y " << y.start << " " << y.count << " gap " << int{y.gap} << " offset " << int{y.offset}
+          << " scale " << y.scale;
+    }
+  }
+}
 
 struct BlitCase {
   const char* name;
