@@ -116,6 +116,36 @@ TEST(Game, AttachOperations) {
   EXPECT_EQ(game.imageDisplay, image);
 }
 
+// The view map and its other geometry change places with each mode, by as
+// much as the settings place a display: anywhere in the int range, a size
+// as the display holds it.
+TEST(Game, TheViewMapsOtherGeometryIsExchangedWhole) {
+  CGame game;
+  CMDisplay viewMap;
+  CBArraySet frames;
+  ASSERT_EQ(viewMap.Init(70000, 50, 16, 12, 1), 1);
+  ASSERT_EQ(game.SetViewMapDisplay(&viewMap, nullptr), 1);
+  ASSERT_EQ(game.SetViewMapAlt(&frames, 40, 65536, 8, 6), 1);
+  int x = 0, y = 0, columns = 0, rows = 0;
+  game.displayMode = 2;
+  ASSERT_EQ(game.VMSetAltDisplay(), 1);
+  viewMap.GetScreenPos(&x, &y);
+  viewMap.GetScreenSize(&columns, &rows);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 65536);
+  EXPECT_EQ(columns, 8);
+  EXPECT_EQ(rows, 6);
+  game.displayMode = 1;
+  ASSERT_EQ(game.VMSetAltDisplay(), 1);
+  viewMap.GetScreenPos(&x, &y);
+  viewMap.GetScreenSize(&columns, &rows);
+  EXPECT_EQ(x, 70000);
+  EXPECT_EQ(y, 50);
+  EXPECT_EQ(columns, 16);
+  EXPECT_EQ(rows, 12);
+  EXPECT_EQ(game.vmAltGeometry.mode, 2);
+}
+
 // The register never hands out an object as another kind, and it frees only
 // the iterators it owns.
 TEST(Game, ScriptObjectReadersAcceptOnlyTheirOwnKind) {
