@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
@@ -126,23 +127,19 @@ TEST(Game, TheViewMapsOtherGeometryIsExchangedWhole) {
   ASSERT_EQ(viewMap.Init(70000, 50, 16, 12, 1), 1);
   ASSERT_EQ(game.SetViewMapDisplay(&viewMap, nullptr), 1);
   ASSERT_EQ(game.SetViewMapAlt(&frames, 40, 65536, 8, 6), 1);
-  int x = 0, y = 0, columns = 0, rows = 0;
-  game.displayMode = 2;
-  ASSERT_EQ(game.VMSetAltDisplay(), 1);
-  viewMap.GetScreenPos(&x, &y);
-  viewMap.GetScreenSize(&columns, &rows);
-  EXPECT_EQ(x, 40);
-  EXPECT_EQ(y, 65536);
-  EXPECT_EQ(columns, 8);
-  EXPECT_EQ(rows, 6);
-  game.displayMode = 1;
-  ASSERT_EQ(game.VMSetAltDisplay(), 1);
-  viewMap.GetScreenPos(&x, &y);
-  viewMap.GetScreenSize(&columns, &rows);
-  EXPECT_EQ(x, 70000);
-  EXPECT_EQ(y, 50);
-  EXPECT_EQ(columns, 16);
-  EXPECT_EQ(rows, 12);
+  // Position and size of the view map after each change of mode.
+  const struct {
+    int mode;
+    std::vector<int> geometry;
+  } steps[] = {{2, {40, 65536, 8, 6}}, {1, {70000, 50, 16, 12}}};
+  for (const auto& step : steps) {
+    game.displayMode = static_cast<std::uint8_t>(step.mode);
+    ASSERT_EQ(game.VMSetAltDisplay(), 1);
+    std::vector<int> geometry(4);
+    viewMap.GetScreenPos(&geometry[0], &geometry[1]);
+    viewMap.GetScreenSize(&geometry[2], &geometry[3]);
+    EXPECT_EQ(geometry, step.geometry) << step.mode;
+  }
   EXPECT_EQ(game.vmAltGeometry.mode, 2);
 }
 
