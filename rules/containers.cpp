@@ -194,13 +194,11 @@ int CGame::CombineContainerItem(CIContainer* container) {
     PrintLine("You may not combine these items; they must be the same type");
     return 1;
   }
-  // A stack an int cannot hold is refused before anything changes.
-  if (std::int64_t{target->count} + source->count > std::numeric_limits<std::int32_t>::max()) {
-    PrintLine("You may not combine these items; there would be too many");
-    return 1;
-  }
+  // A stack an int cannot hold fails as a combine whose charges cannot be
+  // merged does, before anything changes: both stay as they were.
   std::int32_t count = source->count;
-  if (!CombineItemCharges(&count, target, static_cast<std::int16_t>(source->charges))) {
+  if (std::int64_t{target->count} + count > std::numeric_limits<std::int32_t>::max() ||
+      !CombineItemCharges(&count, target, static_cast<std::int16_t>(source->charges))) {
     PrintLine("ERROR (CombineContainerItem): Failed to combine item charges");
     return 0;
   }

@@ -143,15 +143,21 @@ int CGame::LOOK(int x, int y) {
   }
   bool anyShown = false, mapLeft = false;
   const std::uint32_t serial = mapSerial;
-  // An entry found again in the cell's stack after a look script, or none:
-  // by its kind, list id and object, never by its address, since the pool
-  // gives a removed entry's slot (and a removed object's list id) to the
-  // next one made.
+  // The cell's stack as the look found it. A look script may remove, move
+  // or make things on the cell, and the pool gives a removed entry's slot
+  // (and a removed object's list id) to the next one made: after a script,
+  // each thing still to come is found again by its kind, list id and
+  // object, never by its address, so each is shown at most once, in the
+  // order the look found them.
+  std::vector<StackedObject> found;
+  for (const CQMapEntry* s = GetCellTopObject(x, y, 0, 1); s; s = qmap->GetBelow(s)) found.push_back(Stacked(*this, s));
   auto inStack = [&](const StackedObject& wanted) -> CQMapEntry* {
     for (CQMapEntry* s = GetCellTopObject(x, y, 0, 1); s; s = qmap->GetBelow(s))
       if (Stacked(*this, s) == wanted) return s;
     return nullptr;
   };
+  bool scriptRan = false;
+  std::size_t at = 0;
   for (CQMapEntry* e = GetCellTopObject(x, y, 0, 1); e;) {
     Seen s;
     CItem* lookItem = nullptr;
@@ -205,20 +211,19 @@ int CGame::LOOK(int x, int y) {
     if (shown) PrintSeen(*this, s);
     CQMapEntry* below = qmap->GetBelow(e);
     if (lookItem) {
-      // The script may change the cell or leave the map: the entries below
-      // are taken first, and the walk goes on with the first of them still
-      // in the cell's stack.
-      std::vector<StackedObject> rest;
-      for (const CQMapEntry* entry = below; entry; entry = qmap->GetBelow(entry)) rest.push_back(Stacked(*this, entry));
       if (!RunLookScript(*this, lookItem)) return 0;
       if (mapSerial != serial) {
         mapLeft = true;
         break;
       }
-      below = nullptr;
-      for (const StackedObject& next : rest)
-        if ((below = inStack(next))) break;
+      // A game the script ended takes no more looks and no prompt.
+      if (!acceptCommands) return 1;
+      scriptRan = true;
     }
+    if (scriptRan)
+      for (below = nullptr; !below && ++at < found.size();) below = inStack(found[at]);
+    else
+      ++at;
     anyShown = anyShown || shown;
     if (shown && below) PrintF("-- ");
     e = below;

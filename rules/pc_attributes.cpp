@@ -50,8 +50,6 @@ bool WrongWay(int change, int derived, const char* increaseFormat, const char* d
   return false;
 }
 
-// A save moved by an attribute's change, held at its limits.
-
 int Truncated(int value, float mult) { return TruncateToInt(static_cast<float>(value) * mult); }
 
 // The carrying capacity and (in a vehicle) the vehicle defence follow the

@@ -15,7 +15,6 @@ CPower::~CPower() { ClearContent(); }
 
 bool CPower::RollChance() const { return CheckPercentChance(chance) != 0; }
 
-
 void CPower::SetRanges(std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs) {
   ClearContent();
   ranges = std::move(pairs);

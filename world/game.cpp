@@ -108,10 +108,10 @@ int CGame::SetViewMapDisplay(CMDisplay* display, CTileSet* altTileSet) {
 
 int CGame::SetViewMapAlt(CBArraySet* altFrameSet, int x, int y, int columns, int rows) {
   vmaFrameSet = altFrameSet;
-  vmAltGeometry.columns = static_cast<std::uint16_t>(columns);
-  vmAltGeometry.rows = static_cast<std::uint16_t>(rows);
-  vmAltGeometry.x = static_cast<std::uint16_t>(x);
-  vmAltGeometry.y = static_cast<std::uint16_t>(y);
+  vmAltGeometry.columns = columns;
+  vmAltGeometry.rows = rows;
+  vmAltGeometry.x = x;
+  vmAltGeometry.y = y;
   vmAltGeometry.mode = 2;
   return 1;
 }

@@ -109,11 +109,13 @@ struct ReturnPoint {
 };
 
 // The other view-map geometry and the display mode it belongs to (0 none).
+// It changes places with the view map's own, so it holds what a display
+// holds: a size, and a window position anywhere in the int range.
 struct ViewMapAltGeometry {
-  std::uint16_t columns = 0;
-  std::uint16_t rows = 0;
-  std::uint16_t x = 0;
-  std::uint16_t y = 0;
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
   std::uint8_t mode = 0;
 };
 

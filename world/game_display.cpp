@@ -385,10 +385,10 @@ int CGame::VMSetAltDisplay() {
     PrintLine("ERROR (VMSetAltDisplay): Reinit failed");
     return 0;
   }
-  vmAltGeometry.x = static_cast<std::uint16_t>(x);
-  vmAltGeometry.y = static_cast<std::uint16_t>(y);
-  vmAltGeometry.columns = static_cast<std::uint16_t>(columns);
-  vmAltGeometry.rows = static_cast<std::uint16_t>(rows);
+  vmAltGeometry.x = x;
+  vmAltGeometry.y = y;
+  vmAltGeometry.columns = columns;
+  vmAltGeometry.rows = rows;
   vmAltGeometry.mode = vmAltGeometry.mode == 2 ? 1 : 2;
   return 1;
 }

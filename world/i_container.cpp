@@ -12,7 +12,6 @@ namespace orvel {
 
 namespace {
 
-
 std::uint16_t TypeOf(const CItem* item) { return item && item->def ? item->def->kind : 0; }
 
 template <class Fn>
@@ -132,9 +131,10 @@ CItem* CIContainer::FindDef(int* position, std::uint16_t definitionId) const {
 }
 
 std::int32_t CIContainer::CountDef(std::uint16_t definitionId) const {
+  // Stacks of one definition may hold more together than an int: held at its top.
   std::int32_t total = 0;
   ForEachItem(items.get(), [&](const CItem* item, int) {
-    if (item->defId == definitionId) total += item->count;
+    if (item->defId == definitionId) total = SaturateCast<std::int32_t>(std::int64_t{total} + item->count);
     return true;
   });
   return total;

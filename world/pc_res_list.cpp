@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/keyword_tables.h"
 #include "world/line_fields.h"
@@ -160,12 +161,13 @@ CPCResEntry* CPCResList::AddPPool(std::int16_t points) {
 }
 
 int CPCResList::GetPointTotal(std::uint16_t trid) const {
-  int sum = 0;
+  // Any number of pools may hold more together than an int: held at its limits.
+  std::int64_t sum = 0;
   for (const CPCResEntry* e = head_; e; e = e->next) {
     if (trid != 0 && e->repItemOrTRID == trid && e->kind != kPCResItem) continue;
     if (e->kind == kPCResPPool || (e->kind == kPCResPDef && !e->pool)) sum += e->amount;
   }
-  return 5 * sum;
+  return SaturateCast<int>(5 * sum);
 }
 
 void CPCResList::SetTRID(CPCResEntry* entry, std::uint16_t trid) {
@@ -215,7 +217,7 @@ void RemoveUsedPCRes(CPCResList* list, CPCResEntry* entry) {
 
 std::int16_t CapPCResPoints(int currentTotal, int points, int maximum) {
   if (currentTotal >= maximum) return 0;
-  const int room = (maximum - currentTotal) / 5;
+  const std::int64_t room = (std::int64_t{maximum} - currentTotal) / 5;
   return static_cast<std::int16_t>(points < room ? points : room);
 }
 

@@ -143,7 +143,8 @@ int RemoveAllPointCMsOfSign(CPointCounterModList* list, std::int16_t sign) {
 
 std::int16_t FitPointCMAmount(const CPointCounterModList* list, std::int16_t amount, std::int16_t cap,
                               std::uint16_t group) {
-  int others = 0;
+  // One modifier of each group may hold more points together than an int.
+  std::int64_t others = 0;
   for (const CPointCounterMod* node = list ? list->GetHead() : nullptr; node; node = node->next)
     if (group == 0 || node->group != group) others += std::abs(node->points);
   if (cap >= others + amount) return amount;

@@ -537,6 +537,48 @@ TEST(Look, ALookScriptThatReplacesWhatLiesBelowGoesOnWithWhatIsLeft) {
   EXPECT_EQ(gem->listId, 3);
 }
 
+// A bell (4) with a look script lies on a pebble (3), which lies on the
+// door. The script moves the bell away, moves the pebble above the bell,
+// moves the hero on the map or ends the game: each thing of the cell is
+// looked at once, in the order the look found them, and a game that ended
+// prints no more and no prompt.
+TEST(Look, ALookScriptThatMovesThingsOrEndsTheGame) {
+  const struct {
+    const char* name;
+    const char* script;  // the lines after the bell's message
+    Lines lines;
+    int heroX = 1, heroY = 1;
+  } kCases[] = {
+      {"the bell moves itself away", "2 MoveMapObj Item 4 3 3\n",
+       {"Bell", "The bell rings.", "-- Pebble", "-- Oak door", "CMD: "}},
+      {"the bell moves the pebble above itself", "2 MoveMapObj Item 3 1 2\n",
+       {"Bell", "The bell rings.", "-- Pebble", "-- Oak door", "CMD: "}},
+      {"the bell moves the hero on the map", "2 Teleport 0 3 3\n",
+       {"Bell", "The bell rings.", "-- Pebble", "-- Oak door", "CMD: "}, 3, 3},
+      {"the bell wins the game", "2 Win\n3 TurnResults -WIN\n", {"Bell", "The bell rings.", "You have won!"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Arena w;
+    w.IDef(kKey).SetName("Bell");
+    w.IDef(kArrows).SetName("Pebble");
+    int lines = 2;
+    for (const char* p = c.script; *p; ++p) lines += *p == '\n';
+    w.dir.Write("DATA1/script9.dat",
+                "SCRIPT: " + std::to_string(lines) + "\n1 Message \"The bell rings.\"\n" + c.script);
+    CItem* pebble = w.game.CreateApplyItem(kArrows, 1, 2);
+    ASSERT_NE(pebble, nullptr);
+    ASSERT_EQ(pebble->listId, 3);
+    CItem* bell = w.LookScriptItem(kKey, 1, 2, 9);
+    ASSERT_NE(bell, nullptr);
+    ASSERT_EQ(bell->listId, 4);
+    EXPECT_EQ(w.game.LOOK(1, 2), 1);
+    EXPECT_EQ(w.Printed(), c.lines);
+    EXPECT_EQ(w.game.pcX, c.heroX);
+    EXPECT_EQ(w.game.pcY, c.heroY);
+  }
+}
+
 // The commands, with direction keys.
 using CombatKeys = KeyFixture;
 

@@ -78,8 +78,9 @@ TEST(Containers, OpeningMarksForSecurityOffSafeMaps) {
             (Lines{"ERROR (UseItemContainer): Missing parameter", "ERROR (UseContainer): Missing parameter"}));
 }
 
-// Two stacks whose sum an int cannot hold are not combined: the refusal
-// leaves both as they were (a sum at the top still combines).
+// Two stacks whose sum an int cannot hold are not combined: the combine
+// fails as one whose charges cannot be merged does and leaves both as they
+// were (a sum at the top still combines).
 using ContainerKeys = KeyFixture;
 
 TEST_F(ContainerKeys, ACombineTooLargeToHoldIsRefused) {
@@ -103,7 +104,7 @@ TEST_F(ContainerKeys, ACombineTooLargeToHoldIsRefused) {
       Type(typed);
       Key(plat::kVkReturn);
     }
-    EXPECT_EQ(w.game.CombineContainerItem(&bag), 1);
+    EXPECT_EQ(w.game.CombineContainerItem(&bag), c.combined ? 1 : 0);
     const Lines lines = TakePrintedLines();
     if (c.combined) {
       ASSERT_EQ(bag.GetNth(nullptr, 0, 2), nullptr);
@@ -112,7 +113,7 @@ TEST_F(ContainerKeys, ACombineTooLargeToHoldIsRefused) {
       EXPECT_EQ(second->charges, 1);  // used 1 + 3 = 4 of 5
     } else {
       ASSERT_FALSE(lines.empty());
-      EXPECT_EQ(lines.back(), "You may not combine these items; there would be too many");
+      EXPECT_EQ(lines.back(), "ERROR (CombineContainerItem): Failed to combine item charges");
       EXPECT_EQ(bag.GetNth(nullptr, 0, 1), first);
       EXPECT_EQ(bag.GetNth(nullptr, 0, 2), second);
       EXPECT_EQ(first->count, c.first);

@@ -214,6 +214,22 @@ TEST(PointModifiers, FitAmountUnderTheCap) {
         << c.amount << " " << c.cap << " " << c.group;
 }
 
+// One modifier of each of the 65,536 groups, each of -32,768 points, holds
+// 2^31 points together: the sum is taken wide, so the cap still holds.
+TEST(PointModifiers, FitAmountUnderTheCapOfEveryGroup) {
+  CPointCounterModList list;
+  CPointCounterMod* last = nullptr;
+  for (int group = 0; group <= 65535; ++group) {
+    last = list.AddAfter(last);
+    ASSERT_NE(last, nullptr);
+    last->type = kModAB;
+    last->group = static_cast<std::uint16_t>(group);
+    last->points = -32768;
+  }
+  EXPECT_EQ(FitPointCMAmount(&list, 5, 32767, 0), 0);
+  EXPECT_EQ(FitPointCMAmount(&list, 5, 32767, 7), 0);
+}
+
 TEST(PointModifiers, Listings) {
   auto list = MakeList({{kModFort, 4, -2, 1}, {40, 5, 3, 2}});
   ClearCapturedText();

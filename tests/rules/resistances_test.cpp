@@ -2,6 +2,7 @@
 // pools), resistance.dat and the item resistances of held items.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,25 @@ TEST(PCResList, PointTotalsCapsTagsAndRemoval) {
   EXPECT_EQ(list.RemovePointEntries(), 1);
   EXPECT_EQ(Dump(list), "item3");
   EXPECT_EQ(list.RemovePointEntries(), 0);
+}
+
+// The points of many pools are summed wide: the total is held at the limits
+// of its int, and the room under a cap is worked out wide from it.
+TEST(PCResList, PointTotalsOfManyPoolsAreHeldAtTheLimits) {
+  const struct {
+    int pools;
+    std::int16_t points;
+    int total;
+  } cases[] = {{13107, 32767, 2147385345}, {13108, 32767, INT_MAX}, {13108, -32768, INT_MIN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pools);
+    CPCResList list;
+    for (int i = 0; i < c.pools; ++i) ASSERT_NE(list.AddPPool(c.points), nullptr);
+    EXPECT_EQ(list.GetPointTotal(0), c.total);
+  }
+  EXPECT_EQ(CapPCResPoints(INT_MAX, 3, 50), 0);
+  EXPECT_EQ(CapPCResPoints(INT_MIN, 3, 50), 3);
+  EXPECT_EQ(CapPCResPoints(INT_MIN, 30000, 32767), 30000);
 }
 
 TEST(PCResList, Listings) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
@@ -114,6 +115,32 @@ TEST(Game, AttachOperations) {
   auto* image = reinterpret_cast<CScreenImage*>(&viewMap);
   EXPECT_EQ(game.SetImageDisplay(image), 1);
   EXPECT_EQ(game.imageDisplay, image);
+}
+
+// The view map and its other geometry change places with each mode, by as
+// much as the settings place a display: anywhere in the int range, a size
+// as the display holds it.
+TEST(Game, TheViewMapsOtherGeometryIsExchangedWhole) {
+  CGame game;
+  CMDisplay viewMap;
+  CBArraySet frames;
+  ASSERT_EQ(viewMap.Init(70000, 50, 16, 12, 1), 1);
+  ASSERT_EQ(game.SetViewMapDisplay(&viewMap, nullptr), 1);
+  ASSERT_EQ(game.SetViewMapAlt(&frames, 40, 65536, 8, 6), 1);
+  // Position and size of the view map after each change of mode.
+  const struct {
+    int mode;
+    std::vector<int> geometry;
+  } steps[] = {{2, {40, 65536, 8, 6}}, {1, {70000, 50, 16, 12}}};
+  for (const auto& step : steps) {
+    game.displayMode = static_cast<std::uint8_t>(step.mode);
+    ASSERT_EQ(game.VMSetAltDisplay(), 1);
+    std::vector<int> geometry(4);
+    viewMap.GetScreenPos(&geometry[0], &geometry[1]);
+    viewMap.GetScreenSize(&geometry[2], &geometry[3]);
+    EXPECT_EQ(geometry, step.geometry) << step.mode;
+  }
+  EXPECT_EQ(game.vmAltGeometry.mode, 2);
 }
 
 // The register never hands out an object as another kind, and it frees only

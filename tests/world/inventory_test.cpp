@@ -420,6 +420,21 @@ TEST(Container, ListsAndCargoCount) {
   EXPECT_EQ(GetVehicleCargoCount(nullptr, 1), 0);
 }
 
+// Stacks of one definition that a refused combine left apart hold more
+// together than an int: the count is summed wide and held at its top.
+TEST(Container, TheCountOfSeveralHugeStacksIsHeldAtTheTop) {
+  Defs defs({{"Shot", kItemAmmo, 0, 0, 0}, {"Ore", kItemTool, 0, 0, 0}});
+  const struct {
+    int second, total;
+  } cases[] = {{147483646, 2147483646}, {147483647, 2147483647}, {147483648, 2147483647}, {2000000000, 2147483647}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    Box box(defs, {{1, 2000000000}, {2, 5}, {1, c.second}});
+    EXPECT_EQ(box.box.CountDef(1), c.total);
+    EXPECT_EQ(box.box.CountDef(2), 5);
+  }
+}
+
 TEST(Container, InitLLInvBindsCountingFromZero) {
   Defs defs({{"Ore", kItemTool, 0, 700, 0}, {"Skiff", kItemVehicle, 0, 0, 0}});
   Box box(defs, {});

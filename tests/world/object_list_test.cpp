@@ -171,6 +171,31 @@ TEST(ObjectList, EveryKindWritesItsCanonicalSection) {
   EXPECT_EQ(v.At<CVehicle>(1)->cargo->items->GetAt(1) != nullptr, true);
 }
 
+// A creature's radius and a keeper's credit are signed 16-bit amounts: one
+// below 0 is written back as it was read, byte for byte, and a number past
+// 32767 keeps its 16 bits.
+TEST(ObjectList, SignedCreatureAmountsRoundTrip) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: -2\nCREDIT: -1\nEND\n",
+       "CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: -2\nCREDIT: -1\nEND\n"},
+      {"CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: 65534\nCREDIT: 65535\nEND\n",
+       "CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: -2\nCREDIT: -1\nEND\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    TempDir dir;
+    Loaded loaded('C');
+    Load(dir, loaded, c.in);
+    ASSERT_EQ(loaded.result, 1);
+    EXPECT_EQ(loaded.At<CCreature>(1)->aiDist, -2);
+    EXPECT_EQ(loaded.At<CCreature>(1)->credit, -1);
+    EXPECT_EQ(Saved(dir, loaded.list, 'C'), c.out);
+  }
+}
+
 TEST(ObjectList, LocationsAreReadWithNamesLinksAndNext) {
   TempDir dir;
   Loaded l('L');

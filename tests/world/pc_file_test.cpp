@@ -115,6 +115,9 @@ TEST(PcFile, TemplatesRoundTripByteForByte) {
       {"resistances", PcFile("", "RESIST: PPOOL UC 2 TR 9 PT 10; PDEF RI 4 CH 50 TR 9 UPT 2 REF 1; "
                                  "PDEF RI 5 CH 60 UPT 1 REF 1; ITEM RI 2 CH 100 I 7 REP 8 CRG 1; PDEF RI 6 CH 30 PT 3\n")},
       {"a damage bonus below 0", WithLine("CSTATS:", "12 3 2 4 -2")},
+      // The armour class and attack bonus are signed amounts in their 16 bits.
+      {"a base armour class and attack bonus below 0", WithLine("BCSTATS:", "-3 -32768 1 6 -1")},
+      {"an armour class and attack bonus below 0", WithLine("CSTATS:", "-4 -1 1 8 2")},
       {"vehicle ac and ammo classes", PcFile("", "VAC: 0\nAMMORQ: 2 0\n")},
       {"boarded vehicle", PcFile("", "V: 4 2 10 11 30\nINV: 700; 1 5 2; 2 6 1\nCHARGES: 3\nEND\n"
                                      "VAMMO: 9\nVNAME: \"Sea Wolf\"\n")},
