@@ -264,6 +264,9 @@ class CGame {
   // 1 when the current map lets the game be saved (or has no game data) and
   // no zoom-map battle is being fought.
   bool MapSaveAllowed() const;
+  // A zoom-map battle is being fought in a game still played (one that has
+  // ended, won or lost, has no battle to win).
+  bool BattleFought() const { return zoomEnemyCount != 0 && acceptCommands; }
   int PrepNewGame();
   // The new game's replacement of the slot: opened before PrepNewGame and
   // committed once the player character is written, each with PrepNewGame's

@@ -333,6 +333,14 @@ int CGame::LeaveMap(int force) {
   // script. An AutoSave in place keeps it for the rest of its script (the
   // saved list leaves it out).
   if (mapChanging) RemoveDyingCreatures();
+  // A zoom map left in its battle (a script's teleport, an AutoSave in
+  // place) is kept nowhere, neither in the save nor in memory or the group
+  // buffer folder, from where the next save would take it: its state is the
+  // battle's, and would give the next battle there the leftover enemies.
+  if (BattleFought()) {
+    memoryBufferPending = 0;
+    return 1;
+  }
   const int mode = mapGameData->useCBuffering;
   const bool transition = groupSwitchPending != 0;
   bool save = true;

@@ -40,7 +40,7 @@ bool CGame::MapSaveAllowed() const {
   // could never be won after its load, and its zoom map's file would hand
   // the leftover enemies to the next battle there. A game that has ended
   // (the End Menu's save) has no battle to win.
-  if (zoomEnemyCount != 0 && acceptCommands) return false;
+  if (BattleFought()) return false;
   return !mapGameData || mapGameData->save != 0;
 }
 

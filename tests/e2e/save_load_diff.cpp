@@ -45,6 +45,13 @@
 // A sequence whose middle save cannot be made (a prompt is open, the map
 // refuses saving) moves its middle on by a key and tries again, so every
 // seed compares a real load.
+//
+// What it sees is what a load loses that play keeps: a field the loader
+// drops fails nearly every seed. A field that a save writes wrong is lost
+// in the straight run too, as soon as play reads that map back from the
+// slot (every yell's tour does), so it shows only where the run that loaded
+// meets it before that: a trigger's DONE never written went unseen in a
+// hundred seeds. Such faults want tests of their own.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
