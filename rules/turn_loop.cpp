@@ -339,7 +339,7 @@ void CGame::DoConditionTurn(CCreature* c) {
     }
     if (acts) {
       if (CPower* power = GetEffectPower(c->poison)) {
-        int damage = DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus) * poisonTimerState[1];
+        int damage = DamageRoll(power->dmgCount, power->dmgSides, power->dmgBonus) * poisonTimerState[1];
         LoseHitPoints(c, damage);
         if (isPC) {
           PrintLineF("Poison damage: %d", damage);
