@@ -28,6 +28,11 @@ int DiceRoll(int count, int sides, int base) {
   return SaturateCast<int>(total);
 }
 
+int DamageRoll(int count, int sides, int base) {
+  const int rolled = DiceRoll(count, sides, base);
+  return rolled < 0 ? 0 : rolled;
+}
+
 int CheckPercentChance(int chance) { return RandomInt(1, 100) <= chance ? 1 : 0; }
 
 int DiceRollAverage(int count, int sides, int base) {

@@ -8,6 +8,9 @@ namespace orvel {
 
 // base + count rolls of 1..sides; more than 50 dice or 0 sides refused (0).
 int DiceRoll(int count, int sides, int base);
+// DiceRoll of an amount of damage or healing, not below 0: a negative bonus
+// makes a weak blow do nothing, never the opposite (a hit that heals).
+int DamageRoll(int count, int sides, int base);
 // One roll of 1..100 on every call; 1 when it is at most the chance.
 int CheckPercentChance(int chance);
 int DiceRollAverage(int count, int sides, int base);

@@ -178,7 +178,7 @@ int CGame::NPCAttackVehicle(CCreature* creature, int sx, int sy) {
     PrintF("%s ATTACKS %s", name, vehicleName);
   hitSound = 7;
   PosHitFX(cells[found][0], cells[found][1]);
-  int damage = DiceRoll(creature->def->dmgCount, creature->def->dmgSides, creature->def->dmgBonus);
+  int damage = DamageRoll(creature->def->dmgCount, creature->def->dmgSides, creature->def->dmgBonus);
   AdjustHitPoints(vehicle->hp, -damage);
   const int left = vehicle->hp;
   if (verbosity == 2) {

@@ -64,14 +64,14 @@ bool RollAttack(CGame& game, CCreature* a, CCreature* d, bool aPC, bool dPC, int
   bool critical = false;
   if (*roll == 100) {
     // Dice a script set to their largest still make an int, not a wrap.
-    *damage = SaturateCast<int>(2 * (std::int64_t{ad.dmgCount} * ad.dmgSides + ad.dmgBonus));
+    *damage = SaturateCast<int>(std::max<std::int64_t>(0, 2 * (std::int64_t{ad.dmgCount} * ad.dmgSides + ad.dmgBonus)));
     hit = critical = true;
   } else if (*roll == 1) {
     critical = true;
   } else {
     *modified = modifier + ad.AttackBonus() + *roll;
     hit = *modified >= ac;
-    if (hit) *damage = DiceRoll(ad.dmgCount, ad.dmgSides, ad.dmgBonus);
+    if (hit) *damage = DamageRoll(ad.dmgCount, ad.dmgSides, ad.dmgBonus);
   }
   if (hit) {
     if (v == 1) {

@@ -288,7 +288,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
           PlaySoundFX(kEvadeSound, 0);
         }
       }
-      int damage = DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus);
+      int damage = DamageRoll(power->dmgCount, power->dmgSides, power->dmgBonus);
       if (percent != 100) damage = ScaleDamage(damage, percent);
       CVehicle* boarded = pc->vehicle.get();
       if (boarded && boarded->hp > 0) {
@@ -342,7 +342,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       }
       const int maxHP = source->def ? source->def->maxHP : 0;
       if (source->hp >= maxHP) return 1;
-      const int healed = std::min(maxHP, source->hp + DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
+      const int healed = std::min(maxHP, source->hp + DamageRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
       const int gained = healed - source->hp;
       AdjustHitPoints(source->hp, gained);
       PrintLineF("%s heals %d damage!", source->GetName(), gained);
@@ -361,7 +361,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
         if (roll >= power->save) return evaded();
       }
       const int amount =
-          std::min(maxHP - source->hp, DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
+          std::min(maxHP - source->hp, DamageRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
       LoseHP(me, amount);
       AdjustHitPoints(source->hp, amount);
       PrintLineF("%s transfers %d HP to %s!", name, amount, source->GetName());

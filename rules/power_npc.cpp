@@ -165,7 +165,7 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int sav
         PrintLineF("%s partially evaded by %s! (%d%% damage)", name, targetName, percent);
         PlaySoundFX(kEvadeSound, 0);
       }
-      int damage = DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus);
+      int damage = DamageRoll(power->dmgCount, power->dmgSides, power->dmgBonus);
       if (percent != 100) damage = ScaleDamage(damage, percent);
       // Creature hit points are unsigned: the loss stops at 0.
       LoseHP(target, damage);
@@ -199,7 +199,7 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int sav
       const int maxHP = user && user->def ? user->def->maxHP : 0;
       if (!user || user->hp >= maxHP) return 1;
       if (saveTarget > 0 && save(kSaveWill, "Transfer HP save=%d (%d)")) return evaded();
-      const int amount = std::min(maxHP - user->hp, DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
+      const int amount = std::min(maxHP - user->hp, DamageRoll(power->dmgCount, power->dmgSides, power->dmgBonus));
       LoseHP(target, amount);
       AdjustHitPoints(user->hp, amount);
       PrintLineF("%s transfers %d HP from %s to %s!", name, amount, targetName, user->GetName());

@@ -5,6 +5,7 @@
 #include "framework/app_window.h"
 #include "framework/b_list.h"
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
@@ -256,7 +257,7 @@ void CGame::CheckPCVehicle() {
     result = BoardSecondaryCraft(1);
   } while (result == 2);
   if (result == 3 && pc && pc->creature) pc->creature->hp = 0;
-  ++extraTurns;
+  AddSaturated(extraTurns, 1);
 }
 
 void CGame::DoFoodTurn() {
@@ -339,7 +340,7 @@ void CGame::DoConditionTurn(CCreature* c) {
     }
     if (acts) {
       if (CPower* power = GetEffectPower(c->poison)) {
-        int damage = DiceRoll(power->dmgCount, power->dmgSides, power->dmgBonus) * poisonTimerState[1];
+        int damage = DamageRoll(power->dmgCount, power->dmgSides, power->dmgBonus) * poisonTimerState[1];
         LoseHitPoints(c, damage);
         if (isPC) {
           PrintLineF("Poison damage: %d", damage);

@@ -344,7 +344,7 @@ int CmdDamageSelectedTarget(CGame& game, CScriptEngine& engine, const CScriptLin
   game.hitSound = 5;
   CCreature* target = ProvokeAtTarget(game, 0);
   if (!target) return 1;
-  const int damage = DiceRoll(count, sides, base);
+  const int damage = DamageRoll(count, sides, base);
   AdjustHitPoints(target->hp, -std::int64_t{damage});
   const int percent = HealthPercent(*target);
   if (game.verbosity <= 1) {

@@ -157,9 +157,7 @@ int CmdTrap(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   int count = 0, sides = 0, bonus = 0;
   if (std::sscanf(amount ? amount : "", "%dd%d+%d", &count, &sides, &bonus) < 1)
     return ScriptFail(engine, "SCRIPT ERROR (Trap): Invalid amount argument \"%s\"", amount ? amount : "");
-  int damage = DiceRoll(count, sides, bonus);
-  // A trap never heals: a negative roll does no damage.
-  if (damage < 0) damage = 0;
+  const int damage = DamageRoll(count, sides, bonus);
   if (HurtPlayer(game, damage, true)) engine.End();
   PlayHit(game, game.PCCreature(), HitFX::kFull);
   return 1;

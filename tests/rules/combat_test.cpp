@@ -149,6 +149,23 @@ TEST(Attack, ACriticalHitOfTheLargestDiceKills) {
   EXPECT_EQ(w.OrcAt(), nullptr);
 }
 
+// A hero weakened below his dice (a damage bonus under minus their count,
+// as a lowered STR leaves it) hits for nothing: neither a plain hit nor a
+// critical one heals the orc above its maximum.
+TEST(Attack, AHitBelowZeroDoesNoDamage) {
+  for (const int roll : {50, 100}) {
+    SCOPED_TRACE(roll);
+    Arena w;
+    w.game.pc->creatureDef->dmgBonus = -10;
+    w.game.verbosity = 3;
+    SeedForRoll(roll);
+    EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+    ASSERT_NE(w.OrcAt(), nullptr);
+    EXPECT_EQ(w.OrcAt()->hp, 20);
+    EXPECT_TRUE(Printed(w.Printed(), "Damage: 0  HP: 100%"));
+  }
+}
+
 TEST(Attack, AKillRemovesTheCreatureAndCountsForTheWin) {
   Arena w;
   w.OrcAt()->hp = 3;

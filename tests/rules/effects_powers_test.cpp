@@ -449,6 +449,36 @@ TEST(PlayerPowers, HealAndTransferNeedAUser) {
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Orc heals 10 damage!", "Drain transfers 5 HP to Orc!"}));
 }
 
+// A power whose dice roll below 0 (a bonus below minus the dice) does
+// nothing: its damage heals no one and its healing hurts no one.
+TEST(PlayerPowers, ARollBelowZeroNeitherHurtsNorHeals) {
+  PowerWorld w;
+  w.dir.Write("DATA1/weak.dat",
+              "LIST: 3\n"
+              "DEF: 1 POWER\nPOWER: DAMAGE \"Bite\"\nDAMAGE: 1 2 -10\n"
+              "DEF: 2 POWER\nPOWER: HEALSELF \"Mend\"\nDAMAGE: 1 2 -10\n"
+              "DEF: 3 POWER\nPOWER: TRANSFERHP \"Drain\"\nDAMAGE: 1 2 -10\n");
+  CVPList* table = nullptr;
+  ASSERT_EQ(LoadEffectTable(&table, "DATA1\\weak.dat", 1), 1);
+  FreeEffectTable(w.game.effects.release());
+  w.game.effects.reset(table);
+  w.me().hp = 50;
+  CCreature rat;
+  rat.InitFromDef(2, &w.orc);
+  rat.hp = 20;
+  EXPECT_EQ(w.Do(1), 1);
+  EXPECT_EQ(w.Do(2, &w.foe), 1);
+  EXPECT_EQ(w.Do(3, &w.foe), 1);
+  EXPECT_EQ(w.game.DoEffectNPC(1, &w.foe, nullptr, 0), 1);
+  EXPECT_EQ(w.game.DoEffectNPC(3, &w.foe, &rat, 0), 1);
+  EXPECT_EQ(w.me().hp, 50);
+  EXPECT_EQ(w.foe.hp, 30);
+  EXPECT_EQ(rat.hp, 20);
+  EXPECT_EQ(TakeCapturedLines(),
+            (Lines{"Bite causes 0 damage!", "Orc heals 0 damage!", "Drain transfers 0 HP to Orc!",
+                   "Bite causes 0 damage to Orc!", "Drain transfers 0 HP from Orc to Orc!"}));
+}
+
 TEST(CreaturePowers, TypesOnACreature) {
   PowerWorld w;
   EXPECT_EQ(w.game.DoEffectNPC(1, &w.foe, nullptr, 0), 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/text_display.h"
@@ -213,6 +214,22 @@ TEST_F(VehicleKeys, EscapeCraftFromInventoryOrCargo) {
   EXPECT_EQ(held->count, 0);
   EXPECT_FALSE(held->HasObject());
   EXPECT_EQ(w.game.GetVehicleAt(5, 1, 0), nullptr);
+}
+
+// A wreck on the world map costs one turn more; turns owed at the top of
+// their byte stay there rather than wrap to none.
+TEST_F(VehicleKeys, AWreckAddsATurnHeldWithinTheByte) {
+  for (const auto& [owed, after] : {std::pair{0, 1}, std::pair{255, 255}}) {
+    SCOPED_TRACE(owed);
+    ThingsWorld w;
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    ASSERT_EQ(w.game.BoardVehicle(w.game.CreateVehicle(kShip)), 1);
+    w.game.pc->vehicle->hp = 0;
+    w.game.extraTurns = static_cast<std::uint8_t>(owed);
+    w.game.CheckPCVehicle();
+    EXPECT_EQ(TakeCapturedLines().front(), "Your Ship has been destroyed!");
+    EXPECT_EQ(w.game.extraTurns, after);
+  }
 }
 
 TEST_F(VehicleKeys, TheEscapeCraftListGivesTheAutoPauseBack) {
