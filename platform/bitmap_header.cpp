@@ -41,20 +41,25 @@ bool BitmapHeaderSize(std::FILE* file, int* width, int* height) {
   return true;
 }
 
-bool CheckBitmapFile(const char* path, int* width, int* height) {
+std::FILE* OpenBitmapFile(const char* path, int* width, int* height) {
   if (!path || !*path) {
     NoteSystemError(EINVAL);
-    return false;
+    return nullptr;
   }
   std::FILE* file = OpenFile(path, "rb");
-  if (!file) {
-    NoteSystemError(errno);
-    return false;
+  if (!file) return nullptr;  // the reason is noted
+  if (!BitmapHeaderSize(file, width, height) || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    NoteSystemError(EINVAL);
+    return nullptr;
   }
-  const bool sane = BitmapHeaderSize(file, width, height);
-  std::fclose(file);
-  if (!sane) NoteSystemError(EINVAL);
-  return sane;
+  return file;
+}
+
+bool CheckBitmapFile(const char* path, int* width, int* height) {
+  std::FILE* file = OpenBitmapFile(path, width, height);
+  if (file) std::fclose(file);
+  return file != nullptr;
 }
 
 }  // namespace orvel::plat

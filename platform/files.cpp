@@ -332,6 +332,8 @@ int ModeFlags(const char* mode) {
 
 std::string MapPath(std::string_view path) { return Reach(path).mapped(); }
 
+bool InSaveFolder(std::string_view path) { return Reach(path).guarded(); }
+
 std::FILE* OpenFile(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;
   const Reach at(path);

@@ -357,7 +357,8 @@ bool LoadBitmapFile(const char* path, Bitmap& out);
 // Library loading (plugins). Null on failure; libraries are never unloaded.
 // The path is a file (relative to the working folder or absolute), never a
 // name for the system's library search; loading the same file again gives the
-// same handle.
+// same handle. In the save folder it is reached as every file there is,
+// never through a link; one on its way fails the load.
 void* LoadLibrary(const char* path);
 void* GetLibrarySymbol(void* library, const char* name);
 

@@ -28,6 +28,9 @@ constexpr int kLinkRefused = -1000;
 // dots or blanks, which Windows drops, is the save folder too. npos for any
 // other path.
 std::size_t SaveFolderStart(std::string_view path, std::string_view cwd, bool ignoreCase);
+// Whether the file services reach path only through the walk of the save
+// folder (SaveFolderStart on this system's spelling of the path).
+bool InSaveFolder(std::string_view path);
 // What the file services of both systems keep of reaching a path: whether
 // it lies in the save folder, and why it cannot be reached (0: it can).
 class PathReach {
@@ -91,8 +94,13 @@ struct FontFace {
 // false when it is not a bitmap header or a side is outside 1 to
 // kMaxBitmapSide.
 bool BitmapHeaderSize(std::FILE* file, int* width, int* height);
-// Opens the file and reads that size; false (the reason noted) when the file
-// cannot be read or its header is not a sane one.
+// Opens the file and reads that size; the open file is handed back at its
+// start, so the system's reader reads the file whose header was checked
+// (opened through the walk of the save folder, never through a link there)
+// rather than whatever bears that name by then. Null (the reason noted)
+// when the file cannot be read or its header is not a sane one.
+std::FILE* OpenBitmapFile(const char* path, int* width, int* height);
+// The same, closing the file: false where OpenBitmapFile gives null.
 bool CheckBitmapFile(const char* path, int* width, int* height);
 
 // The caret as the engine last set it; backends with a screen draw it.

@@ -14,9 +14,16 @@ namespace orvel::plat {
 bool LoadBitmapFile(const char* path, Bitmap& out) {
   out = Bitmap();
   int width = 0, height = 0;
-  if (!CheckBitmapFile(path, &width, &height)) return false;
-  const std::string real = MapPath(path);
-  SDL_Surface* loaded = SDL_LoadBMP(real.c_str());
+  std::FILE* file = OpenBitmapFile(path, &width, &height);
+  if (!file) return false;
+  SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+  if (!source) {
+    std::fclose(file);
+    NoteSystemError(ENOMEM);
+    return false;
+  }
+  // SDL reads the file whose header was checked, and closes it.
+  SDL_Surface* loaded = SDL_LoadBMP_RW(source, 1);
   if (!loaded) {
     NoteSystemError(EINVAL);
     return false;

@@ -11,9 +11,16 @@ namespace orvel::plat {
 bool LoadBitmapFile(const char* path, Bitmap& out) {
   out = Bitmap();
   int width = 0, height = 0;
-  if (!CheckBitmapFile(path, &width, &height)) return false;
-  HBITMAP loaded = static_cast<HBITMAP>(
-      ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  HBITMAP loaded = nullptr;
+  // The file whose header was checked stays in its place until the system
+  // has read it.
+  win32::WhileFileHeld(path, [&] {
+    if (!CheckBitmapFile(path, &width, &height)) return false;
+    loaded = static_cast<HBITMAP>(
+        ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    return loaded != nullptr;
+  });
+  if (!width) return false;  // the reason is noted
   if (!loaded) {
     NoteSystemError(EINVAL);
     return false;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,21 @@ std::FILE* OpenGuarded(const Reach& at, const char* mode) {
 }  // namespace
 
 std::string MapPath(std::string_view path) { return std::string(path); }
+
+bool InSaveFolder(std::string_view path) { return Reach(std::string(path).c_str()).guarded(); }
+
+bool win32::WhileFileHeld(const char* path, const std::function<bool()>& use) {
+  const Reach at(path);
+  if (!at.guarded()) return use();
+  // The folders on the way stay held, and the file is held open without
+  // leave to delete, so nothing can take its place before the reader opens
+  // it by name.
+  HANDLE held = OpenPlain(at, GENERIC_READ, OPEN_EXISTING);
+  if (held == INVALID_HANDLE_VALUE) return false;
+  const bool done = use();
+  ::CloseHandle(held);
+  return done;
+}
 
 std::FILE* OpenFile(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;

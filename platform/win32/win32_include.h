@@ -4,6 +4,8 @@
 // that it never reaches the service of the same name.
 #pragma once
 
+#include <functional>
+
 #include "platform/platform_internal.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -33,5 +35,11 @@ namespace orvel::plat::win32 {
 int ErrnoOf(DWORD error);
 // Notes the calling thread's last Windows error.
 void NoteLastError();
+// Runs use, a reader of the system that takes only a name, on the file at
+// path: in the save folder with the folders on the way and the file itself
+// held through the walk until it is done, so the name reaches that very
+// file. False (the reason noted) when the walk or the file refuses it;
+// else what use gives.
+bool WhileFileHeld(const char* path, const std::function<bool()>& use);
 
 }  // namespace orvel::plat::win32

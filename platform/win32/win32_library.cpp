@@ -14,8 +14,12 @@ void* LoadLibrary(const char* path) {
     win32::NoteLastError();
     return nullptr;
   }
-  HMODULE module = ::LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!module) win32::NoteLastError();
+  HMODULE module = nullptr;
+  win32::WhileFileHeld(path, [&] {
+    module = ::LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!module) win32::NoteLastError();
+    return module != nullptr;
+  });
   return reinterpret_cast<void*>(module);
 }
 

@@ -45,6 +45,14 @@ run() {
 
 slot='mkdir Default1 && cp alpha/* Default1/'
 run load_through_a_linked_slot '3\nEnter\n' "Current save does not exist" 'ln -s ../../outside/slotlike Default1'
+# A library the data set names in the save folder is loaded through the walk.
+run load_a_plugin_through_a_linked_folder '3\nEnter\n' 'ERROR (PlugInLoad): Failed to load plugin save\linked\plugin.dll' \
+  "$slot && cp \"$win/orvel.dll\" ../../outside/plugin.dll && ln -s ../../outside linked &&
+   printf 'PLUGIN: save\\\\linked\\\\plugin.dll\\n' >>../DATA1/scenario1.dat"
+# The same library in a real folder there loads (and is no plugin).
+run load_a_plugin_of_a_real_folder '3\nEnter\n' 'ERROR (PlugInLoad): APIPlugInMain undefined' \
+  "$slot && mkdir real && cp \"$win/orvel.dll\" real/plugin.dll &&
+   printf 'PLUGIN: save\\\\real\\\\plugin.dll\\n' >>../DATA1/scenario1.dat"
 run load_a_linked_named_save '4\nEsc\ntext:beta\nEnter\nEnter\n' "Invalid save, cancelled" \
   "$slot && ln -s ../../outside/slotlike beta"
 run load_a_named_save_holding_a_linked_folder '4\nEsc\ntext:alpha\nEnter\nN\nEnter\n' \

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -204,6 +209,8 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
   ASSERT_EQ(symlink("../outside", "save/linked"), 0);
   ASSERT_EQ(symlink("../../outside/victim.txt", "save/Default1/loot.txt"), 0);
   ASSERT_EQ(symlink("outside", "DATA1"), 0);
+  std::filesystem::copy_file(PLAIN_LIBRARY, "outside/plain.so");
+  std::filesystem::copy_file(PLAIN_LIBRARY, "save/Default1/plain.so");
   const test::FileTree outside = test::ReadTree("outside");
   const std::string here = dir.path();
   std::vector<plat::DirEntry> entries;
@@ -254,6 +261,7 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
       {"exists below", [&] { return plat::PathExists("save\\linked\\victim.txt"); }},
       {"kind below", [&] { return plat::GetPathKind("save\\linked\\victim.txt") != plat::PathKind::kNone; }},
       {"stamp of a linked file", [&] { return plat::GetFileStamp("save\\Default1\\loot.txt", stamp); }},
+      {"load a library below", [&] { return plat::LoadLibrary("save\\linked\\plain.so") != nullptr; }},
   };
   for (const auto& c : refused) {
     EXPECT_FALSE(c.service()) << c.what;
@@ -276,6 +284,9 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
   // The real folders of the save folder, and a linked data set, serve as ever.
   EXPECT_TRUE(opens("save\\default1\\PC.DAT", "rb"));
   EXPECT_TRUE(plat::ListDir("save\\Default1", entries));
+  void* library = plat::LoadLibrary("save\\Default1\\plain.so");
+  ASSERT_NE(library, nullptr);
+  EXPECT_NE(plat::GetLibrarySymbol(library, "PlainLibraryValue"), nullptr);
   EXPECT_TRUE(opens("DATA1\\victim.txt", "rb"));
   EXPECT_TRUE(plat::IsDirectory("DATA1\\sub"));
 }
@@ -336,6 +347,52 @@ TEST(SaveFolderLinks, OnlyPlainFilesOpen) {
   EXPECT_EQ(plat::OpenFile("save\\pipe", "r"), nullptr);
   EXPECT_EQ(plat::OpenFile("save\\pipe", "wb"), nullptr);
   EXPECT_FALSE(plat::CopyFile("save\\pipe", "save\\copy"));
+}
+
+// A 24-bit bitmap of one pixel.
+std::string OnePixelBmp(unsigned char red, unsigned char green, unsigned char blue) {
+  std::string b(58, '\0');
+  auto put = [&b](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, 58, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, 1, 4);
+  put(22, 1, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(34, 4, 4);
+  b[54] = static_cast<char>(blue);
+  b[55] = static_cast<char>(green);
+  b[56] = static_cast<char>(red);
+  return b;
+}
+
+// A bitmap of the save folder is read from the file the walk opened: a
+// folder on its way swapped for a link while it loads is never followed.
+TEST(SaveFolderLinks, ABitmapLoadsFromTheFileTheWalkOpened) {
+  TempDir dir;
+  dir.Write("outside/pic.bmp", OnePixelBmp(255, 0, 0));
+  dir.Write("save/flip/pic.bmp", OnePixelBmp(0, 0, 255));
+  ASSERT_EQ(symlink("../outside", "save/other"), 0);
+  std::atomic<bool> done{false};
+  std::thread swapper([&done] {
+    while (!done) renameat2(AT_FDCWD, "save/flip", AT_FDCWD, "save/other", RENAME_EXCHANGE);
+  });
+  int loaded = 0, outsideSeen = 0;
+  for (int i = 0; i < 3000; ++i) {
+    plat::Bitmap bitmap;
+    if (!plat::LoadBitmapFile("save\\flip\\pic.bmp", bitmap)) continue;
+    ++loaded;
+    if (bitmap.pixels.size() == 1 && bitmap.pixels[0] != 0x0000FFu) ++outsideSeen;
+  }
+  done = true;
+  swapper.join();
+  EXPECT_GT(loaded, 0);
+  EXPECT_EQ(outsideSeen, 0);
 }
 
 TEST(FileFaults, TheNthChangeFailsAndStickyOnesStayFailed) {
