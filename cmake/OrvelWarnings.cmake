@@ -9,3 +9,6 @@ if(ORVEL_SANITIZE)
   target_link_options(orvel_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+if(ORVEL_CHECK_NARROWING)
+  target_compile_definitions(orvel_flags INTERFACE ORVEL_CHECK_NARROWING)
+endif()

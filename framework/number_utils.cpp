@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace orvel {
 
@@ -44,6 +46,18 @@ int TruncateToInt(double value) {
   if (value >= 2147483647.0) return INT_MAX;
   if (value <= -2147483648.0) return INT_MIN;
   return static_cast<int>(value);
+}
+
+void NarrowingFault(std::int64_t value, std::int64_t min, std::int64_t max) {
+#ifdef ORVEL_CHECK_NARROWING
+  std::fprintf(stderr, "orvel: a value known to fit does not: %lld outside %lld..%lld\n",
+               static_cast<long long>(value), static_cast<long long>(min), static_cast<long long>(max));
+  std::abort();
+#else
+  (void)value;
+  (void)min;
+  (void)max;
+#endif
 }
 
 }  // namespace orvel
