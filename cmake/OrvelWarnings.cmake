@@ -12,3 +12,12 @@ endif()
 if(ORVEL_CHECK_NARROWING)
   target_compile_definitions(orvel_flags INTERFACE ORVEL_CHECK_NARROWING)
 endif()
+
+# A narrowing the engine's own code does not say by name fails the build
+# where the compiler can see it (clang: the libFuzzer build in CI). Tests,
+# fuzzers and benchmarks are left out: they are not the engine.
+function(orvel_engine_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Werror=implicit-int-conversion)
+  endif()
+endfunction()

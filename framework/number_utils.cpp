@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 
 namespace orvel {
 
 void SetFlagBits(unsigned char* byte, unsigned char mask, int on) {
   if (!byte) return;
   if (on)
-    *byte = static_cast<unsigned char>(*byte | mask);
+    *byte = CheckedCast<unsigned char>(*byte | mask);
   else
-    *byte = static_cast<unsigned char>(*byte & ~mask);
+    *byte = CheckedCast<unsigned char>(*byte & ~mask);
 }
 
 int TestFlagBits(int a, int b) { return (a & b & 0xFF) != 0 ? 1 : 0; }
@@ -46,18 +44,6 @@ int TruncateToInt(double value) {
   if (value >= 2147483647.0) return INT_MAX;
   if (value <= -2147483648.0) return INT_MIN;
   return static_cast<int>(value);
-}
-
-void NarrowingFault(std::int64_t value, std::int64_t min, std::int64_t max) {
-#ifdef ORVEL_CHECK_NARROWING
-  std::fprintf(stderr, "orvel: a value known to fit does not: %lld outside %lld..%lld\n",
-               static_cast<long long>(value), static_cast<long long>(min), static_cast<long long>(max));
-  std::abort();
-#else
-  (void)value;
-  (void)min;
-  (void)max;
-#endif
 }
 
 }  // namespace orvel
