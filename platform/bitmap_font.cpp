@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/narrowing.h"
 #include "platform/platform_internal.h"
 
 namespace orvel::plat {
@@ -153,7 +154,7 @@ class ScaledGlyphs {
     ink_.assign(96 * static_cast<size_t>(cellWidth) * cellHeight, 0);
     for (int index = 1; index < 96; ++index)
       for (int cy = 0; cy < cellHeight; ++cy)
-        InkRow(static_cast<unsigned char>(index + 31), cy, cellWidth, cellHeight,
+        InkRow(CheckedCast<unsigned char>(index + 31), cy, cellWidth, cellHeight,
                ink_.data() + (static_cast<size_t>(index) * cellHeight + cy) * cellWidth);
   }
 
@@ -190,7 +191,7 @@ void DrawBitmapText(Surface& s, int x, int y, std::string_view text, int cellWid
   std::vector<std::uint8_t> untabled(tabled ? 0 : static_cast<size_t>(cellWidth));
   // From the first cell that reaches into the client area.
   for (size_t i = static_cast<size_t>((run.x0 - static_cast<std::int64_t>(x)) / cellWidth); i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char c = AsByte(text[i]);
     const std::int64_t cellX = x + static_cast<std::int64_t>(i) * cellWidth;
     const PixelClip cell = ClipToSurface(s, cellX, y, cellWidth, cellHeight);
     if (cell.Empty()) break;

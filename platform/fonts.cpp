@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "platform/narrowing.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -35,7 +36,7 @@ Fonts& F() {
 
 std::string Lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = AsChar(std::tolower(AsByte(c)));
   return out;
 }
 

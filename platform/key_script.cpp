@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/narrowing.h"
 #include "platform/key_script_parse.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -55,7 +56,7 @@ void QueueText(const std::string& text) {
       QueueKey(c, c >= 'A', false, 0);
     } else if (c == ' ') {
       QueueKey(kVkSpace, false, false, 0);
-    } else if (PunctuationKey(static_cast<char>(c), vk, shift)) {
+    } else if (PunctuationKey(AsChar(c), vk, shift)) {
       // The typed character rides along, as the SDL backend sends it.
       QueueKey(vk, shift, false, c);
     }
@@ -202,7 +203,8 @@ bool WriteBmpFile(const char* path, const Surface& picture) {
   size_t imageSize = rowBytes * static_cast<size_t>(s->height);
   std::vector<unsigned char> bmp(54 + imageSize, 0);
   auto put = [&](size_t at, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    // The file stores each field's little-endian bytes.
+    for (int i = 0; i < bytes; ++i) bmp[at + i] = WrapCast<unsigned char>(v >> (8 * i));
   };
   bmp[0] = 'B';
   bmp[1] = 'M';
@@ -220,9 +222,10 @@ bool WriteBmpFile(const char* path, const Surface& picture) {
     const std::uint32_t* src = s->pixels + static_cast<size_t>(y) * s->pitch;
     unsigned char* dst = bmp.data() + 54 + rowBytes * static_cast<size_t>(s->height - 1 - y);
     for (int x = 0; x < s->width; ++x) {
-      dst[3 * x] = static_cast<unsigned char>(src[x]);
-      dst[3 * x + 1] = static_cast<unsigned char>(src[x] >> 8);
-      dst[3 * x + 2] = static_cast<unsigned char>(src[x] >> 16);
+      // A pixel's blue, green and red bytes, as a 24-bit file stores them.
+      dst[3 * x] = WrapCast<unsigned char>(src[x]);
+      dst[3 * x + 1] = WrapCast<unsigned char>(src[x] >> 8);
+      dst[3 * x + 2] = WrapCast<unsigned char>(src[x] >> 16);
     }
   }
   std::FILE* f = std::fopen(path, "wb");

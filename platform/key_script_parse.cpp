@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/narrowing.h"
 #include "platform/platform.h"
 
 namespace orvel::plat {
@@ -36,7 +37,7 @@ bool ParseKeyName(std::string_view name, std::uint32_t& vk) {
   }
   if (name.size() == 1) {
     char c = name[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c >= 'a' && c <= 'z') c = AsChar(c - 32);
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
       vk = static_cast<std::uint32_t>(c);
       return true;
@@ -77,7 +78,7 @@ bool ParseKeyScriptLine(std::string_view line, std::vector<KeyEvent>& out, std::
       std::uint32_t vk;
       bool shift;
       bool known = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == ' ' || PunctuationKey(static_cast<char>(c), vk, shift);
+                   c == ' ' || PunctuationKey(AsChar(c), vk, shift);
       if (!known) return fail("a character no key types");
     }
     out.push_back(e);

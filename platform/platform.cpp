@@ -13,6 +13,7 @@
 #include <vector>
 
 
+#include "platform/narrowing.h"
 #include "platform/key_script.h"
 #include "platform/key_script_parse.h"
 #include "platform/platform.h"
@@ -405,7 +406,7 @@ void TranslateMessage(const Message& m) {
     // Backends pass the typed character of punctuation and keypad keys.
     ch = static_cast<int>(m.lParam);
   } else {
-    ch = static_cast<unsigned char>(PunctuationChar(vk, shift));
+    ch = AsByte(PunctuationChar(vk, shift));
   }
   // The character comes straight after its key-down, before anything queued.
   if (ch) S().queue.push_front({m.window, kMsgChar, static_cast<std::uint64_t>(ch), 0});

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/narrowing.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -18,8 +19,8 @@ bool SameText(std::string_view a, std::string_view b, bool ignoreCase) {
     char x = a[i], y = b[i];
     if (IsSeparator(x) && IsSeparator(y)) continue;
     if (ignoreCase) {
-      x = (x >= 'A' && x <= 'Z') ? static_cast<char>(x - 'A' + 'a') : x;
-      y = (y >= 'A' && y <= 'Z') ? static_cast<char>(y - 'A' + 'a') : y;
+      x = (x >= 'A' && x <= 'Z') ? AsChar(x - 'A' + 'a') : x;
+      y = (y >= 'A' && y <= 'Z') ? AsChar(y - 'A' + 'a') : y;
     }
     if (x != y) return false;
   }

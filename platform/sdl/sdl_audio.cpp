@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/narrowing.h"
 #include "platform/wave_device.h"
 
 namespace orvel::plat {
@@ -182,7 +183,7 @@ class SdlWaveDevice final : public WaveDevice {
       }
     }
     for (std::size_t i = 0; i < count; ++i)
-      out[i] = static_cast<std::int16_t>(std::clamp(mix_[i], -32768, 32767));
+      out[i] = CheckedCast<std::int16_t>(std::clamp(mix_[i], -32768, 32767));
   }
 
   SDL_AudioDeviceID device_ = 0;

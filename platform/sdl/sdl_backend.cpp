@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/narrowing.h"
 #include "platform/sdl/sdl_include.h"
 
 namespace orvel::plat {
@@ -321,14 +322,14 @@ class SdlBackend final : public Backend {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
         next.type == SDL_TEXTINPUT) {
-      unsigned char c = static_cast<unsigned char>(next.text.text[0]);
+      unsigned char c = AsByte(next.text.text[0]);
       if (c >= 32 && c < 127 && next.text.text[1] == '\0') {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         return c;
       }
     }
     if (key.mod & KMOD_CTRL) return 0;
-    return static_cast<unsigned char>(sdl::FallbackChar(key, vk));
+    return AsByte(sdl::FallbackChar(key, vk));
   }
 
   std::unique_ptr<TtfFonts> fonts_;

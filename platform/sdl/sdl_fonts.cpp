@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/narrowing.h"
 #include "platform/sdl/sdl_include.h"
 
 namespace orvel::plat::sdl {
@@ -135,7 +136,7 @@ bool TtfFonts::Draw(Surface& surf, const FontFace& face, int x, int y, std::stri
     const std::int64_t cellX = x + static_cast<std::int64_t>(i) * cellWidth;
     const PixelClip cell = ClipToSurface(surf, cellX, y, cellWidth, cellHeight);
     if (cell.Empty()) break;
-    const Glyph& g = GlyphOf(*s, static_cast<unsigned char>(text[i]));
+    const Glyph& g = GlyphOf(*s, AsByte(text[i]));
     for (int py = cell.y0; py < cell.y1; ++py) {
       std::uint32_t* row = surf.pixels + static_cast<size_t>(py) * surf.pitch;
       const int gy = py - y - s->yOffset;

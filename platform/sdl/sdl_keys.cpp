@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_include.h"
 
 #include "platform/key_script_parse.h"
+#include "platform/narrowing.h"
 
 namespace orvel::plat::sdl {
 
@@ -71,7 +72,7 @@ bool NeedsTypedChar(std::uint32_t vk) {
 
 char FallbackChar(const SDL_Keysym& key, std::uint32_t vk) {
   bool shift = (key.mod & KMOD_SHIFT) != 0;
-  if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) return static_cast<char>('0' + (vk - kVkNumpad0));
+  if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) return AsChar('0' + (vk - kVkNumpad0));
   switch (vk) {
     case kVkMultiply: return '*';
     case kVkAdd: return '+';

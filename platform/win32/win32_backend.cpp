@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/narrowing.h"
 #include "platform/win32/win32_include.h"
 
 namespace orvel::plat {
@@ -233,7 +234,7 @@ class Win32Backend final : public Backend {
     WORD out = 0;
     UINT scan = (static_cast<UINT>(msg.lParam) >> 16) & 0xFF;
     if (::ToAscii(static_cast<UINT>(msg.wParam), scan, state, &out, 0) != 1) return 0;
-    unsigned char c = static_cast<unsigned char>(out & 0xFF);
+    unsigned char c = CheckedCast<unsigned char>(out & 0xFF);
     return c >= 32 && c < 127 ? c : 0;
   }
 
