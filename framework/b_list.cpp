@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 
 namespace orvel {
@@ -30,7 +31,8 @@ int CBList::Get(int position, std::uint8_t* out) const {
 
 int CBList::SetDWord(int position, std::uint32_t value) {
   if (position < 1 || position > count_ - 3) return 0;
-  for (int i = 0; i < 4; ++i) bytes_[position - 1 + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  // The word's little-endian bytes, as the list stores them.
+  for (int i = 0; i < 4; ++i) bytes_[position - 1 + i] = WrapCast<std::uint8_t>(value >> (8 * i));
   return 1;
 }
 

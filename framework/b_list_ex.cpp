@@ -3,6 +3,7 @@
 #include <new>
 
 #include "framework/field_readers.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 
 namespace orvel {
@@ -13,7 +14,7 @@ int CBListEx::Alloc(int n) {
   if (n < 0 || n > INT16_MAX) return 0;
   bytes_.reset(new (std::nothrow) std::uint8_t[n > 0 ? n : 1]());
   if (!bytes_) return 0;
-  count_ = static_cast<std::int16_t>(n);
+  count_ = CheckedCast<std::int16_t>(n);
   return 1;
 }
 
@@ -34,8 +35,8 @@ int LoadCreateBListExOpenFile(std::FILE* file, CBListEx** outList) {
     PrintLine("ERROR (LoadCreateBListExOpenFile): Missing param(s)");
     return 0;
   }
-  short count = 0;
-  if (std::fscanf(file, "%hd", &count) != 1) count = 0;
+  int count = 0;
+  if (std::fscanf(file, "%d", &count) != 1) count = 0;
   if (count < 1 || count > 255) {
     PrintLineF("ERROR (LoadCreateBListExOpenFile): Size out of range (%d)", count);
     return 0;
@@ -57,7 +58,8 @@ int LoadCreateBListExOpenFile(std::FILE* file, CBListEx** outList) {
       delete list;
       return 0;
     }
-    list->SetAt(stored++, static_cast<std::uint8_t>(DecimalValue(word)));
+    // A byte list's entries are the bytes a data file stores.
+    list->SetAt(stored++, WrapCast<std::uint8_t>(DecimalValue(word)));
   }
   *outList = list;
   return 1;

@@ -5,6 +5,7 @@
 
 #include "framework/count_reader.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -91,16 +92,18 @@ char* CDataFileReader::ReadWord() { return FReadWord(current_.get()) ? lineBuffe
 char* CDataFileReader::ReadWordSkipSpaces() { return FReadWordSkipSpaces(current_.get()) ? lineBuffer_ : nullptr; }
 
 int CDataFileReader::ReadUShort(std::uint16_t* out) {
-  unsigned short value = 0;
-  if (!current_ || std::fscanf(current_.get(), "%hu", &value) != 1) return 0;
-  if (out) *out = value;
+  int value = 0;
+  if (!current_ || std::fscanf(current_.get(), "%d", &value) != 1) return 0;
+  // The word the file stores, "-1" as 65535, as an unsigned short scan gave.
+  if (out) *out = WrapCast<std::uint16_t>(value);
   return 1;
 }
 
 int CDataFileReader::ReadShort(std::int16_t* out) {
-  short value = 0;
-  if (!current_ || std::fscanf(current_.get(), "%hd", &value) != 1) return 0;
-  if (out) *out = value;
+  int value = 0;
+  if (!current_ || std::fscanf(current_.get(), "%d", &value) != 1) return 0;
+  // The stored word read as signed: files keep their bits.
+  if (out) *out = WrapCast<std::int16_t>(value);
   return 1;
 }
 

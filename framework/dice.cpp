@@ -45,7 +45,7 @@ int ApproxDistance(int a, int b) { return a > b ? a + b / 2 : b + a / 2; }
 std::uint16_t CalcPercent(int a, int b) {
   if (a < 0 || b <= 0) return 0;
   double ratio = static_cast<double>(a) / static_cast<double>(b);
-  return static_cast<std::uint16_t>(static_cast<long long>(ratio * static_cast<double>(kHundred)));
+  return SaturateCast<std::uint16_t>(static_cast<long long>(ratio * static_cast<double>(kHundred)));
 }
 
 int PercentOf(std::uint16_t value, int percent) {

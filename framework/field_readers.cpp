@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
@@ -58,9 +59,10 @@ char* FReadQuotedString(std::FILE* file) {
 }
 
 int FReadByte(std::FILE* file, std::uint8_t* out) {
-  unsigned short value = 0;
-  if (!file || std::fscanf(file, "%hu", &value) != 1) return 0;
-  if (out) *out = static_cast<std::uint8_t>(value);
+  int value = 0;
+  if (!file || std::fscanf(file, "%d", &value) != 1) return 0;
+  // The byte the file stores: its low byte, as an unsigned short scan gave.
+  if (out) *out = WrapCast<std::uint8_t>(value);
   return 1;
 }
 
@@ -89,9 +91,9 @@ int ReadSizedArray(const char* name, std::FILE* file, T** outArray, std::int16_t
     PrintLineF("ERROR (%s): Missing or invalid parameter(s)", name);
     return 0;
   }
-  short count = 0;
-  if (std::fscanf(file, "%hd", &count) != 1) count = 0;
-  if (count < 1 || count >= limit) {
+  int count = 0;
+  if (std::fscanf(file, "%d", &count) != 1) count = 0;
+  if (count < 1 || count >= limit || count > INT16_MAX) {
     PrintLineF("ERROR (%s): Invalid list size %d", name, count);
     return 0;
   }
@@ -106,10 +108,11 @@ int ReadSizedArray(const char* name, std::FILE* file, T** outArray, std::int16_t
       PrintLineF("ERROR (%s): Allocation size %d too small", name, count);
       break;
     }
-    array[stored++] = static_cast<T>(DecimalValue(word));
+    // The words or bytes the file stores.
+    array[stored++] = WrapCast<T>(DecimalValue(word));
   }
   *outArray = array;
-  *outCount = count;
+  *outCount = CheckedCast<std::int16_t>(count);
   return 1;
 }
 

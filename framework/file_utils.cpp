@@ -10,6 +10,7 @@
 #include "framework/dir_iterator.h"
 #include "framework/dir_ops.h"
 #include "framework/folder_journal.h"
+#include "framework/number_utils.h"
 #include "platform/platform.h"
 
 namespace orvel {
@@ -59,7 +60,7 @@ const char* GetFileExtension(const char* name) {
 bool IsPlainFolderName(const char* name) {
   if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
   for (const char* p = name; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
+    unsigned char c = AsByte(*p);
     if (c < 32 || std::strchr("/\\:<>\"|?*", c)) return false;
   }
   return true;
@@ -70,7 +71,7 @@ bool IsNumberedFolderName(const char* name, const char* word) {
   const std::size_t m = std::strlen(word);
   if (strncasecmp(name, word, m) != 0 || !name[m]) return false;
   for (const char* p = name + m; *p; ++p)
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    if (!std::isdigit(AsByte(*p))) return false;
   return true;
 }
 

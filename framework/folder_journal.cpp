@@ -14,6 +14,7 @@
 #include "framework/file_utils.h"
 #include "framework/folder_swap.h"
 #include "framework/last_error.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "platform/platform.h"
 
@@ -57,7 +58,7 @@ std::unique_ptr<OpenJournal> gOpen;
 // trailing separator (folder lookups ignore case, so keys do too).
 std::string Key(const std::string& path) {
   std::string key = path;
-  for (char& c : key) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : key) c = c == '\\' ? '/' : AsChar(std::tolower(AsByte(c)));
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   return key;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_output.h"
 #include "platform/platform.h"
@@ -166,8 +167,8 @@ void CKeyInput::EditLine(char* buffer, int capacity, int* length, int code, int 
     if (*length > 0) OutEraseBack(display_, *length);
     *length = 0;
   } else if (isCharacter && code >= 32 && code <= 126 && *length < capacity) {
-    buffer[*length] = static_cast<char>(code);
-    OutPutChar(display_, static_cast<char>(code));
+    buffer[*length] = AsChar(code);
+    OutPutChar(display_, AsChar(code));
     ++*length;
   }
 }

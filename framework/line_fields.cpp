@@ -1,4 +1,5 @@
 #include "framework/line_fields.h"
+#include "framework/number_utils.h"
 
 #include <cstdint>
 #include <limits>
@@ -61,14 +62,16 @@ bool LineFields::Read(int& out) {
 bool LineFields::Read(short& out) {
   long long v = 0;
   if (!Number(true, v)) return false;
-  out = static_cast<short>(v);
+  // Cut to the field's width, as a short scan of the stored word gives.
+  out = WrapCast<short>(v);
   return true;
 }
 
 bool LineFields::Read(unsigned short& out) {
   long long v = 0;
   if (!Number(false, v)) return false;
-  out = static_cast<unsigned short>(v);
+  // Cut to the field's width, as a short scan of the stored word gives.
+  out = WrapCast<unsigned short>(v);
   return true;
 }
 

@@ -1,6 +1,6 @@
 // Decimal numbers and words read off a line of text in memory, with what
-// the C library's sscanf gives for "%d", "%hd", "%hu" and "%Ns" (a long of
-// 64 bits): white space skipped before each field, an optional sign, decimal
+// the C library's sscanf gives for an int, a short, an unsigned short and
+// a word of N characters (a long of 64 bits): white space skipped before each field, an optional sign, decimal
 // digits; a number beyond the long range saturates and is then cut to the
 // field's width. The first field that is not there ends the reading. The
 // object lines of map files are read this way, many thousands to a map.

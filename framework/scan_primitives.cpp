@@ -1,4 +1,5 @@
 #include "framework/scan_primitives.h"
+#include "framework/number_utils.h"
 
 #include <cctype>
 
@@ -14,7 +15,7 @@ std::size_t Blanks(std::FILE* file) {
 
 bool Literal(std::FILE* file, char ch) {
   int c = Next(file);
-  if (c == static_cast<unsigned char>(ch)) return true;
+  if (c == AsByte(ch)) return true;
   if (c != EOF) std::ungetc(c, file);
   return false;
 }

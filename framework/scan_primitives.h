@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include "framework/number_utils.h"
 
 namespace orvel::scan {
 
@@ -27,7 +28,7 @@ std::size_t Set(std::FILE* file, char* buffer, std::size_t size, Accept accept, 
       std::ungetc(c, file);
       break;
     }
-    if (stored + 1 < size) buffer[stored++] = static_cast<char>(c);
+    if (stored + 1 < size) buffer[stored++] = AsChar(c);
     ++matched;
   }
   if (size) buffer[stored] = '\0';

@@ -9,6 +9,7 @@
 
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
 #include "framework/wave_sound.h"
@@ -70,7 +71,7 @@ bool ReadSoundLine(CVPIList* set, char* rest, const char* folder) {
   if (last > kMaxSoundId) last = kMaxSoundId;
   // A last id below the first (a word that is no number reads 0) loads nothing.
   for (long id = first; id <= last; ++id)
-    if (!LoadSoundIntoSet(set, static_cast<std::uint16_t>(id), folder)) return false;
+    if (!LoadSoundIntoSet(set, CheckedCast<std::uint16_t>(id), folder)) return false;
   return true;
 }
 
@@ -84,13 +85,13 @@ bool ReadAliasLine(CVPIList* set, char* rest) {
     PrintLine("ERROR (LoadCreateSoundSet, Alias): Argument underrun");
     return false;
   }
-  CWaveSound* sound = GetSoundByID(set, static_cast<std::uint16_t>(target));
+  CWaveSound* sound = GetSoundByID(set, SaturateCast<std::uint16_t>(target));
   if (!sound) {
     PrintLineF("ERROR (LoadCreateSoundSet, Alias): Could not get target %d for alias %d",
                static_cast<int>(target), static_cast<int>(alias));
     return false;
   }
-  if (!AddSoundRing(set, static_cast<std::uint16_t>(alias), sound)) {
+  if (!AddSoundRing(set, SaturateCast<std::uint16_t>(alias), sound)) {
     PrintLineF("ERROR (LoadCreateSoundSet, Alias): Could not add object for alias %d",
                static_cast<int>(alias));
     return false;

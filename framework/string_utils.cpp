@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "framework/shared_buffers.h"
 #include "framework/text_facade.h"
 
@@ -58,7 +59,7 @@ int UpdateAllocString(OwnedText& holder, const char* text) {
 void ToLowerCopy(const char* source, char* target, int count) {
   if (!source || !target) return;
   for (int i = 0; i < count; ++i) {
-    target[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(source[i])));
+    target[i] = AsChar(std::tolower(AsByte(source[i])));
     if (source[i] == '\0') break;
   }
 }
@@ -67,7 +68,7 @@ char* ToLowerShared(const char* text) {
   std::size_t i = 0;
   if (text) {
     for (; i < kLowerSharedMax && text[i]; ++i)
-      gLineBuffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+      gLineBuffer[i] = AsChar(std::tolower(AsByte(text[i])));
   }
   gLineBuffer[i] = '\0';
   return gLineBuffer;

@@ -52,8 +52,8 @@ void CTextDisplay::PlaceOrigin(int x, int y) {
 
 void CTextDisplay::SetSize(int columns, int rows) {
   ForgetShown();  // the cells move or change size
-  if (columns) columns_ = configColumns_ = static_cast<std::int16_t>(columns);
-  if (rows) rows_ = configRows_ = static_cast<std::int16_t>(rows);
+  if (columns) columns_ = configColumns_ = SaturateCast<std::int16_t>(columns);
+  if (rows) rows_ = configRows_ = SaturateCast<std::int16_t>(rows);
 }
 
 int CTextDisplay::InitBuffer(int lines) {
@@ -73,8 +73,8 @@ int CTextDisplay::InitBuffer(int lines) {
     attributes_ = std::move(attributes);
   }
   lineBuffer_ = std::move(buffer);
-  bufferSize_ = static_cast<std::int16_t>(size);
-  bufferLines_ = static_cast<std::int16_t>(keep);
+  bufferSize_ = CheckedCast<std::int16_t>(size);
+  bufferLines_ = CheckedCast<std::int16_t>(keep);
   linesInUse_ = 1;
   currentLine_ = viewLine_ = 0;
   wrapped_ = 0;
@@ -109,25 +109,25 @@ int CTextDisplay::Resize(int columns, int rows) {
       }
       lineBuffer_ = std::move(buffer);
       if (attributes) attributes_ = std::move(attributes);
-      bufferSize_ = static_cast<std::int16_t>(need);
+      bufferSize_ = CheckedCast<std::int16_t>(need);
     }
     // A buffer that is large enough is read with the new width; it must still
     // count a line for every row.
-    bufferLines_ = static_cast<std::int16_t>(lines);
+    bufferLines_ = CheckedCast<std::int16_t>(lines);
   }
-  columns_ = static_cast<std::int16_t>(newColumns);
+  columns_ = SaturateCast<std::int16_t>(newColumns);
   if (cursorColumn_ > columns_) cursorColumn_ = columns_;
-  if (margin_ >= columns_) margin_ = static_cast<std::int16_t>(std::max(0, columns_ - 1));
+  if (margin_ >= columns_) margin_ = CheckedCast<std::int16_t>(std::max(0, columns_ - 1));
   caretX_ = ColumnX(cursorColumn_);
   if (newRows != rows_) {
     int oldRows = rows_;
-    rows_ = static_cast<std::int16_t>(newRows);
+    rows_ = SaturateCast<std::int16_t>(newRows);
     int row = cursorRow_;
     if (newRows > oldRows && linesInUse_ > oldRows)
       row = std::min(newRows, static_cast<int>(linesInUse_)) - 1;
     else if (newRows < oldRows && newRows < linesInUse_)
       row = newRows - 1;
-    cursorRow_ = static_cast<std::int16_t>(std::clamp(row, 0, newRows - 1));
+    cursorRow_ = SaturateCast<std::int16_t>(std::clamp(row, 0, newRows - 1));
     caretY_ = RowY(cursorRow_);
   }
   UpdateCaretPos();
@@ -191,8 +191,8 @@ int CTextDisplay::WriteCount(const char* text, bool lineEnd, int count) {
   count = std::clamp(count, 0, std::max(0, columns_ - cursorColumn_));
   char* line = LinePtr(currentLine_);
   for (int i = 0; i < count; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    line[cursorColumn_ + i] = c < 32 ? ' ' : static_cast<char>(c);
+    unsigned char c = AsByte(text[i]);
+    line[cursorColumn_ + i] = c < 32 ? ' ' : AsChar(c);
   }
   int ok = 1;
   const int oldTop = TopLine();
@@ -226,7 +226,7 @@ int CTextDisplay::WriteCount(const char* text, bool lineEnd, int count) {
       if (attributes_) std::memset(attributes_.get() + currentLine_ * columns_, 0, columns_);
     }
   } else {
-    cursorColumn_ = static_cast<std::int16_t>(cursorColumn_ + count);
+    cursorColumn_ = CheckedCast<std::int16_t>(cursorColumn_ + count);
     caretX_ = ColumnX(cursorColumn_);
     UpdateCaretPos();
   }
@@ -339,7 +339,7 @@ int CTextDisplay::EraseBack(int count) {
   int last = std::min<int>(cursorColumn_, columns_ - 1);
   char* line = LinePtr(currentLine_);
   for (int c = column; c <= last; ++c) line[c] = ' ';
-  cursorColumn_ = static_cast<std::int16_t>(column);
+  cursorColumn_ = CheckedCast<std::int16_t>(column);
   caretX_ = ColumnX(column);
   int ok;
   if (fullRedraw) {
@@ -410,11 +410,11 @@ int CTextDisplay::SetLine(int line) {
   if (line < 0 || line >= bufferLines_) return 0;
   if (line == currentLine_) return 1;
   int old = currentLine_;
-  cursorRow_ = static_cast<std::int16_t>(std::min(line, rows_ - 1));
+  cursorRow_ = CheckedCast<std::int16_t>(std::min(line, rows_ - 1));
   caretY_ = RowY(cursorRow_);
   mostLinesUsed_ = std::max(mostLinesUsed_, linesInUse_);
-  currentLine_ = viewLine_ = static_cast<std::int16_t>(line);
-  linesInUse_ = static_cast<std::int16_t>(line + 1);
+  currentLine_ = viewLine_ = CheckedCast<std::int16_t>(line);
+  linesInUse_ = CheckedCast<std::int16_t>(line + 1);
   UpdateCaretPos();
   if (old < rows_ && line < rows_) return 1;
   return Redraw();
@@ -422,8 +422,8 @@ int CTextDisplay::SetLine(int line) {
 
 int CTextDisplay::SetRow(int row) {
   if (row < 0 || row >= rows_ || row >= bufferLines_) return 0;
-  cursorRow_ = currentLine_ = static_cast<std::int16_t>(row);
-  linesInUse_ = static_cast<std::int16_t>(row + 1);
+  cursorRow_ = currentLine_ = CheckedCast<std::int16_t>(row);
+  linesInUse_ = CheckedCast<std::int16_t>(row + 1);
   caretY_ = RowY(row);
   UpdateCaretPos();
   return 1;
@@ -435,7 +435,7 @@ int CTextDisplay::SetRowAligned(float fraction, int blockRows) {
 
 int CTextDisplay::SetColumn(int column) {
   if (column < 0 || column >= columns_) return 0;
-  cursorColumn_ = static_cast<std::int16_t>(column);
+  cursorColumn_ = CheckedCast<std::int16_t>(column);
   caretX_ = ColumnX(column);
   UpdateCaretPos();
   return 1;
@@ -449,7 +449,7 @@ int CTextDisplay::SetLineColumn(int line, int column) {
 
 int CTextDisplay::SetColumnMargin(int column) {
   if (!SetColumn(column)) return 0;
-  margin_ = static_cast<std::int16_t>(column);
+  margin_ = CheckedCast<std::int16_t>(column);
   return 1;
 }
 
@@ -469,9 +469,9 @@ int CTextDisplay::Scroll(int lines) {
   int target = std::clamp(scrollBack_ + lines, oldest, newest);
   int step = target - scrollBack_;
   if (step == 0) return 1;
-  if (!wrapped_ && viewLine_ < rows_ - 1) viewLine_ = static_cast<std::int16_t>(rows_ - 1);
-  viewLine_ = static_cast<std::int16_t>(Wrap(viewLine_ + step));
-  scrollBack_ = static_cast<std::int16_t>(target);
+  if (!wrapped_ && viewLine_ < rows_ - 1) viewLine_ = CheckedCast<std::int16_t>(rows_ - 1);
+  viewLine_ = CheckedCast<std::int16_t>(Wrap(viewLine_ + step));
+  scrollBack_ = CheckedCast<std::int16_t>(target);
   if (target == 0)
     ShowCaret();
   else
@@ -491,8 +491,8 @@ int CTextDisplay::EndScrollBack() {
 int CTextDisplay::ScrollToOldest() {
   if (!lineBuffer_) return 0;
   if (linesInUse_ < rows_) return 1;
-  viewLine_ = static_cast<std::int16_t>(Wrap(viewLine_ - (linesInUse_ - rows_)));
-  scrollBack_ = static_cast<std::int16_t>(rows_ - linesInUse_);
+  viewLine_ = CheckedCast<std::int16_t>(Wrap(viewLine_ - (linesInUse_ - rows_)));
+  scrollBack_ = CheckedCast<std::int16_t>(rows_ - linesInUse_);
   if (scrollBack_ != 0) HideCaret();
   return Redraw();
 }
@@ -519,7 +519,7 @@ int CTextDisplay::GetAlignedColumn(float fraction, const char* text) const {
 
 void CTextDisplay::SetPauseCallback(PauseCallback callback, int linesPerPause) {
   pauseCallback_ = callback;
-  linesPerPause_ = static_cast<std::uint8_t>(linesPerPause);
+  linesPerPause_ = SaturateCast<std::uint8_t>(linesPerPause);
 }
 
 void CTextDisplay::SetAutoPause(bool on) { autoPauseMode_ = on ? 1 : 0; }
@@ -527,7 +527,7 @@ int CTextDisplay::GetAutoPause() const { return autoPauseMode_; }
 
 void CTextDisplay::SetPauseLinesFromRows() {
   // The count is 8 bits wide; a taller display pauses after 255 lines.
-  linesPerPause_ = static_cast<std::uint8_t>(std::clamp(rows_ - 1, 1, 255));
+  linesPerPause_ = CheckedCast<std::uint8_t>(std::clamp(rows_ - 1, 1, 255));
 }
 
 void CTextDisplay::ResetPauseCount() {
@@ -540,7 +540,7 @@ bool CTextDisplay::IsPauseFresh() const { return autoPauseMode_ == 1 && linesSin
 int CTextDisplay::CheckAutoPause(bool lineEnd) {
   // Whatever the pause itself prints must not pause again.
   if (autoPauseMode_ != 1 || !lineEnd || inPauseCheck_) return 1;
-  linesSincePause_ = static_cast<std::uint8_t>(linesSincePause_ + 1);
+  linesSincePause_ = CheckedCast<std::uint8_t>(linesSincePause_ + 1);
   if (linesSincePause_ < linesPerPause_) return 1;
   inPauseCheck_ = true;
   if (pauseCallback_) {

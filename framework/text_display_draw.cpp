@@ -2,6 +2,7 @@
 // caret.
 #include <algorithm>
 
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 
 namespace orvel {
@@ -84,17 +85,17 @@ int CTextDisplay::SetFont(const FontSpec* record, int multiplier, std::uint8_t* 
     stockFontId_ = created ? 0 : current.stockFontId;
     plat::FontMetrics metrics;
     if (!plat::GetFontMetrics(chosen, metrics)) return 0;
-    charHeight_ = static_cast<std::int16_t>(metrics.height);
-    charWidth_ = static_cast<std::int16_t>(std::max(metrics.maxCharWidth, 0));
+    charHeight_ = SaturateCast<std::int16_t>(metrics.height);
+    charWidth_ = SaturateCast<std::int16_t>(std::max(metrics.maxCharWidth, 0));
     if ((current.flags & kFontFlagBlankWidth) && metrics.blankWidth)
-      charWidth_ = static_cast<std::int16_t>(metrics.blankWidth);
+      charWidth_ = SaturateCast<std::int16_t>(metrics.blankWidth);
     caretX_ = ColumnX(cursorColumn_);
     caretY_ = RowY(cursorRow_);
     if ((current.flags & kFontFlagAnyPitch) || metrics.fixedPitch) break;
     if (number > kLastFallback) break;
     current = BuiltinSpec(++number);
   }
-  if (builtinNumber) *builtinNumber = static_cast<std::uint8_t>(number);
+  if (builtinNumber) *builtinNumber = CheckedCast<std::uint8_t>(number);
   return 1;
 }
 

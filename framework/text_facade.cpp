@@ -11,6 +11,7 @@
 
 #include "framework/key_input.h"
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_output.h"
 
@@ -135,7 +136,7 @@ int InputKey() { return gCurrentKeyInput ? gCurrentKeyInput->WaitKey() : 0; }
 
 int InputKeyEcho() {
   int key = InputKey();
-  if (key >= 32 && key <= 126) PrintChar(static_cast<char>(key));
+  if (key >= 32 && key <= 126) PrintChar(AsChar(key));
   return key;
 }
 
@@ -169,14 +170,15 @@ int InputInt(int* out) {
 int InputShort(short* out) {
   long v = 0;
   if (!InputNumber(&v)) return 0;
-  if (out) *out = static_cast<short>(static_cast<unsigned short>(v & 0xFFFF));
+  // The typed number's low word, read as signed.
+  if (out) *out = WrapCast<short>(v);
   return 1;
 }
 
 int InputUShort(unsigned short* out) {
   long v = 0;
   if (!InputNumber(&v)) return 0;
-  if (out) *out = (v < 0 || v > 65535) ? 0 : static_cast<unsigned short>(v);
+  if (out) *out = (v < 0 || v > 65535) ? 0 : CheckedCast<unsigned short>(v);
   return 1;
 }
 

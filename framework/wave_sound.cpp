@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 
 namespace orvel {
 namespace {
@@ -13,7 +14,7 @@ constexpr int kWaitLimitMs = 60000;
 constexpr int kWaitStepMs = 100;
 
 std::uint16_t Read16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+  return CheckedCast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
 std::uint32_t Read32(const std::uint8_t* p) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 
 namespace orvel {
@@ -57,7 +58,8 @@ int LoadCreateWORDArrayOpenFile(WordSource& words, std::int16_t maximum, std::ui
       PrintLineF("ERROR (LoadCreateWORDArrayOpenFile): Array exceeds max size (%d)", maximum);
       break;
     }
-    buffer[count++] = static_cast<std::uint16_t>(DecimalValue(word));
+    // A word list's entries are the words a data file stores.
+    buffer[count++] = WrapCast<std::uint16_t>(DecimalValue(word));
   }
   // Never a null array for an empty line: callers tell by the count.
   auto* array = static_cast<std::uint16_t*>(std::malloc(sizeof(std::uint16_t) * (count > 0 ? count : 1)));
@@ -69,7 +71,7 @@ int LoadCreateWORDArrayOpenFile(WordSource& words, std::int16_t maximum, std::ui
   for (int i = 0; i < count; ++i) array[i] = buffer[i];
   std::free(buffer);
   *outArray = array;
-  *outCount = static_cast<std::int16_t>(count);
+  *outCount = CheckedCast<std::int16_t>(count);
   return 1;
 }
 

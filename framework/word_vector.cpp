@@ -1,4 +1,5 @@
 #include "framework/word_vector.h"
+#include "framework/number_utils.h"
 
 #include <cstdlib>
 
@@ -19,7 +20,7 @@ int CWORDVector::Reserve(int n) {
   if (!values) return 0;
   for (int i = 0; i < capacity_; ++i) values[i] = values_[i];
   values_.reset(values);
-  capacity_ = static_cast<std::int16_t>(grown);
+  capacity_ = CheckedCast<std::int16_t>(grown);
   return 1;
 }
 
