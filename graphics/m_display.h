@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/number_utils.h"
 #include "graphics/b_array.h"
 #include "graphics/map_overlay.h"
 
@@ -102,7 +103,7 @@ class CMDisplay {
   int GetAnimation() const { return animation_; }
   int SetAnimDivisor(std::uint16_t n);
   std::uint16_t GetAnimDivisor() const { return animDivisor_; }
-  void SetDark(int flag) { dark_ = static_cast<std::uint8_t>(flag != 0); }
+  void SetDark(int flag) { dark_ = CheckedCast<std::uint8_t>(flag != 0); }
   int GetDark() const { return dark_; }
 
   int SetFSBMode(int flag);

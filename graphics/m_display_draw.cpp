@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
 #include "graphics/screen_image.h"
@@ -84,7 +85,8 @@ int CMDisplay::CreateSFMap() {
       std::uint16_t frameId = 0;
       unsigned char* found = nullptr;
       if (tile && frameSet_ && tile->GetFrame(animStep_, &frameId) &&
-          frameSet_->Lookup(static_cast<std::int16_t>(frameId), &found))
+          // The frame set keys a frame's word id as signed.
+          frameSet_->Lookup(WrapCast<std::int16_t>(frameId), &found))
         bitmap = found;
     }
     bitmaps_[i] = bitmap;
@@ -178,7 +180,7 @@ void CMDisplay::SetAnimStep(int n) {
 }
 
 int CMDisplay::SetAnimation(int flag) {
-  animation_ = static_cast<std::uint8_t>(flag);
+  animation_ = SaturateCast<std::uint8_t>(flag);
   return animation_;
 }
 
@@ -196,7 +198,7 @@ bool CMDisplay::FSBufferFits() const {
 }
 
 int CMDisplay::SetFSBMode(int flag) {
-  fsbMode_ = static_cast<std::uint8_t>(flag != 0);
+  fsbMode_ = CheckedCast<std::uint8_t>(flag != 0);
   return fsbMode_ ? CreateFSBuffer() : 1;
 }
 
@@ -304,10 +306,10 @@ int CMDisplay::SetOverlayBlock(CTile** tiles, int firstColumn, int firstRow, int
       !OnScreen(lastColumn, lastRow) || lastColumn < firstColumn || lastRow < firstRow)
     return 0;
   block_ = tiles;
-  blockLeft_ = static_cast<std::int16_t>(firstColumn);
-  blockTop_ = static_cast<std::int16_t>(firstRow);
-  blockRight_ = static_cast<std::int16_t>(lastColumn);
-  blockBottom_ = static_cast<std::int16_t>(lastRow);
+  blockLeft_ = SaturateCast<std::int16_t>(firstColumn);
+  blockTop_ = SaturateCast<std::int16_t>(firstRow);
+  blockRight_ = SaturateCast<std::int16_t>(lastColumn);
+  blockBottom_ = SaturateCast<std::int16_t>(lastRow);
   blockFrameSet_ = frameSet;
   return 1;
 }
@@ -326,7 +328,8 @@ void CMDisplay::DrawOverlayBlock() {
       std::uint16_t frameId = 0;
       unsigned char* bitmap = nullptr;
       if (!tile->GetFrame(animStep_, &frameId) ||
-          !set->Lookup(static_cast<std::int16_t>(frameId), &bitmap) || !bitmap)
+          // The frame set keys a frame's word id as signed.
+          !set->Lookup(WrapCast<std::int16_t>(frameId), &bitmap) || !bitmap)
         continue;
       bitmaps_[Cell(c, r)] = bitmap;
       tiles_[Cell(c, r)] = tile->viewClass == 4 ? nullptr : tile;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
 #include "graphics/tile.h"
@@ -106,7 +107,7 @@ int CMDisplay::UIBenchmark() {
       } else {
         for (int i = 0; i < iterations; ++i) DisplayFSBuffer();
       }
-      animation_ = static_cast<std::uint8_t>(animation);
+      animation_ = CheckedCast<std::uint8_t>(animation);
       SetFSBMode(mode);
     } else {
       for (int i = 0; i < iterations; ++i) {

@@ -8,6 +8,7 @@
 
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
@@ -17,15 +18,16 @@ namespace orvel {
 
 namespace {
 
-// Blanks, then an unsigned number ("%hu") on the same line.
+// Blanks, then an unsigned number on the same line, kept in 16 bits.
 bool ReadUShortOnLine(std::FILE* f, std::uint16_t* out) {
   scan::Blanks(f);
   int c = std::getc(f);
   if (c == EOF) return false;
   std::ungetc(c, f);
-  unsigned short value = 0;
-  if (c == '\n' || c == ';' || std::fscanf(f, "%hu", &value) != 1) return false;
-  *out = value;
+  int value = 0;
+  if (c == '\n' || c == ';' || std::fscanf(f, "%d", &value) != 1) return false;
+  // The word the file stores, "-1" as 65535.
+  *out = WrapCast<std::uint16_t>(value);
   return true;
 }
 
@@ -134,12 +136,14 @@ MapSetReader::After MapSetReader::Dispatch(const char* w) {
   }
   if (is("ALTSTART:")) {
     const char* rest = FReadRestOfLine(f_);
-    short x = 0, y = 0;
+    int x = 0, y = 0;
     int facing = -1;
-    int n = rest ? std::sscanf(rest, "%hd %hd %d", &x, &y, &facing) : 0;
-    if (n >= 1) map_.altStartX = x;
-    if (n >= 2) map_.altStartY = y;
-    if (n >= 3 && facing >= 0) map_.altStartFacing = static_cast<std::uint8_t>(facing);
+    int n = rest ? std::sscanf(rest, "%d %d %d", &x, &y, &facing) : 0;
+    // A cell is the word the file stores, read as signed.
+    if (n >= 1) map_.altStartX = WrapCast<std::int16_t>(x);
+    if (n >= 2) map_.altStartY = WrapCast<std::int16_t>(y);
+    // The byte the map file stores.
+    if (n >= 3 && facing >= 0) map_.altStartFacing = WrapCast<std::uint8_t>(facing);
     return After::kSkipLine;
   }
   if (is("BSTART:") || is("BMESSAGE:") || is("DOTRIGGERS") || is("CRFIRSTTURN")) {
@@ -148,10 +152,11 @@ MapSetReader::After MapSetReader::Dispatch(const char* w) {
     if (!border) return After::kResume;
     if (keyword == "BSTART") {
       const char* rest = FReadRestOfLine(f_);
-      unsigned short x = 0, y = 0;
-      int n = rest ? std::sscanf(rest, "%hu %hu", &x, &y) : 0;
-      if (n >= 1) border->startX = static_cast<std::int16_t>(x);
-      if (n >= 2) border->startY = static_cast<std::int16_t>(y);
+      int x = 0, y = 0;
+      int n = rest ? std::sscanf(rest, "%d %d", &x, &y) : 0;
+      // A cell is the word the file stores, read as signed.
+      if (n >= 1) border->startX = WrapCast<std::int16_t>(x);
+      if (n >= 2) border->startY = WrapCast<std::int16_t>(y);
     } else if (keyword == "BMESSAGE") {
       char* text = FReadQuotedString(f_);
       border->message = text ? text : "";
@@ -166,13 +171,14 @@ MapSetReader::After MapSetReader::Dispatch(const char* w) {
     CUDBorder* ud = UDBorder(keyword.c_str());
     if (!ud) return After::kResume;
     const char* rest = keyword == "UDBMAP" || keyword == "UDBSTART" ? FReadRestOfLine(f_) : nullptr;
-    unsigned short a = 0, b = 0;
-    int n = rest ? std::sscanf(rest, "%hu %hu", &a, &b) : 0;
+    int a = 0, b = 0;
+    int n = rest ? std::sscanf(rest, "%d %d", &a, &b) : 0;
     if (keyword == "UDBMAP") {
-      if (n >= 1) ud->targetMap = a;
+      if (n >= 1) ud->targetMap = WrapCast<std::uint16_t>(a);  // the word the file stores
     } else if (keyword == "UDBSTART") {
-      if (n >= 1) ud->startX = static_cast<std::int16_t>(a);
-      if (n >= 2) ud->startY = static_cast<std::int16_t>(b);
+      // A cell is the word the file stores, read as signed.
+      if (n >= 1) ud->startX = WrapCast<std::int16_t>(a);
+      if (n >= 2) ud->startY = WrapCast<std::int16_t>(b);
     } else if (keyword == "UDBEXIT") {
       ud->exitFlag = 1;
     } else {
@@ -208,12 +214,14 @@ MapSetReader::After MapSetReader::EntryLine() {
     return After::kFail;
   }
   const char* rest = FReadRestOfLine(f_);
-  short x = 0, y = 0;
+  int x = 0, y = 0;
   int facing = 0;
-  int n = rest ? std::sscanf(rest, "%*[ ;]%hd%*[ ]%hd%*[ ]%d", &x, &y, &facing) : 0;
-  if (n >= 1) map_.startX = x;
-  if (n >= 2) map_.startY = y;
-  if (n >= 3) map_.startFacing = static_cast<std::uint8_t>(facing);
+  int n = rest ? std::sscanf(rest, "%*[ ;]%d%*[ ]%d%*[ ]%d", &x, &y, &facing) : 0;
+  // A cell is the word the file stores, read as signed.
+  if (n >= 1) map_.startX = WrapCast<std::int16_t>(x);
+  if (n >= 2) map_.startY = WrapCast<std::int16_t>(y);
+  // The byte the map file stores.
+  if (n >= 3) map_.startFacing = WrapCast<std::uint8_t>(facing);
   return After::kSkipLine;
 }
 
@@ -256,28 +264,26 @@ MapSetReader::After MapSetReader::BorderLine() {
   if (!ReadFieldWord(f_, word, sizeof word)) return After::kSkipLine;
   const char* values = FReadToSemicolon(f_);
   if (!values) values = "";
-  unsigned short map = 0, facing = 0;
-  short x = 0, y = 0;
+  int map = 0, facing = 0;
+  int x = 0, y = 0;
   int n = 0;
   if (std::strcmp(word, "LINK") == 0) {
     border->linkKind = kBorderLinkLink;
-    unsigned short ux = 0, uy = 0;
-    n = std::sscanf(values, "%hu %hu %hu %hu", &map, &ux, &uy, &facing);
-    x = static_cast<short>(ux);
-    y = static_cast<short>(uy);
+    n = std::sscanf(values, "%d %d %d %d", &map, &x, &y, &facing);
   } else if (std::strcmp(word, "EXIT") == 0) {
     border->linkKind = kBorderLinkExit;
-    n = std::sscanf(values, "%hu %hd %hd %hu", &map, &x, &y, &facing);
+    n = std::sscanf(values, "%d %d %d %d", &map, &x, &y, &facing);
   } else if (std::strcmp(word, "WRAP") == 0) {
     border->linkKind = kBorderLinkWrap;
   } else if (std::strcmp(word, "LINKWRAP") == 0) {
     border->linkKind = kBorderLinkLinkWrap;
-    n = std::sscanf(values, "%hu %hd %hd", &map, &x, &y);
+    n = std::sscanf(values, "%d %d %d", &map, &x, &y);
   }
-  if (n >= 1) border->targetMap = map;
-  if (n >= 2) border->targetX = x;
-  if (n >= 3) border->targetY = y;
-  if (n >= 4) border->arrivalFacing = static_cast<std::uint8_t>(facing);
+  // The words and byte the file stores; a cell is its word read as signed.
+  if (n >= 1) border->targetMap = WrapCast<std::uint16_t>(map);
+  if (n >= 2) border->targetX = WrapCast<std::int16_t>(x);
+  if (n >= 3) border->targetY = WrapCast<std::int16_t>(y);
+  if (n >= 4) border->arrivalFacing = WrapCast<std::uint8_t>(facing);
   return After::kSkipLine;
 }
 
@@ -290,8 +296,8 @@ MapSetReader::After MapSetReader::DrbLine() {
   std::unique_ptr<CBorderLink> record(made);
   const char* rest = FReadRestOfLine(f_);
   char side = ' ';
-  unsigned short x = 0, y = 0;
-  int n = rest ? std::sscanf(rest, "%*[ ]%c %hu %hu", &side, &x, &y) : 0;
+  int x = 0, y = 0;
+  int n = rest ? std::sscanf(rest, "%*[ ]%c %d %d", &side, &x, &y) : 0;
   struct Side {
     char letter;
     int slot;
@@ -310,8 +316,9 @@ MapSetReader::After MapSetReader::DrbLine() {
     border_ = nullptr;
     return After::kResume;
   }
-  if (n >= 2) record->startX = static_cast<std::int16_t>(x);
-  if (n >= 3) record->startY = static_cast<std::int16_t>(y);
+  // A cell is the word the file stores, read as signed.
+  if (n >= 2) record->startX = WrapCast<std::int16_t>(x);
+  if (n >= 3) record->startY = WrapCast<std::int16_t>(y);
   record->linkKind = kBorderLinkExit;
   record->flags |= kBorderDoTriggers;
   record->targetMap = 0;
@@ -362,7 +369,8 @@ MapSetReader::After MapSetReader::UdbgLine() {
   if (std::strcmp(target, "EXIT") == 0)
     record->exitFlag = 1;
   else
-    record->targetMap = static_cast<std::uint16_t>(DecimalValue(target));
+    // The map id is the word the file stores.
+    record->targetMap = WrapCast<std::uint16_t>(DecimalValue(target));
   udBorder_ = map_.AdoptUDBorder(std::move(record));
   if (side == 'U')
     map_.SetUpBorder(udBorder_);
@@ -373,23 +381,23 @@ MapSetReader::After MapSetReader::UdbgLine() {
 
 MapSetReader::After MapSetReader::BcShiftLine() {
   const char* word = FReadWord(f_);
-  unsigned short value = 0;
+  int value = 0;
   if (word && std::strcmp(word, "ALL") == 0) {
     const char* rest = FReadRestOfLine(f_);
-    if (!rest || std::sscanf(rest, "%hu", &value) != 1) {
+    if (!rest || std::sscanf(rest, "%d", &value) != 1) {
       PrintLineF("ERROR (LoadCreateMapMS, BCSHIFT ALL): Missing parameter");
       return After::kResume;
     }
-    map_.borderShift = static_cast<std::uint8_t>(value);
+    map_.borderShift = WrapCast<std::uint8_t>(value);  // the byte the map keeps
     return After::kSkipLine;
   }
-  if (!word || std::sscanf(word, "%hu", &value) != 1) {
+  if (!word || std::sscanf(word, "%d", &value) != 1) {
     PrintLineF("ERROR (LoadCreateMapMS, BCSHIFT): Missing parameter");
     return After::kResume;
   }
   CBorderLink* border = Border("BCSHIFT");
   if (!border) return After::kResume;
-  border->borderShift = static_cast<std::uint8_t>(value);
+  border->borderShift = WrapCast<std::uint8_t>(value);  // the byte the map keeps
   return After::kSkipLine;
 }
 

@@ -9,6 +9,7 @@
 
 #include "framework/data_file_reader.h"
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
 #include "graphics/operand_words.h"
@@ -111,7 +112,7 @@ int CMVDisplay::SetPosition(int x, int y, int facing) {
   if (!Inside(x, y) || !((facing >= 0 && facing <= 3) || facing == kNoFacing)) return 0;
   posX_ = x;
   posY_ = y;
-  if (facing != kNoFacing) facing_ = static_cast<std::uint8_t>(facing);
+  if (facing != kNoFacing) facing_ = SaturateCast<std::uint8_t>(facing);
   return 1;
 }
 
@@ -149,7 +150,7 @@ int CMVDisplay::FullRedraw() {
 
 int CMVDisplay::SetAnimDivisor(int divisor) {
   if (divisor <= 0 || divisor > 0xFFFF) return 0;
-  animDivisor_ = static_cast<std::uint16_t>(divisor);
+  animDivisor_ = CheckedCast<std::uint16_t>(divisor);
   return 1;
 }
 
@@ -185,7 +186,8 @@ int CMVDisplay::Benchmark() {
   FormatLocalTime(start, sizeof start);
   int ok = 1;
   for (int i = 0; ok && i < iterations; ++i)
-    ok = choice == 1 ? renderer_ && renderer_->DrawVFrameByID(static_cast<std::uint16_t>(frame),
+    // A vector frame's id is a word.
+    ok = choice == 1 ? renderer_ && renderer_->DrawVFrameByID(WrapCast<std::uint16_t>(frame),
                                                               renderOffsetX_, renderOffsetY_, 1.0f, 1.0f)
                      : Render();
   if (!ok) {
@@ -221,9 +223,9 @@ bool ApplyConfigLine(CMVDisplay& display, const char* key, const char* value) {
       mode = word == "TILE" ? kFPBackTile : kFPBackFrame;
       if (!NextWord(p, word)) return false;
     }
-    unsigned short id = 0;
-    if (std::sscanf(word.c_str(), "%hu", &id) != 1) return false;
-    return display.SetBackground(mode, id);
+    int id = 0;
+    if (std::sscanf(word.c_str(), "%d", &id) != 1) return false;
+    return display.SetBackground(mode, WrapCast<std::uint16_t>(id));  // the word the file stores
   }
   return true;  // other keys are skipped
 }

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 
 namespace orvel {
 
 // A blank-delimited word after any white space ("%s"); false at the end.
 inline bool NextWord(const char*& p, std::string& word) {
-  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  while (*p && std::isspace(AsByte(*p))) ++p;
   if (!*p) return false;
   const char* start = p;
-  while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+  while (*p && !std::isspace(AsByte(*p))) ++p;
   word.assign(start, p);
   return true;
 }

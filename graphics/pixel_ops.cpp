@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
 
@@ -38,7 +39,7 @@ std::uint8_t Clamp255(double v) {
   // number (a script's "nan" factor) gives 0, like any value below 0.
   const double t = std::trunc(v);
   if (!(t > 0)) return 0;
-  return static_cast<std::uint8_t>(t > 255 ? 255 : t);
+  return CheckedCast<std::uint8_t>(t > 255 ? 255 : t);
 }
 
 }  // namespace
@@ -152,7 +153,7 @@ int CBASetGreyscale(CBArray* image, const float* weights, std::uint8_t reserved)
       sum += static_cast<double>(weights[b]) * p[b];
     }
     if (allReserved) continue;
-    auto v = static_cast<std::uint8_t>(static_cast<std::int64_t>(sum / used + 0.5));
+    auto v = CheckedCast<std::uint8_t>(static_cast<std::int64_t>(sum / used + 0.5));
     if (v == reserved) ++v;
     for (int b = 0; b < kPixelBytes; ++b)
       if (weights[b] >= 0) p[b] = v;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
 #include "graphics/m_display.h"
@@ -58,13 +59,13 @@ int CStandardFX::Init(CMDisplay* display) {
   RestoreAnimation();
   display_ = display;
   frameSet_ = frames;
-  width_ = static_cast<std::int16_t>(width);
-  height_ = static_cast<std::int16_t>(height);
-  bytesPerPixel_ = static_cast<std::int16_t>(bytes);
+  width_ = SaturateCast<std::int16_t>(width);
+  height_ = SaturateCast<std::int16_t>(height);
+  bytesPerPixel_ = SaturateCast<std::int16_t>(bytes);
   frameBytes_ = work->ByteSize();
   work_ = std::move(work);
   pixels_ = work_->GetBuffer();
-  savedAnimation_ = static_cast<std::uint8_t>(display->GetAnimation());
+  savedAnimation_ = CheckedCast<std::uint8_t>(display->GetAnimation());
   display->SetAnimation(0);
   animationTaken_ = true;
   return 1;
@@ -92,7 +93,8 @@ bool CStandardFX::Build(const unsigned char* cell) {
   const std::int64_t pixels = frameBytes_ / kPixelBytes;
   const unsigned char* overlay = nullptr;
   if (mode_ >= kFXOverlayOver && mode_ <= kFXOverlayDotted) {
-    overlay = frameSet_ ? frameSet_->Get(static_cast<std::int16_t>(frame_)) : nullptr;
+    // The frame set keys a frame's word id as signed.
+    overlay = frameSet_ ? frameSet_->Get(WrapCast<std::int16_t>(frame_)) : nullptr;
     if (!overlay) return false;
   }
   switch (mode_) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include "framework/number_utils.h"
 
 namespace orvel {
 
@@ -52,9 +53,9 @@ class CStandardFX {
   // bitmap and switches the display's animation off. 0 without a display or
   // a frame set of 4-byte frames.
   int Init(CMDisplay* display);
-  void SetMode(int mode) { mode_ = static_cast<std::uint8_t>(mode); }
+  void SetMode(int mode) { mode_ = SaturateCast<std::uint8_t>(mode); }
   // 0 takes the mode's own mask.
-  void SetMaskMode(int mode) { maskMode_ = static_cast<std::uint8_t>(mode); }
+  void SetMaskMode(int mode) { maskMode_ = SaturateCast<std::uint8_t>(mode); }
   void SetFrame(std::uint16_t frameId) { frame_ = frameId; }
   void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // Builds the effect for a screen cell and draws it there; 0 when the cell

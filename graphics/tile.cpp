@@ -4,6 +4,7 @@
 #include <new>
 
 #include "framework/field_readers.h"  // DecimalValue
+#include "framework/number_utils.h"
 
 namespace orvel {
 
@@ -12,7 +13,8 @@ std::uint8_t ParseViewClass(const char* word) {
   if (std::strcmp(word, "UNBLOCKED") == 0) return kViewUnblocked;
   if (std::strcmp(word, "BLOCKED") == 0) return kViewBlocked;
   if (std::strcmp(word, "CLEAR") == 0) return kViewClear;
-  return static_cast<std::uint8_t>(DecimalValue(word));
+  // The byte the file stores.
+  return WrapCast<std::uint8_t>(DecimalValue(word));
 }
 
 std::uint16_t ParseTerrainClass(const char* word) {
@@ -25,7 +27,8 @@ std::uint16_t ParseTerrainClass(const char* word) {
                 {"LAND", kTerrainLand},       {"WATER", kTerrainWater}};
   for (const auto& entry : kWords)
     if (std::strcmp(word, entry.word) == 0) return entry.value;
-  return static_cast<std::uint16_t>(DecimalValue(word));
+  // The word the file stores.
+  return WrapCast<std::uint16_t>(DecimalValue(word));
 }
 
 CTile::CTile() = default;
@@ -37,7 +40,7 @@ int CTile::AllocFrames(int n) {
   frames_.reset(new (std::nothrow) std::uint16_t[static_cast<std::size_t>(n)]());
   // The count follows the list, so a failed allocation never leaves a count
   // without frames behind it.
-  frameCount_ = frames_ ? static_cast<std::int16_t>(n) : 0;
+  frameCount_ = frames_ ? SaturateCast<std::int16_t>(n) : 0;
   return frames_ ? 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "framework/pixel_utils.h"
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
@@ -66,7 +67,8 @@ bool Mark(CBArray& work, int type, const CTileMarkerParams* params, const unsign
       return true;
     case kMarkOverlay: {
       if (!params) return false;
-      unsigned char* top = displayFrames.Get(static_cast<std::int16_t>(params->overlayFrame));
+      // The frame set keys a frame's word id as signed.
+      unsigned char* top = displayFrames.Get(WrapCast<std::int16_t>(params->overlayFrame));
       if (!top) top = const_cast<unsigned char*>(blank);
       const std::uint32_t transparent = Pixel(params->red, params->green, params->blue);
       return top && work.OverlayRaw(top, &transparent);
@@ -131,13 +133,14 @@ int CTileMarker::BuildCopy(int type, const CTileMarkerParams* params) {
   for (int i = 0; i < currentTile_->GetFrameCount(); ++i) {
     std::uint16_t frameId = 0;
     currentTile_->GetFrame(i, &frameId);
-    const unsigned char* source = displayFrames->Get(static_cast<std::int16_t>(frameId));
+    // The frame set keys a frame's word id as signed.
+    const unsigned char* source = displayFrames->Get(WrapCast<std::int16_t>(frameId));
     if (!source) source = blank;
     CBArray work;
     if (!work.Init(width, height, bytes)) return 0;
     std::memcpy(work.GetBuffer(), source, frameBytes);
     if (!Mark(work, type, params, blank, *displayFrames)) return 0;
-    if (!copy->Add(static_cast<std::int16_t>(frameId), work, 1)) return 0;
+    if (!copy->Add(WrapCast<std::int16_t>(frameId), work, 1)) return 0;
   }
   frames_ = std::move(copy);
   return 1;
@@ -155,7 +158,7 @@ int CTileMarker::Show(int column, int row, int type, const CTileMarkerParams* pa
   lastTile_ = nullptr;
   if (!BuildCopy(type, params) || !PutOnDisplay(column, row)) return 0;
   lastTile_ = cellTile;
-  lastType_ = static_cast<std::uint16_t>(type);
+  lastType_ = CheckedCast<std::uint16_t>(type);
   return 1;
 }
 

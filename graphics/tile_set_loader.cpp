@@ -9,6 +9,7 @@
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
+#include "framework/number_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
@@ -59,13 +60,13 @@ const char* SkipAll(const char* p, const char* set) {
   return p;
 }
 
-// "%hu" on a text: an unsigned number kept in 16 bits.
+// An unsigned number on a text, kept in 16 bits as an unsigned short scan keeps it.
 bool NextUShort(const char*& p, std::uint16_t* out) {
   char* end = nullptr;
   unsigned long v = std::strtoul(p, &end, 10);
   if (end == p) return false;
   p = end;
-  *out = static_cast<std::uint16_t>(v);
+  *out = WrapCast<std::uint16_t>(v);
   return true;
 }
 
@@ -82,7 +83,8 @@ int ParseTileText(const char* p, CTile* tile, std::uint16_t tileId) {
     const char* end = p;
     while (*end && *end != ' ' && *end != ';') ++end;
     if (end == p) break;
-    auto id = static_cast<std::uint16_t>(DecimalValue(std::string(p, end).c_str()));
+    // A tile id is the word the file stores.
+    auto id = WrapCast<std::uint16_t>(DecimalValue(std::string(p, end).c_str()));
     p = end;
     // The first word counts even as 0; later zeros are dropped.
     if ((++words == 1 || id != 0) && frames.size() < static_cast<std::size_t>(kMaxTileFrames))
@@ -119,9 +121,9 @@ int ParseTileText(const char* p, CTile* tile, std::uint16_t tileId) {
 bool ReadFrameSetHeader(std::FILE* f, int* width, int* height, int* cellBytes, int* capacity) {
   std::string header;
   if (!FindHeader(f, "FS", header)) return false;
-  unsigned short ignored = 0;
+  int ignored = 0;
   char count[32] = "";
-  return std::sscanf(header.c_str(), "%hu %d %d %d %31s", &ignored, width, height, cellBytes, count) == 5 &&
+  return std::sscanf(header.c_str(), "%d %d %d %d %31s", &ignored, width, height, cellBytes, count) == 5 &&
          ParseCount(count, capacity);
 }
 
@@ -135,7 +137,8 @@ int LoadFrameByID(CBArraySet* frameSet, int id, const char* dir, const char* pre
     PrintLineF("ERROR (LoadFrameByID): Could not load %s", path.c_str());
     return 0;
   }
-  return frameSet->Add(static_cast<std::int16_t>(id), frame, 1);
+  // The frame set keys a frame's word id as signed.
+  return frameSet->Add(WrapCast<std::int16_t>(id), frame, 1);
 }
 
 int ReadFrameSetSection(std::FILE* file, std::unique_ptr<CBArraySet>& frameSet, const char* dir,
@@ -159,10 +162,13 @@ int ReadFrameSetSection(std::FILE* file, std::unique_ptr<CBArraySet>& frameSet, 
       continue;
     }
     std::string rest = ReadLineRest(file);
-    unsigned short first = 0, last = 0;
-    int read = std::sscanf(rest.c_str(), "%hu %hu", &first, &last);
+    int first = 0, last = 0;
+    int read = std::sscanf(rest.c_str(), "%d %d", &first, &last);
     if (read < 1) continue;
     if (read < 2) last = first;
+    // Frame ids are the words the file stores.
+    first = WrapCast<std::uint16_t>(first);
+    last = WrapCast<std::uint16_t>(last);
     // A wide counter, so a range ending at 65535 ends.
     for (long id = first; ok && id <= last; ++id) {
       ok = LoadFrameByID(set.get(), static_cast<int>(id), dir, prefix);
@@ -200,15 +206,15 @@ int ReadTileSetSection(std::FILE* file, std::unique_ptr<CTileSet>& tileSet, cons
   if (!file) return 0;
   std::string header;
   if (!FindHeader(file, "TS", header)) return 0;
-  unsigned short ignored = 0, defaultId = 0;
+  int ignored = 0, defaultId = 0;
   char count[32] = "";
   int capacity = 0;
   // The default tile id is optional; only the capacity must be there.
-  if (std::sscanf(header.c_str(), "%hu %31s %hu", &ignored, count, &defaultId) < 2 || !ParseCount(count, &capacity) ||
+  if (std::sscanf(header.c_str(), "%d %31s %d", &ignored, count, &defaultId) < 2 || !ParseCount(count, &capacity) ||
       capacity == 0)
     return 0;
   auto set = std::make_unique<CTileSet>();
-  if (!set->Init(capacity, 0, defaultId)) return 0;
+  if (!set->Init(capacity, 0, WrapCast<std::uint16_t>(defaultId))) return 0;  // the word the file stores
 
   DbgLogPart("DBG: Creating tiles:");
   char word[kTokenBufferSize];

@@ -11,6 +11,7 @@
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/pixel_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
@@ -50,8 +51,12 @@ bool TokenInt(const std::string& token, long* out) {
   return true;
 }
 
-std::int16_t S16(int v) { return static_cast<std::int16_t>(v); }
-std::uint8_t U8(unsigned v) { return static_cast<std::uint8_t>(v); }
+// The file's word, read as signed: files keep their bits.
+std::int16_t S16(int v) { return WrapCast<std::int16_t>(v); }
+// The file's word, as an unsigned short scan of it gave.
+std::uint16_t U16(int v) { return WrapCast<std::uint16_t>(v); }
+// The file's byte.
+std::uint8_t U8(unsigned v) { return WrapCast<std::uint8_t>(v); }
 
 class VFrameFileReader {
  public:
@@ -127,9 +132,9 @@ bool VFrameFileReader::NewSet(const char* ops) {
 }
 
 bool VFrameFileReader::NewFrame(const char* ops) {
-  unsigned short id = 0;
+  int id = 0;
   int count = 0;
-  if (!set_ || std::sscanf(ops, "%hu %d", &id, &count) != 2) return Fail();
+  if (!set_ || std::sscanf(ops, "%d %d", &id, &count) != 2) return Fail();
   auto frame = std::unique_ptr<CVFrame>(new (std::nothrow) CVFrame());
   if (!frame || !frame->Init(count)) return Fail();
   // The slot's old frame is freed by the add: forget its image first.
@@ -139,7 +144,7 @@ bool VFrameFileReader::NewFrame(const char* ops) {
     if (displaced == frame_) frame_ = nullptr;
   }
   CVFrame* added = frame.get();
-  if (!set_->AddOwned(id, std::move(frame))) return Fail();
+  if (!set_->AddOwned(U16(id), std::move(frame))) return Fail();
   frame_ = added;
   return true;
 }
@@ -156,7 +161,7 @@ std::unique_ptr<CBArray> VFrameFileReader::LoadImage(const char* name) const {
 bool VFrameFileReader::Element(std::int16_t type, const char* ops) {
   if (!frame_) return Fail();
   int a = 0, b = 0, c = 0, d = 0, used = 0;
-  unsigned short ua = 0, ub = 0, uc = 0, ud = 0;
+  int ua = 0, ub = 0, uc = 0, ud = 0;
   float fx = 0.0f, fy = 0.0f;
   switch (type) {
     case kVFLine:
@@ -178,8 +183,8 @@ bool VFrameFileReader::Element(std::int16_t type, const char* ops) {
       return true;
     }
     case kVFImageRef: {
-      if (std::sscanf(ops, "%hu %hu", &ua, &ub) != 2) return Fail();
-      return frame_->Add(type, std::make_unique<CVFImageRef>(CVFImageRef{ua, ub})) || Fail();
+      if (std::sscanf(ops, "%d %d", &ua, &ub) != 2) return Fail();
+      return frame_->Add(type, std::make_unique<CVFImageRef>(CVFImageRef{U16(ua), U16(ub)})) || Fail();
     }
     case kVFHFillFVL: {
       const int read = std::sscanf(ops, "%d %d %d %d", &a, &b, &c, &d);
@@ -189,8 +194,8 @@ bool VFrameFileReader::Element(std::int16_t type, const char* ops) {
       return frame_->Add(type, std::move(line)) || Fail();
     }
     case kVFFrame: {
-      if (std::sscanf(ops, "%hu", &ua) != 1) return Fail();
-      return frame_->Add(type, std::make_unique<std::uint16_t>(ua)) || Fail();
+      if (std::sscanf(ops, "%d", &ua) != 1) return Fail();
+      return frame_->Add(type, std::make_unique<std::uint16_t>(U16(ua))) || Fail();
     }
     case kVFColor: {
       if (std::sscanf(ops, "%d %d %d", &a, &b, &c) != 3) return Fail();
@@ -214,7 +219,7 @@ bool VFrameFileReader::Element(std::int16_t type, const char* ops) {
       return frame_->Add(type, std::make_unique<CVFOffset>(CVFOffset{S16(a), S16(b)})) || Fail();
     }
     case kVFType: {
-      if (std::sscanf(ops, "%hu", &ua) != 1) return Fail();
+      if (std::sscanf(ops, "%d", &ua) != 1) return Fail();
       return frame_->Add(type, std::make_unique<std::uint8_t>(U8(ua))) || Fail();
     }
     case kVFCLine: {
@@ -225,10 +230,10 @@ bool VFrameFileReader::Element(std::int16_t type, const char* ops) {
       return frame_->Add(type, std::move(line)) || Fail();
     }
     case kVFPPatBox: {
-      if (std::sscanf(ops, "%hu %hu %hu %hu%n", &ua, &ub, &uc, &ud, &used) != 4) return Fail();
+      if (std::sscanf(ops, "%d %d %d %d%n", &ua, &ub, &uc, &ud, &used) != 4) return Fail();
       auto box = std::make_unique<CVFPatBox>();
-      box->width = ua;
-      box->height = ub;
+      box->width = U16(ua);
+      box->height = U16(ub);
       box->hgap = U8(uc);
       box->vgap = U8(ud);
       if (!PatBoxOptions(ops + used, *box)) return Fail();
@@ -308,7 +313,7 @@ bool VFrameFileReader::ImageCommand(const char* keyword, const char* ops, bool* 
   *known = true;
   if (std::strcmp(keyword, "IMAGEREFCOPY") == 0) return ImageRefCopy(ops);
   int r = 0, g = 0, b = 0;
-  unsigned short x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   // Image commands draw 4-byte pixels: an image of another cell size is refused.
   const bool drawable = image_ && image_->CellBytes() == 4;
   if (std::strcmp(keyword, "ICCOLOR") == 0) {
@@ -325,12 +330,12 @@ bool VFrameFileReader::ImageCommand(const char* keyword, const char* ops, bool* 
   }
   if (std::strcmp(keyword, "ICCOPYIMAGE") == 0) {
     char name[kTokenBufferSize] = "";
-    unsigned short dx = 0, dy = 0;
+    int dx = 0, dy = 0;
     std::unique_ptr<CBArray> source;
     if (frame_ && image_ &&
-        std::sscanf(ops, "%511s %hu %hu %hu %hu %hu %hu", name, &dx, &dy, &x1, &y1, &x2, &y2) == 7)
+        std::sscanf(ops, "%511s %d %d %d %d %d %d", name, &dx, &dy, &x1, &y1, &x2, &y2) == 7)
       source = LoadImage(name);
-    if (!source || !image_->CopyRect(*source, dx, dy, x1, y1, x2, y2))
+    if (!source || !image_->CopyRect(*source, U16(dx), U16(dy), U16(x1), U16(y1), U16(x2), U16(y2)))
       return Fail("ERROR (ICCOPYIMAGE): Failed");
     return true;
   }
@@ -345,8 +350,12 @@ bool VFrameFileReader::ImageCommand(const char* keyword, const char* ops, bool* 
   };
   for (const Draw& draw : kDraws) {
     if (std::strcmp(keyword, draw.word) != 0) continue;
-    if (!frame_ || !drawable || std::sscanf(ops, "%hu %hu %hu %hu", &x1, &y1, &x2, &y2) != 4)
+    if (!frame_ || !drawable || std::sscanf(ops, "%d %d %d %d", &x1, &y1, &x2, &y2) != 4)
       return Fail(draw.failure);
+    x1 = U16(x1);
+    y1 = U16(y1);
+    x2 = U16(x2);
+    y2 = U16(y2);
     int ok = 0;
     if (draw.word == kDraws[0].word)
       ok = image_->FillBox(&color_, x1, y1, x2, y2);
@@ -361,9 +370,10 @@ bool VFrameFileReader::ImageCommand(const char* keyword, const char* ops, bool* 
 }
 
 bool VFrameFileReader::ImageRefCopy(const char* ops) {
-  unsigned short id = 0;
-  short number = 0;
-  if (!frame_ || !set_ || std::sscanf(ops, "%hu %hd", &id, &number) != 2) return Fail();
+  int wideId = 0, wideNumber = 0;
+  if (!frame_ || !set_ || std::sscanf(ops, "%d %d", &wideId, &wideNumber) != 2) return Fail();
+  const std::uint16_t id = U16(wideId);
+  const std::int16_t number = S16(wideNumber);
   CVFrame* source = set_->Find(id);
   if (!source) {
     PrintLineF("ERROR (IMAGEREFCOPY): Could not get frame %d", id);

@@ -1,4 +1,5 @@
 #include "graphics/v_tile.h"
+#include "framework/number_utils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,7 +114,7 @@ int ParseDirFlag(const char* word, std::uint8_t* mask) {
   } kDirs[] = {{"N", 1}, {"E", 2}, {"S", 4}, {"W", 8}};
   for (const auto& d : kDirs) {
     if (std::strcmp(word, d.word) == 0) {
-      *mask = static_cast<std::uint8_t>(*mask | d.bit);
+      *mask = CheckedCast<std::uint8_t>(*mask | d.bit);
       return 1;
     }
   }

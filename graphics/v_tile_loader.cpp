@@ -10,6 +10,7 @@
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/operand_words.h"
 #include "graphics/tile_set_loader.h"
@@ -75,10 +76,10 @@ bool VTileFileReader::NewSet(const char* ops) {
 }
 
 bool VTileFileReader::NewTile(const char* ops) {
-  unsigned short id = 0, value = 0;
+  int id = 0, value = 0;
   int rows = 0, columns = 0;
   char view[kTokenBufferSize] = "", terrain[kTokenBufferSize] = "", name[kTokenBufferSize] = "";
-  const int read = std::sscanf(ops, "%hu %d %d %511s %511s %hu \"%511[^\";\n]", &id, &rows,
+  const int read = std::sscanf(ops, "%d %d %d %511s %511s %d \"%511[^\";\n]", &id, &rows,
                                &columns, view, terrain, &value, name);
   if (!set_ || read < 6) return false;
   auto tile = std::unique_ptr<CVTile>(new (std::nothrow) CVTile());
@@ -86,9 +87,9 @@ bool VTileFileReader::NewTile(const char* ops) {
   tile->SetName(read >= 7 ? name : nullptr);
   tile->viewClass = ParseViewClass(view);
   tile->terrainClass = ParseTerrainClass(terrain);
-  tile->value = value;
+  tile->value = WrapCast<std::uint16_t>(value);  // the word the file stores
   CVTile* added = tile.get();
-  if (!set_->AddOwned(id, std::move(tile))) return false;
+  if (!set_->AddOwned(WrapCast<std::uint16_t>(id), std::move(tile))) return false;
   tile_ = added;
   ruleIndex_ = 0;
   return true;
@@ -103,7 +104,8 @@ bool VTileFileReader::FrameRow(const char* ops) {
   int column = 0;
   while (NextWord(p, word)) {
     if (column >= tile_->Columns()) return false;
-    tile_->SetFrame(row, column++, static_cast<std::uint16_t>(DecimalValue(word.c_str())));
+    // A frame id is the word the file stores.
+    tile_->SetFrame(row, column++, WrapCast<std::uint16_t>(DecimalValue(word.c_str())));
   }
   return column > 0;
 }
@@ -120,34 +122,37 @@ bool VTileFileReader::RuleTable(const char* ops) {
 }
 
 bool VTileFileReader::Rule(const char* ops) {
-  unsigned short row = 0;
+  int row = 0;
   int used = 0;
-  if (!tile_ || std::sscanf(ops, "%hu%n", &row, &used) != 1) return false;
+  if (!tile_ || std::sscanf(ops, "%d%n", &row, &used) != 1) return false;
   CVTRule* rule = tile_->GetRule(ruleIndex_);
   if (!rule) return false;
-  rule->row = static_cast<std::uint8_t>(row);
+  rule->row = WrapCast<std::uint8_t>(row);  // the byte the rule keeps
   const char* p = ops + used;
   std::string word;
   bool pending = false;  // a word read past the DIR list
   while (pending || NextWord(p, word)) {
     pending = false;
     if (word == "POS") {
-      unsigned short key = 0;
-      if (!NextWord(p, word) || std::sscanf(word.c_str(), "%hu", &key) != 1) return false;
-      rule->viewKey = static_cast<std::uint8_t>(key);
+      int key = 0;
+      if (!NextWord(p, word) || std::sscanf(word.c_str(), "%d", &key) != 1) return false;
+      rule->viewKey = WrapCast<std::uint8_t>(key);  // the byte the rule keeps
     } else if (word == "DIS") {
       if (!NextWord(p, word)) return false;
       if (word == "ALL") {
         rule->distanceTest = kVTDistanceAny;
         continue;
       }
-      unsigned short lo = 0, hi = 0;
-      const int n = std::sscanf(word.c_str(), "%hu-%hu", &lo, &hi);
+      int lo = 0, hi = 0;
+      const int n = std::sscanf(word.c_str(), "%d-%d", &lo, &hi);
       if (n < 1) return false;
-      rule->low = static_cast<std::uint8_t>(lo);
+      // Compared as the words the file stores, kept as bytes.
+      lo = WrapCast<std::uint16_t>(lo);
+      hi = WrapCast<std::uint16_t>(hi);
+      rule->low = WrapCast<std::uint8_t>(lo);
       if (n == 2 && lo < hi) {
         rule->distanceTest = kVTDistanceRange;
-        rule->high = static_cast<std::uint8_t>(hi);
+        rule->high = WrapCast<std::uint8_t>(hi);
       } else {
         rule->distanceTest = kVTDistanceEqual;
       }

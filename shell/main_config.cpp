@@ -9,6 +9,7 @@
 
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "shell/game_ui.h"
 
 namespace orvel {
@@ -220,7 +221,7 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
       screenRows = static_cast<std::int32_t>(std::clamp(n[1], 1L, kMaxScreenCells));
     }
   } else if (is("FSDRAW")) {
-    if (Number(value) >= 0) fsDraw = static_cast<unsigned char>(Number(value) & 0xFF);
+    if (Number(value) >= 0) fsDraw = CheckedCast<unsigned char>(Number(value) & 0xFF);
   } else if (is("DATASET")) {
     ReadPositive(value, dataSet);
   } else if (is("TITLE")) {
@@ -239,7 +240,7 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
   } else if (is("VMANIMFREQ")) {
     ReadPositive(value, vmAnimFreq);
   } else if (is("FONT")) {
-    // "\"%[^\"]\" %hu %hu": what cannot be read keeps the record's value.
+    // A quoted face name, a height and a weight: what cannot be read keeps the record's value.
     if (value[0] != '"') return;
     const char* start = value + 1;
     const char* close = std::strchr(start, '"');
@@ -249,8 +250,10 @@ void CGameUI::ApplyConfigLine(const char* key, const char* value) {
     if (!close) return;
     long n[2] = {0, 0};
     int read = ScanLongs(close + 1, n, 2);
-    if (read > 0) fontSpec->height = static_cast<std::uint8_t>(static_cast<std::uint16_t>(n[0]));
-    if (read > 1) fontSpec->weight = static_cast<std::uint16_t>(n[1]);
+    // The height is the byte the font record keeps of the word read.
+    if (read > 0) fontSpec->height = WrapCast<std::uint8_t>(n[0]);
+    // The weight is the word the settings store.
+    if (read > 1) fontSpec->weight = WrapCast<std::uint16_t>(n[1]);
   } else if (is("FONTGCW")) {
     if (fontSpec) fontSpec->flags |= kFontFlagBlankWidth;
   } else if (is("FONTFIXED")) {
