@@ -74,7 +74,7 @@ void CGame::ProvokeNPC(CCreature* creature) {
     if (zoomEnemyCount) AddSaturated(zoomEnemyCount, 1);
   }
   SetNPCAttackState(creature);
-  creature->attitude = static_cast<std::uint8_t>((creature->attitude | CCreature::kAttPlayer) &
+  creature->attitude = CheckedCast<std::uint8_t>((creature->attitude | CCreature::kAttPlayer) &
                                                  ~CCreature::kAttPlayerEnemies);
 }
 
@@ -257,7 +257,7 @@ void CGame::SetMoraleThreshold() {
   int count = 0;
   bool allFearless = true;
   CountHostileNPCs(&count, &allFearless);
-  if (!allFearless) moraleThreshold = static_cast<std::uint16_t>(CalcMoraleThreshold(count));
+  if (!allFearless) moraleThreshold = SaturateCast<std::uint16_t>(CalcMoraleThreshold(count));
 }
 
 }  // namespace orvel

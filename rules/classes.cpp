@@ -26,7 +26,7 @@ namespace {
 constexpr int kItemTypeLimit = 256;
 constexpr int kSpellLimit = 4096;
 
-std::uint8_t LowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t LowByte(int value) { return CheckedCast<std::uint8_t>(value & 0xFF); }
 
 // fscanf of count numbers; false when the first does not convert.
 bool ScanShorts(std::FILE* file, std::int16_t* out, int count) {

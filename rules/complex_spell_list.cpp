@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/def_records.h"
 
@@ -114,13 +115,13 @@ CComplexSpellList* LoadCSpellList(int dataSet) {
       ok = ReadSpellLine(reader, *b.list, &current);
     } else if (std::strcmp(key, "SP:") == 0) {
       ok = ReadValueLine(reader, "SP", current, &value);
-      if (ok) current->spCost = static_cast<std::uint8_t>(value & 0xFF);
+      if (ok) current->spCost = CheckedCast<std::uint8_t>(value & 0xFF);
     } else if (std::strcmp(key, "REFID:") == 0) {
       ok = ReadValueLine(reader, "REFID", current, &value);
       if (ok) current->refId = value;
     } else if (std::strcmp(key, "BVALUE:") == 0) {
       ok = ReadValueLine(reader, "BVALUE", current, &value);
-      if (ok) current->bValue = static_cast<std::uint8_t>(value & 0xFF);
+      if (ok) current->bValue = CheckedCast<std::uint8_t>(value & 0xFF);
     }
     if (!ok) return nullptr;
     reader.SkipLine();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
@@ -271,8 +272,8 @@ int CGame::NPCAttack(CCreature* creature, CCreature* target, bool targetIsPC, in
     // Without a battle to begin the creature's turn simply ends.
     if (!StartZoomMap(creature->x, creature->y, creature, 2)) return 2;
     if (CCreature* me = PCCreature()) {
-      me->x = static_cast<std::int16_t>(pcX);
-      me->y = static_cast<std::int16_t>(pcY);
+      me->x = SaturateCast<std::int16_t>(pcX);
+      me->y = SaturateCast<std::int16_t>(pcY);
     }
     mapJustEntered = 0;
     return 1;

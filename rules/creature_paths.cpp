@@ -190,8 +190,8 @@ int CGame::NPCMove(CCreature* creature, int x, int y) {
     // The move cleared the old cell; what lay below the creature shows again.
     if (!qmap->IsCellEmpty(fromX, fromY)) UpdateCellOverlay(fromX, fromY);
   }
-  creature->x = static_cast<std::int16_t>(x);
-  creature->y = static_cast<std::int16_t>(y);
+  creature->x = SaturateCast<std::int16_t>(x);
+  creature->y = SaturateCast<std::int16_t>(y);
   needRedraw = 1;
   int cost = 0;
   if (terrainInfo && mapTiles) {

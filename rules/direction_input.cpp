@@ -1,6 +1,7 @@
 // Direction keys of the commands that ask where: talk, offer, look, attack.
 #include "rules/direction_input.h"
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 
 namespace orvel {
@@ -46,7 +47,8 @@ int KeyToRelDirection(int* dx, int* dy, int* cancel, int key, unsigned char faci
     case kKeySpace: PrintF("HERE"); return 1;
     default: return Nothing(cancel);
   }
-  switch (static_cast<unsigned char>(facing + turn) % 4) {
+  // A turn left from facing 0 wraps round to the fourth facing.
+  switch (WrapCast<unsigned char>(facing + turn) % 4) {
     case 0: *dy = -1; break;
     case 1: *dx = 1; break;
     case 2: *dy = 1; break;

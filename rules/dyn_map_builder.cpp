@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
 #include "graphics/tile_map.h"
@@ -206,8 +207,8 @@ int CDynMapBuilder::SetStartPos(int edge) {
   if (!map_) return 0;
   int x = 0, y = 0;
   if (!GetZoomStartPos(edge, map_->Width(), map_->Height(), &x, &y)) return 0;
-  map_->startX = static_cast<std::int16_t>(x);
-  map_->startY = static_cast<std::int16_t>(y);
+  map_->startX = SaturateCast<std::int16_t>(x);
+  map_->startY = SaturateCast<std::int16_t>(y);
   SetZoomExitBorders(map_.get());
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "script/script_loader.h"
@@ -100,7 +101,7 @@ bool ReadLine(std::FILE* file, char* line, std::size_t size, std::size_t* length
   while ((c = std::fgetc(file)) != EOF) {
     any = true;
     if (c == '\n') break;
-    if (*length + 1 < size) line[(*length)++] = static_cast<char>(c);
+    if (*length + 1 < size) line[(*length)++] = AsChar(c);
   }
   line[*length] = '\0';
   return any;
@@ -146,8 +147,9 @@ Step PowerKeyword(const char* key, LineWords& w, TableBuild& b, int dataSet) {
   if (!bare && w.AtEnd()) return Step::kGo;
   auto is = [key](const char* k) { return std::strcmp(key, k) == 0; };
   unsigned a = 0, c = 0, d = 0;
-  auto u16 = [](unsigned v) { return static_cast<std::uint16_t>(v); };
-  auto u8 = [](unsigned v) { return static_cast<std::uint8_t>(v); };
+  // The words and bytes the effects file stores.
+  auto u16 = [](unsigned v) { return WrapCast<std::uint16_t>(v); };
+  auto u8 = [](unsigned v) { return WrapCast<std::uint8_t>(v); };
   // Byte fields that read 0 when the word is no number.
   auto byteOrZero = [&](std::uint8_t* field) { *field = w.Number(&a) ? u8(a) : 0; };
   if (is("SAVE:")) {
@@ -164,7 +166,7 @@ Step PowerKeyword(const char* key, LineWords& w, TableBuild& b, int dataSet) {
   } else if (is("DAMAGE:")) {
     if (w.Number(&a)) p.dmgCount = u16(a);
     if (w.Number(&c)) p.dmgSides = u16(c);
-    if (w.Number(&d)) p.dmgBonus = static_cast<std::int16_t>(u16(d));
+    if (w.Number(&d)) p.dmgBonus = WrapCast<std::int16_t>(u16(d));
   } else if (is("FREQUENCY:")) {
     byteOrZero(&p.frequency);
   } else if (is("TURNRATE:")) {
@@ -243,7 +245,7 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
     }
     std::unique_ptr<CGEffect> effect(new (std::nothrow) CGEffect);
     if (!effect) return Failure(b, "", "Could not create effect");
-    effect->id = static_cast<std::uint16_t>(a);
+    effect->id = WrapCast<std::uint16_t>(a);
     const char* word = w.Next();
     effect->type = word ? ParseEffectType(word) : 0;
     // The replaced record's power can no longer be filled.
@@ -265,13 +267,13 @@ Step EffectKeyword(const char* key, LineWords& w, TableBuild& b) {
     if (const char* text = w.Quoted()) e.message = TextOrNone(text);
   } else if (is("SCRIPT:")) {
     if (w.Number(&a)) {
-      e.refId = static_cast<std::uint16_t>(a);
+      e.refId = WrapCast<std::uint16_t>(a);
       e.hasScript = 1;
     }
   } else if (is("REFID:")) {
-    if (w.Number(&a)) e.refId = static_cast<std::uint16_t>(a);
+    if (w.Number(&a)) e.refId = WrapCast<std::uint16_t>(a);
   } else if (is("TRAPMULTI")) {
-    e.flags = static_cast<std::uint8_t>(e.flags | CGEffect::kFlagTrapMulti);
+    e.flags = CheckedCast<std::uint8_t>(e.flags | CGEffect::kFlagTrapMulti);
   } else if (is("MULTI:")) {
     std::unique_ptr<CWORDList> list(LoadCreateWORDListOpenFile(w, kMaxMultiIds));
     if (!list) return Failure(b, "", "Could not create the id list");

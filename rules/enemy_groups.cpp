@@ -23,7 +23,7 @@ constexpr int kMaxValues = 8;
 // percent comes to just under 1.5 and rounds to 1.
 constexpr float kHundredth = 0.01f;
 
-// The numbers at the head of a text, as a run of "%hu" conversions reads
+// The numbers at the head of a text, as a run of unsigned short scans reads
 // them: the count read; each value as its low 16 bits, unsigned.
 int ReadNumbers(const char* text, std::int32_t out[kMaxValues]) {
   int n = 0;
@@ -33,7 +33,7 @@ int ReadNumbers(const char* text, std::int32_t out[kMaxValues]) {
     char* end = nullptr;
     long v = std::strtol(p, &end, 10);
     if (end == p) break;
-    out[n++] = static_cast<std::int32_t>(static_cast<std::uint16_t>(v));
+    out[n++] = WrapCast<std::uint16_t>(v);
     p = end;
   }
   return n;
@@ -140,7 +140,7 @@ bool ReadGroupLine(CDataFileReader& reader, const char* keyword, CEGroup& group)
     e->kind = kind;
     e->minus = minus;
     e->chance = SaturateCast<std::int16_t>(v[0]);
-    e->creatureId = static_cast<std::uint16_t>(v[1]);
+    e->creatureId = CheckedCast<std::uint16_t>(v[1]);
     if (n == 4) {
       e->base = SaturateCast<std::int16_t>(v[2]);
     } else {
@@ -154,7 +154,7 @@ bool ReadGroupLine(CDataFileReader& reader, const char* keyword, CEGroup& group)
       return false;
     }
     if (ReadNumbers(rest, v) < 1) return false;
-    LastEntry(group)->creatureId = static_cast<std::uint16_t>(v[0]);
+    LastEntry(group)->creatureId = CheckedCast<std::uint16_t>(v[0]);
   }
   return true;
 }
@@ -261,9 +261,9 @@ int ProcessEGroup(CVPList** outSpecs, std::int16_t* outTotal, CEGroup* group, st
       if (!primarySpec) continue;
       const int p = primarySpec->amount;
       if (p - n >= 1) {
-        primarySpec->amount = static_cast<std::int16_t>(p - n);
+        primarySpec->amount = CheckedCast<std::int16_t>(p - n);
       } else {
-        n = static_cast<std::int16_t>(p - 1);
+        n = CheckedCast<std::int16_t>(p - 1);
         primarySpec->amount = 1;
         if (n < 1) continue;
       }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "rules/store_text.h"
 #include "rules/stores.h"
@@ -52,7 +53,7 @@ int CGStore::Init(int n) {
   if (n < 0 || n > kMaxCapacity) return 0;
   entries.reset(n ? new (std::nothrow) std::unique_ptr<CStoreEntry>[n] : nullptr);
   if (n && !entries) return 0;
-  capacity = static_cast<std::int16_t>(n);
+  capacity = SaturateCast<std::int16_t>(n);
   count = 0;
   return 1;
 }
@@ -201,7 +202,7 @@ int CGStore::Buy(CStoreEntry* transfer, std::int32_t* gold, float factor, CCreat
         creditor->credit = 0;
         price -= credit;
       } else {
-        creditor->credit = static_cast<std::int16_t>(credit - price);
+        creditor->credit = CheckedCast<std::int16_t>(credit - price);
         price = 0;
       }
     }

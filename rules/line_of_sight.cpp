@@ -6,6 +6,7 @@
 
 #include "framework/app_window.h"
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
 #include "graphics/tile.h"
@@ -297,8 +298,8 @@ int CGame::SelectTargetPos(int* x, int* y, int* cancelled, int range) {
   *cancelled = 0;
   if (!SelectRangedTarget(&dx, &dy, cancelled, range)) return 0;
   if (*cancelled) return 1;
-  lastTargetX = static_cast<std::int16_t>(pcX + dx);
-  lastTargetY = static_cast<std::int16_t>(pcY + dy);
+  lastTargetX = SaturateCast<std::int16_t>(pcX + dx);
+  lastTargetY = SaturateCast<std::int16_t>(pcY + dy);
   *x = lastTargetX;
   *y = lastTargetY;
   return 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
@@ -166,8 +167,8 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
   // The new map is read before this one is left, so a missing map leaves the
   // player where they stand.
   std::unique_ptr<CTileMap> record;
-  const bool buffered = g.mapBuffers && g.mapBuffers->GetByID(static_cast<std::uint16_t>(to.map));
-  if (!buffered && !LoadCreateMap(record, g.dataSet, static_cast<std::uint16_t>(to.map))) {
+  const bool buffered = g.mapBuffers && g.mapBuffers->GetByID(SaturateCast<std::uint16_t>(to.map));
+  if (!buffered && !LoadCreateMap(record, g.dataSet, SaturateCast<std::uint16_t>(to.map))) {
     PrintLine("ERROR (Use Location): Load/apply map failed");
     return 0;
   }
@@ -178,7 +179,7 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
     g.PushExitMap(g.CurrentMapId(), g.pcX, g.pcY);
   if ((use.linkFlags & CLocation::kLinkExit) || to.popExit) g.PopExitMap();
   g.ArmItemSecurityCheck();
-  if (!g.LoadMapRecord(static_cast<std::uint16_t>(to.map), std::move(record))) {
+  if (!g.LoadMapRecord(SaturateCast<std::uint16_t>(to.map), std::move(record))) {
     PrintLine("ERROR (Use Location): Load/apply map failed");
     return 0;
   }
@@ -211,7 +212,7 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
     if (g.displayMode == kDisplayOverhead || to.facing == kNoFacing)
       to.applyFacing = false;
     else
-      g.facing = static_cast<std::uint8_t>(to.facing);
+      g.facing = SaturateCast<std::uint8_t>(to.facing);
   }
 
   const CTileMap& map = *g.tileMap;
@@ -260,8 +261,8 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
   }
 
   if ((self = PCCreatureOf(g))) {
-    self->x = static_cast<std::int16_t>(g.pcX);
-    self->y = static_cast<std::int16_t>(g.pcY);
+    self->x = SaturateCast<std::int16_t>(g.pcX);
+    self->y = SaturateCast<std::int16_t>(g.pcY);
   }
   g.mapLoadType = use.doTriggers ? kMapLoadWithTriggers : kMapLoadByLocation;
   const std::uint32_t arrival = g.mapSerial;
@@ -363,8 +364,8 @@ int CGame::UseLocation(CLocation* location, const CUDBorder* climbedBy) {
       return 0;
     }
     if (CCreature* self = pc ? pc->creature.get() : nullptr) {
-      self->x = static_cast<std::int16_t>(pcX);
-      self->y = static_cast<std::int16_t>(pcY);
+      self->x = SaturateCast<std::int16_t>(pcX);
+      self->y = SaturateCast<std::int16_t>(pcY);
     }
     if (!RedrawAll()) {
       PrintLine("ERROR (Use Location): Redraw failed");
@@ -488,8 +489,8 @@ int CGame::KlimbDescend(int mode) {
       return 0;
     }
     if (info.name) UpdateAllocString(temporary->name, info.name);
-    temporary->x = static_cast<std::int16_t>(pcX);
-    temporary->y = static_cast<std::int16_t>(pcY);
+    temporary->x = SaturateCast<std::int16_t>(pcX);
+    temporary->y = SaturateCast<std::int16_t>(pcY);
     location = temporary.get();
   }
 

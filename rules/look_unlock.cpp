@@ -25,7 +25,7 @@ constexpr std::uint8_t kScriptLook = 6;
 constexpr std::uint8_t kTargetAlly = 8;
 
 // The effect of the kind on a tile, itself or in its list. 0 after an error.
-int FindTileEffect(CGame& game, int tile, int kind, bool* found) {
+int FindTileEffect(CGame& game, int tile, std::uint16_t kind, bool* found) {
   *found = false;
   TileInfo info;
   if (!tile || !game.GetTileInfo(tile, &info) || !info.value) return 1;

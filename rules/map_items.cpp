@@ -54,7 +54,7 @@ int CGame::ApplyItemList() {
       PrintLineF("ERROR (ApplyItemList): Could not get definition %d", item->defId);
       continue;
     }
-    item->InitFromDef(static_cast<std::uint16_t>(i), def);
+    item->InitFromDef(CheckedCast<std::uint16_t>(i), def);
     if (CVehicle* vehicle = def->kind == kItemVehicle ? item->GetVehicle() : nullptr) {
       if (!vehicleDefs) {
         PrintLine("ERROR (ApplyItemList): Could not apply vehicle - no definitions");
@@ -117,8 +117,8 @@ CItem* CGame::CreateItem(std::uint16_t defId) {
 
 CItem* CGame::CreateApplyItem(std::uint16_t defId, int x, int y) {
   auto item = std::make_unique<CItem>();
-  item->x = static_cast<std::int16_t>(x);
-  item->y = static_cast<std::int16_t>(y);
+  item->x = SaturateCast<std::int16_t>(x);
+  item->y = SaturateCast<std::int16_t>(y);
   if (!SetUpItem(item.get(), defId)) {
     PrintLine("ERROR (CreateApplyItem): Could not create item object");
     return nullptr;
@@ -132,7 +132,7 @@ CItem* CGame::CreateApplyItem(std::uint16_t defId, int x, int y) {
     PrintLine("ERROR (CreateApplyItem): Could not add item to list");
     return nullptr;
   }
-  item->listId = static_cast<std::uint16_t>(position);
+  item->listId = CheckedCast<std::uint16_t>(position);
   if (!PushItemToMap(item.get())) {
     items->Set(position, nullptr);
     PrintLine("ERROR (CreateApplyItem): Could not push item to map");
@@ -262,7 +262,7 @@ int CGame::CheckItemSecurity(CItem* item, CItem* container) {
     }
   }
   if (lost) return kLost;
-  if (item) item->itemFlags &= static_cast<std::uint8_t>(~CItem::kSecCheck);
+  if (item) item->itemFlags = CheckedCast<std::uint8_t>(item->itemFlags & ~CItem::kSecCheck);
   return kKept;
 }
 
@@ -287,7 +287,7 @@ int CGame::CheckContainerSecurity(CItem* container) {
     }
     delete item;
   }
-  container->itemFlags &= static_cast<std::uint8_t>(~CItem::kSecCheck);
+  container->itemFlags = CheckedCast<std::uint8_t>(container->itemFlags & ~CItem::kSecCheck);
   return kKept;
 }
 
@@ -348,7 +348,7 @@ int CGame::UseItemCharges(CItem* item, int n) {
     UseOneInvItem(item);
     item->charges = perUnit;
   } else {
-    item->charges = static_cast<std::uint16_t>(left);
+    item->charges = CheckedCast<std::uint16_t>(left);
   }
   return 1;
 }

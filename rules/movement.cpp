@@ -58,7 +58,7 @@ int WrapCoord(int v, int size) {
 
 // A mover of a terrain group passes only the group's terrain classes.
 int GroupTerrainBlocked(CVPIList& groups, int terrain, int moveClass) {
-  auto* group = static_cast<CSizedArray*>(groups.GetByID(static_cast<std::uint16_t>(moveClass)));
+  auto* group = static_cast<CSizedArray*>(groups.GetByID(SaturateCast<std::uint16_t>(moveClass)));
   if (!group || group->GetCount() < 1) return 1;
   const std::uint16_t* classes = group->Data<std::uint16_t>();
   for (int i = 0; i < group->GetCount(); ++i)
@@ -185,7 +185,7 @@ int CGame::PCMove(int dx, int dy) {
   }
   pcX = tx;
   pcY = ty;
-  lastMoveAction = static_cast<std::uint8_t>(dir + 1);
+  lastMoveAction = CheckedCast<std::uint8_t>(dir + 1);
   needRedraw = 1;
   if (terrainInfo) {
     if (!haveTileTerrain && mapTiles) tileTerrain = GetTileTerrainClass(mapTiles[tx + ty * mapWidth]);
@@ -251,10 +251,10 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
     case kBorderLinkExit: {
       int exitMap = 0, ex = 0, ey = 0;
       GetExitMap(&exitMap, &ex, &ey);
-      mapId = static_cast<std::uint16_t>(exitMap);
+      mapId = SaturateCast<std::uint16_t>(exitMap);
       if (arrivalFacing == kNoFacing) arrivalFacing = facing;
       if (bx == 0 && by == 0 && lastStepDir != kNoDirection)
-        lastStepDir = static_cast<std::uint8_t>((lastStepDir + 2) % 4);
+        lastStepDir = CheckedCast<std::uint8_t>((lastStepDir + 2) % 4);
       x = ex + bx;
       y = ey + by;
       break;
@@ -316,7 +316,7 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   pcX = x;
   pcY = y;
   if (displayMode == kMapModeFirstPerson && arrivalFacing != kNoFacing) facing = arrivalFacing;
-  lastMoveAction = static_cast<std::uint8_t>(direction + 1);
+  lastMoveAction = CheckedCast<std::uint8_t>(direction + 1);
   if (!SetDisplayPos(pcX, pcY)) {
     PrintLine("ERROR: Display move failed");
     return 0;
@@ -328,7 +328,7 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   RunMapStartScript();
   // A start script that sent the player on took them past this arrival.
   if (mapSerial == arrival) {
-    if (flags & kBorderCrFirstTurn) mapBits = static_cast<std::uint8_t>(mapBits | kMapBitCreaturesFirstTurn);
+    if (flags & kBorderCrFirstTurn) mapBits = CheckedCast<std::uint8_t>(mapBits | kMapBitCreaturesFirstTurn);
     mapLoadType = (flags & kBorderDoTriggers) ? 4 : 3;
   }
   DoTurn();

@@ -178,7 +178,7 @@ int CGame::GetPCModifier(int modType) {
   if (!pc) return 0;
   int modifier = modType == kModAC ? 0 : moraleRules.Use(pc.get());
   if (pc->pointMods && pc->pointMods->GetHead())
-    modifier += UsePointCMs(pc->pointMods.get(), static_cast<std::uint8_t>(modType));
+    modifier += UsePointCMs(pc->pointMods.get(), SaturateCast<std::uint8_t>(modType));
   return modifier;
 }
 
@@ -196,7 +196,7 @@ int CGame::AdjustAttrib(int attribute, int change) {
   const int before = pc->attributes[attribute];
   int after = SaturateCast<std::int16_t>(std::int64_t{before} + change);
   if (after < 1) after = 1;
-  pc->attributes[attribute] = static_cast<std::int16_t>(after);
+  pc->attributes[attribute] = SaturateCast<std::int16_t>(after);
   const int delta = after - before;
   switch (attribute) {
     case kSTR: {

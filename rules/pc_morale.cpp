@@ -38,14 +38,14 @@ int CPCMorale::Update(CPC* pc) const {
     if (c <= 0) continue;
     int d = static_cast<int>(keep * static_cast<float>(c) + 0.5f);
     d = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(std::min<std::int64_t>(d, excess), 1), c));
-    values[i] = static_cast<std::int16_t>(c - d);
+    values[i] = CheckedCast<std::int16_t>(c - d);
     excess -= d;
   }
   for (int i = 0; i < count && excess >= 1; ++i) {
     const int c = values[i];
     if (c <= 0) continue;
     const int d = static_cast<int>(std::min<std::int64_t>(excess, c));
-    values[i] = static_cast<std::int16_t>(c - d);
+    values[i] = CheckedCast<std::int16_t>(c - d);
     excess -= d;
   }
   if (excess < 1) return 1;
@@ -73,8 +73,8 @@ int CPCMorale::Add(CPC* pc, int category, int points, int cap) const {
   // Neither the category nor the total passes the 16-bit top.
   points = std::min({points, INT16_MAX - value, INT16_MAX - pc->moraleTotal});
   if (points <= 0) return 1;
-  value = static_cast<std::int16_t>(value + points);
-  pc->moraleTotal = static_cast<std::int16_t>(pc->moraleTotal + points);
+  value = SaturateCast<std::int16_t>(value + points);
+  pc->moraleTotal = SaturateCast<std::int16_t>(pc->moraleTotal + points);
   PrintLineF("You have gained %d points of morale (category %d)", points, category);
   return 1;
 }
@@ -88,7 +88,7 @@ int CPCMorale::Use(CPC* pc) const {
   int spent = static_cast<int>(usePercent * pc->moraleTotal * 0.01);
   // Below one point a roll still costs one.
   if (spent == 0) {
-    pc->moraleTotal = static_cast<std::int16_t>(pc->moraleTotal - 1);
+    pc->moraleTotal = SaturateCast<std::int16_t>(pc->moraleTotal - 1);
     return 1;
   }
   spent = std::min(spent, static_cast<int>(useMaximum));

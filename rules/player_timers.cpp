@@ -40,7 +40,7 @@ std::uint8_t Byte(long v) { return SaturateCast<std::uint8_t>(v); }
 }  // namespace
 
 std::uint16_t CGame::GetBaseTimerRate() const {
-  if (mapGameData && mapGameData->food >= 0) return static_cast<std::uint16_t>(mapGameData->food);
+  if (mapGameData && mapGameData->food >= 0) return SaturateCast<std::uint16_t>(mapGameData->food);
   return food;
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "graphics/tile.h"
@@ -144,7 +145,8 @@ int LoadRandomEncTable(std::unique_ptr<CRandomEncTable>& out, const char* path) 
         continue;
       }
       entry->kind = kindWord ? ParseObjectKind(kindWord) : 0;
-      entry->id = static_cast<std::uint16_t>(words.Number(3));
+      // The word and byte the table file stores.
+      entry->id = WrapCast<std::uint16_t>(words.Number(3));
       current = entry;
     } else if (std::strcmp(key, "TCAP:") == 0) {
       if (current && words.At(1)) current->moveClass = ParseTerrainClass(words.At(1));
@@ -153,7 +155,7 @@ int LoadRandomEncTable(std::unique_ptr<CRandomEncTable>& out, const char* path) 
     } else if (std::strcmp(key, "FILL") == 0) {
       table->fill = 1;
     } else if (std::strcmp(key, "AGRO:") == 0) {
-      table->agro = static_cast<std::uint8_t>(words.Number(1));
+      table->agro = WrapCast<std::uint8_t>(words.Number(1));
     }
   }
   out = std::move(table);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -141,7 +142,7 @@ int Generate(CGame& g, CRandomEncEntry* entry, bool quiet, bool* noRoom) {
       return 0;
     }
     CCreature* placed = c.release();  // the list holds it now
-    placed->listId = static_cast<std::uint16_t>(position);
+    placed->listId = CheckedCast<std::uint16_t>(position);
     if (!tempDef && !g.PushCreatureToMap(placed)) {
       PrintLineF("ERROR (GenerateRandomEnc): Could not push creature to map at %d %d", x, y);
       return 0;

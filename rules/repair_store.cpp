@@ -96,7 +96,7 @@ int CRepairStore::Repair(std::int32_t* gold, float factor, CVPList* vehicles, CG
     if (*gold < cost) {
       PrintLineF("You don't have that much! (costs %d, you have %d)", cost, *gold);
       if (*gold <= 0) return 1;
-      points = static_cast<std::int16_t>(static_cast<std::int64_t>(points) * *gold / cost);
+      points = SaturateCast<std::int16_t>(static_cast<std::int64_t>(points) * *gold / cost);
       if (points < 1) return 1;
       cost = GetPrice(points, factor);
       if (cost > *gold) cost = *gold;

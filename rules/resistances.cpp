@@ -53,7 +53,7 @@ bool ReadKeyword(const char* key, std::FILE* file, GroupsBuild& b, std::uint16_t
     auto group = std::unique_ptr<CResistanceGroup>(new (std::nothrow) CResistanceGroup);
     if (group) group->pairs.reset(new (std::nothrow) CResistancePair[static_cast<std::size_t>(c)]);
     // A second RG: line of an id replaces the first.
-    std::unique_ptr<CResistanceGroup> old(GroupAt(b.groups, static_cast<std::uint16_t>(a)));
+    std::unique_ptr<CResistanceGroup> old(GroupAt(b.groups, CheckedCast<std::uint16_t>(a)));
     if (!group || !group->pairs || !b.groups->Set(a, group.get())) {
       old.release();
       PrintLineF("ERROR (LoadResistanceList): Could not add group %d to list", a);
@@ -62,17 +62,17 @@ bool ReadKeyword(const char* key, std::FILE* file, GroupsBuild& b, std::uint16_t
     group->count = c;
     b.current = group.release();
     b.filled = 0;
-    *groupId = static_cast<std::uint16_t>(a);
+    *groupId = CheckedCast<std::uint16_t>(a);
     return true;
   }
   if (std::strcmp(key, "E:") == 0) {
     if (!b.current || !LineNumber(file, 1, 0xFFFF, &a) || !LineNumber(file, 0, 100, &c)) return false;
-    return AddPair(b, static_cast<std::uint16_t>(a), static_cast<std::uint8_t>(c), *groupId);
+    return AddPair(b, CheckedCast<std::uint16_t>(a), CheckedCast<std::uint8_t>(c), *groupId);
   }
   if (std::strcmp(key, "IMMUNE:") == 0) {
     if (!b.current) return false;
     while (ReadLineNumber(file, &a)) {
-      if (a < 1 || a > 0xFFFF || !AddPair(b, static_cast<std::uint16_t>(a), 100, *groupId)) return false;
+      if (a < 1 || a > 0xFFFF || !AddPair(b, CheckedCast<std::uint16_t>(a), 100, *groupId)) return false;
     }
     return true;
   }
@@ -157,7 +157,7 @@ int CheckAddItemPCRes(std::unique_ptr<CPCResList>& place, CItem* item, const CVP
     }
   }
   auto add = [&](std::uint16_t resId, int chance) {
-    if (place->AddItemEntry(resId, static_cast<std::uint8_t>(chance), def->id, SaturateCast<std::int16_t>(res->charges),
+    if (place->AddItemEntry(resId, SaturateCast<std::uint8_t>(chance), def->id, SaturateCast<std::int16_t>(res->charges),
                             res->repItem))
       return true;
     PrintLineF("ERROR (CheckAddItemPCRes): Could not add PC resistance entry for item %d", id);

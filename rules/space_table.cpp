@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 #include "framework/vp_list.h"
 
 namespace orvel {
@@ -99,8 +100,9 @@ SpaceTable ReadSpaceTable(const char* path) {
         object->xeno = static_cast<std::int32_t>(line.xeno);
         object->yako = static_cast<std::int32_t>(line.yako);
         object->zabo = static_cast<std::int32_t>(line.zabo);
-        object->kind = static_cast<std::uint16_t>(line.kind);
-        object->landingMap = static_cast<std::uint16_t>(line.map);
+        // The words the file stores.
+        object->kind = WrapCast<std::uint16_t>(line.kind);
+        object->landingMap = WrapCast<std::uint16_t>(line.map);
         if (line.name[0] && std::strcmp(line.name, "<NULL>") != 0) object->name.reset(AllocString(line.name));
         int position = 0;
         if (!table->AddFree(&position, object.get())) return nullptr;

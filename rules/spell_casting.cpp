@@ -180,7 +180,7 @@ int CGame::CastSSpell() {
       break;
     }
     case kSpellScript:
-      if (!RunScript(static_cast<std::uint16_t>(use.value1), kScriptNone)) return SpellFailed(*this, "CastSSpell");
+      if (!RunScript(SaturateCast<std::uint16_t>(use.value1), kScriptNone)) return SpellFailed(*this, "CastSSpell");
       break;
     default:
       break;
@@ -238,7 +238,7 @@ int CGame::CastCSpell() {
   if (state == kStateError) return CSpellNotCast(*this);
   if (state == kStateAbort) return EndWithPrompt(*this, nullptr);
   // The script may have spent points itself: never below 0.
-  if (pc) pc->sp = static_cast<std::uint16_t>(pc->sp > cost ? pc->sp - cost : 0);
+  if (pc) pc->sp = CheckedCast<std::uint16_t>(pc->sp > cost ? pc->sp - cost : 0);
   const int points = pc ? pc->sp : 0;
   if (statusRefresh) {
     statusRefresh = 0;

@@ -7,6 +7,7 @@
 
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vpt_list.h"
@@ -74,17 +75,18 @@ Step GoodsKeyword(const char* key, StoreLine& line, CGStore& s) {
     return s.AddEntry(std::move(entry)) ? Step::kGo : Step::kFail;
   }
   if (Is(key, "USEPRICEMOD:")) {
-    s.usePriceMod = static_cast<std::uint8_t>(line.Number(s.usePriceMod));
+    // The bytes and words the store file stores.
+    s.usePriceMod = WrapCast<std::uint8_t>(line.Number(s.usePriceMod));
   } else if (Is(key, "USECREDIT:")) {
-    s.useCredit = static_cast<std::uint8_t>(line.Number(s.useCredit));
+    s.useCredit = WrapCast<std::uint8_t>(line.Number(s.useCredit));
   } else if (Is(key, "SELL:")) {
-    s.sellPercent = static_cast<std::uint8_t>(line.Number(s.sellPercent));
+    s.sellPercent = WrapCast<std::uint8_t>(line.Number(s.sellPercent));
   } else if (Is(key, "PROMPT:")) {
     int choose = s.choose, verify = s.verify, ask = s.askAmount;
     std::sscanf(line.Rest(), "%d %d %d", &choose, &verify, &ask);
-    s.choose = static_cast<std::uint8_t>(choose);
-    s.verify = static_cast<std::uint8_t>(verify);
-    s.askAmount = static_cast<std::uint8_t>(ask);
+    s.choose = WrapCast<std::uint8_t>(choose);
+    s.verify = WrapCast<std::uint8_t>(verify);
+    s.askAmount = WrapCast<std::uint8_t>(ask);
   } else if (Is(key, "CLASS:") || Is(key, "RACE:")) {
     const bool isClass = Is(key, "CLASS:");
     std::uint16_t id = 0;
@@ -115,13 +117,14 @@ Step RepairKeyword(const char* key, CDataFileReader& reader, CRepairStore& s) {
   }
   StoreLine line(reader);
   if (Is(key, "USEPRICEMOD:")) {
-    s.usePriceMod = static_cast<std::uint8_t>(line.Number(s.usePriceMod));
+    // The bytes and words the store file stores.
+    s.usePriceMod = WrapCast<std::uint8_t>(line.Number(s.usePriceMod));
   } else if (Is(key, "PRICEMOD:")) {
     std::sscanf(line.Rest(), "%f", &s.priceMod);
   } else if (Is(key, "MAXP:")) {
-    s.maxPercent = static_cast<std::int16_t>(line.Number(s.maxPercent));
+    s.maxPercent = WrapCast<std::int16_t>(line.Number(s.maxPercent));
   } else if (Is(key, "MINP:")) {
-    s.minPercent = static_cast<std::uint8_t>(line.Number(s.minPercent));
+    s.minPercent = WrapCast<std::uint8_t>(line.Number(s.minPercent));
   } else {
     struct Text {
       const char* key;
@@ -194,7 +197,8 @@ int LoadStoreDefs(CVPTList** outList, const char* path) {
       if (!ParseCount(line.Rest(), &n) || !b.list->Init(n)) return 0;
     } else if (Is(key, "DEF-USECREDIT:")) {
       StoreLine line(reader);
-      defaultCredit = static_cast<std::uint8_t>(line.Number(defaultCredit));
+      // The byte the store file stores.
+      defaultCredit = WrapCast<std::uint8_t>(line.Number(defaultCredit));
     } else if (Is(key, "STORE:") || Is(key, "REPSTORE:")) {
       if (!b.list) return 0;
       StoreLine line(reader);

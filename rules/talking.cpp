@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/b_list.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "rules/store_entry.h"
 #include "world/creature.h"
@@ -55,7 +56,7 @@ int CGame::GiveResult(const CStoreEntry* transfer) {
     case kGiveFlag:
       return pc && pc->flags && pc->flags->Set(transfer->id, 1) ? 1 : 0;
     case kGiveAttrib:
-      return AdjustAttrib(static_cast<std::uint8_t>(transfer->id), transfer->amount);
+      return AdjustAttrib(SaturateCast<std::uint8_t>(transfer->id), transfer->amount);
     default:
       PrintLine("ERROR: Item undefined");
       return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 
 namespace orvel {
@@ -58,7 +59,8 @@ std::unique_ptr<CTerrainGroupTable> LoadTerrainGroupInfo(std::uint16_t dataSet) 
       CTerrainEntry& entry = current->entries[nextEntry++];
       entry.terrain = terrain;
       // The value is optional; without one the entry keeps 255.
-      if (const char* word = reader.ReadWord()) entry.value = static_cast<std::uint8_t>(std::atoi(word));
+      // The byte the file stores.
+      if (const char* word = reader.ReadWord()) entry.value = WrapCast<std::uint8_t>(std::atoi(word));
     }
     reader.SkipLine();
   }

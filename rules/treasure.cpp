@@ -202,7 +202,7 @@ int CGame::ApplyTreasure(std::uint16_t id, int kind) {
     const CTreasureEntry& e = table->entries[i];
     std::int32_t n = e.Roll();
     if (n <= 0) continue;
-    CItem* item = e.itemId > 0 && e.itemId <= 0xFFFF ? GetInvItemObj(static_cast<std::uint16_t>(e.itemId)) : nullptr;
+    CItem* item = e.itemId > 0 && e.itemId <= 0xFFFF ? GetInvItemObj(CheckedCast<std::uint16_t>(e.itemId)) : nullptr;
     if (!item) {
       ErrorLineEnd(*this);
       PrintLineF("ERROR (ApplyTreasure): Could not get item %d", e.itemId);

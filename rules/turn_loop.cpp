@@ -156,7 +156,7 @@ int CGame::ProcessNPCs(int start) {
     auto* c = static_cast<CCreature*>(creatures->GetByIndex(i - 1));
     if (!c || c->hidden || c->dying) continue;
     const HeldObject kept = Hold(c);
-    pausedCreature = static_cast<std::uint16_t>(i);
+    pausedCreature = CheckedCast<std::uint16_t>(i);
     int result = NPCTurn(c);
     if (result == 0) return 0;
     if (result == 1) return 1;
@@ -189,8 +189,8 @@ int CGame::FinishTurn() {
   }
   if (mapBits & kMapBitDoTriggers) {
     RunPositionTriggers();
-    mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitDoTriggers);
-    if (mapGameData) mapGameData->flags = static_cast<std::uint8_t>(mapGameData->flags & ~kMapDoTriggers);
+    mapBits = CheckedCast<std::uint8_t>(mapBits & ~kMapBitDoTriggers);
+    if (mapGameData) mapGameData->flags = CheckedCast<std::uint8_t>(mapGameData->flags & ~kMapDoTriggers);
   }
   return CmdPrompt();
 }
@@ -296,7 +296,7 @@ void CGame::DoLightTurn() {
     }
     if (step) {
       int left = lightPoints - lightTimerState[1];
-      lightPoints = static_cast<std::int16_t>(left < 0 ? 0 : left);
+      lightPoints = SaturateCast<std::int16_t>(left < 0 ? 0 : left);
       if (dark) PrintLine("IT'S DARK!");
     }
   }
@@ -317,7 +317,7 @@ void CGame::DoWindTurn() {
   if (RandomInt(1, 100) <= windCalm)
     windNow = 5;
   else
-    windNow = static_cast<std::uint8_t>(RandomInt(1, 4));
+    windNow = CheckedCast<std::uint8_t>(RandomInt(1, 4));
 }
 
 void CGame::DoConditionTurn(CCreature* c) {
@@ -380,7 +380,7 @@ void CGame::WakeUp(CCreature* c) {
   c->sleep = 0;
   c->sleepTurns = 0;
   c->sleepSave = 0;
-  if (isPC && pc) pc->pcFlags = static_cast<std::uint8_t>(pc->pcFlags & ~kPCAsleep);
+  if (isPC && pc) pc->pcFlags = CheckedCast<std::uint8_t>(pc->pcFlags & ~kPCAsleep);
 }
 
 }  // namespace orvel

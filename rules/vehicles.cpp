@@ -54,7 +54,7 @@ int CGame::ApplyVehicleList() {
       PrintLineF("ERROR (ApplyVehicleList): Could not get definition %d", v->defId);
       continue;
     }
-    v->InitFromDef(static_cast<std::uint16_t>(i), def);
+    v->InitFromDef(CheckedCast<std::uint16_t>(i), def);
     if (v->cargo && def->cargoCap > 0) {
       if (!v->cargo->items) {
         PrintLineF("ERROR (ApplyVehicleList, item %d): Container object missing item list", i);
@@ -104,8 +104,8 @@ CVehicle* CGame::CreateVehicle(std::uint16_t defId) {
 
 CVehicle* CGame::CreateApplyVehicle(std::uint16_t defId, int x, int y) {
   auto v = std::make_unique<CVehicle>();
-  v->x = static_cast<std::int16_t>(x);
-  v->y = static_cast<std::int16_t>(y);
+  v->x = SaturateCast<std::int16_t>(x);
+  v->y = SaturateCast<std::int16_t>(y);
   if (!SetUpVehicle(v.get(), defId)) {
     PrintLine("ERROR (CreateApplyVehicle): Could not create vehicle object");
     return nullptr;
@@ -119,7 +119,7 @@ CVehicle* CGame::CreateApplyVehicle(std::uint16_t defId, int x, int y) {
     PrintLine("ERROR (CreateApplyVehicle): Could not add vehicle to list");
     return nullptr;
   }
-  v->listId = static_cast<std::uint16_t>(position);
+  v->listId = CheckedCast<std::uint16_t>(position);
   if (!PushVehicleToMap(v.get())) {
     vehicles->Set(position, nullptr);
     PrintLine("ERROR (CreateApplyVehicle): Could not push vehicle to map");
@@ -137,9 +137,9 @@ int CGame::PlaceVehicle(CVehicle* v, int x, int y) {
   if (!v || !v->def || !vehicles) return 0;
   int position = 0;
   if (!vehicles->AddFree(&position, v)) return 0;
-  v->listId = static_cast<std::uint16_t>(position);
-  v->x = static_cast<std::int16_t>(x);
-  v->y = static_cast<std::int16_t>(y);
+  v->listId = CheckedCast<std::uint16_t>(position);
+  v->x = SaturateCast<std::int16_t>(x);
+  v->y = SaturateCast<std::int16_t>(y);
   v->hidden = 0;
   if (!PushVehicleToMap(v)) {
     vehicles->Set(position, nullptr);

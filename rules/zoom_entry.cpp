@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vp_list.h"
@@ -101,7 +102,7 @@ int CGame::PlacePlannedEnemies(const ZoomEnemyPlan& plan, int edge, ZMEncInfo* s
       PrintLineF("ERROR (ApplyCreatureList): Could not get definition %d", c->defId);
       continue;
     }
-    ApplyCreatureList(c, def, static_cast<std::uint16_t>(i));
+    ApplyCreatureList(c, def, CheckedCast<std::uint16_t>(i));
   }
   return SetZoomMapCombat(count, plan.specs, survivors, plan.def);
 }
@@ -114,15 +115,15 @@ int CGame::PlaceZoomMapEnemies(std::uint16_t defId, std::uint8_t table, int edge
 }
 
 int CGame::SetZoomMapCombat(int n, CVPList* specs, ZMEncInfo* survivors, const CCreatureDef* def) {
-  zoomEnemyCount = static_cast<std::uint16_t>(n);
+  zoomEnemyCount = SaturateCast<std::uint16_t>(n);
   attackClosestNow = 1;
   // The battle is fought here: an attack on this map starts no other.
   zoomBattleNow = 0;
-  findEnemyDistNow = static_cast<std::uint16_t>((mapWidth > mapHeight ? mapWidth : mapHeight) - 1);
-  zoomCounterA = static_cast<std::uint16_t>(specs ? CountSpecs(specs) : 1);
-  zoomCounterB = static_cast<std::uint16_t>(survivors ? survivors->total : n);
+  findEnemyDistNow = SaturateCast<std::uint16_t>((mapWidth > mapHeight ? mapWidth : mapHeight) - 1);
+  zoomCounterA = SaturateCast<std::uint16_t>(specs ? CountSpecs(specs) : 1);
+  zoomCounterB = SaturateCast<std::uint16_t>(survivors ? survivors->total : n);
   const bool fearless = def && (def->combatFlags & kFearless);
-  moraleThreshold = fearless ? 0 : static_cast<std::uint16_t>(CalcMoraleThreshold(zoomCounterB));
+  moraleThreshold = fearless ? 0 : SaturateCast<std::uint16_t>(CalcMoraleThreshold(zoomCounterB));
   return 1;
 }
 
@@ -156,7 +157,7 @@ int CGame::EnterZoomRecord(std::unique_ptr<CTileMap> record) {
   itemSecurityPending = 0;
   mapBits |= kMapBitKeepRevList;
   const int ok = InitMap();
-  mapBits &= static_cast<std::uint8_t>(~kMapBitFromBuffer);
+  mapBits = CheckedCast<std::uint8_t>(mapBits & ~kMapBitFromBuffer);
   return ok;
 }
 
@@ -208,13 +209,13 @@ int CGame::DoStaticZoomMap(int x, int y, std::uint16_t enemyDefId, std::uint8_t 
   RunMapExitScript();
   if (!ForceBoard()) return fail();
   ZoomMapKeys keys;
-  keys.pTile = static_cast<std::uint16_t>(GetMapTile(pcX, pcY));
-  keys.pTerrain = static_cast<std::uint16_t>(keys.pTile ? GetTileTerrainClass(keys.pTile) : 0);
+  keys.pTile = SaturateCast<std::uint16_t>(GetMapTile(pcX, pcY));
+  keys.pTerrain = SaturateCast<std::uint16_t>(keys.pTile ? GetTileTerrainClass(keys.pTile) : 0);
   const CVehicle* vehicle = pc ? pc->vehicle.get() : nullptr;
   keys.vType = vehicle && vehicle->def ? vehicle->def->vehicleType : 0;
   if (enemyDefId) {
-    keys.eTile = static_cast<std::uint16_t>(GetMapTile(x, y));
-    keys.eTerrain = static_cast<std::uint16_t>(keys.eTile ? GetTileTerrainClass(keys.eTile) : 0);
+    keys.eTile = SaturateCast<std::uint16_t>(GetMapTile(x, y));
+    keys.eTerrain = SaturateCast<std::uint16_t>(keys.eTile ? GetTileTerrainClass(keys.eTile) : 0);
     const CCreatureDef* def = CreatureDefOf(*this, enemyDefId);
     if (!def) return fail();
     keys.allowEBMCol = CheckTerrainBlocked(keys.eTerrain, def->moveClass) != 0;
@@ -226,8 +227,8 @@ int CGame::DoStaticZoomMap(int x, int y, std::uint16_t enemyDefId, std::uint8_t 
   auto openNeighbour = [&] {
     int tile = 0, terrain = 0;
     if (FindOpenNeighbourPos(pcX, pcY, m, &tile, &terrain)) {
-      keys.pTile = keys.tTile = static_cast<std::uint16_t>(tile);
-      keys.pTerrain = static_cast<std::uint16_t>(terrain);
+      keys.pTile = keys.tTile = SaturateCast<std::uint16_t>(tile);
+      keys.pTerrain = SaturateCast<std::uint16_t>(terrain);
     }
   };
   if (attacker == 1) {

@@ -6,6 +6,7 @@
 
 #include "framework/data_file_reader.h"
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "graphics/tile.h"
@@ -145,8 +146,8 @@ int PrepareZoomMapEntry(CTileMap* map, int edge) {
   if (map->startX < 0 || map->startY < 0) {
     int x = 0, y = 0;
     if (!GetZoomStartPos(edge, map->Width(), map->Height(), &x, &y)) return 0;
-    map->startX = static_cast<std::int16_t>(x);
-    map->startY = static_cast<std::int16_t>(y);
+    map->startX = SaturateCast<std::int16_t>(x);
+    map->startY = SaturateCast<std::int16_t>(y);
   }
   SetZoomExitBorders(map);
   return 1;
@@ -157,15 +158,15 @@ CCreature* CreateZoomCreature(CGame&, CVPList* list, std::uint16_t defId, int x,
   auto* c = new (std::nothrow) CCreature;
   if (!c) return nullptr;
   c->defId = defId;
-  c->x = c->homeX = static_cast<std::int16_t>(x);
-  c->y = c->homeY = static_cast<std::int16_t>(y);
+  c->x = c->homeX = SaturateCast<std::int16_t>(x);
+  c->y = c->homeY = SaturateCast<std::int16_t>(y);
   int position = 0;
   if (!list->AddGrow(&position, c, 10) || position > UINT16_MAX) {
     if (position > 0) list->Set(position, nullptr);
     delete c;
     return nullptr;
   }
-  c->listId = static_cast<std::uint16_t>(position);
+  c->listId = CheckedCast<std::uint16_t>(position);
   return c;
 }
 

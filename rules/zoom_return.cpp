@@ -51,7 +51,7 @@ int CGame::LoadZoomReturnPoint() {
   if (map == 0) return 0;
   PopExitMap();
   itemSecurityPending = 0;
-  if (!LoadMap(static_cast<std::uint16_t>(map))) return 0;
+  if (!LoadMap(SaturateCast<std::uint16_t>(map))) return 0;
   if (x >= 0 && x < mapWidth) pcX = x;
   if (y >= 0 && y < mapHeight) pcY = y;
   facing = keptFacing;
@@ -91,9 +91,9 @@ int CGame::TransferItemList(CVPList* list) {
       delete item;
       continue;
     }
-    item->listId = static_cast<std::uint16_t>(position);
-    item->x = static_cast<std::int16_t>(pcX);
-    item->y = static_cast<std::int16_t>(pcY);
+    item->listId = CheckedCast<std::uint16_t>(position);
+    item->x = SaturateCast<std::int16_t>(pcX);
+    item->y = SaturateCast<std::int16_t>(pcY);
     item->hidden = 0;
     if (!PushItemToMap(item)) PrintLineF("ERROR (TransferItemList): Could not push item %d to map", id);
   }
@@ -164,7 +164,7 @@ int CGame::ZoomRetreat(int forced) {
     }
   }
   if (zoomSavedFacing != 255) {
-    facing = lastStepDir > 3 ? zoomSavedFacing : static_cast<std::uint8_t>((zoomSavedFacing + lastStepDir) % 4);
+    facing = lastStepDir > 3 ? zoomSavedFacing : CheckedCast<std::uint8_t>((zoomSavedFacing + lastStepDir) % 4);
     zoomSavedFacing = 255;
   }
   bool withdraws = false;
@@ -297,7 +297,7 @@ ZMEncInfo* CGame::GetZMEncInfo() {
   auto* info = new (std::nothrow) ZMEncInfo;
   if (!info) return fail("ERROR (GetZMEncInfo): Could not create ZMEncInfo object");
   info->specs = specs;
-  info->total = static_cast<std::int16_t>(zoomCounterB);
+  info->total = SaturateCast<std::int16_t>(zoomCounterB);
   return info;
 }
 

@@ -1,5 +1,6 @@
 // CCircleIterator: rings of cells around a centre.
 #include "world/circle_iterator.h"
+#include "framework/number_utils.h"
 
 namespace orvel {
 
@@ -14,8 +15,8 @@ int CCircleIterator::NextOnSide(std::int8_t* offset) {
   if (step_ >= radius_) return 3;
   const int d = radius_ - walk_ / 2;
   const bool valid = walk_ <= d && d > step_;
-  if (valid && offset) *offset = static_cast<std::int8_t>(d);
-  walk_ = static_cast<std::int8_t>(step_ < 0 ? walk_ - 1 : walk_ + 1);
+  if (valid && offset) *offset = CheckedCast<std::int8_t>(d);
+  walk_ = CheckedCast<std::int8_t>(step_ < 0 ? walk_ - 1 : walk_ + 1);
   ++step_;
   return valid ? 1 : 2;
 }
@@ -45,8 +46,8 @@ int CCircleIterator::Next(std::int16_t* x, std::int16_t* y) {
     case 3: dx = -d, dy = -k; break;
     default: return 0;
   }
-  if (x) *x = static_cast<std::int16_t>(centerX_ + dx);
-  if (y) *y = static_cast<std::int16_t>(centerY_ + dy);
+  if (x) *x = SaturateCast<std::int16_t>(centerX_ + dx);
+  if (y) *y = SaturateCast<std::int16_t>(centerY_ + dy);
   return 1;
 }
 

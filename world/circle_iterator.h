@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/number_utils.h"
 
 namespace orvel {
 
@@ -18,7 +19,7 @@ class CCircleIterator {
   }
   void ResetSide() {
     walk_ = radius_;
-    step_ = static_cast<std::int8_t>(-radius_);
+    step_ = CheckedCast<std::int8_t>(-radius_);
   }
   // 1 with the side's perpendicular distance when the step gives a cell, 2
   // when it gives none, 3 when the side is finished.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "framework/number_utils.h"
 #include "world/keyword_tables.h"
 #include "world/map_object.h"
 
@@ -35,7 +36,7 @@ class CCreature : public CMapObject {
   // Sides with the player: attacks neither the player nor everyone, but the
   // player's enemies, as targets given explicitly.
   void MakeAlly() {
-    attitude = static_cast<std::uint8_t>((attitude & ~(kAttPlayer | kAttAll)) | kAttPlayerEnemies | kAttGiven);
+    attitude = CheckedCast<std::uint8_t>((attitude & ~(kAttPlayer | kAttAll)) | kAttPlayerEnemies | kAttGiven);
   }
 
   std::uint16_t defId = 0;
@@ -73,7 +74,7 @@ class CCreature : public CMapObject {
   std::int32_t PayIntoCredit(std::int32_t gold) {
     const std::int32_t room = kMaxCredit - UsableCredit();
     const std::int32_t moved = gold < 0 ? 0 : gold < room ? gold : room;
-    credit = static_cast<std::int16_t>(UsableCredit() + moved);
+    credit = CheckedCast<std::int16_t>(UsableCredit() + moved);
     return moved;
   }
   // Set while its kill script runs: the turns that script may pass leave it

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/field_readers.h"
+#include "framework/number_utils.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -131,7 +132,7 @@ bool CGame::CheckTriggerBlocked(int x, int y, int moveClass) {
   if (!triggers || !qmap) return false;
   int id = qmap->GetTrigger(x, y);
   if (id == 0) return false;
-  int terrain = GetTriggerNPCTerrain(static_cast<std::uint16_t>(id));
+  int terrain = GetTriggerNPCTerrain(CheckedCast<std::uint16_t>(id));
   return terrain != 0 && CheckTerrainBlocked(terrain, moveClass) != 0;
 }
 
@@ -164,7 +165,8 @@ int CGame::ProcessMapStartString(const char* text, int entryDir) {
         return 0;
       }
       int id = DecimalValue(word);
-      if (condition && triggers && !SetTriggerDone(static_cast<std::uint16_t>(id))) {
+      // A trigger id is the word the file stores.
+      if (condition && triggers && !SetTriggerDone(WrapCast<std::uint16_t>(id))) {
         PrintLineF("ERROR (ProcessMapStartString TD): Invalid trigger %d", id);
         return 0;
       }
@@ -196,9 +198,9 @@ int CGame::PushExitMap(int map, int x, int y) {
   } else if (returnPoints[0].map) {
     level = 1;
   }
-  returnPoints[level].map = static_cast<std::uint16_t>(map);
-  returnPoints[level].x = static_cast<std::int16_t>(x);
-  returnPoints[level].y = static_cast<std::int16_t>(y);
+  returnPoints[level].map = SaturateCast<std::uint16_t>(map);
+  returnPoints[level].x = SaturateCast<std::int16_t>(x);
+  returnPoints[level].y = SaturateCast<std::int16_t>(y);
   return 1;
 }
 
@@ -212,7 +214,7 @@ CMapBuffer* CGame::GetExitMapBuffer() {
   int map = 0, x = 0, y = 0;
   GetExitMap(&map, &x, &y);
   if (!mapBuffers || map == 0) return nullptr;
-  auto* buffer = static_cast<CMapBuffer*>(mapBuffers->GetByID(static_cast<std::uint16_t>(map)));
+  auto* buffer = static_cast<CMapBuffer*>(mapBuffers->GetByID(SaturateCast<std::uint16_t>(map)));
   return buffer && MapBufferHasGameData(buffer) ? buffer : nullptr;
 }
 

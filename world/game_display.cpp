@@ -102,7 +102,7 @@ int CGame::SetDisplayOn(int on) {
 int CGame::GetAnimate() const { return animate; }
 
 int CGame::SetAnimate(int value) {
-  animate = static_cast<std::uint8_t>(value);
+  animate = SaturateCast<std::uint8_t>(value);
   return 1;
 }
 
@@ -161,7 +161,7 @@ int CGame::CreateOverlayMap() {
 }
 
 bool CGame::SetDisplayDark(int value) {
-  dark = static_cast<std::uint8_t>(value);
+  dark = SaturateCast<std::uint8_t>(value);
   if (displayMode == 2) {
     if (fpDisplay) fpDisplay->SetDark(value);
   } else if (ohDisplay) {
@@ -173,13 +173,13 @@ bool CGame::SetDisplayDark(int value) {
 // --- Overlay tiles -----------------------------------------------------------------
 
 int CGame::SetOverlayTile(int x, int y, int tile, int vectorTile) {
-  if (displayMode == 2) return fpDisplay ? fpDisplay->SetOverlayTile(x, y, vectorTile) : 0;
-  return ohDisplay ? ohDisplay->SetOverlayTile(x, y, tile) : 0;
+  if (displayMode == 2) return fpDisplay ? fpDisplay->SetOverlayTile(x, y, SaturateCast<std::uint16_t>(vectorTile)) : 0;
+  return ohDisplay ? ohDisplay->SetOverlayTile(x, y, SaturateCast<std::uint16_t>(tile)) : 0;
 }
 
 int CGame::SetOverlayTileId(int x, int y, int id) {
-  if (displayMode == 2) return fpDisplay ? fpDisplay->SetOverlayTile(x, y, id) : 0;
-  return ohDisplay ? ohDisplay->SetOverlayTile(x, y, id) : 0;
+  if (displayMode == 2) return fpDisplay ? fpDisplay->SetOverlayTile(x, y, SaturateCast<std::uint16_t>(id)) : 0;
+  return ohDisplay ? ohDisplay->SetOverlayTile(x, y, SaturateCast<std::uint16_t>(id)) : 0;
 }
 
 int CGame::MoveOverlayTile(int x1, int y1, int x2, int y2) {
@@ -289,10 +289,10 @@ namespace {
 template <class Read>
 int ReadTile(CGame& game, int id, Read read) {
   if (game.displayMode == 2) {
-    CVTile* vector = game.fpVTileSet ? game.fpVTileSet->Find(static_cast<std::uint16_t>(id)) : nullptr;
+    CVTile* vector = game.fpVTileSet ? game.fpVTileSet->Find(SaturateCast<std::uint16_t>(id)) : nullptr;
     return vector ? read(*vector) : 0;
   }
-  CTile* tile = game.ohTileSet ? game.ohTileSet->GetByID(static_cast<std::uint16_t>(id)) : nullptr;
+  CTile* tile = game.ohTileSet ? game.ohTileSet->GetByID(SaturateCast<std::uint16_t>(id)) : nullptr;
   return tile ? read(*tile) : 0;
 }
 
@@ -349,7 +349,7 @@ int CGame::SetDisplayMode(int mode) {
   if (mode <= 0 || mode > 2) mode = 1;
   if (mode == displayMode) return 1;
   ClearDisplay();
-  displayMode = static_cast<std::uint8_t>(mode);
+  displayMode = SaturateCast<std::uint8_t>(mode);
   SetGameUIMode();
   bool boarded = IsVehicleBoarded();
   if (mode == 2) {
@@ -483,7 +483,7 @@ int CGame::CloseImage(CBArray* image) {
 
 int CGame::PlaySoundFX(int id, int mode) {
   if (!soundOn) return 1;
-  return PlaySoundByID(soundSet.get(), static_cast<std::uint16_t>(id), mode);
+  return PlaySoundByID(soundSet.get(), SaturateCast<std::uint16_t>(id), mode);
 }
 
 int CGame::ResetMoveSound() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/pixel_utils.h"
 #include "framework/sound_set.h"
 #include "framework/text_facade.h"
@@ -65,11 +66,11 @@ void FlashWait(CGame& game, int soundId) {
 // centre when asked.
 bool ChooseCircleCells(CGame& game, int x, int y, int radius, int withCenter, std::vector<FXCell>* cells) {
   CCircleIterator iterator;
-  if (!iterator.Init(1, static_cast<std::int8_t>(radius))) {
+  if (!iterator.Init(1, SaturateCast<std::int8_t>(radius))) {
     PrintLine("ERROR (FXCircleIterator): Could not init iterator");
     return false;
   }
-  iterator.SetCenter(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+  iterator.SetCenter(SaturateCast<std::int16_t>(x), SaturateCast<std::int16_t>(y));
   for (int n = 0; n < kCircleMaxCells; ++n) {
     std::int16_t cx = 0, cy = 0;
     const int r = iterator.Next(&cx, &cy);
@@ -149,8 +150,8 @@ int CGame::TileFlashFX(int look, int soundId, int x, int y, int mask, int red, i
     FillWhiteDisc(&work);
   } else {
     std::uint32_t colour = 0;
-    PackRGB(&colour, static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
-            static_cast<std::uint8_t>(blue));
+    PackRGB(&colour, SaturateCast<std::uint8_t>(red), SaturateCast<std::uint8_t>(green),
+            SaturateCast<std::uint8_t>(blue));
     work.FillValue(&colour, kPixelBytes);
   }
   if (mask == 0) mask = look == kLookDisc ? 3 : 2;
@@ -190,7 +191,7 @@ int CGame::TileOLFX(int x, int y, int tileId, int passes, int soundId, const CTi
   int column = 0, row = 0;
   if (!ohDisplay || !ohDisplay->MapToScreen(&column, &row, x, y)) return 1;
   CTileMarker marker;
-  CTile* tile = ohTileSet ? ohTileSet->GetByID(static_cast<std::uint16_t>(tileId)) : nullptr;
+  CTile* tile = ohTileSet ? ohTileSet->GetByID(SaturateCast<std::uint16_t>(tileId)) : nullptr;
   if (!marker.Init(ohDisplay) || !tile) {
     PrintLine("ERROR (TileOLFX)");
     return 0;
@@ -207,7 +208,7 @@ int CGame::TileOLFX(int x, int y, int tileId, int passes, int soundId, const CTi
   // The sound plays in the background; the frames repeat until it ends.
   CWaveSound* sound = nullptr;
   if (soundId && soundOn) {
-    sound = GetSoundByID(soundSet.get(), static_cast<std::uint16_t>(soundId));
+    sound = GetSoundByID(soundSet.get(), SaturateCast<std::uint16_t>(soundId));
     if (!sound || !PlaySoundObj(sound, kPlayKept)) {
       PrintLine("ERROR (TileOLFX)");
       return 0;
@@ -215,7 +216,7 @@ int CGame::TileOLFX(int x, int y, int tileId, int passes, int soundId, const CTi
   }
   for (int pass = 1; pass <= kTileOLMaxPasses; ++pass) {
     // The tile may go while the waits dispatch messages: look it up again.
-    tile = ohTileSet->GetByID(static_cast<std::uint16_t>(tileId));
+    tile = ohTileSet->GetByID(SaturateCast<std::uint16_t>(tileId));
     const int frames = tile ? tile->GetFrameCount() : 0;
     for (int i = 0; i < frames; ++i) {
       std::uint16_t frameId = 0;
@@ -239,7 +240,7 @@ int CGame::FXCircleIterator(int x, int y, int radius, int withCenter, int tileId
   std::vector<FXCell> cells;
   if (!ChooseCircleCells(*this, x, y, radius, withCenter, &cells)) return 0;
   if (ohDisplay) {
-    for (const FXCell& cell : cells) ohDisplay->SetScreenTile(cell.x, cell.y, static_cast<std::uint16_t>(tileId));
+    for (const FXCell& cell : cells) ohDisplay->SetScreenTile(cell.x, cell.y, SaturateCast<std::uint16_t>(tileId));
   }
   return ShowFXCircle(*this, soundId);
 }

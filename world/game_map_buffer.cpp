@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vp_list.h"
@@ -41,7 +42,8 @@ int CGame::MemoryBufferMap() {
   if (!mapGameData || !mapGameData->mBuffer || groupBufferId == 0 || !mapBuffers || !tileMap) return 1;
   const std::uint16_t id = CurrentMapId();
   DbgLog("Memory buffering map %d", id);
-  mapGameData->crTurn = static_cast<std::int16_t>(pausedCreature);
+  // The creature in turn is kept in the map data as the same word, signed.
+  mapGameData->crTurn = WrapCast<std::int16_t>(pausedCreature);
   auto* record = new (std::nothrow) CMapBuffer;
   if (!record) return 0;
   // Held to be saved, this map's state goes after every older one's.
@@ -104,7 +106,8 @@ int CGame::SaveBufferedMap(CMapBuffer& record) {
   std::swap(triggerListSerial, record.triggerListSerial);
   const std::uint16_t paused = pausedCreature;
   const std::uint8_t wind = windNow;
-  pausedCreature = static_cast<std::uint16_t>(mapGameData->crTurn);
+  // The creature in turn is kept in the map data as the same word, signed.
+  pausedCreature = WrapCast<std::uint16_t>(mapGameData->crTurn);
   // The wind of the current map is not this map's.
   windNow = 0;
   const int result = SaveCurrentMap(!record.triggerStateSuperseded);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/text_facade.h"
+#include "framework/number_utils.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
 #include "graphics/b_array.h"
@@ -83,7 +84,7 @@ int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
   // fails.
   MapReplaced();
   if (!InitMap()) return 0;
-  mapBits &= static_cast<std::uint8_t>(~kMapBitFromBuffer);
+  mapBits = CheckedCast<std::uint8_t>(mapBits & ~kMapBitFromBuffer);
   return 1;
 }
 
@@ -211,12 +212,13 @@ int CGame::StartMap() {
   } else {
     SetMoraleThreshold();
   }
-  mapBits &= static_cast<std::uint8_t>(~kMapBitCreaturesFirstTurn);
-  pausedCreature = static_cast<std::uint16_t>(d.crTurn);
+  mapBits = CheckedCast<std::uint8_t>(mapBits & ~kMapBitCreaturesFirstTurn);
+  // The creature in turn is kept in the map data as the same word, signed.
+  pausedCreature = WrapCast<std::uint16_t>(d.crTurn);
   if (d.flags & kMapDoTriggers) {
     mapBits |= kMapBitDoTriggers;
   } else {
-    mapBits &= static_cast<std::uint8_t>(~kMapBitDoTriggers);
+    mapBits = CheckedCast<std::uint8_t>(mapBits & ~kMapBitDoTriggers);
   }
   lastTargetX = -1;
   lastTargetY = -1;
@@ -369,7 +371,8 @@ int CGame::LeaveMap(int force) {
 int CGame::SaveMapFile() {
   if (!mapGameData) return 0;
   mapGameData->encCount = CurrentEncCount();
-  mapGameData->crTurn = static_cast<std::int16_t>(pausedCreature);
+  // The creature in turn is kept in the map data as the same word, signed.
+  mapGameData->crTurn = WrapCast<std::int16_t>(pausedCreature);
   if (windNow) mapGameData->wind = windNow;
   // Head and lists in one pass, so the file never holds half a map.
   return SaveMapObjectFileSave(mapGameData.get(), creatures.get(), vehicles.get(), items.get(), dataSet,

@@ -192,7 +192,7 @@ int CGame::ApplyCreatureList() {
       PrintLineF("ERROR (ApplyCreatureList): Could not get definition %d", c->defId);
       continue;
     }
-    ApplyCreatureList(c, def, static_cast<std::uint16_t>(i));
+    ApplyCreatureList(c, def, CheckedCast<std::uint16_t>(i));
   }
   return 1;
 }
@@ -275,8 +275,8 @@ CCreature* CGame::CreateCreature(std::uint16_t defId, std::uint16_t npcDefId) {
 
 CCreature* CGame::CreateApplyCreature(std::uint16_t defId, int x, int y, std::uint16_t npcDefId) {
   auto c = std::make_unique<CCreature>();
-  c->x = static_cast<std::int16_t>(x);
-  c->y = static_cast<std::int16_t>(y);
+  c->x = SaturateCast<std::int16_t>(x);
+  c->y = SaturateCast<std::int16_t>(y);
   if ((npcDefId != 0 && !SetUpNPC(c.get(), npcDefId)) || !SetUpCreature(c.get(), defId)) {
     PrintLine("ERROR (CreateApplyCreature): Could not create creature object");
     return nullptr;
@@ -291,7 +291,7 @@ CCreature* CGame::CreateApplyCreature(std::uint16_t defId, int x, int y, std::ui
     PrintLine("ERROR (CreateApplyCreature): Could not add creature to list");
     return nullptr;
   }
-  c->listId = static_cast<std::uint16_t>(position);
+  c->listId = CheckedCast<std::uint16_t>(position);
   if (!PushCreatureToMap(c.get())) {
     creatures->Set(position, nullptr);
     PrintLine("ERROR (CreateApplyCreature): Could not push creature to map");
@@ -302,8 +302,8 @@ CCreature* CGame::CreateApplyCreature(std::uint16_t defId, int x, int y, std::ui
 
 int CGame::SetCreatureHome(CCreature* c, int x, int y) {
   if (!c) return 0;
-  c->x = c->homeX = static_cast<std::int16_t>(x);
-  c->y = c->homeY = static_cast<std::int16_t>(y);
+  c->x = c->homeX = SaturateCast<std::int16_t>(x);
+  c->y = c->homeY = SaturateCast<std::int16_t>(y);
   return 1;
 }
 
@@ -407,7 +407,7 @@ int CGame::ApplyLocationList() {
       PrintLineF("ERROR (ApplyLocationList): Could not get definition %d", l->defId);
       continue;
     }
-    l->InitFromDef(static_cast<std::uint16_t>(i), def);
+    l->InitFromDef(CheckedCast<std::uint16_t>(i), def);
     if (l->hidden) continue;
     if (!SetOverlayTileId(l->x, l->y, GetDisplayTile(def->tile, def->vtile))) {
       PrintLineF("ERROR (ApplyLocationList): Could not add game object %d to overlay map at %d,%d", i, l->x, l->y);
@@ -442,8 +442,8 @@ int CGame::SetUpLocation(CLocation* l, std::uint16_t defId) {
 
 CLocation* CGame::CreateApplyLocation(std::uint16_t defId, int x, int y) {
   auto l = std::make_unique<CLocation>();
-  l->x = static_cast<std::int16_t>(x);
-  l->y = static_cast<std::int16_t>(y);
+  l->x = SaturateCast<std::int16_t>(x);
+  l->y = SaturateCast<std::int16_t>(y);
   if (!SetUpLocation(l.get(), defId)) {
     PrintLine("ERROR (CreateApplyLocation): Could not create location object");
     return nullptr;
@@ -457,7 +457,7 @@ CLocation* CGame::CreateApplyLocation(std::uint16_t defId, int x, int y) {
     PrintLine("ERROR (CreateApplyLocation): Could not add location to list");
     return nullptr;
   }
-  l->listId = static_cast<std::uint16_t>(position);
+  l->listId = CheckedCast<std::uint16_t>(position);
   if (!PushLocationToMap(l.get())) {
     locations->Set(position, nullptr);
     PrintLine("ERROR (CreateApplyLocation): Could not push location to map");

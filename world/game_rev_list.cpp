@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/game.h"
@@ -28,7 +29,7 @@ int CGame::CreateTCRevList() {
 
 int CGame::CheckTCRevList() {
   if (mapBits & kMapBitKeepRevList) {
-    mapBits = static_cast<std::uint8_t>(mapBits & ~kMapBitKeepRevList);
+    mapBits = CheckedCast<std::uint8_t>(mapBits & ~kMapBitKeepRevList);
     return 1;
   }
   return CGProcessTCRevList();

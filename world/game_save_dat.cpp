@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "world/game.h"
@@ -29,7 +30,8 @@ void ReadReturnPoint(const char* text, ReturnPoint& point) {
 
 void ReadByteValue(const char* text, std::uint8_t& field) {
   int value = 0;
-  if (std::sscanf(text, "%d", &value) == 1) field = static_cast<std::uint8_t>(value);
+  // The byte the save stores.
+  if (std::sscanf(text, "%d", &value) == 1) field = WrapCast<std::uint8_t>(value);
 }
 
 }  // namespace

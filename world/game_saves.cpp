@@ -8,6 +8,7 @@
 #include "framework/folder_journal.h"
 #include "framework/folder_swap.h"
 #include "framework/last_error.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/tile_map.h"
 #include "script/trigger_list.h"
@@ -305,8 +306,8 @@ int CGame::AskSaveOnQuit() {
 
 void CGame::PlacePCCreature() {
   if (CCreature* self = pc ? pc->creature.get() : nullptr) {
-    self->x = static_cast<std::int16_t>(pcX);
-    self->y = static_cast<std::int16_t>(pcY);
+    self->x = SaturateCast<std::int16_t>(pcX);
+    self->y = SaturateCast<std::int16_t>(pcY);
     self->facing = facing;
   }
 }

@@ -73,7 +73,7 @@ CItem* CGInventory::GetOrCreateItem(int slot, std::uint16_t definitionId) {
   if (!def) return nullptr;
   auto* item = new (std::nothrow) CItem;
   if (!item) return nullptr;
-  item->InitFromDef(static_cast<std::uint16_t>(slot), def);
+  item->InitFromDef(CheckedCast<std::uint16_t>(slot), def);
   item->count = 0;
   items->Set(slot, item);
   return item;

@@ -1,4 +1,5 @@
 #include "world/keyword_tables.h"
+#include "framework/number_utils.h"
 
 #include <cstring>
 
@@ -72,8 +73,8 @@ const Keyword kAIModeNames[] = {{"INACTIVE", 1}, {"STATIC", 2},  {"HOSTILE", 3},
                                 {"CORNERED", 11}, {"MERCHANT", 12}, {"TEST", 13}};
 const Keyword kItemRefTypeNames[] = {{"TRAP", 1}, {"KEY", 2}, {"SCRIPT", 3}};
 
-std::uint8_t Byte(unsigned v) { return static_cast<std::uint8_t>(v); }
-std::uint16_t Word(unsigned v) { return static_cast<std::uint16_t>(v); }
+std::uint8_t Byte(unsigned v) { return CheckedCast<std::uint8_t>(v); }
+std::uint16_t Word(unsigned v) { return CheckedCast<std::uint16_t>(v); }
 
 }  // namespace
 

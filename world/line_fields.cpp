@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "framework/number_utils.h"
 #include "framework/shared_buffers.h"
 
 namespace orvel {
@@ -65,7 +66,7 @@ char* ReadLineToken(std::FILE* file) {
       std::ungetc(c, file);
       break;
     }
-    if (stored + 1 < sizeof gLineBuffer) gLineBuffer[stored++] = static_cast<char>(c);
+    if (stored + 1 < sizeof gLineBuffer) gLineBuffer[stored++] = AsChar(c);
   }
   gLineBuffer[stored] = '\0';
   return stored ? gLineBuffer : nullptr;

@@ -7,6 +7,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "world/keyword_tables.h"
@@ -39,7 +40,7 @@ void ReadNarrow(const char* value, T& field) {
 void ReadBit(const char* value, std::uint8_t& flags, std::uint8_t bit) {
   int v;
   if (std::sscanf(value, "%d", &v) != 1) return;
-  flags = static_cast<std::uint8_t>(v ? (flags | bit) : (flags & ~bit));
+  flags = CheckedCast<std::uint8_t>(v ? (flags | bit) : (flags & ~bit));
 }
 
 std::string FirstWord(const char* value) {
@@ -50,7 +51,8 @@ std::string FirstWord(const char* value) {
 // UPMAP: and DOWNMAP:: a number names the map, another word its location type.
 void ReadUpDown(const char* value, std::uint8_t& type, std::uint16_t& map) {
   std::string word = FirstWord(value);
-  std::uint16_t number = static_cast<std::uint16_t>(DecimalValue(word.c_str()));
+  // The map id is the word the file stores.
+  std::uint16_t number = WrapCast<std::uint16_t>(DecimalValue(word.c_str()));
   if (number != 0) {
     map = number;
   } else {

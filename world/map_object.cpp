@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/number_utils.h"
 #include "framework/vp_list.h"
 #include "world/creature.h"
 #include "world/def_records.h"
@@ -46,7 +47,7 @@ void AdjustHitPoints(std::int16_t& hp, std::int64_t delta) {
   // Any change of more than the whole 16-bit range has the same effect.
   const std::int64_t sum = hp + std::clamp<std::int64_t>(delta, -UINT16_MAX, UINT16_MAX);
   const std::int64_t floor = std::min<std::int64_t>(hp, 0);
-  hp = static_cast<std::int16_t>(std::clamp<std::int64_t>(sum, floor, INT16_MAX));
+  hp = CheckedCast<std::int16_t>(std::clamp<std::int64_t>(sum, floor, INT16_MAX));
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/sized_array.h"
 #include "framework/text_facade.h"
@@ -57,7 +58,8 @@ void ReadFields(std::FILE* file, T&... fields) {
 void ReadTileAndClass(std::FILE* file, std::uint16_t& tile, std::uint16_t& moveClass) {
   std::int32_t value = tile;
   if (!ReadLineNumber(file, &value)) return;
-  tile = static_cast<std::uint16_t>(value);
+  // The tile id is the word the file stores.
+  tile = WrapCast<std::uint16_t>(value);
   if (const char* word = ReadLineToken(file)) moveClass = ParseTerrainClass(word);
 }
 
@@ -363,7 +365,8 @@ int LoadCreateBListOpenFile(std::FILE* file, std::unique_ptr<CBList>& list) {
   while (ReadLineSemicolon(file)) {
     std::int32_t flag = 0, value = 0;
     if (!ReadLineNumber(file, &flag) || !ReadLineNumber(file, &value)) break;
-    if (!list->Set(flag, static_cast<std::uint8_t>(value)))
+    // The flag's byte, as the file stores it.
+    if (!list->Set(flag, WrapCast<std::uint8_t>(value)))
       PrintLineF("ERROR (LoadCreateBListOpenFile): Could not load %d", flag);
   }
   return 1;
@@ -412,8 +415,9 @@ int LoadPCMoraleOpenFile(std::FILE* file, CPC* pc) {
   std::int16_t* values = categories->Data<std::int16_t>();
   std::int32_t value = 0;
   for (int stored = 0; ReadLineNumber(file, &value);)
-    if (stored < count) values[stored++] = static_cast<std::int16_t>(value);
-  pc->moraleTotal = static_cast<std::int16_t>(total);
+    // The words the file stores, read as signed.
+    if (stored < count) values[stored++] = WrapCast<std::int16_t>(value);
+  pc->moraleTotal = SaturateCast<std::int16_t>(total);
   pc->moraleCategories = std::move(categories);
   return 1;
 }

@@ -218,7 +218,7 @@ void RemoveUsedPCRes(CPCResList* list, CPCResEntry* entry) {
 std::int16_t CapPCResPoints(int currentTotal, int points, int maximum) {
   if (currentTotal >= maximum) return 0;
   const std::int64_t room = (std::int64_t{maximum} - currentTotal) / 5;
-  return static_cast<std::int16_t>(points < room ? points : room);
+  return SaturateCast<std::int16_t>(points < room ? points : room);
 }
 
 int CheckCreatePCResList(std::unique_ptr<CPCResList>* place) {
@@ -334,11 +334,12 @@ int ReadResEntries(std::FILE* file, CPCResList* list) {
       return 0;
     }
     switch (pair->field) {
-      case Field::kResId: entry->resId = static_cast<std::uint16_t>(value); break;
-      case Field::kChance: entry->chance = static_cast<std::uint8_t>(value); break;
-      case Field::kItemOrUses: entry->itemOrUses = static_cast<std::uint16_t>(value); break;
-      case Field::kRepOrTRID: entry->repItemOrTRID = static_cast<std::uint16_t>(value); break;
-      case Field::kAmount: entry->amount = static_cast<std::int16_t>(value); break;
+      // The words and byte the file stores.
+      case Field::kResId: entry->resId = WrapCast<std::uint16_t>(value); break;
+      case Field::kChance: entry->chance = WrapCast<std::uint8_t>(value); break;
+      case Field::kItemOrUses: entry->itemOrUses = WrapCast<std::uint16_t>(value); break;
+      case Field::kRepOrTRID: entry->repItemOrTRID = WrapCast<std::uint16_t>(value); break;
+      case Field::kAmount: entry->amount = WrapCast<std::int16_t>(value); break;
       case Field::kRef:
         if (value < 1) return Fail("ERROR (LoadPCResListOpenFile REF): Missing or invalid parameter");
         refs.emplace_back(entry, value);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/keyword_tables.h"
 #include "world/line_fields.h"
@@ -120,7 +121,7 @@ int UsePointCMs(CPointCounterModList* list, std::uint8_t type) {
     if (node->type != type && !(node->type == kModAll && type != kModAC)) continue;
     const int p = node->points;
     const int given = p > 0 ? std::min(p, static_cast<int>(node->useMax)) : -std::min(-p, static_cast<int>(node->useMax));
-    node->points = static_cast<std::int16_t>(p - given);
+    node->points = CheckedCast<std::int16_t>(p - given);
     sum += given;
   }
   RemoveNodes(list, [](const CPointCounterMod& n) { return n.points == 0; }, false);
@@ -148,7 +149,7 @@ std::int16_t FitPointCMAmount(const CPointCounterModList* list, std::int16_t amo
   for (const CPointCounterMod* node = list ? list->GetHead() : nullptr; node; node = node->next)
     if (group == 0 || node->group != group) others += std::abs(node->points);
   if (cap >= others + amount) return amount;
-  return static_cast<std::int16_t>(others < cap ? cap - others : 0);
+  return SaturateCast<std::int16_t>(others < cap ? cap - others : 0);
 }
 
 void PrintPointCMListDebug(const CPointCounterModList* list) {
@@ -202,9 +203,10 @@ int ReadPCMEntries(std::FILE* file, CPointCounterModList* list) {
     }
     std::int32_t value = 0;
     if (!ReadLineNumber(file, &value)) return MissingParameter(key);
-    if (key[0] == 'G') entry->group = static_cast<std::uint16_t>(value);
-    if (key[0] == 'P') entry->points = static_cast<std::int16_t>(value);
-    if (key[0] == 'U') entry->useMax = static_cast<std::uint8_t>(value);
+    // The words and byte the file stores.
+    if (key[0] == 'G') entry->group = WrapCast<std::uint16_t>(value);
+    if (key[0] == 'P') entry->points = WrapCast<std::int16_t>(value);
+    if (key[0] == 'U') entry->useMax = WrapCast<std::uint8_t>(value);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "world/q_map.h"
+#include "framework/number_utils.h"
 
 #include <algorithm>
 #include <new>
@@ -9,10 +10,10 @@ CQMap::~CQMap() { FreePool(); }
 
 int CQMap::Init(int width, int height, int depth) {
   if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX || depth < 0) return 0;
-  width_ = static_cast<std::int16_t>(width);
-  height_ = static_cast<std::int16_t>(height);
+  width_ = CheckedCast<std::int16_t>(width);
+  height_ = CheckedCast<std::int16_t>(height);
   // A depth of 0 would leave a pool that can never grow.
-  growth_ = static_cast<std::int16_t>(std::clamp(depth, 1, kMaxGrowth));
+  growth_ = CheckedCast<std::int16_t>(std::clamp(depth, 1, kMaxGrowth));
   FreePool();
   try {
     cells_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), CQMapCell{});
@@ -56,8 +57,9 @@ CQMapEntry* CQMap::NewEntry(int kind, int id, int* outIndex) {
   used_[static_cast<size_t>(index - 1)] = 1;
   CQMapEntry* entry = Slot(index);
   *entry = CQMapEntry{};
-  entry->kind = static_cast<std::int16_t>(kind);
-  entry->id = static_cast<std::int16_t>(id);
+  entry->kind = CheckedCast<std::int16_t>(kind);
+  // An entry keeps its object's word id as signed.
+  entry->id = WrapCast<std::int16_t>(id);
   if (outIndex) *outIndex = index;
   return entry;
 }
@@ -78,7 +80,7 @@ int CQMap::PushEntry(int x, int y, int index, CQMapEntry* entry) {
   if (!pooled || (entry && entry != pooled)) return 0;
   CQMapCell* cell = MakeCell(x, y);
   pooled->next = cell->top;
-  cell->top = static_cast<std::uint16_t>(index);
+  cell->top = CheckedCast<std::uint16_t>(index);
   return 1;
 }
 
@@ -150,7 +152,8 @@ int CQMap::RemoveObject(int* outDepth, int x, int y, int kind, int id, bool free
 
 CQMapEntry* CQMap::FindEntry(int x, int y, int kind, std::uint16_t id) const {
   for (CQMapEntry* e = GetTop(x, y, 0); e; e = GetBelow(e))
-    if ((kind == 0 || e->kind == kind) && static_cast<std::uint16_t>(e->id) == id) return e;
+    // The entry's signed id compared as the word it is.
+    if ((kind == 0 || e->kind == kind) && WrapCast<std::uint16_t>(e->id) == id) return e;
   return nullptr;
 }
 
@@ -162,7 +165,8 @@ int CQMap::SetTrigger(int id, int x1, int y1, int x2, int y2) {
   if (y2 < 0) y2 = y1;
   if (x2 >= width_ || y2 >= height_) return 0;
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) MakeCell(x, y)->trigger = static_cast<std::uint16_t>(id);
+    // A trigger id is a word.
+    for (int x = x1; x <= x2; ++x) MakeCell(x, y)->trigger = WrapCast<std::uint16_t>(id);
   return 1;
 }
 

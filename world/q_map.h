@@ -13,6 +13,7 @@
 #include <memory>
 #include <queue>
 #include <vector>
+#include "framework/number_utils.h"
 
 namespace orvel {
 
@@ -69,7 +70,7 @@ class CQMap {
     CQMapCell* to = Cell(x, y);
     from->top = entry->next;
     entry->next = to->top;
-    to->top = static_cast<std::uint16_t>(index);
+    to->top = CheckedCast<std::uint16_t>(index);
     return index;
   }
   bool RemoveTop(int x, int y);

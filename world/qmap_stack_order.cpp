@@ -12,6 +12,7 @@
 #include "framework/file_utils.h"
 #include "framework/limits.h"
 #include "framework/folder_journal.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -159,9 +160,10 @@ int CGame::LoadQMapStackOrder(const char* folder, std::uint16_t mapId) {
         else blocks.back().broken = true;
       } else {
         CQMapEntry e;
-        e.kind = static_cast<std::int16_t>(kind);
-        e.id = static_cast<std::int16_t>(id);
-        e.mark = static_cast<std::uint8_t>(mark);
+        // The stored entry: its kind, its word id read as signed, its mark byte.
+        e.kind = WrapCast<std::int16_t>(kind);
+        e.id = WrapCast<std::int16_t>(id);
+        e.mark = WrapCast<std::uint8_t>(mark);
         blocks.back().entries.push_back(e);
       }
     }

@@ -10,6 +10,7 @@
 #include "framework/dir_ops.h"
 #include "framework/file_utils.h"
 #include "framework/folder_swap.h"
+#include "framework/number_utils.h"
 #include "framework/string_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -43,7 +44,7 @@ bool ReadWholeLine(std::FILE* file, std::string& line) {
   while ((c = std::fgetc(file)) != EOF) {
     any = true;
     if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
+    line.push_back(AsChar(c));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;

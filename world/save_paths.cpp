@@ -13,6 +13,7 @@
 #include "framework/folder_journal.h"
 #include "framework/folder_swap.h"
 #include "framework/last_error.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
@@ -138,7 +139,7 @@ bool IsDeviceName(const char* name) {
   // COM0 to COM9 and LPT0 to LPT9, and with the superscript digits 1, 2
   // and 3 of the 8-bit Windows text.
   if (n != 4 || (strncasecmp(name, "COM", 3) != 0 && strncasecmp(name, "LPT", 3) != 0)) return false;
-  const unsigned char last = static_cast<unsigned char>(name[3]);
+  const unsigned char last = AsByte(name[3]);
   return std::isdigit(last) || last == 0xB9 || last == 0xB2 || last == 0xB3;
 }
 

@@ -71,10 +71,11 @@ const char* ReadWord(const char* text, char* word, std::size_t size) {
   return text;
 }
 
-std::uint8_t Byte(long number) { return static_cast<std::uint8_t>(number); }
-std::uint16_t Word(long number) { return static_cast<std::uint16_t>(number); }
+// A setting's byte or word, as the scenario file stores it.
+std::uint8_t Byte(long number) { return WrapCast<std::uint8_t>(number); }
+std::uint16_t Word(long number) { return WrapCast<std::uint16_t>(number); }
 // The same 16 bits, read as signed.
-std::int16_t SignedWord(long number) { return static_cast<std::int16_t>(Word(number)); }
+std::int16_t SignedWord(long number) { return WrapCast<std::int16_t>(Word(number)); }
 
 // The two rates of LIGHTRATE and POISONRATE: both must be set, else the line
 // changes nothing.
@@ -225,7 +226,7 @@ void CGame::ApplyConfigSetting(const char* key, const char* value) {
       {"RETREATCHECKBASEXP",
        [](CGame& g, const char* v) {
          const std::int16_t signedForm = SignedWord(ReadNumber(v));
-         g.retreatCheckBaseXP = signedForm < 0 ? 0 : static_cast<std::uint16_t>(signedForm);
+         g.retreatCheckBaseXP = signedForm < 0 ? 0 : CheckedCast<std::uint16_t>(signedForm);
        }},
       {"RETREATCHECKDISTINC",
        [](CGame& g, const char* v) { g.retreatCheckDistInc = SignedWord(ReadNumber(v)); }},

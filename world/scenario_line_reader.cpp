@@ -1,4 +1,5 @@
 #include "world/scenario_line_reader.h"
+#include "framework/number_utils.h"
 
 namespace orvel {
 
@@ -45,7 +46,7 @@ bool ScenarioLineReader::Next() {
       SkipLine();
       return true;
     }
-    key_[length++] = static_cast<char>(c);
+    key_[length++] = AsChar(c);
     c = Get();
   }
   key_[length] = '\0';
@@ -62,7 +63,7 @@ bool ScenarioLineReader::Next() {
   length = 0;
   while (c != -1 && !(quoted && c == '"')) {
     if (length == kFieldMax) break;
-    value_[length++] = static_cast<char>(c);
+    value_[length++] = AsChar(c);
     c = Get();
   }
   value_[length] = '\0';

@@ -9,6 +9,7 @@
 
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 
@@ -83,8 +84,9 @@ class BodyReader {
       entry->kind = kind == 'S' ? kTreasureExS : kTreasureExE;
       int count = 0, sides = 0;
       std::sscanf(rest, "%hd %hu %d %d %d", &entry->chance, &entry->id, &count, &sides, &entry->base);
-      entry->diceCount = static_cast<std::uint8_t>(count);
-      entry->diceSides = static_cast<std::uint8_t>(sides);
+      // The dice bytes the file stores.
+      entry->diceCount = WrapCast<std::uint8_t>(count);
+      entry->diceSides = WrapCast<std::uint8_t>(sides);
     }
     return table_->Add(index_++, std::move(entry));
   }
@@ -131,7 +133,7 @@ int CTreasureExTable::Init(int n) {
   if (n < 1 || n > kMaxSlots) return 0;
   entries.reset(new (std::nothrow) std::unique_ptr<CTreasureExEntry>[n]);
   if (!entries) return 0;
-  size = static_cast<std::int16_t>(n);
+  size = CheckedCast<std::int16_t>(n);
   total = 0;
   return 1;
 }
@@ -152,7 +154,7 @@ int CTreasureExTable::Add(int index, std::unique_ptr<CTreasureExEntry> entry) {
       PrintLine("ERROR (Add): Chances for SELECT add up to more than 32767");
       return 0;
     }
-    total = static_cast<std::int16_t>(total + entry->chance);
+    total = SaturateCast<std::int16_t>(total + entry->chance);
     entry->chance = total;
   }
   entries[index] = std::move(entry);
@@ -167,7 +169,8 @@ std::uint8_t ParseTreasureTableType(const char* word) {
   if (!word) return 0;
   if (Is(word, "IND")) return kTreasureTableInd;
   if (Is(word, "SELECT")) return kTreasureTableSelect;
-  return static_cast<std::uint8_t>(std::atoi(word));
+  // The type byte the file stores.
+  return WrapCast<std::uint8_t>(std::atoi(word));
 }
 
 CTreasureExTable* LoadTreasureExTable(CDataFileReader* reader) {
