@@ -28,12 +28,13 @@ constexpr int kSpellLimit = 4096;
 
 std::uint8_t LowByte(int value) { return CheckedCast<std::uint8_t>(value & 0xFF); }
 
-// fscanf of count numbers; false when the first does not convert.
+// fscanf of count numbers, each the signed word the file stores; false
+// when the first does not convert.
 bool ScanShorts(std::FILE* file, std::int16_t* out, int count) {
   for (int i = 0; i < count; ++i) {
-    short value = 0;
-    if (std::fscanf(file, "%hd", &value) != 1) return i > 0;
-    out[i] = value;
+    int value = 0;
+    if (std::fscanf(file, "%d", &value) != 1) return i > 0;
+    out[i] = WrapCast<std::int16_t>(value);
   }
   return true;
 }
@@ -89,15 +90,17 @@ const ShortsField kShortsFields[] = {
 
 enum class Step { kGoOn, kDone, kFail };
 
-// One definition's header line: "%hu %s %hu %d" (id, name, tile, factor).
+// One definition's header line: id, name, tile (words) and factor.
 Step ReadHeader(std::FILE* file, CVPIList* list, CClassDef** current) {
   const char* rest = FReadRestOfLine(file);
   if (!rest) return Step::kGoOn;
-  unsigned short id = 0, tile = 0;
+  int wideId = 0, wideTile = 0;
   int factor = 0;
   char name[kLineBufferSize];
   name[0] = '\0';
-  if (std::sscanf(rest, "%hu %4095s %hu %d", &id, name, &tile, &factor) < 1) return Step::kGoOn;
+  if (std::sscanf(rest, "%d %4095s %d %d", &wideId, name, &wideTile, &factor) < 1) return Step::kGoOn;
+  // The words the file stores.
+  const std::uint16_t id = WrapCast<std::uint16_t>(wideId), tile = WrapCast<std::uint16_t>(wideTile);
   auto record = std::unique_ptr<CClassDef>(new (std::nothrow) CClassDef());
   if (!record) return Step::kFail;
   if (name[0]) record->name.reset(AllocString(name));
@@ -147,8 +150,13 @@ Step ReadValue(std::FILE* file, const char* word, CClassDef* current, bool& know
       if (n < 1) return Step::kFail;
       current->casterDurMod[0] = LowByte(a);
       if (n > 1) current->casterDurMod[1] = LowByte(b);
-    } else if (std::sscanf(rest, "%hd %hd", &current->pcmMax[0], &current->pcmMax[1]) < 1) {
-      return Step::kFail;
+    } else {
+      int wide[2] = {0, 0};
+      const int n = std::sscanf(rest, "%d %d", &wide[0], &wide[1]);
+      if (n < 1) return Step::kFail;
+      // The signed words the file stores.
+      current->pcmMax[0] = WrapCast<std::int16_t>(wide[0]);
+      if (n > 1) current->pcmMax[1] = WrapCast<std::int16_t>(wide[1]);
     }
     return Step::kGoOn;
   }

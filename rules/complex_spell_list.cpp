@@ -24,12 +24,13 @@ bool ReadSpellLine(CDataFileReader& reader, CComplexSpellList& list, CComplexSpe
     PrintLine("ERROR (LoadCSpellList SPELL): Could not read line");
     return false;
   }
-  unsigned short id = 0;
+  int wideId = 0;
   char name[kLineBufferSize] = "";
-  if (std::sscanf(rest, "%hu \"%511[^\"]\"", &id, name) < 2) {
+  if (std::sscanf(rest, "%d \"%511[^\"]\"", &wideId, name) < 2) {
     PrintLine("ERROR (LoadCSpellList SPELL): Argument underrun");
     return false;
   }
+  const std::uint16_t id = WrapCast<std::uint16_t>(wideId);  // the word the file stores
   auto spell = std::unique_ptr<CComplexSpell>(new (std::nothrow) CComplexSpell);
   if (spell) spell->name.reset(AllocString(name));
   if (!spell || !spell->name) {
@@ -58,10 +59,12 @@ bool ReadValueLine(CDataFileReader& reader, const char* tag, CComplexSpell* curr
     PrintLineF("ERROR (LoadCSpellList %s): Could not read line", tag);
     return false;
   }
-  if (std::sscanf(rest, "%hu", value) < 1) {
+  int wide = 0;
+  if (std::sscanf(rest, "%d", &wide) < 1) {
     PrintLineF("ERROR (LoadCSpellList %s): Argument underrun", tag);
     return false;
   }
+  *value = WrapCast<unsigned short>(wide);  // the word the file stores
   return true;
 }
 

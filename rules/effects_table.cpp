@@ -59,12 +59,12 @@ class LineWords final : public WordSource {
     while (pos_ < length_ && IsBlank(line_[pos_])) ++pos_;
     return pos_ >= length_;
   }
-  // A number ("%hu"): 1 with its value cut to 16 bits.
+  // A number: 1 with its value cut to 16 bits, as the file stores words.
   int Number(unsigned* out) {
     const char* w = Next();
-    unsigned short v = 0;
-    if (!w || std::sscanf(w, "%hu", &v) != 1) return 0;
-    *out = v;
+    int v = 0;
+    if (!w || std::sscanf(w, "%d", &v) != 1) return 0;
+    *out = WrapCast<std::uint16_t>(v);
     return 1;
   }
   // The text between the next pair of double quotes; null without one.

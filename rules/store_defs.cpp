@@ -17,6 +17,12 @@
 namespace orvel {
 namespace {
 
+// A number of the file as the word it stores ("-1" is 65535); 0 when none.
+std::uint16_t ScanWord(const char* text) {
+  int value = 0;
+  return std::sscanf(text, "%d", &value) == 1 ? WrapCast<std::uint16_t>(value) : std::uint16_t{0};
+}
+
 // The rest of the keyword's line and a cursor over it.
 class StoreLine {
  public:
@@ -67,7 +73,7 @@ Step GoodsKeyword(const char* key, StoreLine& line, CGStore& s) {
   if (Is(key, "E:")) {
     auto entry = std::make_unique<CStoreEntry>();
     entry->type = ParseGiveType(line.Word().c_str());
-    std::sscanf(line.Word().c_str(), "%hu", &entry->id);
+    entry->id = ScanWord(line.Word().c_str());
     std::sscanf(line.Word().c_str(), "%d", &entry->price);
     std::sscanf(line.Word().c_str(), "%d", &entry->amount);
     entry->name = line.Quoted();
@@ -89,9 +95,7 @@ Step GoodsKeyword(const char* key, StoreLine& line, CGStore& s) {
     s.askAmount = WrapCast<std::uint8_t>(ask);
   } else if (Is(key, "CLASS:") || Is(key, "RACE:")) {
     const bool isClass = Is(key, "CLASS:");
-    std::uint16_t id = 0;
-    std::sscanf(line.Word().c_str(), "%hu", &id);
-    (isClass ? s.classReq : s.raceReq) = id;
+    (isClass ? s.classReq : s.raceReq) = ScanWord(line.Word().c_str());
     (isClass ? s.classText : s.raceText) = line.Quoted();
   } else {
     struct Text {
@@ -208,9 +212,11 @@ int LoadStoreDefs(CVPTList** outList, const char* path) {
         auto store = std::make_unique<CGStore>();
         int used = 0;
         const char* rest = line.Rest();
-        if (std::sscanf(rest, "%hu%n", &id, &used) < 1 || !ParseCount(rest + used, &capacity) ||
+        int wideId = 0;
+        if (std::sscanf(rest, "%d%n", &wideId, &used) < 1 || !ParseCount(rest + used, &capacity) ||
             !store->Init(capacity))
           return 0;
+        id = WrapCast<std::uint16_t>(wideId);  // the word the file stores
         std::sscanf(rest + used, "%*d %f", &store->priceMod);
         store->useCredit = defaultCredit;
         if (!PlaceStore(*b.list, id, store.get(), kStoreGoods)) return 0;
@@ -218,7 +224,11 @@ int LoadStoreDefs(CVPTList** outList, const char* path) {
         currentType = kStoreGoods;
       } else {
         auto store = std::make_unique<CRepairStore>();
-        std::sscanf(line.Rest(), "%hu %hd", &id, &store->costPerPoint);
+        int wide[2] = {0, 0};
+        const int n = std::sscanf(line.Rest(), "%d %d", &wide[0], &wide[1]);
+        // The words the file stores, the cost read as signed.
+        if (n >= 1) id = WrapCast<std::uint16_t>(wide[0]);
+        if (n >= 2) store->costPerPoint = WrapCast<std::int16_t>(wide[1]);
         if (!PlaceStore(*b.list, id, store.get(), kStoreRepair)) return 0;
         current = store.release();
         currentType = kStoreRepair;

@@ -9,6 +9,7 @@
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -66,10 +67,10 @@ int LoadTreasureDefs(CVPList** outList, const char* path) {
         if (!b.list) return Fail("List not defined");
         auto made = std::unique_ptr<CTreasureTable>(new (std::nothrow) CTreasureTable);
         if (!made) return Fail("Could not create table");
-        std::uint16_t id = 0;
-        int used = 0, capacity = 0;
-        if (std::sscanf(rest, "%hu%n", &id, &used) < 1 || !ParseCount(rest + used, &capacity))
+        int wideId = 0, used = 0, capacity = 0;
+        if (std::sscanf(rest, "%d%n", &wideId, &used) < 1 || !ParseCount(rest + used, &capacity))
           return Fail("Invalid syntax in TABLE command");
+        const std::uint16_t id = WrapCast<std::uint16_t>(wideId);  // the word the file stores
         made->entries.reset(capacity ? new (std::nothrow) CTreasureEntry[capacity] : nullptr);
         if (capacity && !made->entries) return Fail("Could not init table");
         made->capacity = capacity;

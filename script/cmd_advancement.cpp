@@ -31,7 +31,7 @@ std::int16_t ClassModifier(const CPC& pc) {
   if (!pc.classDef) return 0;
   const auto product = SaturateCast<std::int16_t>(std::int64_t{pc.classDef->casterDurMod[0]} * pc.level);
   const int divisor = pc.classDef->casterDurMod[1];
-  return divisor ? static_cast<std::int16_t>(product / divisor) : product;
+  return divisor ? SaturateCast<std::int16_t>(product / divisor) : product;
 }
 
 // The first pcmMax value + the second x level; 0 without a class definition.
@@ -158,7 +158,7 @@ int FinishSpellGive(CGame& game, CScriptEngine& engine, const char* command, boo
     ++tag;
   }
   if (tag && outcome != invert && !JumpTextTag(engine, command, tag)) return 0;
-  if (store) game.sFlag = static_cast<std::uint8_t>(result);
+  if (store) game.sFlag = SaturateCast<std::uint8_t>(result);
   return 1;
 }
 
@@ -211,14 +211,14 @@ int CmdGiveCSpellsEx(CGame& game, CScriptEngine& engine, const CScriptLine& line
   const char* tag = nullptr;
   int result = 0;
   for (int i = 0; i < count && outcome; ++i) {
-    const char* arg = line.GetArg(static_cast<std::int16_t>(i));
+    const char* arg = line.GetArg(i);
     if (IsWord(arg, "-VERIFY")) {
       give = false;
     } else if (IsWord(arg, "-GIVE")) {
       verify = false;
     } else if (IsWord(arg, "-TAG")) {
       if (i + 1 >= count) return ArgUnderrun(engine, "GiveCSpellsEx", "-TAG");
-      tag = line.GetArg(static_cast<std::int16_t>(++i));
+      tag = line.GetArg(++i);
     } else if (IsWord(arg, "-RESULTFLAG")) {
       store = true;
     } else if (arg && arg[0] == '-') {
@@ -246,7 +246,7 @@ int CmdCheckSPCost(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   const CComplexSpell* spell = game.cspells ? game.cspells->GetSpell(ScriptWord(line.GetArg(0))) : nullptr;
   if (!spell) return 1;
   // Compared as a signed 16-bit number: each product is held to that range.
-  std::int16_t cost = static_cast<std::int16_t>(spell->spCost);
+  std::int16_t cost = CheckedCast<std::int16_t>(spell->spCost);
   ScriptOptions options(line, 4);
   while (options.Next()) {
     if (!options.Is("-MULT")) return InvalidOption(engine, "CheckSPCost", options.Word());
@@ -302,7 +302,7 @@ int CmdGivePCRes(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
         grant.done = true;
         continue;
       }
-      CPCResEntry* pool = grant.list->AddPPool(static_cast<std::int16_t>(points > 32767 ? 32767 : points));
+      CPCResEntry* pool = grant.list->AddPPool(SaturateCast<std::int16_t>(points > 32767 ? 32767 : points));
       if (!pool) return ScriptFail(engine, "ERROR (GivePCRes -POOL): Add failed");
       grant.list->SetTRID(pool, grant.trid);
       grant.pool = pool;
@@ -320,7 +320,7 @@ int CmdGivePCRes(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (points == 0) continue;
       if (points > 32767) points = 32767;
       if (points < -32768) points = -32768;
-      if (grant.list->AddPDef(resId, chance, static_cast<std::int16_t>(points), grant.trid, grant.pool)) {
+      if (grant.list->AddPDef(resId, chance, SaturateCast<std::int16_t>(points), grant.trid, grant.pool)) {
         grant.nothingAdded = false;
         continue;
       }

@@ -73,7 +73,7 @@ int CmdSetTrigger(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (ScriptNumber(line.GetArg(2)) != 0)
     trigger->flags |= CTrigger::kDone;
   else
-    trigger->flags &= static_cast<std::uint8_t>(~CTrigger::kDone);
+    trigger->flags = CheckedCast<std::uint8_t>(trigger->flags & ~CTrigger::kDone);
   return 1;
 }
 
@@ -129,7 +129,7 @@ int CmdUtil(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       game.mapGameData->encTable = id;
       if (id == 0) continue;
       const std::uint8_t flags = game.mapGameData->flags;
-      game.mapGameData->flags = static_cast<std::uint8_t>(flags & ~kMapInitDone);
+      game.mapGameData->flags = CheckedCast<std::uint8_t>(flags & ~kMapInitDone);
       const int made = game.InitRandomEncTable();
       if (game.mapGameData) game.mapGameData->flags = flags;
       if (!made) return ScriptFail(engine, "SCRIPT ERROR (Util -ENCTABLE): Create failed");
@@ -215,9 +215,9 @@ int CmdCheckVehicle(CGame& game, CScriptEngine& engine, const CScriptLine& line)
     return ScriptFail(engine, "SCRIPT ERROR (CheckVehicle): Invalid vehicle: %s", which ? which : "");
   }
   const int last = count - 1;  // the tag
-  const std::uint16_t tag = ScriptWord(line.GetArg(static_cast<std::int16_t>(last)));
+  const std::uint16_t tag = ScriptWord(line.GetArg(last));
   for (int i = 1; i < last; ++i) {
-    const char* word = line.GetArg(static_cast<std::int16_t>(i));
+    const char* word = line.GetArg(i);
     const bool negate = word && word[0] == '!';
     if (negate) ++word;
     const CVehicleDef* def = vehicle ? vehicle->def : nullptr;
@@ -228,15 +228,16 @@ int CmdCheckVehicle(CGame& game, CScriptEngine& engine, const CScriptLine& line)
       if (i + 1 >= last) return ArgUnderrun(engine, "CheckVehicle", IsWord(word, "VTYPE") ? "-VTYPE"
                                                                     : IsWord(word, "HP")  ? "-HP"
                                                                                           : "-DEFID");
-      const char* value = line.GetArg(static_cast<std::int16_t>(++i));
+      const char* value = line.GetArg(++i);
       if (IsWord(word, "VTYPE")) {
         holds = def && def->vehicleType == ScriptNumber(value);
       } else if (IsWord(word, "DEFID")) {
         holds = vehicle && vehicle->defId == ScriptWord(value);
       } else if (def) {
-        short amount = 0;
+        int wide = 0;
         char unit = 0;
-        const int read = std::sscanf(value, "%hd%c", &amount, &unit);
+        const int read = std::sscanf(value, "%d%c", &wide, &unit);
+        const std::int16_t amount = WrapCast<std::int16_t>(wide);  // a word argument, read as signed
         const int least = read == 2 && unit == '%' ? PercentOf(def->hp, amount) : amount;
         holds = vehicle->hp >= least;
       }
@@ -307,15 +308,15 @@ int CmdSet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
           1, SaturateCast<std::uint16_t>(std::int64_t{game.zoomEnemyCount} + value));
   } else if (IsWord(type, "PCHP")) {
     if (CCreature* me = game.PCCreature()) {
-      me->hp = static_cast<std::int16_t>(value < 0 ? 0 : value > 32767 ? 32767 : value);
+      me->hp = CheckedCast<std::int16_t>(value < 0 ? 0 : value > 32767 ? 32767 : value);
       game.UpdateSBField(kSBFieldHP, me->hp);
     }
   } else if (IsWord(type, "PCSPM")) {
     if (CPC* pc = game.pc.get()) {
       const std::int32_t maximum = value < 0 ? 0 : value > 65535 ? 65535 : value;
       const std::int32_t sp = pc->sp + (maximum - pc->maxSP);
-      pc->maxSP = static_cast<std::uint16_t>(maximum);
-      pc->sp = static_cast<std::uint16_t>(sp < 0 ? 0 : sp > 65535 ? 65535 : sp);
+      pc->maxSP = SaturateCast<std::uint16_t>(maximum);
+      pc->sp = CheckedCast<std::uint16_t>(sp < 0 ? 0 : sp > 65535 ? 65535 : sp);
       game.UpdateSBField(kSBFieldSP, pc->sp);
     }
   } else if (IsWord(type, "ENCTAB")) {

@@ -60,15 +60,15 @@ bool SetAttackTargets(CGame& game, CCreature& c, const char* word) {
   if (IsWord(word, "PC")) {
     a |= kPc;
   } else if (IsWord(word, "NOTPC")) {
-    a &= static_cast<std::uint8_t>(~kPc);
+    a = CheckedCast<std::uint8_t>(a & ~kPc);
   } else if (IsWord(word, "PCENEMIES")) {
     a |= kFoes;
   } else if (IsWord(word, "NOTPCENEMIES")) {
-    a &= static_cast<std::uint8_t>(~kFoes);
+    a = CheckedCast<std::uint8_t>(a & ~kFoes);
   } else if (IsWord(word, "SETALLY")) {
-    a = static_cast<std::uint8_t>((a & ~kPc) | kFoes);
+    a = CheckedCast<std::uint8_t>((a & ~kPc) | kFoes);
   } else if (IsWord(word, "SETENEMY")) {
-    a = static_cast<std::uint8_t>((a | kPc) & ~kFoes);
+    a = CheckedCast<std::uint8_t>((a | kPc) & ~kFoes);
     // One more enemy for a battle that is running.
     if (game.zoomEnemyCount != 0) AddSaturated(game.zoomEnemyCount, 1);
   } else {
@@ -90,7 +90,7 @@ int ClampTo(int v, int n) { return std::max(0, std::min(v, n - 1)); }
 // kept on the map. 0 after a failure line.
 int ReadRect(const CGame& game, CScriptEngine& engine, const CScriptLine& line, int next, Rect& r) {
   const int n = line.GetArgCount(), w = game.mapWidth, h = game.mapHeight;
-  auto arg = [&](int i) { return line.GetArg(static_cast<std::int16_t>(i)); };
+  auto arg = [&](int i) { return line.GetArg(i); };
   if (next >= n) return 1;
   if (IsWord(arg(next), "TARGET")) {
     r.x1 = ClampTo(game.scriptObjX, w);
@@ -157,19 +157,20 @@ int CmdCheckCreatureEx(CGame& game, CScriptEngine& engine, const CScriptLine& li
   const std::uint16_t id = ScriptWord(line.GetArg(0));
   const CCreature* c = id == 0 ? game.scriptCreature : CreatureInSlot(game, id);
   const CCreatureDef* def = c ? c->def : nullptr;
-  const char* tag = line.GetArg(static_cast<std::int16_t>(n - 1));
+  const char* tag = line.GetArg(n - 1);
   for (int i = 1; i < n - 1; ++i) {
     bool negate = false;
-    const char* cond = SplitNot(line.GetArg(static_cast<std::int16_t>(i)), negate);
+    const char* cond = SplitNot(line.GetArg(i), negate);
     bool holds = false;
     if (IsWord(cond, "DEFID") || IsWord(cond, "TYPE")) {
       // The value must stand before the tag.
       if (i + 1 >= n - 1) return ArgUnderrun(engine, "CheckCreatureEx", "TYPE");
-      const std::int32_t v = ScriptNumber(line.GetArg(static_cast<std::int16_t>(++i)));
+      const std::int32_t v = ScriptNumber(line.GetArg(++i));
       if (cond[0] == 'D')
-        holds = c && c->defId == static_cast<std::uint16_t>(v);
+        // Compared as the word and byte the argument gives.
+        holds = c && c->defId == WrapCast<std::uint16_t>(v);
       else
-        holds = def && (def->type1 == static_cast<std::uint8_t>(v) || def->type2 == static_cast<std::uint8_t>(v));
+        holds = def && (def->type1 == WrapCast<std::uint8_t>(v) || def->type2 == WrapCast<std::uint8_t>(v));
     } else if (IsWord(cond, "GONE")) {
       holds = c == nullptr;
     } else if (IsWord(cond, "PEACEFUL")) {
@@ -197,15 +198,15 @@ int CmdCheckCreatures(CGame& game, CScriptEngine& engine, const CScriptLine& lin
   if (n < 3) return ArgUnderrun(engine, "CheckCreatures");
   int first = 0, last = 0;
   ScriptIdRange(line.GetArg(0), &first, &last);
-  const char* tag = line.GetArg(static_cast<std::int16_t>(n - 1));
+  const char* tag = line.GetArg(n - 1);
   const int count = game.creatures ? game.creatures->GetCount() : 0;
   for (int id = first; id <= last; ++id) {
     // Past the end of the list the range line is printed once, not for each
     // id of a long range.
-    const CCreature* c = id <= count + 1 ? CreatureInSlot(game, static_cast<std::uint16_t>(id)) : nullptr;
+    const CCreature* c = id <= count + 1 ? CreatureInSlot(game, CheckedCast<std::uint16_t>(id)) : nullptr;
     for (int i = 1; i < n - 1; ++i) {
       bool negate = false;
-      const char* cond = SplitNot(line.GetArg(static_cast<std::int16_t>(i)), negate);
+      const char* cond = SplitNot(line.GetArg(i), negate);
       bool holds = false;
       if (IsWord(cond, "SKIPGONE")) {
         if (!c) break;
@@ -246,7 +247,7 @@ int CmdCheckMapItemEx(CGame& game, CScriptEngine& engine, const CScriptLine& lin
     return ScriptFail(engine, "SCRIPT ERROR (CheckMapItemEx): Invalid condition \"%s\"", cond);
   }
   if (holds != negate)
-    return JumpTag(engine, "CheckMapItemEx", ScriptWord(line.GetArg(static_cast<std::int16_t>(n - 1))));
+    return JumpTag(engine, "CheckMapItemEx", ScriptWord(line.GetArg(n - 1)));
   return 1;
 }
 
@@ -266,7 +267,7 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
     if (opt.Is("-BEHAVIOR")) {
       const int mode = BehaviourOfWord(v);
       if (mode < 0) return ScriptFail(engine, "SCRIPT ERROR (SetCreature -BEHAVIOR): Invalid value: %s", v);
-      c->aiMode = static_cast<std::uint8_t>(mode);
+      c->aiMode = SaturateCast<std::uint8_t>(mode);
     } else if (opt.Is("-TARGET")) {
       if (!SetAttackTargets(game, *c, v))
         return ScriptFail(engine, "SCRIPT ERROR (SetCreature -TARGET): Invalid value: %s", v);
@@ -302,8 +303,8 @@ int CmdSetMapCreatures(CGame& game, CScriptEngine& engine, const CScriptLine& li
   const bool shift = IsWord(action, "SHIFTPOS");
   if (shift) {
     // Missing values read 0: a shift by nothing moves no creature.
-    dx = next < n ? ScriptShort(line.GetArg(static_cast<std::int16_t>(next++))) : 0;
-    dy = next < n ? ScriptShort(line.GetArg(static_cast<std::int16_t>(next++))) : 0;
+    dx = next < n ? ScriptShort(line.GetArg(next++)) : 0;
+    dy = next < n ? ScriptShort(line.GetArg(next++)) : 0;
   } else if (!IsWord(action, "RESETPOS") && !IsWord(action, "BEHAVIOR-STATIC") && !IsWord(action, "BEHAVIOR-WANDER")) {
     return InvalidOption(engine, "SetMapCreatures", action);
   }

@@ -1,6 +1,7 @@
 // Sounds and transient effects: a sound of the sound set, a flash on a cell
 // or the player's cell, a tile's frames played over a cell, and tiles
 // painted into the overhead display's screen map without changing the map.
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
 #include "graphics/tile_marker.h"
@@ -16,7 +17,8 @@ namespace {
 // A sound id, or an event word where the number reads as 0.
 int SoundArg(const char* arg) {
   const std::int32_t id = ScriptNumber(arg);
-  return id != 0 ? static_cast<std::uint16_t>(id) : ParseSoundEventType(arg);
+  // A sound id is a script's word argument: its low word.
+  return id != 0 ? WrapCast<std::uint16_t>(id) : ParseSoundEventType(arg);
 }
 
 struct SoundMode {
@@ -123,7 +125,7 @@ int CmdDrawTiles(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     if (display) display->SetScreenTileRel(dx, dy, tile);
   };
   for (int i = 0; i < n; ++i) {
-    const char* word = line.GetArg(static_cast<std::int16_t>(i));
+    const char* word = line.GetArg(i);
     if (IsWord(word, "-PC")) {
       if (game.fixedView) {
         at(game.pcX, game.pcY);
@@ -132,8 +134,8 @@ int CmdDrawTiles(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       }
     } else if (IsWord(word, "-MPOS") || IsWord(word, "-SPOS")) {
       if (i + 2 >= n) return ArgUnderrun(engine, "DrawTiles", word);
-      const int a = ScriptShort(line.GetArg(static_cast<std::int16_t>(i + 1)));
-      const int b = ScriptShort(line.GetArg(static_cast<std::int16_t>(i + 2)));
+      const int a = ScriptShort(line.GetArg(i + 1));
+      const int b = ScriptShort(line.GetArg(i + 2));
       if (word[1] == 'M') {
         at(a, b);
       } else {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/number_utils.h"
 #include "framework/shared_buffers.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -63,7 +64,8 @@ bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 bool MoveCellEntry(CGame& game, const CCreature* creature, std::uint16_t oldId, std::uint16_t newId) {
   CQMapEntry* own = game.qmap ? game.qmap->FindEntry(creature->x, creature->y, kObjCreature, oldId) : nullptr;
   if (!own) return false;
-  own->id = static_cast<std::int16_t>(newId);
+  // An entry keeps its object's word id as signed.
+  own->id = WrapCast<std::int16_t>(newId);
   return true;
 }
 
@@ -220,7 +222,7 @@ int TemplateRun::Prompt(int i) {
       break;
     }
   }
-  counter_ = static_cast<std::int16_t>(counted);
+  counter_ = CheckedCast<std::int16_t>(counted);
   return kGoOn;
 }
 
@@ -357,7 +359,7 @@ class InventoryMenu {
 
  private:
   enum : int { kFailed = 0, kGoOn = 1, kEnded = 2 };
-  const char* Arg(int i) const { return line_.GetArg(static_cast<std::int16_t>(i)); }
+  const char* Arg(int i) const { return line_.GetArg(i); }
   // The field at a position of the entry that starts at first; null when the
   // position is not set.
   const char* Field(int first, int position) const { return position < 0 ? nullptr : Arg(first + position); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/sound_set.h"
 #include "framework/vpi_list.h"
 #include "framework/wave_sound.h"
@@ -82,7 +83,8 @@ bool ReadMakeOptions(const CGame& game, CScriptEngine& engine, const char* comma
 int WrapFrame(CScriptEngine& engine, CBArraySet& set, const char* what, std::uint16_t id, CBArray* out,
               int* slot = nullptr) {
   int index = 0;
-  if (!set.FindPos(static_cast<std::int16_t>(id), &index))
+  // The frame set keys a frame's word id as signed.
+  if (!set.FindPos(WrapCast<std::int16_t>(id), &index))
     return ScriptFail(engine, "SCRIPT ERROR (%s): Could not find frame %d", what, id);
   if (!set.WrapAt(index, *out)) return ScriptFail(engine, "SCRIPT ERROR (%s): Could not get frame %d", what, id);
   if (slot) *slot = index;
@@ -144,7 +146,8 @@ int CmdCreateFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   constexpr const char* kCmd = "CreateFrame";
   if (line.GetArgCount() < 1) return ArgUnderrun(engine, kCmd);
   const std::uint16_t id = ScriptWord(line.GetArg(0));
-  const auto sid = static_cast<std::int16_t>(id);
+  // The frame set keys a frame's word id as signed.
+  const auto sid = WrapCast<std::int16_t>(id);
   MakeOptions made;
   if (!ReadMakeOptions(game, engine, kCmd, line, true, &made)) return 0;
   const std::uint16_t copyId = made.copyId;
@@ -158,7 +161,7 @@ int CmdCreateFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   CBArray frame;
   if (!frame.Init(width, height, bytes)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not init frame");
   if (copyId != 0) {
-    const unsigned char* source = set->Get(static_cast<std::int16_t>(copyId));
+    const unsigned char* source = set->Get(WrapCast<std::int16_t>(copyId));
     if (!source) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not get copy frame %d", copyId);
     if (!frame.SetData(source)) return ScriptFail(engine, "SCRIPT ERROR (CreateFrame): Could not copy frame %d", copyId);
   } else if (load) {
@@ -195,7 +198,7 @@ int CmdDeleteFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   const std::uint16_t id = ScriptWord(line.GetArg(0));
   CBArraySet* set = FrameSet(game);
   if (!set) return ScriptFail(engine, "SCRIPT ERROR (DeleteFrame): Could not get frameset");
-  if (!set->Remove(static_cast<std::int16_t>(id), 1))
+  if (!set->Remove(WrapCast<std::int16_t>(id), 1))
     return ScriptFail(engine, "SCRIPT ERROR (DeleteFrame): Could not delete ID %d", id);
   return 1;
 }
@@ -247,7 +250,8 @@ int CmdEditFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       const bool overlay = options.Is("-TCOPY");
       if (!options.Take(1)) return ArgUnderrun(engine, kCmd, options.Word());
       const std::uint16_t from = overlay ? FrameIdWord(game, options.Value(0)) : ScriptWord(options.Value(0));
-      const unsigned char* source = set->Get(static_cast<std::int16_t>(from));
+      // The frame set keys a frame's word id as signed.
+      const unsigned char* source = set->Get(WrapCast<std::int16_t>(from));
       if (!source) return ScriptFail(engine, "SCRIPT ERROR (%s): Could not find frame %d", what, from);
       if (source == frame.GetBuffer()) continue;  // onto itself: nothing changes
       if (!(overlay ? frame.OverlayRaw(source, transparent.bytes) : frame.SetData(source)))

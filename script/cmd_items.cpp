@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/b_list.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "rules/store_text.h"
 #include "script/cmd_table.h"
@@ -219,7 +220,7 @@ int CmdPay(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   std::uint8_t rate = 0;
   // Messages are read by position so that "$<id>" resolves to its Def line.
   for (int i = 2; i < n; ++i) {
-    const char* word = line.GetArg(static_cast<std::int16_t>(i));
+    const char* word = line.GetArg(i);
     const char** text = nullptr;
     if (IsWord(word, "-BASIC")) {
       mCredit = mLow = mPartial = nullptr;
@@ -231,7 +232,7 @@ int CmdPay(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       checkOnly = true;
     } else if (IsWord(word, "-PMP")) {
       if (i + 1 >= n) return ArgUnderrun(engine, "Pay", "-PMP");
-      rate = ScriptByte(line.GetArg(static_cast<std::int16_t>(++i)));
+      rate = ScriptByte(line.GetArg(++i));
     } else if (IsWord(word, "-MCREDIT")) {
       text = &mCredit;
     } else if (IsWord(word, "-MLOW")) {
@@ -243,7 +244,7 @@ int CmdPay(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     }
     if (text) {
       if (i + 1 >= n) return ArgUnderrun(engine, "Pay", word);
-      const char* value = engine.ResolveArg(&line, static_cast<std::int16_t>(++i));
+      const char* value = engine.ResolveArg(&line, ++i);
       *text = IsWord(value, "NONE") ? nullptr : value;
     }
   }
@@ -274,7 +275,7 @@ int CmdPay(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   std::int32_t fromGold = price;
   if (credit != 0) {
     if (price <= credit) {
-      seller->credit = static_cast<std::int16_t>(credit - (price > 0 ? price : 0));
+      seller->credit = CheckedCast<std::int16_t>(credit - (price > 0 ? price : 0));
       return 1;
     }
     seller->credit = 0;
@@ -293,7 +294,7 @@ int CmdPMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   bool modify = true, sell = false, qmult = false;
   std::uint8_t rate = 0;
   for (int i = 0; i < n; ++i) {
-    const char* arg = line.GetArg(static_cast<std::int16_t>(i));
+    const char* arg = line.GetArg(i);
     if (!arg || arg[0] != '-') {
       PrintF("%s", FillStoreText(arg ? arg : "", {}).c_str());
     } else if (IsWord(arg, "-NL")) {
@@ -306,10 +307,10 @@ int CmdPMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       qmult = true;
     } else if (IsWord(arg, "-PMP")) {
       if (i + 1 >= n) return ArgUnderrun(engine, "PMessage", "-PMP");
-      rate = ScriptByte(line.GetArg(static_cast<std::int16_t>(++i)));
+      rate = ScriptByte(line.GetArg(++i));
     } else if (IsWord(arg, "-PRICE")) {
       if (i + 1 >= n) return ArgUnderrun(engine, "PMessage", "-PRICE");
-      std::int32_t price = ScriptNumber(line.GetArg(static_cast<std::int16_t>(++i)));
+      std::int32_t price = ScriptNumber(line.GetArg(++i));
       if (price <= 0) return ScriptFail(engine, "SCRIPT ERROR (PMessage -PRICE): Invalid cost %d", price);
       if (modify) price = sell ? SellingPrice(game, price, rate) : ForBuying(game, price, rate);
       if (qmult) price = TimesSelected(game, price);
@@ -339,7 +340,7 @@ int CmdCCheckItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   }
   // A leading word leaves one argument fewer for the rest.
   if (n - at < 3) return ArgUnderrun(engine, "CCheckItem");
-  const char* itemArg = line.GetArg(static_cast<std::int16_t>(at));
+  const char* itemArg = line.GetArg(at);
   const CItem* item = nullptr;
   if (const std::uint16_t id = ScriptWord(itemArg); id != 0)
     item = HeldItem(game, id);
@@ -348,9 +349,9 @@ int CmdCCheckItem(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   else
     return ScriptFail(engine, "SCRIPT ERROR (CCheckItem): Invalid argument %s", itemArg ? itemArg : "");
   const char* cond = nullptr;
-  if (n - at >= 4) cond = line.GetArg(static_cast<std::int16_t>(++at));
-  const std::int32_t number = ScriptNumber(line.GetArg(static_cast<std::int16_t>(at + 1)));
-  const std::uint16_t tag = ScriptWord(line.GetArg(static_cast<std::int16_t>(at + 2)));
+  if (n - at >= 4) cond = line.GetArg(++at);
+  const std::int32_t number = ScriptNumber(line.GetArg(at + 1));
+  const std::uint16_t tag = ScriptWord(line.GetArg(at + 2));
   const std::int32_t value = !item ? 0 : charges ? static_cast<std::int32_t>(item->charges) : item->count;
   const int result = cond ? CompareByCondition(cond, value, number) : value >= number;
   if (result < 0) return ScriptFail(engine, "SCRIPT ERROR (CCheckItem): Unknown condition: %s", cond);

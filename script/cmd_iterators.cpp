@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 
+#include "framework/number_utils.h"
 #include "graphics/standard_fx.h"
 #include "graphics/tile.h"
 #include "script/cmd_table.h"
@@ -73,7 +74,8 @@ int CmdStartCircleIterator(CGame& game, CScriptEngine& engine, const CScriptLine
   int x = 0, y = 0;
   if (!PositionOfWord(game, line.GetArg(0), &x, &y))
     return ScriptFail(engine, "SCRIPT ERROR (StartCircleIterator): Invalid position %s", line.GetArg(0));
-  const std::int8_t radius = static_cast<std::int8_t>(ScriptNumber(line.GetArg(1)));
+  // The radius is a script's byte argument, read signed.
+  const std::int8_t radius = WrapCast<std::int8_t>(ScriptNumber(line.GetArg(1)));
   if (radius < 1 || radius > 5) return ScriptFail(engine, "SCRIPT ERROR (StartCircleIterator): Invalid range %d", radius);
   auto* iterator = new (std::nothrow) CCircleIterator;
   if (!iterator) return ScriptFail(engine, "SCRIPT ERROR (StartCircleIterator): Could not create iterator object");
@@ -81,7 +83,7 @@ int CmdStartCircleIterator(CGame& game, CScriptEngine& engine, const CScriptLine
     delete iterator;
     return ScriptFail(engine, "SCRIPT ERROR (StartCircleIterator): Could not init iterator");
   }
-  iterator->SetCenter(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+  iterator->SetCenter(SaturateCast<std::int16_t>(x), SaturateCast<std::int16_t>(y));
   game.scriptObject.SetCircleIterator(iterator, FreeCircle);
   return 1;
 }
@@ -220,7 +222,7 @@ int CmdStartSLineIterator(CGame& game, CScriptEngine& engine, const CScriptLine&
   if (direction < 0) return ScriptFail(engine, "SCRIPT ERROR (StartSLineIterator): Invalid direction %s", dirWord);
   std::int16_t distance = 0;
   if (IsWord(line.GetArg(2), "MAP"))
-    distance = static_cast<std::int16_t>(direction % 2 == 0 ? game.mapHeight : game.mapWidth);
+    distance = CheckedCast<std::int16_t>(direction % 2 == 0 ? game.mapHeight : game.mapWidth);
   else
     distance = ScriptShort(line.GetArg(2));
   if (distance < 1) return ScriptFail(engine, "SCRIPT ERROR (StartSLineIterator): Invalid distance %d", distance);
@@ -233,11 +235,11 @@ int CmdStartSLineIterator(CGame& game, CScriptEngine& engine, const CScriptLine&
   }
   auto* iterator = new (std::nothrow) CSLineIterator;
   if (!iterator) return ScriptFail(engine, "SCRIPT ERROR (StartSLineIterator): Could not create iterator object");
-  if (!iterator->Init(static_cast<std::uint8_t>(direction), distance)) {
+  if (!iterator->Init(SaturateCast<std::uint8_t>(direction), distance)) {
     delete iterator;
     return ScriptFail(engine, "SCRIPT ERROR (StartSLineIterator): Could not init iterator");
   }
-  iterator->SetStart(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+  iterator->SetStart(SaturateCast<std::int16_t>(x), SaturateCast<std::int16_t>(y));
   game.scriptObject.SetLineIterator(iterator, FreeLine);
   return 1;
 }
@@ -252,8 +254,8 @@ int CmdSetTargetSLineIterator(CGame& game, CScriptEngine& engine, const CScriptL
     int x = sx, y = sy;
     // Off the map, only a wrapping border keeps the line going.
     if (OnMap(game, x, y) || (game.ResolveOffMapPos(&x, &y, nullptr) == 0 && OnMap(game, x, y))) {
-      game.scriptObjX = static_cast<std::int16_t>(x);
-      game.scriptObjY = static_cast<std::int16_t>(y);
+      game.scriptObjX = CheckedCast<std::int16_t>(x);
+      game.scriptObjY = CheckedCast<std::int16_t>(y);
       return 1;
     }
   } else if (result != 2) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "script/cmd_table.h"
@@ -98,7 +99,7 @@ int MakeCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line, st
     if (position > 0) list->Set(position, nullptr);
     return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Creature): Could not add to list");
   }
-  c->listId = static_cast<std::uint16_t>(position);
+  c->listId = CheckedCast<std::uint16_t>(position);
   if (!game.PushCreatureToMap(c.get())) {
     // Off the grid it would be a creature nobody can meet: it goes again.
     list->Set(position, nullptr);
@@ -135,7 +136,7 @@ int MakeItemTable(CScriptEngine& engine, const CScriptLine& line, CItem& item, i
   if (n - i < 3) return ArgUnderrun(engine, "MakeMapObj Item", "TRTAB");
   if (item.HasObject())
     return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Item TRTAB): Object reference already in use");
-  const std::int16_t size = ScriptShort(line.GetArg(static_cast<std::int16_t>(i++)));
+  const std::int16_t size = ScriptShort(line.GetArg(i++));
   if (size < 1) return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Item TRTAB): Invalid size %d", size);
   std::unique_ptr<CTreasureExTable> made(new (std::nothrow) CTreasureExTable);
   if (!made) return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Item TRTAB): Could not create table object");
@@ -144,18 +145,18 @@ int MakeItemTable(CScriptEngine& engine, const CScriptLine& line, CItem& item, i
   item.SetTreasure(table);
   int next = 0;
   while (i < n) {
-    const char* word = line.GetArg(static_cast<std::int16_t>(i));
+    const char* word = line.GetArg(i);
     if (IsWord(word, "TYPE")) {
       if (i + 1 >= n) return ArgUnderrun(engine, "MakeMapObj Item TRTAB", "TYPE");
-      table->type = ParseTreasureTableType(line.GetArg(static_cast<std::int16_t>(i + 1)));
+      table->type = ParseTreasureTableType(line.GetArg(i + 1));
       i += 2;
     } else if (IsWord(word, "A")) {
       if (i + 2 >= n) return ArgUnderrun(engine, "MakeMapObj Item TRTAB", "A");
       std::unique_ptr<CTreasureExEntry> entry(new (std::nothrow) CTreasureExEntry);
       if (!entry) return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Item TRTAB A): Could not create entry object");
       entry->kind = kTreasureExA;
-      entry->id = ScriptWord(line.GetArg(static_cast<std::int16_t>(i + 1)));
-      entry->base = ScriptNumber(line.GetArg(static_cast<std::int16_t>(i + 2)));
+      entry->id = ScriptWord(line.GetArg(i + 1));
+      entry->base = ScriptNumber(line.GetArg(i + 2));
       const std::uint16_t id = entry->id;
       if (!table->Add(next++, std::move(entry)))
         return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Item TRTAB A): Could not add entry object for ID %d", id);
@@ -183,10 +184,10 @@ int MakeItem(CGame& game, CScriptEngine& engine, const CScriptLine& line, std::u
   item->count = quantity;
   const int n = line.GetArgCount();
   for (int i = 4; i < n;) {
-    const char* word = line.GetArg(static_cast<std::int16_t>(i++));
+    const char* word = line.GetArg(i++);
     if (IsWord(word, "-Q") || IsWord(word, "-REF") || IsWord(word, "-TRAP")) {
       if (i >= n) return ArgUnderrun(engine, "MakeMapObj Item", word);
-      const char* value = line.GetArg(static_cast<std::int16_t>(i++));
+      const char* value = line.GetArg(i++);
       if (word[1] == 'Q') {
         quantity = ScriptNumber(value);
       } else if (word[1] == 'R') {
@@ -212,8 +213,8 @@ int MoveMapObjectEntry(CGame& game, CScriptEngine& engine, const char* command, 
   const int ox = object.x, oy = object.y;
   if (object.hidden) {
     // Off the map it has no entry; it shows up at the new cell when placed.
-    object.x = static_cast<std::int16_t>(x);
-    object.y = static_cast<std::int16_t>(y);
+    object.x = SaturateCast<std::int16_t>(x);
+    object.y = SaturateCast<std::int16_t>(y);
     return 1;
   }
   CQMapEntry* entry = EntryOf(game, object, kind);
@@ -224,8 +225,8 @@ int MoveMapObjectEntry(CGame& game, CScriptEngine& engine, const char* command, 
     game.qmap->PushEntry(ox, oy, index, entry);
     return ScriptFail(engine, "SCRIPT ERROR (%s): Could not place object at %d %d", command, x, y);
   }
-  object.x = static_cast<std::int16_t>(x);
-  object.y = static_cast<std::int16_t>(y);
+  object.x = SaturateCast<std::int16_t>(x);
+  object.y = SaturateCast<std::int16_t>(y);
   game.needRedraw = 1;
   // Only an object that was shown carries its tile along; one that lay under
   // another shows at once on its new cell, and its old cell looks the same.
@@ -299,7 +300,8 @@ int CmdRemoveMapObj(CGame& game, CScriptEngine& engine, const CScriptLine& line)
     if (!top || top->kind != kind)
       return ScriptFail(engine, "SCRIPT ERROR (RemoveMapObj): Could not remove current pos object for type %s",
                         kindWord);
-    first = last = static_cast<std::uint16_t>(top->id);
+    // The entry's signed id as the word it is.
+    first = last = WrapCast<std::uint16_t>(top->id);
   } else {
     ScriptIdRange(line.GetArg(1), &first, &last);
   }

@@ -3,6 +3,7 @@
 // terrain tests.
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "framework/vp_list.h"
 #include "graphics/tile.h"
 #include "script/cmd_table.h"
@@ -174,8 +175,8 @@ int CmdPos(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       game.triggerRecheck = 1;
     } else if (opt.Is("-SETTARGET")) {
       if (!OnMap(game, cx, cy)) return OffMap(game, engine, "-SETTARGET", cx, cy);
-      game.scriptObjX = static_cast<std::int16_t>(cx);
-      game.scriptObjY = static_cast<std::int16_t>(cy);
+      game.scriptObjX = CheckedCast<std::int16_t>(cx);
+      game.scriptObjY = CheckedCast<std::int16_t>(cy);
     } else {
       return InvalidOption(engine, "Pos", opt.Word());
     }

@@ -55,8 +55,8 @@ int SelectRanged(CGame& game, CScriptEngine& engine, int range) {
   int x = game.scriptObjX, y = game.scriptObjY, cancelled = 0;
   if (!game.SelectTargetPos(&x, &y, &cancelled, range)) return engine.CommandFailed();
   if (cancelled) return 2;
-  game.scriptObjX = static_cast<std::int16_t>(x);
-  game.scriptObjY = static_cast<std::int16_t>(y);
+  game.scriptObjX = SaturateCast<std::int16_t>(x);
+  game.scriptObjY = SaturateCast<std::int16_t>(y);
   return 1;
 }
 
@@ -64,8 +64,8 @@ int SelectRanged(CGame& game, CScriptEngine& engine, int range) {
 bool AskAdjacentTarget(CGame& game) {
   int x = 0, y = 0;
   if (!game.AskAdjacentCell(&x, &y)) return false;
-  game.scriptObjX = static_cast<std::int16_t>(x);
-  game.scriptObjY = static_cast<std::int16_t>(y);
+  game.scriptObjX = SaturateCast<std::int16_t>(x);
+  game.scriptObjY = SaturateCast<std::int16_t>(y);
   return true;
 }
 
@@ -135,7 +135,7 @@ int CmdHeal(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     if (IsWord(line.GetArg(0), "MAX")) {
       gain = RaiseHitPoints(me->hp, max);
     } else {
-      const int amount = AmountOf(line.GetArg(0), static_cast<std::uint16_t>(max));
+      const int amount = AmountOf(line.GetArg(0), SaturateCast<std::uint16_t>(max));
       if (amount > 0) {
         const std::int64_t sum = std::int64_t{me->hp} + amount;
         gain = RaiseHitPoints(me->hp, extra || sum <= max ? sum : max);
@@ -177,11 +177,11 @@ int CmdHealVehicle(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   const int max = vehicle && vehicle->def ? vehicle->def->hp : 0;
   int gain = 0;
   if (max > 0) {
-    const int cap = maxPercent ? PercentOf(static_cast<std::uint16_t>(max), maxPercent) : max;
+    const int cap = maxPercent ? PercentOf(SaturateCast<std::uint16_t>(max), maxPercent) : max;
     if (IsWord(line.GetArg(1), "MAX")) {
       gain = RaiseHitPoints(vehicle->hp, cap);
     } else {
-      const int amount = static_cast<std::int16_t>(AmountOf(line.GetArg(1), static_cast<std::uint16_t>(cap)));
+      const int amount = SaturateCast<std::int16_t>(AmountOf(line.GetArg(1), SaturateCast<std::uint16_t>(cap)));
       if (amount < 1) return ScriptFail(engine, "SCRIPT ERROR (HealVehicle): Invalid amount: %d", amount);
       const int sum = vehicle->hp + amount;
       gain = RaiseHitPoints(vehicle->hp, extra || sum <= cap ? sum : cap);
@@ -228,13 +228,13 @@ int CmdGiveSP(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (max > 0) {
     if (IsWord(line.GetArg(0), "MAX")) {
       gain = max - pc->sp;
-      if (gain > 0) pc->sp = static_cast<std::uint16_t>(max);
+      if (gain > 0) pc->sp = SaturateCast<std::uint16_t>(max);
     } else {
-      int amount = AmountOf(line.GetArg(0), static_cast<std::uint16_t>(max));
+      int amount = AmountOf(line.GetArg(0), SaturateCast<std::uint16_t>(max));
       if (amount > 0) {
         if (!extra && std::int64_t{pc->sp} + amount > max) amount = pc->sp < max ? max - pc->sp : 0;
         amount = std::min<int>(amount, 65535 - pc->sp);
-        pc->sp = static_cast<std::uint16_t>(pc->sp + amount);
+        pc->sp = CheckedCast<std::uint16_t>(pc->sp + amount);
         gain = amount;
       }
     }
@@ -305,8 +305,8 @@ int CmdSelectTargetEx(CGame& game, CScriptEngine& engine, const CScriptLine& lin
     int dx = 0, dy = 0, cancel = 0;
     KeyToRelDirection(&dx, &dy, &cancel, key, game.facing);
     if (cancel) return AbortJump(engine, "SelectTargetEx", tag);
-    game.scriptObjX = static_cast<std::int16_t>(game.pcX + dx);
-    game.scriptObjY = static_cast<std::int16_t>(game.pcY + dy);
+    game.scriptObjX = SaturateCast<std::int16_t>(game.pcX + dx);
+    game.scriptObjY = SaturateCast<std::int16_t>(game.pcY + dy);
     return 1;
   }
   if (AskAdjacentTarget(game)) return 1;
@@ -383,7 +383,7 @@ int CmdDoEffectSelectedTarget(CGame& game, CScriptEngine& engine, const CScriptL
       if (cls) {
         saveMod = SaturateCast<std::uint8_t>(cls->casterSaveMod * level);
         durMod = SaturateCast<std::uint8_t>(cls->casterDurMod[0] * level);
-        if (cls->casterDurMod[1] != 0) durMod = static_cast<std::uint8_t>(durMod / cls->casterDurMod[1]);
+        if (cls->casterDurMod[1] != 0) durMod = SaturateCast<std::uint8_t>(durMod / cls->casterDurMod[1]);
       }
     } else if (options.Is("-SAVEMOD")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "DoEffectSelectedTarget", "-SAVEMOD");

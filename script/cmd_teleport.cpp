@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "script/cmd_table.h"
 #include "script/script_commands.h"
 #include "script/script_engine.h"
@@ -57,7 +58,8 @@ void ReadRange(const char* text, int* a, int* b) {
       p = start;
       return false;
     }
-    *out = static_cast<std::int16_t>(ScriptWord(start));
+    // The word argument read as signed.
+    *out = WrapCast<std::int16_t>(ScriptWord(start));
     while (*p >= '0' && *p <= '9') ++p;
     return true;
   };
@@ -117,7 +119,7 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     } else if (opt.Is("-EXIT")) {
       int m = 0;
       game.GetExitMap(&m, &x, &y);
-      map = static_cast<std::uint16_t>(m);
+      map = CheckedCast<std::uint16_t>(m);
       // With no place on the stack there is nowhere to go: stay.
       if (map == 0) x = y = -1;
       offset = false;
@@ -131,12 +133,12 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!opt.Take(1)) return ArgUnderrun(engine, "Teleport", "-DIR");
       const int facing = FacingLetter(opt.Value(0));
       if (facing < 0) return ScriptFail(engine, "SCRIPT ERROR (Teleport -DIR): Invalid direction");
-      game.facing = static_cast<std::uint8_t>(facing);
+      game.facing = SaturateCast<std::uint8_t>(facing);
     } else if (opt.Is("-ROTATE")) {
       if (!opt.Take(1)) return ArgUnderrun(engine, "Teleport", "-ROTATE");
       const std::int32_t turn = ScriptNumber(opt.Value(0));
       if (turn < 0 || turn > 3) return ScriptFail(engine, "SCRIPT ERROR (Teleport -ROTATE): Value out of range (%d)", turn);
-      game.facing = static_cast<std::uint8_t>((game.facing + turn) % 4);
+      game.facing = CheckedCast<std::uint8_t>((game.facing + turn) % 4);
     } else if (opt.Is("-RANDOM")) {
       const CCreatureDef* def = game.pc ? game.pc->creatureDef.get() : nullptr;
       if (!game.GetRandomFreePos(&x, &y, def ? def->moveClass : 0)) return engine.CommandFailed();
@@ -231,13 +233,13 @@ int CmdCheckMoveAction(CGame& game, CScriptEngine& engine, const CScriptLine& li
   const int n = line.GetArgCount();
   if (n < 2) return ArgUnderrun(engine, "CheckMoveAction");
   for (int i = 0; i < n - 1; ++i) {
-    const char* word = line.GetArg(static_cast<std::int16_t>(i));
+    const char* word = line.GetArg(i);
     const char* name = word ? word : "";
     const bool negated = name[0] == '!';
     const int action = MoveActionWord(negated ? name + 1 : name);
     if (action < 0) return ScriptFail(engine, "SCRIPT ERROR (CheckMoveAction): Invalid action: %s", name);
     if ((action == game.lastMoveAction) != negated)
-      return JumpTag(engine, "CheckMoveAction", ScriptWord(line.GetArg(static_cast<std::int16_t>(n - 1))));
+      return JumpTag(engine, "CheckMoveAction", ScriptWord(line.GetArg(n - 1)));
   }
   return 1;
 }
@@ -311,7 +313,7 @@ int CmdReplaceTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   if (n < 2) return ArgUnderrun(engine, "ReplaceTile");
   const std::uint16_t from = ScriptWord(line.GetArg(0));
   const std::uint16_t to = ScriptWord(line.GetArg(1));
-  auto arg = [&](int i, int fallback) { return n > i ? ScriptShort(line.GetArg(static_cast<std::int16_t>(i))) : fallback; };
+  auto arg = [&](int i, int fallback) { return n > i ? ScriptShort(line.GetArg(i)) : fallback; };
   const int w = game.mapWidth, h = game.mapHeight;
   const int x1 = arg(2, 0), y1 = arg(3, 0), x2 = arg(4, w - 1), y2 = arg(5, h - 1);
   if (x1 < 0 || x1 >= w) return ScriptFail(engine, "SCRIPT ERROR (ReplaceTile): Start X %d out of range (width %d)", x1, w);
@@ -342,7 +344,7 @@ int CmdCheckTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     y = ScriptShort(line.GetArg(2));
     tagIndex = 3;
   }
-  const std::uint16_t tag = ScriptWord(line.GetArg(static_cast<std::int16_t>(tagIndex)));
+  const std::uint16_t tag = ScriptWord(line.GetArg(tagIndex));
   bool negate = false, onMap = false, empty = false;
   int dx = 0, dy = 0;
   for (ScriptOptions opt(line, tagIndex + 1); opt.Next();) {

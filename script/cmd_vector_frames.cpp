@@ -8,6 +8,7 @@
 #include <new>
 
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "graphics/b_array.h"
 #include "graphics/mv_display.h"
 #include "graphics/pixel_ops.h"
@@ -250,7 +251,7 @@ int CmdEditVFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!options.Take(4)) return ArgUnderrun(engine, kCmd, option);
       std::uint8_t flags = 0;
       for (int j = 0; j < 4; ++j)
-        if (ScriptNumber(options.Value(j)) != 0) flags = static_cast<std::uint8_t>(flags | (1 << j));
+        if (ScriptNumber(options.Value(j)) != 0) flags = CheckedCast<std::uint8_t>(flags | (1 << j));
       if (!AppendElement(engine, frame, option, kVFRev, flags)) return 0;
     } else {
       return InvalidOption(engine, kCmd, option);
@@ -347,7 +348,7 @@ int CmdCreateVTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
     } else if (options.Is("-CONARRAY")) {
       if (!options.Take(1)) return ArgUnderrun(engine, kCmd, option);
       // A signed 8-bit count: 128 and more read as negative and fail.
-      const auto n = static_cast<std::int8_t>(ScriptByte(options.Value(0)));
+      const auto n = WrapCast<std::int8_t>(ScriptByte(options.Value(0)));
       if (!tile->ReallocRules(n))
         return ScriptFail(engine, "SCRIPT ERROR (CreateVTile -CONARRAY): Could not init/reinit to size %d", n);
     } else if (options.Is("-CONDF")) {

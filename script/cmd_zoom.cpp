@@ -47,7 +47,7 @@ class DisplayModeFor {
 std::vector<std::uint16_t> ReadPairs(const CScriptLine& line, int first, int count) {
   std::vector<std::uint16_t> pairs;
   pairs.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) pairs.push_back(ScriptWord(line.GetArg(static_cast<std::int16_t>(first + i))));
+  for (int i = 0; i < count; ++i) pairs.push_back(ScriptWord(line.GetArg(first + i)));
   return pairs;
 }
 
@@ -129,7 +129,8 @@ int CmdInitZMEnemies(CGame& game, CScriptEngine& engine, const CScriptLine& line
     }
   }
   game.SetZoomMapCombat(count, nullptr, nullptr, nullptr);
-  if ((typeCount & 0xFFFF) != 0) game.zoomCounterA = static_cast<std::uint16_t>(typeCount);
+  // The count's low word, when it has one.
+  if ((typeCount & 0xFFFF) != 0) game.zoomCounterA = WrapCast<std::uint16_t>(typeCount);
   return 1;
 }
 
@@ -339,7 +340,7 @@ int CmdSetZMRetreat(CGame& game, CScriptEngine& engine, const CScriptLine& line)
   while (options.Next()) {
     if (!options.Is("-CREATURE")) return InvalidOption(engine, "SetZMRetreat", options.Word());
     if (!options.Take(1)) return ArgUnderrun(engine, "SetZMRetreat", "-CREATURE");
-    const std::uint16_t type = IsWord(options.Value(0), "TARGET") ? static_cast<std::uint16_t>(game.scriptValueA)
+    const std::uint16_t type = IsWord(options.Value(0), "TARGET") ? SaturateCast<std::uint16_t>(game.scriptValueA)
                                                                    : ScriptWord(options.Value(0));
     // Held here until every step that can fail is done, then handed to the
     // waiting map's list.
@@ -352,7 +353,7 @@ int CmdSetZMRetreat(CGame& game, CScriptEngine& engine, const CScriptLine& line)
     if (map == 0) return ScriptFail(engine, "SCRIPT ERROR (SetZMRetreat -CREATURE): Could not get exit map");
     game.SetCreatureHome(c.get(), x, y);
     CMapBuffer* waiting =
-        game.mapBuffers ? static_cast<CMapBuffer*>(game.mapBuffers->GetByID(static_cast<std::uint16_t>(map))) : nullptr;
+        game.mapBuffers ? static_cast<CMapBuffer*>(game.mapBuffers->GetByID(SaturateCast<std::uint16_t>(map))) : nullptr;
     if (!waiting) return ScriptFail(engine, "SCRIPT ERROR (SetZMRetreat -CREATURE): Could not get map buffer");
     if (!waiting->creatures || !waiting->tileMap || !waiting->qmap || !waiting->overlay)
       return ScriptFail(engine, "SCRIPT ERROR (SetZMRetreat -CREATURE): Map buffer missing required object");
@@ -360,7 +361,7 @@ int CmdSetZMRetreat(CGame& game, CScriptEngine& engine, const CScriptLine& line)
     std::uint16_t tile = 0;
     {
       DisplayModeFor lookup(game, mode);
-      tile = static_cast<std::uint16_t>(
+      tile = SaturateCast<std::uint16_t>(
           c->def ? game.GetDisplayTile(c->def->tile, c->def->vtile) : 0);
     }
     if (!waiting->overlay->Contains(x, y))
@@ -386,7 +387,7 @@ int CmdSetZMRetreat(CGame& game, CScriptEngine& engine, const CScriptLine& line)
     }
     waiting->overlay->SetCell(&tile, x, y);
     CCreature* placed = c.release();
-    placed->listId = static_cast<std::uint16_t>(slot);
+    placed->listId = CheckedCast<std::uint16_t>(slot);
     game.encGroup = placed->listId;
     std::uint8_t delay = 1;
     if (game.terrainInfo && placed->def)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/number_utils.h"
 #include "framework/sound_set.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -72,7 +73,8 @@ int Fail(const char* what, int id) {
 // Deletes what a script made: 1, or 0 after its error line.
 int UndoCreated(CRevRecord& r, const CRevListSets& s) {
   switch (r.kind) {
-    case kRevFrame: return s.frameSet->Remove(static_cast<std::int16_t>(r.id), 1) ? 1 : Fail("Could not delete frame", r.id);
+    // The frame set keys a frame's word id as signed.
+    case kRevFrame: return s.frameSet->Remove(WrapCast<std::int16_t>(r.id), 1) ? 1 : Fail("Could not delete frame", r.id);
     case kRevTile: return s.tileSet->RemoveByID(r.id, 1) ? 1 : Fail("Could not delete tile", r.id);
     // These report nothing here: an id already gone is nothing to undo.
     case kRevSound: DeleteSoundByID(s.soundSet, r.id); return 1;
@@ -86,7 +88,7 @@ int UndoCreated(CRevRecord& r, const CRevListSets& s) {
 int RestoreFrame(CRevRecord& r, CBArraySet& set) {
   std::unique_ptr<unsigned char[]> saved(r.TakeFrame());
   int index = 0;
-  const auto id = static_cast<std::int16_t>(r.id);
+  const auto id = WrapCast<std::int16_t>(r.id);
   if (!set.FindPos(id, &index)) return Fail("Could not find frame ID", r.id);
   if (!set.ClearAt(index, 1)) return Fail("Could not delete frame", r.id);
   if (!saved || !set.SetAt(index, id, saved.get())) return Fail("Could not replace frame", r.id);

@@ -1,4 +1,5 @@
 #include "script/s_line_iterator.h"
+#include "framework/number_utils.h"
 
 namespace orvel {
 
@@ -23,9 +24,9 @@ int CSLineIterator::Next(std::int16_t* x, std::int16_t* y) {
     case 2: cy += count_; break;
     default: cx -= count_; break;
   }
-  if (x) *x = static_cast<std::int16_t>(cx);
-  if (y) *y = static_cast<std::int16_t>(cy);
-  count_ = static_cast<std::int16_t>(count_ + 1);
+  if (x) *x = SaturateCast<std::int16_t>(cx);
+  if (y) *y = SaturateCast<std::int16_t>(cy);
+  count_ = SaturateCast<std::int16_t>(count_ + 1);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "script/script_line.h"
 
 namespace orvel {
@@ -84,7 +85,7 @@ std::uint16_t GetScriptCommandCode(const char* name) {
   if (std::strcmp(name, "M") == 0) return 6;
   if (std::strcmp(name, "CM") == 0) return 23;
   for (std::uint16_t i = 0; i < sizeof kCommandNames / sizeof kCommandNames[0]; ++i)
-    if (std::strcmp(name, kCommandNames[i]) == 0) return static_cast<std::uint16_t>(i + 1);
+    if (std::strcmp(name, kCommandNames[i]) == 0) return CheckedCast<std::uint16_t>(i + 1);
   return 0;
 }
 
@@ -97,7 +98,7 @@ std::uint8_t GetScriptStateCode(const char* word) {
   if (!word) return 0;
   for (const StateWord& s : kStateWords)
     if (std::strcmp(word, s.word) == 0) return s.state;
-  return static_cast<std::uint8_t>(ScriptNumber(word) & 0xFF);
+  return CheckedCast<std::uint8_t>(ScriptNumber(word) & 0xFF);
 }
 
 }  // namespace orvel

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -23,11 +24,12 @@ enum CoreCode : std::uint16_t {
   kDef, kTime, kPing
 };
 
-std::uint16_t Tag(const char* text) { return static_cast<std::uint16_t>(ScriptNumber(text)); }
+// A tag is a script's word argument: its low word.
+std::uint16_t Tag(const char* text) { return WrapCast<std::uint16_t>(ScriptNumber(text)); }
 
 bool SameLetter(char a, char b) {
-  if (std::isalpha(static_cast<unsigned char>(a)) && std::isalpha(static_cast<unsigned char>(b)))
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  if (std::isalpha(AsByte(a)) && std::isalpha(AsByte(b)))
+    return std::tolower(AsByte(a)) == std::tolower(AsByte(b));
   return a == b;
 }
 
@@ -62,7 +64,7 @@ void CScriptEngine::SetScript(CVPIList* loaded) {
   script = loaded;
   if (!loaded) return;
   lineCount = loaded->GetCount();
-  if (lineCount > safety) safety = static_cast<std::int16_t>(lineCount > INT16_MAX ? INT16_MAX : lineCount);
+  if (lineCount > safety) safety = CheckedCast<std::int16_t>(lineCount > INT16_MAX ? INT16_MAX : lineCount);
 }
 
 void CScriptEngine::SetSafety(std::int16_t limit) {
@@ -216,12 +218,13 @@ const char* CScriptEngine::GetDefArg(std::uint16_t id, std::int16_t index) const
   return line->GetArg(index);
 }
 
-const char* CScriptEngine::ResolveArg(const CScriptLine* line, std::int16_t index) const {
+const char* CScriptEngine::ResolveArg(const CScriptLine* line, int index) const {
   if (!line) return nullptr;
   const char* arg = line->GetArg(index);
   if (arg && arg[0] == '$') {
-    unsigned short id = 0;
-    if (std::sscanf(arg, "$%hu", &id) == 1) {
+    int wide = 0;
+    if (std::sscanf(arg, "$%d", &wide) == 1) {
+      const std::uint16_t id = WrapCast<std::uint16_t>(wide);  // a definition's argument number is a word
       if (const char* def = GetDefArg(id, 0)) return def;
     }
   }
@@ -317,7 +320,8 @@ CScriptLine* CScriptEngine::ExecCoreCommand(CScriptLine* line) {
         PrintLine("SCRIPT ERROR (SetSafety): Argument underrun");
         Fail();
       } else {
-        SetSafety(static_cast<std::int16_t>(ScriptNumber(a1)));
+        // A word argument read as signed.
+        SetSafety(WrapCast<std::int16_t>(ScriptNumber(a1)));
       }
       break;
     case kInitKWList: {
@@ -326,7 +330,8 @@ CScriptLine* CScriptEngine::ExecCoreCommand(CScriptLine* line) {
         Fail();
         break;
       }
-      const auto size = static_cast<std::int16_t>(ScriptNumber(a1));
+      // A word argument read as signed.
+      const auto size = WrapCast<std::int16_t>(ScriptNumber(a1));
       if (size < 1) {
         PrintLineF("SCRIPT ERROR (InitKWList): Keyword list size %d out of range", size);
         Fail();

@@ -62,7 +62,7 @@ class CScriptEngine {
   int ConvInput();
 
   const char* GetDefArg(std::uint16_t id, std::int16_t index) const;
-  const char* ResolveArg(const CScriptLine* line, std::int16_t index) const;
+  const char* ResolveArg(const CScriptLine* line, int index) const;
   int SetDefArg(std::uint16_t id, std::int16_t index, char* text, bool copy);
 
   std::uint8_t GetState() const { return state; }

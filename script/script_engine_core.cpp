@@ -22,7 +22,8 @@ constexpr std::int32_t kMaxWaitMs = 60000;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyDown = 40;
 
-std::uint16_t Tag(const char* text) { return static_cast<std::uint16_t>(ScriptNumber(text)); }
+// A tag is a script's word argument: its low word.
+std::uint16_t Tag(const char* text) { return WrapCast<std::uint16_t>(ScriptNumber(text)); }
 const char* Text(const char* text) { return text ? text : ""; }
 
 }  // namespace
@@ -43,7 +44,7 @@ void CScriptEngine::CoreAddKeyWords(const CScriptLine& line) {
       Fail();
       return;
     }
-    if (!AddKeyWord(word, Tag(line.GetArg(static_cast<std::int16_t>(i + 1))))) {
+    if (!AddKeyWord(word, Tag(line.GetArg(i + 1)))) {
       PrintLineF("SCRIPT ERROR (AddKeyWords): Could not add keyword \"%s\"", word);
       Fail();
       return;
@@ -78,7 +79,7 @@ void CScriptEngine::CoreDoKeyInput() {
   if (key >= kKeyLeft && key <= kKeyDown) {
     word = kArrows[key - kKeyLeft];
   } else if (key >= 32 && key <= 126) {
-    single[0] = static_cast<char>(key);
+    single[0] = AsChar(key);
     word = single;
   }
   if (!word) return;
@@ -215,7 +216,7 @@ void CScriptEngine::CoreCRandom(const CScriptLine& line) {
   for (std::int16_t i = 0; i < n; i += 2) {
     total += weight(i);
     if (total < roll) continue;
-    const char* tagText = Text(line.GetArg(static_cast<std::int16_t>(i + 1)));
+    const char* tagText = Text(line.GetArg(i + 1));
     if (std::strcmp(tagText, "-") == 0) return;
     const std::uint16_t tag = Tag(tagText);
     if (!GotoTag(tag)) {

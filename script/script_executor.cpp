@@ -69,7 +69,8 @@ int CmdCMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
         PrintLine("SCRIPT ERROR (CMessage -DEF): Argument underrun");
         return engine.CommandFailed();
       }
-      const auto tag = static_cast<std::uint16_t>(ScriptNumber(line.GetArg(++i)));
+      // A script's word argument: its low word, as every word argument reads.
+      const auto tag = WrapCast<std::uint16_t>(ScriptNumber(line.GetArg(++i)));
       if (arg[4] == '\0') {
         const CScriptLine* def = engine.GetLine(tag);
         const char* value = engine.GetDefArg(tag, 0);
@@ -99,7 +100,8 @@ int CmdCMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (which && std::strcmp(which, "TARGET") == 0) {
         item = game.scriptObject.GetItem();
       } else if (game.pc && game.pc->inventory) {
-        item = game.pc->inventory->GetItem(static_cast<std::uint16_t>(ScriptNumber(which)));
+        // A script's word argument: its low word.
+        item = game.pc->inventory->GetItem(WrapCast<std::uint16_t>(ScriptNumber(which)));
       }
       PrintF("%d", item ? static_cast<int>(item->count) : 0);
     } else if (std::strcmp(arg, "-SHM") == 0) {

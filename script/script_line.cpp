@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "world/script_object_slot.h"
 
@@ -15,19 +16,20 @@ std::int32_t ScriptNumber(const char* text) {
   bool negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
   std::uint32_t value = 0;
-  while (std::isdigit(static_cast<unsigned char>(*text)))
+  while (std::isdigit(AsByte(*text)))
     value = value * 10u + static_cast<std::uint32_t>(*text++ - '0');
   if (negative) value = 0u - value;
   return static_cast<std::int32_t>(value);
 }
 
-int CScriptLine::SetArgCount(std::int16_t n) {
+int CScriptLine::SetArgCount(int n) {
   jump = Jump{};
   args.reset();
   count = 0;
-  if (n < 0) return 0;
+  // A line holds at most a word of arguments.
+  if (n < 0 || n > INT16_MAX) return 0;
   if (n > 0) args = std::make_unique<OwnedText[]>(static_cast<std::size_t>(n));
-  count = n;
+  count = CheckedCast<std::int16_t>(n);
   return 1;
 }
 
@@ -38,23 +40,23 @@ void CScriptLine::Clear() {
   code = 0;
 }
 
-int CScriptLine::SetArg(std::int16_t i, char* text) {
+int CScriptLine::SetArg(int i, char* text) {
   if (!InRange(i)) return 0;
   jump = Jump{};
   args[i].reset(text);
   return 1;
 }
 
-int CScriptLine::SetArgCopy(std::int16_t i, const char* text) {
+int CScriptLine::SetArgCopy(int i, const char* text) {
   if (!InRange(i)) return 0;
   jump = Jump{};
   args[i].reset(text ? AllocString(text) : nullptr);
   return 1;
 }
 
-const char* CScriptLine::GetArg(std::int16_t i) const { return InRange(i) ? args[i].get() : nullptr; }
+const char* CScriptLine::GetArg(int i) const { return InRange(i) ? args[i].get() : nullptr; }
 
-char* CScriptLine::DetachArg(std::int16_t i) {
+char* CScriptLine::DetachArg(int i) {
   if (!InRange(i)) return nullptr;
   jump = Jump{};
   return args[i].release();
@@ -78,7 +80,7 @@ int CScriptArgCursor::NextString(const char* option, const char** out) {
   if (!option || !out || !index || !line) return 0;
   ++*index;
   if (*index < count) {
-    *out = line->GetArg(static_cast<std::int16_t>(*index));
+    *out = line->GetArg(*index);
     return 1;
   }
   return Underrun(option);
@@ -100,7 +102,7 @@ int CScriptArgCursor::Require(const char* option, int n) {
 std::int32_t CScriptArgCursor::NextNumberUnchecked() {
   if (!index || !line) return 0;
   ++*index;
-  return ScriptNumber(line->GetArg(static_cast<std::int16_t>(*index)));
+  return ScriptNumber(line->GetArg(*index));
 }
 
 const char* CStringObject::Alloc(const char* text) {
@@ -115,7 +117,7 @@ const char* CStringObject::Alloc(const char* text) {
 void SkipToNextScriptOption(const CScriptLine* line, std::int16_t argCount, std::int32_t* index) {
   if (!line || !index) return;
   while (*index + 1 < argCount) {
-    const char* next = line->GetArg(static_cast<std::int16_t>(*index + 1));
+    const char* next = line->GetArg(*index + 1);
     if (!next || next[0] == '-') break;
     ++*index;
   }

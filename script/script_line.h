@@ -24,16 +24,16 @@ class CScriptLine {
   CScriptLine& operator=(const CScriptLine&) = delete;
 
   // Frees what is held; n empty slots (no array for 0). 0 when n is negative.
-  int SetArgCount(std::int16_t n);
+  int SetArgCount(int n);
   void Clear();
   std::int16_t GetArgCount() const { return count; }
   // Takes ownership of a heap text (AllocString); 0 for an index outside.
-  int SetArg(std::int16_t i, char* text);
+  int SetArg(int i, char* text);
   // Stores a copy (null empties the slot); 0 for an index outside.
-  int SetArgCopy(std::int16_t i, const char* text);
-  const char* GetArg(std::int16_t i) const;
+  int SetArgCopy(int i, const char* text);
+  const char* GetArg(int i) const;
   // The caller owns the text; the slot is left empty.
-  char* DetachArg(std::int16_t i);
+  char* DetachArg(int i);
 
   std::uint16_t GetCode() const { return code; }
   void SetCode(std::uint16_t value) { code = value; }
@@ -52,7 +52,7 @@ class CScriptLine {
   mutable Jump jump;
 
  private:
-  bool InRange(std::int16_t i) const { return i >= 0 && i < count; }
+  bool InRange(int i) const { return i >= 0 && i < count; }
 };
 
 // Reads option values after an option word; the index is the caller's, so

@@ -9,6 +9,7 @@
 #include "framework/field_readers.h"
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
@@ -144,7 +145,8 @@ int ScriptLoad::Include() {
 }
 
 int ScriptLoad::CommandLine(const char* idWord) {
-  const auto id = static_cast<std::uint16_t>(ScriptNumber(idWord));
+  // A script's id is its word.
+  const auto id = WrapCast<std::uint16_t>(ScriptNumber(idWord));
   std::FILE* file = Current();
   std::string name;
   if (scan::Blanks(file) == 0 || ReadBareWord(file, name) == 0) return 0;
@@ -169,10 +171,10 @@ int ScriptLoad::CommandLine(const char* idWord) {
     args.push_back(arg);
   }
   auto line = std::make_unique<CScriptLine>();
-  line->SetArgCount(static_cast<std::int16_t>(args.size()));
+  line->SetArgCount(SaturateCast<int>(static_cast<std::int64_t>(args.size())));
   line->SetCode(code);
   for (std::size_t i = 0; i < args.size(); ++i)
-    line->SetArg(static_cast<std::int16_t>(i), AllocString(args[i].c_str()));
+    line->SetArg(i, AllocString(args[i].c_str()));
   if (!list_->Append(id, line.get())) {
     PrintLineF("ERROR (SCRIPT LOADER): Could not add line ID %d", id);
     return 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/text_display.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
@@ -246,7 +247,7 @@ int CheckPosTriggersAt(CGame& g, const TriggerSubject& subject, std::uint16_t id
   TriggerListHome home = FindTriggerListHome(g, listSerial);
   if (home.list) trigger = FindTrigger(home.list, id);
   if (trigger) {
-    trigger->flags &= static_cast<std::uint8_t>(~CTrigger::kRunning);
+    trigger->flags = CheckedCast<std::uint8_t>(trigger->flags & ~CTrigger::kRunning);
     FreeScript(trigger->script);  // none, unless the run gave it a new one
     trigger->script = script;
   } else {
@@ -308,7 +309,7 @@ int CheckQMapTriggersAt(CGame& g, const TriggerSubject& subject, int depth) {
   // A run that reloads the lists or changes the map ends this check.
   auto listsChanged = [&] { return g.mapSerial != mapSerial || g.triggerListSerial != listSerial; };
   if (int id = g.qmap->GetTrigger(x, y)) {
-    CheckPosTriggersAt(g, subject, static_cast<std::uint16_t>(id), depth);
+    CheckPosTriggersAt(g, subject, CheckedCast<std::uint16_t>(id), depth);
     if (listsChanged()) return 1;
   }
   for (int position = 1; g.triggerZones && position <= g.triggerZones->GetCount(); ++position) {
@@ -344,7 +345,7 @@ int CGame::CheckBMapTriggers(CMapObject* object) {
     if (place && place->def && (place->def->locFlags & CLocationDef::kFlagNoBaseTile)) return 1;
   }
   CCreature* creature = object == PCCreature() ? PCCreature() : nullptr;
-  if (!DoTerrainEffect(static_cast<std::uint16_t>(effect), creature)) {
+  if (!DoTerrainEffect(SaturateCast<std::uint16_t>(effect), creature)) {
     PrintLineF("ERROR (CheckBMapTriggers): Effect %d failed", effect);
     return 0;
   }

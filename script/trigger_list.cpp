@@ -9,6 +9,7 @@
 #include "framework/data_file_reader.h"
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -86,7 +87,8 @@ bool TriggerListLoad::Run() {
       ok = List();
     } else if (std::strcmp(word, "AUTOID:") == 0) {
       std::int32_t id = 0;
-      if (ReadLineNumber(File(), &id)) nextAutoId_ = static_cast<std::uint16_t>(id);
+      // The word the file stores.
+      if (ReadLineNumber(File(), &id)) nextAutoId_ = WrapCast<std::uint16_t>(id);
     } else if (std::strcmp(word, "T:") == 0) {
       ok = Trigger();
     } else if (std::strcmp(word, "SCRIPT:") == 0) {
@@ -156,12 +158,13 @@ bool TriggerListLoad::Trigger() {
   }
   std::int32_t fields[3] = {0, 0, 0};
   ReadNumbers(File(), fields, 3);
-  auto id = static_cast<std::uint16_t>(fields[0]);
-  const auto scriptId = static_cast<std::uint16_t>(fields[1]);
+  // The words the file stores.
+  auto id = WrapCast<std::uint16_t>(fields[0]);
+  const auto scriptId = WrapCast<std::uint16_t>(fields[1]);
   if (id == 0) {
     // With none left the trigger keeps id 0, which takes no trigger keywords,
     // instead of the ids from 0 on again, which earlier triggers hold.
-    if (nextAutoId_ <= 0xFFFF) id = static_cast<std::uint16_t>(nextAutoId_++);
+    if (nextAutoId_ <= 0xFFFF) id = CheckedCast<std::uint16_t>(nextAutoId_++);
   } else if (id >= nextAutoId_) {
     nextAutoId_ = std::int32_t{id} + 1;
   }
@@ -171,11 +174,11 @@ bool TriggerListLoad::Trigger() {
     return false;
   }
   if (scriptId != 0) {
-    trigger->script = LoadScriptNum(static_cast<std::uint16_t>(dataSet_), scriptId);
+    trigger->script = LoadScriptNum(CheckedCast<std::uint16_t>(dataSet_), scriptId);
     if (!trigger->script)
       PrintLineF("ERROR (Trigger loader): Could not load external script %d (trigger %d)", scriptId, id);
   }
-  if (static_cast<std::uint16_t>(fields[2]) != 0) trigger->flags |= CTrigger::kOnce;
+  if (WrapCast<std::uint16_t>(fields[2]) != 0) trigger->flags |= CTrigger::kOnce;
   if (!triggers_->Append(id, trigger.get())) {
     PrintLineF("ERROR (Trigger loader): Could not add trigger ID %d", id);
     return false;
@@ -186,7 +189,7 @@ bool TriggerListLoad::Trigger() {
 }
 
 void TriggerListLoad::InlineScript() {
-  CVPIList* script = LoadScriptLines(File(), static_cast<std::uint16_t>(dataSet_));
+  CVPIList* script = LoadScriptLines(File(), CheckedCast<std::uint16_t>(dataSet_));
   if (!script) {
     PrintLineF("ERROR (Trigger loader): Could not load internal script (trigger %d)", currentId_);
     // The lines of the broken script are passed over up to its END, which
@@ -252,10 +255,11 @@ bool TriggerListLoad::Zone() {
     PrintLineF("ERROR (Trigger loader): Could not create zone (trigger %d)", currentId_);
     return false;
   }
-  zone->x1 = static_cast<std::int16_t>(v[0]);
-  zone->y1 = static_cast<std::int16_t>(v[1]);
-  zone->x2 = static_cast<std::int16_t>(v[2]);
-  zone->y2 = static_cast<std::int16_t>(v[3]);
+  // A zone's cells are the words the file stores, read as signed.
+  zone->x1 = WrapCast<std::int16_t>(v[0]);
+  zone->y1 = WrapCast<std::int16_t>(v[1]);
+  zone->x2 = WrapCast<std::int16_t>(v[2]);
+  zone->y2 = WrapCast<std::int16_t>(v[3]);
   zone->triggerId = currentId_;
   int position = 0;
   if (!zones_->AddFree(&position, zone.get())) {
@@ -297,7 +301,8 @@ void TriggerListLoad::TriggerField(const char* word) {
   if (redraw || sFlag) {
     std::int32_t value = 0;
     if (!ReadLineNumber(File(), &value)) return;
-    (redraw ? current_->redraw : current_->scriptFlag) = static_cast<std::uint8_t>(value);
+    // The byte the file stores.
+    (redraw ? current_->redraw : current_->scriptFlag) = WrapCast<std::uint8_t>(value);
     return;
   }
   const char* terrain = reader_.ReadWordSkipSpaces();
@@ -337,10 +342,11 @@ bool ApplySavedState(CDataFileReader& reader, CVPIList& triggers, CQMap& qmap) {
       SavedTrigger saved{v[0], v[1], v[2]};
       // A slot the list does not have is a save of another list.
       if (saved.index < 0 || saved.index >= triggers.GetCount()) return false;
-      if (triggers.GetIDAt(saved.index) != static_cast<std::uint16_t>(saved.id)) return false;
+      // The saved id and flag are words.
+      if (triggers.GetIDAt(saved.index) != WrapCast<std::uint16_t>(saved.id)) return false;
       if (auto* t = static_cast<CTrigger*>(triggers.GetAt(saved.index))) {
         current = t;
-        if (static_cast<std::uint16_t>(saved.done) != 0) t->flags |= CTrigger::kDone;
+        if (WrapCast<std::uint16_t>(saved.done) != 0) t->flags |= CTrigger::kDone;
       }
     } else if (std::strcmp(word, "REMOVE") == 0) {
       if (!current) return false;
@@ -362,7 +368,8 @@ bool ApplySavedState(CDataFileReader& reader, CVPIList& triggers, CQMap& qmap) {
       std::int32_t v[3];
       if (ReadNumbers(file, v, 3) < 3) return false;
       if (v[0] < 0 || v[1] < 0 || v[0] >= width || v[1] >= height) return false;
-      qmap.SetTrigger(static_cast<std::uint16_t>(v[2]), v[0], v[1], -1, -1);
+      // A trigger id is the word the file stores.
+      qmap.SetTrigger(WrapCast<std::uint16_t>(v[2]), v[0], v[1], -1, -1);
     }
     reader.SkipLine();
   }

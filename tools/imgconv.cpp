@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "framework/last_error.h"
+#include "framework/number_utils.h"
 #include "graphics/b_array.h"
 #include "tools/tool_usage.h"
 
@@ -75,8 +76,9 @@ bool WriteCells(const Picture& picture, int left, int top, int w, int h, const s
         &picture.pixels[static_cast<std::size_t>(top + h - 1 - y) * static_cast<std::size_t>(picture.width)];
     for (int x = 0; x < w; ++x) {
       std::uint32_t p = row[left + x];
-      const unsigned char cell[4] = {static_cast<unsigned char>(p & 0xff), static_cast<unsigned char>((p >> 8) & 0xff),
-                                     static_cast<unsigned char>((p >> 16) & 0xff), 0};
+      // A pixel's blue, green and red bytes, as the cell file stores them.
+      const unsigned char cell[4] = {orvel::WrapCast<unsigned char>(p), orvel::WrapCast<unsigned char>(p >> 8),
+                                     orvel::WrapCast<unsigned char>(p >> 16), 0};
       cells.SetCell(cell, x, y);
     }
   }

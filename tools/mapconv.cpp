@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/number_utils.h"
+
 #include "framework/last_error.h"
 #include "graphics/b_array.h"
 #include "tools/tool_usage.h"
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
       return Fail(where, "expected \"tile C ID\" or \"map\"");
     long id = std::strtol(line.c_str() + 7, &end, 10);
     if (*end || id < 0 || id > 65535) return Fail(where, "bad tile id");
-    legend[line[5]] = static_cast<std::uint16_t>(id);
+    legend[line[5]] = orvel::CheckedCast<std::uint16_t>(id);
   }
   if (rows.empty()) return Fail(input, "no map rows");
 

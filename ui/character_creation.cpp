@@ -43,7 +43,7 @@ long AskDefinition(CGame& game, CVPIList* list, const char* heading, const char*
     PrintF("%s", question);
     const long id = AnswerValue(InputLine(0));
     if (id == 0) return 0;
-    if (id > 0 && id <= 0xFFFF && list->GetByID(static_cast<std::uint16_t>(id))) return id;
+    if (id > 0 && id <= 0xFFFF && list->GetByID(CheckedCast<std::uint16_t>(id))) return id;
   }
 }
 
@@ -69,7 +69,7 @@ int CGame::SwitchToFSText() {
 void CGame::SwitchFromFSText(int mode) {
   if (!textDisplay || GetTextDisplay() == textDisplay) return;
   SwitchTextDisplay(textDisplay);
-  if (uiControl) uiControl->uiMode = static_cast<unsigned char>(mode);
+  if (uiControl) uiControl->uiMode = SaturateCast<unsigned char>(mode);
   textDisplay->Redraw();
 }
 
@@ -137,7 +137,7 @@ int CGame::CreateCharacter(CPC** out) {
     }
   }
   SwitchFromFSText(savedMode);
-  if (uiControl) uiControl->uiMode = static_cast<unsigned char>(savedMode);
+  if (uiControl) uiControl->uiMode = SaturateCast<unsigned char>(savedMode);
   if (result != 1) return result == 2 ? 2 : 0;
   if (!CreateCharSetSecStats(record.get()) || !SavePC(record.get(), dataSet)) return 0;
   *out = record.release();
@@ -160,10 +160,10 @@ int CGame::CreateCharInputPrompt(CPC* record) {
   if (raceId <= 0) return raceId < 0 ? 0 : 2;
   const long genderId = AskDefinition(*this, genders.get(), "Genders:", "Gender? ");
   if (genderId <= 0) return genderId < 0 ? 0 : 2;
-  record->classId = static_cast<std::uint16_t>(classId);
+  record->classId = SaturateCast<std::uint16_t>(classId);
   record->classDef = static_cast<CClassDef*>(classes->GetByID(record->classId));
-  record->raceId = static_cast<std::uint16_t>(raceId);
-  record->gender = static_cast<std::uint8_t>(genderId);
+  record->raceId = SaturateCast<std::uint16_t>(raceId);
+  record->gender = SaturateCast<std::uint8_t>(genderId);
 
   PrintLine("Attributes:");
   long values[kCreationAttributeCount] = {};
@@ -224,8 +224,8 @@ int CGame::CreateCharSetSecStats(CPC* record) {
   record->baseAC = SaturateCast<std::int16_t>(race->baseStats[CClassDef::kAC] + cls.baseStats[CClassDef::kAC] + sta);
   record->baseAB = SaturateCast<std::int16_t>(std::int64_t{TruncateToInt(static_cast<float>(agi) * ccABMult)} +
                                 race->baseStats[CClassDef::kAB] + cls.baseStats[CClassDef::kAB]);
-  record->baseDmgCount = static_cast<std::uint16_t>(race->baseStats[CClassDef::kDmgCount]);
-  record->baseDmgSides = static_cast<std::uint16_t>(race->baseStats[CClassDef::kDmgSides]);
+  record->baseDmgCount = SaturateCast<std::uint16_t>(race->baseStats[CClassDef::kDmgCount]);
+  record->baseDmgSides = SaturateCast<std::uint16_t>(race->baseStats[CClassDef::kDmgSides]);
   record->baseDmgBonus = SaturateCast<std::int16_t>(std::int64_t{TruncateToInt(static_cast<float>(str) * ccDDBMult)} +
                                                     race->baseStats[CClassDef::kDDB] + cls.baseStats[CClassDef::kDDB]);
   ClampSecStats(record);

@@ -119,7 +119,7 @@ bool DrawForm(CGame& game, CTextDisplay* d, FormLayout& f) {
 }
 
 bool InList(CVPIList* list, long id) {
-  return list && id > 0 && id <= 0xFFFF && list->GetByID(static_cast<std::uint16_t>(id));
+  return list && id > 0 && id <= 0xFFFF && list->GetByID(CheckedCast<std::uint16_t>(id));
 }
 
 // Every exit of a form makes the main text display current again.
@@ -139,9 +139,9 @@ void StoreCharacter(CGame& game, CPC* record, const long* values, int gender, in
                     const std::string& name) {
   for (int i = 0; i < kCreationAttributeCount; ++i)
     record->attributes[kCreationAttributes[i].index] = SaturateCast<std::int16_t>(values[i]);
-  record->gender = static_cast<std::uint8_t>(gender);
-  record->raceId = static_cast<std::uint16_t>(race);
-  record->classId = static_cast<std::uint16_t>(type);
+  record->gender = SaturateCast<std::uint8_t>(gender);
+  record->raceId = SaturateCast<std::uint16_t>(race);
+  record->classId = SaturateCast<std::uint16_t>(type);
   record->classDef = game.classes ? static_cast<CClassDef*>(game.classes->GetByID(record->classId)) : nullptr;
   record->creatureDef->SetName(name.c_str());
 }
@@ -216,7 +216,8 @@ int CGame::CreateCharInputFS(CPC* record) {
       for (gender = 0; gender == 0;) {
         const int key = InputKey();
         if (key == 0 || key == plat::kVkReturn) return 2;
-        const char typed = static_cast<char>(key);
+        // The key's low byte, as typed.
+        const char typed = WrapCast<char>(key);
         gender = FindClassByName(genders.get(), &typed, 1);
         if (gender) d->PutChar(typed);
       }
@@ -343,7 +344,8 @@ int CGame::CreateCharInputFSv2(CPC* record) {
       continue;
     }
     if (entry == kGender) {
-      const char typed = static_cast<char>(key);
+      // The key's low byte, as typed.
+      const char typed = WrapCast<char>(key);
       if (key == plat::kVkSpace || key == '0') {
         ids[0] = 0;
         BlankField(d, spot, 1);

@@ -82,7 +82,7 @@ int CheatAlterTile(CGame& game) {
   char edge[64] = "";
   const int read = std::sscanf(line.c_str(), "%d %63s", &id, edge);
   if (read < 1) return 1;
-  const auto tile = static_cast<std::uint16_t>(id);
+  const auto tile = SaturateCast<std::uint16_t>(id);
   if (read == 1) {
     if (!game.mapTiles || game.pcX < 0 || game.pcY < 0 || game.pcX >= game.mapWidth || game.pcY >= game.mapHeight)
       return 0;
@@ -114,7 +114,7 @@ int GiveAllStackable(CGame& game) {
   for (int id = 1; id <= game.itemDefs->GetCount(); ++id) {
     const auto* def = static_cast<const CItemDef*>(game.itemDefs->GetByIndex(id - 1));
     if (!def || !def->get) continue;
-    CItem* item = game.GetInvItemObj(static_cast<std::uint16_t>(id));
+    CItem* item = game.GetInvItemObj(SaturateCast<std::uint16_t>(id));
     if (!item || !game.ApplyIncInvItem(item, 0, 0, nullptr)) continue;
     item->count = SaturateCast<std::int32_t>(std::int64_t{item->count} + kStackGift);
   }
@@ -155,7 +155,7 @@ int CheatImprovePC(CGame& game) {
     return 1;
   }
   char name[64];
-  std::snprintf(name, sizeof name, "script-chtipc%c.dat", static_cast<char>(FilterPrintable(key)));
+  std::snprintf(name, sizeof name, "script-chtipc%c.dat", AsChar(FilterPrintable(key)));
   game.RunScript(name, 0);
   return 1;
 }
@@ -246,7 +246,7 @@ int CheatRunScript(CGame& game) {
           PrintLineF("ERROR (RunScript): Invalid SFLAG value %d", value);
           return 0;
         }
-        game.sFlag = static_cast<std::uint8_t>(value);
+        game.sFlag = SaturateCast<std::uint8_t>(value);
         continue;
       }
       default: return 1;
@@ -274,7 +274,7 @@ int CheatTeleport(CGame& game) {
 int CheatExit(CGame& game) {
   int map = 0, x = 0, y = 0;
   game.GetExitMap(&map, &x, &y);
-  return game.ChangeMapPosFromExit(static_cast<std::uint16_t>(map), x, y, 0);
+  return game.ChangeMapPosFromExit(CheckedCast<std::uint16_t>(map), x, y, 0);
 }
 
 int CheatSetAI(CGame& game) {
@@ -287,7 +287,7 @@ int CheatSetAI(CGame& game) {
     int value = 0;
     if (!AskNumber("Value? ", &value)) return 1;
     if (value > 0 && value <= 255)
-      game.moveTypeNow = static_cast<std::uint8_t>(value);
+      game.moveTypeNow = CheckedCast<std::uint8_t>(value);
     else
       PrintLineF("Invalid value %d", value);
   }
@@ -298,7 +298,7 @@ int CheatSetFlag(CGame& game) {
   int flag = 0, value = 0;
   if (!AskNumber("Flag? ", &flag) || !AskNumber("Value? ", &value)) return 1;
   if (!game.pc || !game.pc->flags) return 0;
-  return game.pc->flags->Set(flag, static_cast<std::uint8_t>(value));
+  return game.pc->flags->Set(flag, SaturateCast<std::uint8_t>(value));
 }
 
 int CheatSetLight(CGame& game) {
@@ -315,7 +315,7 @@ int CheatSetLight(CGame& game) {
     PrintLineF("Invalid value %d", points);
     return 1;
   }
-  game.lightPoints = static_cast<std::int16_t>(points);
+  game.lightPoints = SaturateCast<std::int16_t>(points);
   game.SetDisplayDark(0);
   game.needRedraw = 1;
   return 1;
@@ -548,7 +548,7 @@ int CheatBenchmarks(CGame& game) {
         if (id == 0 || !game.ohTileSet)
           PrintLine("Invalid tile");
         else
-          game.ohTileSet->GetByID(static_cast<std::uint16_t>(id));
+          game.ohTileSet->GetByID(SaturateCast<std::uint16_t>(id));
         break;
       }
       default: break;

@@ -2,6 +2,7 @@
 // variables and the lists of the map's objects and triggers.
 #include <cstdint>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "framework/vpi_list.h"
@@ -158,7 +159,7 @@ int CheatListTriggers(CGame& game) {
       if (id <= 0) continue;
       PrintF("%d at %d %d", id, x, y);
       const auto* trigger =
-          game.triggers ? static_cast<const CTrigger*>(game.triggers->GetByID(static_cast<std::uint16_t>(id))) : nullptr;
+          game.triggers ? static_cast<const CTrigger*>(game.triggers->GetByID(SaturateCast<std::uint16_t>(id))) : nullptr;
       if (!trigger) {
         PrintLine("  !ERROR: Missing from list");
       } else {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/key_input.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
@@ -23,7 +24,8 @@ constexpr int kKeyMinus = 189;
 // Not a command of this view: the caller treats the key as unknown.
 constexpr int kNoCommand = -1;
 
-int AsResult(int value) { return static_cast<std::int16_t>(value); }
+// A command's result is a word read as signed.
+int AsResult(int value) { return WrapCast<std::int16_t>(value); }
 
 // The command of a key-map action code in a view; kNoCommand when the code
 // has none there.
@@ -210,7 +212,7 @@ int CGameUI::KeymapCommand(std::int16_t* result, CVPList* list, int key, int vie
   if (value == kNoCommand) {
     game->IllegalCommand();
   } else if (result) {
-    *result = static_cast<std::int16_t>(value);
+    *result = WrapCast<std::int16_t>(value);
   }
   return 1;
 }
@@ -221,7 +223,7 @@ int CGameUI::PlayViewKey(std::uint64_t wParam, int view) {
   if (!overrideKeyList || !KeymapCommand(&result, overrideKeyList.get(), key, view)) {
     const int value = RunBuiltinKey(*this, *game, key, view);
     if (value != kNoCommand) {
-      result = static_cast<std::int16_t>(value);
+      result = WrapCast<std::int16_t>(value);
     } else if (!unusedKeyList || !KeymapCommand(&result, unusedKeyList.get(), key, view)) {
       // The game may have been freed by a quit; only letters and digits complain.
       if (game && key >= '0' && key <= 'Z') game->IllegalCommand();

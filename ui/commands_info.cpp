@@ -1,5 +1,6 @@
 // The information commands: the detailed stats list of the player character
 // and the choice of the object-state display.
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "rules/classes.h"
 #include "rules/g_effect.h"
@@ -103,7 +104,7 @@ int CGame::ShowObjectState(int mode, int kind) {
         return 1;
     }
   } else {
-    if (mode == 2) objectStateKind = static_cast<std::uint8_t>(kind);
+    if (mode == 2) objectStateKind = SaturateCast<std::uint8_t>(kind);
     switch (objectStateKind) {
       case 3: PrintLine(" - NOT ATTACKING"); break;
       case 4: PrintLine(" - HP"); break;
@@ -114,7 +115,7 @@ int CGame::ShowObjectState(int mode, int kind) {
   }
   const int shown = ShowGObjectState(objectStateKind);
   CmdPrompt();
-  return static_cast<std::uint8_t>(shown);
+  return SaturateCast<std::uint8_t>(shown);
 }
 
 }  // namespace orvel

@@ -1,6 +1,7 @@
 // Player commands of movement: stepping, turning and advancing, and the free
 // movement of cheat mode. Each echoes its word and ends with a world turn,
 // the prompt alone, or 0 for a failure.
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
 #include "graphics/mv_display.h"
@@ -83,8 +84,8 @@ int CGame::CheatMoveDir(int dx, int dy, const char* word) {
   pcX = x;
   pcY = y;
   if (CCreature* me = PCCreature()) {
-    me->x = static_cast<std::int16_t>(x);
-    me->y = static_cast<std::int16_t>(y);
+    me->x = SaturateCast<std::int16_t>(x);
+    me->y = SaturateCast<std::int16_t>(y);
   }
   PrintPositionLine(*this);
   return RedrawAll() ? 1 : 0;
@@ -97,7 +98,7 @@ int TurnFacing(CGame& game, int step) {
   int turned = game.facing + step;
   if (turned < 0) turned = 3;
   if (turned >= 4) turned = 0;
-  game.facing = static_cast<std::uint8_t>(turned);
+  game.facing = CheckedCast<std::uint8_t>(turned);
   // Without a first-person display there is nothing to move.
   if (game.fpDisplay && !game.fpDisplay->SetPosition(game.pcX, game.pcY, game.facing)) {
     PrintLine("ERROR: Display move failed");

@@ -1,5 +1,6 @@
 // The USE command: an object of a neighbouring cell, an item of the
 // inventory, or the boarded vehicle.
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "rules/direction_input.h"
 #include "rules/g_effect.h"
@@ -51,8 +52,8 @@ int UseTileSpot(CGame& game, int x, int y) {
   PrintNewLine();
   if (effect->message) PrintLine(effect->message.get());
   if (!effect->hasScript) return game.EndUse(static_cast<int>(UseEnd::kTurn));
-  game.scriptObjX = static_cast<std::int16_t>(x);
-  game.scriptObjY = static_cast<std::int16_t>(y);
+  game.scriptObjX = SaturateCast<std::int16_t>(x);
+  game.scriptObjY = SaturateCast<std::int16_t>(y);
   if (!game.RunScript(effect->refId, kScriptUse)) return 0;
   const bool failed = game.lastScriptResult == kStateError || game.lastScriptResult == kStateAbort;
   return game.EndUse(static_cast<int>(failed ? UseEnd::kNoCharge : UseEnd::kTurn));
@@ -141,8 +142,8 @@ int CGame::UseItemItself(CItem* item, bool fromInventory, int x, int y) {
     }
   }
   scriptObject.SetItem(item);
-  scriptObjX = static_cast<std::int16_t>(x);
-  scriptObjY = static_cast<std::int16_t>(y);
+  scriptObjX = SaturateCast<std::int16_t>(x);
+  scriptObjY = SaturateCast<std::int16_t>(y);
   sFlag = item->bParam ? item->bParam : def->bParam;
   const HeldObject kept = Hold(item);
   const int ran = RunScript(script, kScriptUse);

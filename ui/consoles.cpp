@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "script/script_commands.h"
 #include "script/script_engine.h"
@@ -78,10 +79,10 @@ int CGame::BuildConsoleLine(CScriptLine* line, const char* text) {
   // The line object is about to hold other texts: a selection naming it lets go.
   scriptObject.Forget(line);
   line->Clear();
-  line->SetArgCount(static_cast<std::int16_t>(args.size()));
+  line->SetArgCount(SaturateCast<int>(static_cast<std::int64_t>(args.size())));
   line->SetCode(code);
   for (std::size_t i = 0; i < args.size(); ++i)
-    if (!line->SetArgCopy(static_cast<std::int16_t>(i), args[i].c_str()))
+    if (!line->SetArgCopy(i, args[i].c_str()))
       PrintLineF("ERROR (console): Could not set arg %d (%s)", static_cast<int>(i), args[i].c_str());
   return 1;
 }

@@ -62,7 +62,7 @@ int CGConvCountResultList::Init(int n) {
     return 0;
   }
   pairs_.reset(pairs);
-  capacity_ = static_cast<std::uint16_t>(n);
+  capacity_ = SaturateCast<std::uint16_t>(n);
   return 1;
 }
 
@@ -92,7 +92,7 @@ CGConvCountResultList::Pair* CGConvCountResultList::FindOrAdd(std::uint16_t id) 
   Pair* added = &pairs[capacity_];
   added->id = id;
   pairs_.reset(pairs);
-  capacity_ = static_cast<std::uint16_t>(grown);
+  capacity_ = SaturateCast<std::uint16_t>(grown);
   return added;
 }
 
@@ -113,7 +113,7 @@ int OutputCGConvCountResultList(CGConvCountResultList* list, const char* path, i
     std::fprintf(out, "LIST: %d\n", list->Capacity());
   }
   for (int id = std::max(firstId, 1); id <= lastId && id <= kMaxPairs; ++id) {
-    const CGConvCountResultList::Pair* pair = list->Find(static_cast<std::uint16_t>(id));
+    const CGConvCountResultList::Pair* pair = list->Find(CheckedCast<std::uint16_t>(id));
     if (!pair) continue;
     if (print) PrintLineF("%d: %d", id, pair->count);
     if (out) std::fprintf(out, "%d: %d\n", id, pair->count);
@@ -155,7 +155,7 @@ int TotalAccumConvCountFile(CGConvCountResultList* totals, const char* path, int
       continue;
     }
     const unsigned long number = std::strtoul(keyword, nullptr, 10);
-    const auto id = static_cast<std::uint16_t>(number <= kMaxPairs ? number : 0);
+    const auto id = CheckedCast<std::uint16_t>(number <= kMaxPairs ? number : 0);
     const char* word = reader.ReadWord();
     if (!word) {
       PrintLine("ERROR(TotalAccumConvCountFile): Invalid entry");

@@ -5,6 +5,7 @@
 
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
@@ -147,7 +148,7 @@ int CGame::HelpToFile() {
 }
 
 int CGame::CheatAllowed() const { return cheatAllowed ? 1 : 0; }
-void CGame::SetVerbosity(int value) { verbosity = static_cast<std::uint8_t>(value); }
+void CGame::SetVerbosity(int value) { verbosity = SaturateCast<std::uint8_t>(value); }
 int CGame::GetVerbosity() const { return verbosity; }
 
 int CGame::ToggleSound() {

@@ -6,6 +6,7 @@
 
 #include "framework/data_file_reader.h"
 #include "framework/key_input.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "shell/game_ui.h"
@@ -84,9 +85,10 @@ int ReadKeymapEntries(CDataFileReader& reader, CVPList& list) {
       PrintLine("ERROR (LoadKeymap): Could not create definition object");
       return 0;
     }
-    entry->key = static_cast<std::uint8_t>(key);
+    // The key and command bytes the file stores.
+    entry->key = WrapCast<std::uint8_t>(key);
     entry->modifiers = modifiers;
-    entry->command = static_cast<std::uint8_t>(code);
+    entry->command = WrapCast<std::uint8_t>(code);
     int position = 0;
     if (!list.AddFree(&position, entry)) {
       delete entry;
@@ -214,7 +216,7 @@ int CreateKMLists(CVPList* entries, CVPList** unusedList, CVPList** overrideList
       FreeKMList(unused);
       return 0;
     }
-    if (virtualKey) entry->key = static_cast<std::uint8_t>(virtualKey);
+    if (virtualKey) entry->key = SaturateCast<std::uint8_t>(virtualKey);
     entries->Set(i + 1, nullptr);
   }
   *unusedList = unused;

@@ -6,6 +6,7 @@
 #include "framework/app_window.h"
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
@@ -195,7 +196,7 @@ void CGameUI::MenuSetScenario() {
     // A number past the 16-bit scenario id would name one folder and play
     // another, so it counts as a settings file that cannot be read.
     if (b <= 0xFFFF && ReadMainConfig(path)) {
-      dataSet = static_cast<std::uint16_t>(b);
+      dataSet = SaturateCast<std::uint16_t>(b);
       FreeGame();
     } else {
       PrintLineF("ERROR: Failed to read config file (%s)", path);

@@ -2,6 +2,7 @@
 // (mode 5), the full-text toggle (F9) and the quick help.
 #include "framework/app_window.h"
 #include "framework/key_input.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "graphics/m_display.h"
@@ -52,7 +53,7 @@ int CGameUI::ToggleFullText() {
       uiControl->uiMode > CGameUIControl::kModeImage || !textDisplay)
     return 0;
   const int on = fullTextMode ? 0 : 1;
-  fullTextMode = static_cast<unsigned char>(on);
+  fullTextMode = CheckedCast<unsigned char>(on);
   if (on) {
     displaysShown = 0;
     game->SetDisplayOn(0);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
 #include "graphics/m_display.h"
@@ -96,7 +97,7 @@ int CGame::ShowGObjectState(int kind) {
       std::uint8_t code = 0;
       if (x >= 0 && y >= 0 && x < mapWidth && y < mapHeight && ids[c + r * columns] != 0) {
         CCreature* creature = GetCreatureAt(x, y, 0);
-        if (IsShownCreature(*this, creature)) code = static_cast<std::uint8_t>(StateCode(*this, *creature, kind));
+        if (IsShownCreature(*this, creature)) code = CheckedCast<std::uint8_t>(StateCode(*this, *creature, kind));
       }
       codes.SetCell(&code, c, r);
     }

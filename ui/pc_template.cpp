@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
 #include "world/game.h"
@@ -35,7 +36,7 @@ void CGame::ClampSecStats(CPC* record) {
     if (record->baseDmgSides == 0) {
       record->baseDmgBonus = 0;
     } else if (record->baseDmgBonus < -static_cast<int>(record->baseDmgCount)) {
-      record->baseDmgBonus = static_cast<std::int16_t>(-static_cast<int>(record->baseDmgCount));
+      record->baseDmgBonus = SaturateCast<std::int16_t>(-static_cast<int>(record->baseDmgCount));
     }
   }
 }

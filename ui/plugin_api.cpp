@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/shared_buffers.h"
 #include "framework/text_facade.h"
@@ -92,7 +93,8 @@ extern "C" const char* APICommand(const char* name, int argc, char** argv) {
   if (is("GetDarkness")) return NumberAnswer(game->GetMapDarkness());
   if (is("GetItemCount")) {
     if (!arg(0)) return Underrun();
-    const CItem* item = game->GetInvItemForAPI(static_cast<std::uint16_t>(ScriptNumber(arg(0))));
+    // An item slot is a word argument: its low word, as a script's reads.
+    const CItem* item = game->GetInvItemForAPI(WrapCast<std::uint16_t>(ScriptNumber(arg(0))));
     return item ? NumberAnswer(item->count) : nullptr;
   }
   PrintLineF("ERROR (APICommand): Invalid command (%s)", name);
@@ -103,9 +105,9 @@ extern "C" int APIScriptCommand(const char* name, int argc, char** argv) {
   CGame* game = Context();
   if (!game || argc < 0 || argc > INT16_MAX || (argc > 0 && !argv)) return 0;
   CScriptLine line;
-  if (!line.SetArgCount(static_cast<std::int16_t>(argc))) return 0;
+  if (!line.SetArgCount(argc)) return 0;
   line.SetCode(GetScriptCommandCode(name ? name : ""));
-  for (int i = 0; i < argc; ++i) line.SetArgCopy(static_cast<std::int16_t>(i), argv[i]);
+  for (int i = 0; i < argc; ++i) line.SetArgCopy(i, argv[i]);
   const int ran = game->RunAPIScriptLine(&line);
   return ran ? 1 : 0;
 }

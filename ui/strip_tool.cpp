@@ -14,6 +14,7 @@
 #include "framework/dir_iterator.h"
 #include "framework/file_utils.h"
 #include "framework/limits.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "platform/platform.h"
@@ -140,7 +141,7 @@ bool ReadSourceLine(std::FILE* in, std::string& line, bool& atEnd, bool& cut) {
       cut = true;
       break;
     }
-    line.push_back(static_cast<char>(c));
+    line.push_back(AsChar(c));
   }
   if (c != EOF) std::ungetc(c, in);
   atEnd = c == EOF;

@@ -11,6 +11,7 @@
 #include "framework/app_window.h"
 #include "framework/data_file_reader.h"
 #include "framework/file_utils.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "graphics/b_array.h"
 #include "graphics/screen_image.h"
@@ -39,15 +40,15 @@ bool ReadInts(const char* text, int* a, int* b = nullptr) {
 bool ReadId(const char* text, std::uint16_t* id) {
   int value = 0;
   if (!ReadInts(text, &value) || value < 0 || value > 65535) return false;
-  *id = static_cast<std::uint16_t>(value);
+  *id = CheckedCast<std::uint16_t>(value);
   return true;
 }
 
 bool ReadIdPair(const char* text, std::uint16_t* a, std::uint16_t* b) {
   int x = 0, y = 0;
   if (!ReadInts(text, &x, &y) || x < 0 || x > 65535 || y < 0 || y > 65535) return false;
-  *a = static_cast<std::uint16_t>(x);
-  *b = static_cast<std::uint16_t>(y);
+  *a = CheckedCast<std::uint16_t>(x);
+  *b = CheckedCast<std::uint16_t>(y);
   return true;
 }
 
@@ -59,7 +60,7 @@ bool ReadAnimFrames(const char* text, CVFDisplaySettings& s) {
   for (int i = 0; i < count; ++i) {
     int id = 0;
     if (std::sscanf(p, "%d%n", &id, &used) != 1 || id < 0 || id > 65535) return false;
-    s.animFrames[i] = static_cast<std::uint16_t>(id);
+    s.animFrames[i] = CheckedCast<std::uint16_t>(id);
     p += used;
   }
   s.animCount = count;

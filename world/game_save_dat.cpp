@@ -19,12 +19,12 @@ void MakeGameDatPath(char* buffer, std::size_t size, int n) {
 
 // A return point of the file: three numbers, the cell signed.
 void ReadReturnPoint(const char* text, ReturnPoint& point) {
-  unsigned short map = 0;
-  short x = 0, y = 0;
-  if (std::sscanf(text, "%hu %hd %hd", &map, &x, &y) == 3) {
-    point.map = map;
-    point.x = x;
-    point.y = y;
+  int map = 0, x = 0, y = 0;
+  if (std::sscanf(text, "%d %d %d", &map, &x, &y) == 3) {
+    // The words the save stores.
+    point.map = WrapCast<std::uint16_t>(map);
+    point.x = WrapCast<std::int16_t>(x);
+    point.y = WrapCast<std::int16_t>(y);
   }
 }
 
@@ -91,37 +91,41 @@ int CGame::LoadGameDat() {
     } else if (std::strcmp(key, "EXITMAP3:") == 0) {
       ReadReturnPoint(rest, returnPoints[2]);
     } else if (std::strcmp(key, "LIGHT:") == 0) {
-      short points = 0, power = 0;
-      if (std::sscanf(rest, "%hd %hd", &points, &power) == 2) {
-        lightPoints = points;
-        lightPower = power;
+      int points = 0, power = 0;
+      if (std::sscanf(rest, "%d %d", &points, &power) == 2) {
+        // The signed words the save stores.
+        lightPoints = WrapCast<std::int16_t>(points);
+        lightPower = WrapCast<std::int16_t>(power);
       }
     } else if (std::strcmp(key, "LIGHTTIMER:") == 0) {
-      unsigned short value = 0;
-      if (std::sscanf(rest, "%hu", &value) == 1) lightTimer = static_cast<std::uint8_t>(value);
+      int value = 0;
+      // The byte the save stores.
+      if (std::sscanf(rest, "%d", &value) == 1) lightTimer = WrapCast<std::uint8_t>(value);
     } else if (std::strcmp(key, "FOOD:") == 0) {
-      short rate = 0, timer = 0;
-      if (std::sscanf(rest, "%hd %hd", &rate, &timer) == 2) {
-        foodRate = static_cast<std::uint16_t>(rate);
-        foodTimer = static_cast<std::uint16_t>(timer);
+      int rate = 0, timer = 0;
+      if (std::sscanf(rest, "%d %d", &rate, &timer) == 2) {
+        // The words the save stores.
+        foodRate = WrapCast<std::uint16_t>(rate);
+        foodTimer = WrapCast<std::uint16_t>(timer);
       }
     } else if (std::strcmp(key, "XTURNS:") == 0) {
       ReadByteValue(rest, negateTurns);
     } else if (std::strcmp(key, "WON:") == 0) {
       ReadByteValue(rest, won);
     } else if (std::strcmp(key, "BORDERDIR:") == 0) {
-      unsigned short value = 0;
-      if (std::sscanf(rest, "%hu", &value) == 1) lastStepDir = static_cast<std::uint8_t>(value);
+      int value = 0;
+      // The byte the save stores.
+      if (std::sscanf(rest, "%d", &value) == 1) lastStepDir = WrapCast<std::uint8_t>(value);
     } else if (std::strcmp(key, "TES:") == 0) {
       ReadByteValue(rest, terrainEffectState);
     } else if (std::strcmp(key, "TESPOINTS:") == 0) {
-      unsigned short id = 0;
-      int delay = 0, repeat = 0, rate = 0;
-      if (std::sscanf(rest, "%hu %d %d %d", &id, &delay, &repeat, &rate) == 4) {
-        terrainEffectPoints.effectId = id;
-        terrainEffectPoints.bankedDelay = static_cast<std::uint8_t>(delay);
-        terrainEffectPoints.repeatPoints = static_cast<std::uint8_t>(repeat);
-        terrainEffectPoints.terrainRate = static_cast<std::uint8_t>(rate);
+      int id = 0, delay = 0, repeat = 0, rate = 0;
+      if (std::sscanf(rest, "%d %d %d %d", &id, &delay, &repeat, &rate) == 4) {
+        // The word and bytes the save stores.
+        terrainEffectPoints.effectId = WrapCast<std::uint16_t>(id);
+        terrainEffectPoints.bankedDelay = WrapCast<std::uint8_t>(delay);
+        terrainEffectPoints.repeatPoints = WrapCast<std::uint8_t>(repeat);
+        terrainEffectPoints.terrainRate = WrapCast<std::uint8_t>(rate);
       }
     }
     reader.SkipLine();

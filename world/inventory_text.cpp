@@ -7,6 +7,7 @@
 #include "framework/count_reader.h"
 #include "framework/data_file_reader.h"
 #include "framework/field_readers.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "framework/vp_linked_list.h"
 #include "framework/vp_list.h"
@@ -43,14 +44,14 @@ bool ForEachEntry(const std::string& text, std::string* bad, Fn&& fn) {
     start = end + 1;
     if (piece.find_first_not_of(" \t\r") == std::string::npos) continue;
     Entry e;
-    unsigned short listId = 0, defId = 0;
-    int count = 0;
-    if (std::sscanf(piece.c_str(), "%hu %hu %d", &listId, &defId, &count) != 3) {
+    int listId = 0, defId = 0, count = 0;
+    if (std::sscanf(piece.c_str(), "%d %d %d", &listId, &defId, &count) != 3) {
       *bad = piece;
       return false;
     }
-    e.listId = listId;
-    e.defId = defId;
+    // The ids are the words the file stores.
+    e.listId = WrapCast<std::uint16_t>(listId);
+    e.defId = WrapCast<std::uint16_t>(defId);
     e.count = count;
     if (!fn(e)) return false;
   }
@@ -148,8 +149,9 @@ int LoadInventorySecEntries(const char* keyword, std::FILE* file, CItem* last) {
     return 0;
   }
   if (std::strcmp(keyword, "CHARGES:") == 0) {
-    unsigned short charges = 0;
-    if (std::sscanf(RestOfLine(file).c_str(), "%hu", &charges) == 1) last->charges = charges;
+    int charges = 0;
+    // The word the file stores.
+    if (std::sscanf(RestOfLine(file).c_str(), "%d", &charges) == 1) last->charges = WrapCast<std::uint16_t>(charges);
   } else if (std::strcmp(keyword, "V:") == 0) {
     CVehicle* vehicle = nullptr;
     if (!LoadVehicleObject(file, &vehicle)) {
@@ -274,10 +276,13 @@ int SaveContainerEntries(std::FILE* file, const CIContainer* container) {
 int LoadVehicleObject(std::FILE* file, CVehicle** out) {
   if (!file || !out) return 0;
   std::string rest = RestOfLine(file);
-  unsigned short listId = 0, defId = 0;
-  short x = -1, y = -1, hp = 0;
-  int n = std::sscanf(rest.c_str(), "%hu %hu %hd %hd %hd", &listId, &defId, &x, &y, &hp);
+  int wide[5] = {0, 0, -1, -1, 0};
+  int n = std::sscanf(rest.c_str(), "%d %d %d %d %d", &wide[0], &wide[1], &wide[2], &wide[3], &wide[4]);
   if (n < 2) return 0;
+  // The words the file stores, the cell and hit points read as signed.
+  const std::uint16_t listId = WrapCast<std::uint16_t>(wide[0]), defId = WrapCast<std::uint16_t>(wide[1]);
+  const std::int16_t x = WrapCast<std::int16_t>(wide[2]), y = WrapCast<std::int16_t>(wide[3]);
+  const std::int16_t hp = WrapCast<std::int16_t>(wide[4]);
   if (defId == 0) {
     PrintLine("ERROR: Must define type ID");
     return 0;

@@ -30,11 +30,11 @@ void ReadNumber(const char* value, const char* format, T& field) {
   if (std::sscanf(value, format, &v) == 1) field = v;
 }
 
-// "%d" kept in the field's width.
+// A number kept in the field's width: the word or byte the file stores.
 template <class T>
 void ReadNarrow(const char* value, T& field) {
   int v;
-  if (std::sscanf(value, "%d", &v) == 1) field = static_cast<T>(v);
+  if (std::sscanf(value, "%d", &v) == 1) field = WrapCast<T>(v);
 }
 
 void ReadBit(const char* value, std::uint8_t& flags, std::uint8_t bit) {
@@ -97,7 +97,7 @@ void ApplyKey(CMapGameData& d, const char* key, const char* value) {
       {"DOTRIGGERS", kMapDoTriggers}, {"NOGROUPRETREAT", kMapNoGroupRetreat}, {"ZMCBACK", kMapZMCBack}};
 
   for (const Word16& w : kWords) {
-    if (std::strcmp(key, w.key) == 0) return ReadNumber(value, "%hu", d.*w.field);
+    if (std::strcmp(key, w.key) == 0) return ReadNarrow(value, d.*w.field);
   }
   for (const Byte8& b : kBytes) {
     if (std::strcmp(key, b.key) == 0) return ReadNarrow(value, d.*b.field);
@@ -109,9 +109,9 @@ void ApplyKey(CMapGameData& d, const char* key, const char* value) {
     }
   }
   if (std::strcmp(key, "ZMCWOS:") == 0) return ReadNarrow(value, d.zmCWOS);
-  if (std::strcmp(key, "FOOD:") == 0) return ReadNumber(value, "%hd", d.food);
-  if (std::strcmp(key, "CRTURN:") == 0) return ReadNumber(value, "%hd", d.crTurn);
-  if (std::strcmp(key, "PCREP:") == 0) return ReadNumber(value, "%hd", d.pcRep);
+  if (std::strcmp(key, "FOOD:") == 0) return ReadNarrow(value, d.food);
+  if (std::strcmp(key, "CRTURN:") == 0) return ReadNarrow(value, d.crTurn);
+  if (std::strcmp(key, "PCREP:") == 0) return ReadNarrow(value, d.pcRep);
   if (std::strcmp(key, "ENCCOUNT:") == 0) return ReadNumber(value, "%d", d.encCount);
   if (std::strcmp(key, "INITDONE:") == 0) return ReadBit(value, d.flags, kMapInitDone);
   if (std::strcmp(key, "NOEXITMAPISC:") == 0) return ReadBit(value, d.flags, kMapNoExitMapISC);
@@ -128,9 +128,17 @@ void ApplyKey(CMapGameData& d, const char* key, const char* value) {
   } else if (std::strcmp(key, "DOWNMAP:") == 0) {
     ReadUpDown(value, d.downType, d.downMap);
   } else if (std::strcmp(key, "EXITMAP:") == 0) {
-    std::sscanf(value, "%hu %hd %hd", &d.exitMap, &d.exitX, &d.exitY);
+    int map = 0, x = 0, y = 0;
+    const int n = std::sscanf(value, "%d %d %d", &map, &x, &y);
+    // The words the file stores; a cell is read as signed.
+    if (n >= 1) d.exitMap = WrapCast<std::uint16_t>(map);
+    if (n >= 2) d.exitX = WrapCast<std::int16_t>(x);
+    if (n >= 3) d.exitY = WrapCast<std::int16_t>(y);
   } else if (std::strcmp(key, "EXITOBJ:") == 0) {
-    std::sscanf(value, "%hu %hu", &d.exitMap, &d.exitObj);
+    int map = 0, object = 0;
+    const int n = std::sscanf(value, "%d %d", &map, &object);
+    if (n >= 1) d.exitMap = WrapCast<std::uint16_t>(map);
+    if (n >= 2) d.exitObj = WrapCast<std::uint16_t>(object);
   } else if (std::strcmp(key, "BSTART:") == 0) {
     const char* text = value;
     SkipSpaces(&text, kMaxBStartBlanks);

@@ -86,12 +86,12 @@ CVPList* LoadSaveConvList(const char* saveVersion, int dataSet) {
         continue;
       }
       const char* rest = reader.ReadRestOfLine();
-      unsigned short n = 0;
+      int n = 0;
       char oldVersion[16] = "", newVersion[16] = "";
-      if (!rest || std::sscanf(rest, "%hu %15s %15s", &n, oldVersion, newVersion) < 3) return ConvListFailed(list);
+      if (!rest || std::sscanf(rest, "%d %15s %15s", &n, oldVersion, newVersion) < 3) return ConvListFailed(list);
       if (std::strcmp(oldVersion, wanted) != 0) continue;
       if (n == 0) return nullptr;  // nothing to convert for this version
-      if (n > kMaxConvCommands) return ConvListFailed(list);
+      if (n < 0 || n > kMaxConvCommands) return ConvListFailed(list);
       list = new (std::nothrow) CVPList;
       if (!list || !list->Init(n)) return ConvListFailed(list);
       count = n;

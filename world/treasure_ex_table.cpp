@@ -54,11 +54,11 @@ class BodyReader {
   int Table() {
     if (!list_) return Fail("List not defined");
     const char* rest = r_.ReadRestOfLine();
-    std::uint16_t id = 0;
-    int used = 0, size = 0;
-    if (!rest || std::sscanf(rest, "%hu%n", &id, &used) < 1 || !ParseCount(rest + used, &size) || id == 0 ||
-        size < 1)
+    int wideId = 0, used = 0, size = 0;
+    if (!rest || std::sscanf(rest, "%d%n", &wideId, &used) < 1 || !ParseCount(rest + used, &size) ||
+        WrapCast<std::uint16_t>(wideId) == 0 || size < 1)
       return Fail("Invalid syntax in TABLE command");
+    const std::uint16_t id = WrapCast<std::uint16_t>(wideId);  // the word the file stores
     char word[64] = "IND";
     std::sscanf(rest + used, "%*d %63s", word);
     std::unique_ptr<CTreasureExTable> table = MakeTable(size, word);
@@ -79,11 +79,16 @@ class BodyReader {
     if (!rest) return Fail("Invalid syntax for entry");
     if (kind == 'A') {
       entry->kind = kTreasureExA;
-      std::sscanf(rest, "%hu %d", &entry->id, &entry->base);
+      int id = 0;
+      // The word the file stores.
+      if (std::sscanf(rest, "%d %d", &id, &entry->base) >= 1) entry->id = WrapCast<std::uint16_t>(id);
     } else {
       entry->kind = kind == 'S' ? kTreasureExS : kTreasureExE;
-      int count = 0, sides = 0;
-      std::sscanf(rest, "%hd %hu %d %d %d", &entry->chance, &entry->id, &count, &sides, &entry->base);
+      int chance = 0, id = 0, count = 0, sides = 0;
+      const int n = std::sscanf(rest, "%d %d %d %d %d", &chance, &id, &count, &sides, &entry->base);
+      // The chance and id are the words the file stores, the chance read as signed.
+      if (n >= 1) entry->chance = WrapCast<std::int16_t>(chance);
+      if (n >= 2) entry->id = WrapCast<std::uint16_t>(id);
       // The dice bytes the file stores.
       entry->diceCount = WrapCast<std::uint8_t>(count);
       entry->diceSides = WrapCast<std::uint8_t>(sides);
