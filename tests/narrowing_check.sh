@@ -18,16 +18,14 @@ patterns=(
   "%[-+ #0]*\*?[0-9]*hh?[diouxXn]"
   "SCN[diouxX](8|16)"
 )
-found=0
-for pattern in "${patterns[@]}"; do
-  hits=$(grep -rnE --include='*.cpp' --include='*.h' "$pattern" "${folders[@]}" | grep -v '^platform/narrowing\.h:')
-  if [ -n "$hits" ]; then
-    found=1
-    # file:line: what to say instead, then the line itself
-    echo "$hits" | sed -E 's/^([^:]+:[0-9]+):[[:space:]]*(.*)$/\1: raw narrowing (use SaturateCast, WrapCast, CheckedCast, AsByte or AsChar; scan wide): \2/'
-  fi
-done
-if [ "$found" -ne 0 ]; then
+present=()
+for folder in "${folders[@]}"; do [ -d "$folder" ] && present+=("$folder"); done
+hits=$(for pattern in "${patterns[@]}"; do
+  grep -rnE --include='*.cpp' --include='*.h' "$pattern" "${present[@]}" | grep -v '^platform/narrowing\.h:'
+done | sort -t: -k1,1 -k2,2n -u)
+if [ -n "$hits" ]; then
+  # file:line: what to say instead, then the line itself
+  echo "$hits" | sed -E 's/^([^:]+:[0-9]+):[[:space:]]*(.*)$/\1: raw narrowing (use SaturateCast, WrapCast, CheckedCast, AsByte or AsChar; scan wide): \2/'
   echo "FAIL: raw narrowings in the engine's sources"
   exit 1
 fi

@@ -241,6 +241,27 @@ TEST(Numbers, SaturateCastHoldsTheFieldsLimits) {
   EXPECT_EQ(SaturateCast<std::int32_t>(INT64_MIN), INT32_MIN);
 }
 
+// A character code becomes the char that holds its byte, and back; a code
+// that is no byte nor char value is a fault of ours, stopped where checks are on.
+TEST(Numbers, CharactersAndTheirBytesGoBothWays) {
+  struct Case {
+    std::int64_t code;
+    int byte;
+  };
+  const Case cases[] = {{-128, 128}, {-127, 129}, {-1, 255}, {0, 0}, {'A', 65}, {127, 127}, {128, 128}, {254, 254}, {255, 255}};
+  for (const Case& c : cases) EXPECT_EQ(AsByte(AsChar(c.code)), c.byte) << c.code;
+  EXPECT_EQ(AsChar(0xC9), static_cast<char>(-55));
+#ifdef ORVEL_CHECK_NARROWING
+  EXPECT_DEATH(AsChar(256), "a value known to fit does not: 256 outside -128..255");
+  EXPECT_DEATH(AsChar(-129), "-129 outside");
+  EXPECT_DEATH(CheckedCast<std::uint8_t>(256), "256 outside 0..255");
+#endif
+  // The low bits a format stores.
+  EXPECT_EQ(WrapCast<std::uint16_t>(-1), 65535);
+  EXPECT_EQ(WrapCast<std::int16_t>(65533), -3);
+  EXPECT_EQ(WrapCast<std::uint8_t>(300), 44);
+}
+
 // A sum added to a field is taken wide and held at the field's limits.
 TEST(Numbers, AddSaturatedHoldsTheSumAtTheFieldsLimits) {
   std::int16_t signedField = 32000;
