@@ -185,7 +185,8 @@ int CGame::PCMove(int dx, int dy) {
   }
   pcX = tx;
   pcY = ty;
-  lastMoveAction = CheckedCast<std::uint8_t>(dir + 1);
+  // The byte's wrap is the record's: a move of no direction (255) leaves 0.
+  lastMoveAction = WrapCast<std::uint8_t>(dir + 1);
   needRedraw = 1;
   if (terrainInfo) {
     if (!haveTileTerrain && mapTiles) tileTerrain = GetTileTerrainClass(mapTiles[tx + ty * mapWidth]);
@@ -316,7 +317,8 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   pcX = x;
   pcY = y;
   if (displayMode == kMapModeFirstPerson && arrivalFacing != kNoFacing) facing = arrivalFacing;
-  lastMoveAction = CheckedCast<std::uint8_t>(direction + 1);
+  // A move of no direction (255) leaves 0, as the byte keeps it.
+  lastMoveAction = WrapCast<std::uint8_t>(direction + 1);
   if (!SetDisplayPos(pcX, pcY)) {
     PrintLine("ERROR: Display move failed");
     return 0;

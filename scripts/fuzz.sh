@@ -131,7 +131,10 @@ fi
 if [ "${ORVEL_FUZZ_REBUILD:-1}" = 1 ] || [ ! -x "$out/fuzz/reader_fuzz" ]; then
   cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DORVEL_FUZZ=ON -DORVEL_TESTS=OFF -DORVEL_BENCH=OFF >/dev/null
-  cmake --build "$out" -j"$jobs" --target reader_fuzz data_reader_fuzz script_loader_fuzz draw_fuzz >/dev/null
+  # The host and the tools too, so clang's narrowing error covers every
+  # engine target (the fuzzers build the engine library itself).
+  cmake --build "$out" -j"$jobs" --target reader_fuzz data_reader_fuzz script_loader_fuzz draw_fuzz \
+    orvel_host orvel_imgconv orvel_demoart orvel_mapconv orvel_demovector >/dev/null
 fi
 
 binary_of() {

@@ -73,8 +73,9 @@ const Keyword kAIModeNames[] = {{"INACTIVE", 1}, {"STATIC", 2},  {"HOSTILE", 3},
                                 {"CORNERED", 11}, {"MERCHANT", 12}, {"TEST", 13}};
 const Keyword kItemRefTypeNames[] = {{"TRAP", 1}, {"KEY", 2}, {"SCRIPT", 3}};
 
-std::uint8_t Byte(unsigned v) { return CheckedCast<std::uint8_t>(v); }
-std::uint16_t Word(unsigned v) { return CheckedCast<std::uint16_t>(v); }
+// A word read as a number keeps the byte or word the record stores.
+std::uint8_t Byte(unsigned v) { return WrapCast<std::uint8_t>(v); }
+std::uint16_t Word(unsigned v) { return WrapCast<std::uint16_t>(v); }
 
 }  // namespace
 
