@@ -158,7 +158,7 @@ int CTileMarker::Show(int column, int row, int type, const CTileMarkerParams* pa
   lastTile_ = nullptr;
   if (!BuildCopy(type, params) || !PutOnDisplay(column, row)) return 0;
   lastTile_ = cellTile;
-  lastType_ = CheckedCast<std::uint16_t>(type);
+  lastType_ = SaturateCast<std::uint16_t>(type);
   return 1;
 }
 

@@ -261,7 +261,7 @@ int ProcessEGroup(CVPList** outSpecs, std::int16_t* outTotal, CEGroup* group, st
       if (!primarySpec) continue;
       const int p = primarySpec->amount;
       if (p - n >= 1) {
-        primarySpec->amount = CheckedCast<std::int16_t>(p - n);
+        primarySpec->amount = SaturateCast<std::int16_t>(p - n);
       } else {
         n = CheckedCast<std::int16_t>(p - 1);
         primarySpec->amount = 1;

@@ -202,7 +202,7 @@ int CGStore::Buy(CStoreEntry* transfer, std::int32_t* gold, float factor, CCreat
         creditor->credit = 0;
         price -= credit;
       } else {
-        creditor->credit = CheckedCast<std::int16_t>(credit - price);
+        creditor->credit = SaturateCast<std::int16_t>(credit - price);
         price = 0;
       }
     }

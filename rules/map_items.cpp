@@ -348,7 +348,7 @@ int CGame::UseItemCharges(CItem* item, int n) {
     UseOneInvItem(item);
     item->charges = perUnit;
   } else {
-    item->charges = CheckedCast<std::uint16_t>(left);
+    item->charges = SaturateCast<std::uint16_t>(left);
   }
   return 1;
 }

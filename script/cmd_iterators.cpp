@@ -222,7 +222,7 @@ int CmdStartSLineIterator(CGame& game, CScriptEngine& engine, const CScriptLine&
   if (direction < 0) return ScriptFail(engine, "SCRIPT ERROR (StartSLineIterator): Invalid direction %s", dirWord);
   std::int16_t distance = 0;
   if (IsWord(line.GetArg(2), "MAP"))
-    distance = CheckedCast<std::int16_t>(direction % 2 == 0 ? game.mapHeight : game.mapWidth);
+    distance = SaturateCast<std::int16_t>(direction % 2 == 0 ? game.mapHeight : game.mapWidth);
   else
     distance = ScriptShort(line.GetArg(2));
   if (distance < 1) return ScriptFail(engine, "SCRIPT ERROR (StartSLineIterator): Invalid distance %d", distance);

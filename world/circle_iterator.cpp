@@ -15,7 +15,8 @@ int CCircleIterator::NextOnSide(std::int8_t* offset) {
   if (step_ >= radius_) return 3;
   const int d = radius_ - walk_ / 2;
   const bool valid = walk_ <= d && d > step_;
-  if (valid && offset) *offset = CheckedCast<std::int8_t>(d);
+  // The offset is kept in a signed byte: past a radius of 84 it wraps, as it always has.
+  if (valid && offset) *offset = WrapCast<std::int8_t>(d);
   walk_ = CheckedCast<std::int8_t>(step_ < 0 ? walk_ - 1 : walk_ + 1);
   ++step_;
   return valid ? 1 : 2;

@@ -19,7 +19,8 @@ class CCircleIterator {
   }
   void ResetSide() {
     walk_ = radius_;
-    step_ = CheckedCast<std::int8_t>(-radius_);
+    // In the iterator's signed byte: a radius of -128 stays -128.
+    step_ = WrapCast<std::int8_t>(-radius_);
   }
   // 1 with the side's perpendicular distance when the step gives a cell, 2
   // when it gives none, 3 when the side is finished.

@@ -57,7 +57,7 @@ CQMapEntry* CQMap::NewEntry(int kind, int id, int* outIndex) {
   used_[static_cast<size_t>(index - 1)] = 1;
   CQMapEntry* entry = Slot(index);
   *entry = CQMapEntry{};
-  entry->kind = CheckedCast<std::int16_t>(kind);
+  entry->kind = SaturateCast<std::int16_t>(kind);
   // An entry keeps its object's word id as signed.
   entry->id = WrapCast<std::int16_t>(id);
   if (outIndex) *outIndex = index;
