@@ -303,6 +303,8 @@ TEST(CBListEx, LoadSizesAndOverrun) {
       {"255 1\n", 1, 255, 0, {}},
       {"0 1\n", 0, 0, 0, {"ERROR (LoadCreateBListExOpenFile): Size out of range (0)"}},
       {"256 1\n", 0, 0, 0, {"ERROR (LoadCreateBListExOpenFile): Size out of range (256)"}},
+      // A size past a word is refused as read, never wrapped into range.
+      {"65539 1 2 3\n", 0, 0, 0, {"ERROR (LoadCreateBListExOpenFile): Size out of range (65539)"}},
       {"x\n", 0, 0, 0, {"ERROR (LoadCreateBListExOpenFile): Size out of range (0)"}},
       {"2 1 2 3\n", 0, 0, 0, {"ERROR (LoadCreateBListExOpenFile): List exceeds declared size"}},
   };

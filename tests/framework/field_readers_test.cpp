@@ -152,6 +152,9 @@ TEST(FieldReaders, SizedArrays) {
       {"x\n", 10, 0, {}, {"ERROR (%s): Invalid list size 0"}, "x\n"},
       {"2 -1 x\n", 10, 1, {65535, 0}, {}, "\n"},
       {"2 70000 256\n", 10, 1, {70000 & 0xffff, 256}, {}, "\n"},
+      // A size past a word is refused as read, never wrapped into range.
+      {"65539 1 2 3\n", 10, 0, {}, {"ERROR (%s): Invalid list size 65539"}, " 1 2 3\n"},
+      {"40000 1\n", 50000, 0, {}, {"ERROR (%s): Invalid list size 40000"}, " 1\n"},
   };
   auto expand = [](std::vector<std::string> lines, const char* name) {
     for (std::string& l : lines) l.replace(l.find("%s"), 2, name);
