@@ -131,10 +131,13 @@ fi
 if [ "${ORVEL_FUZZ_REBUILD:-1}" = 1 ] || [ ! -x "$out/fuzz/reader_fuzz" ]; then
   cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DORVEL_FUZZ=ON -DORVEL_TESTS=OFF -DORVEL_BENCH=OFF >/dev/null
-  # The host and the tools too, so clang's narrowing error covers every
-  # engine target (the fuzzers build the engine library itself).
-  cmake --build "$out" -j"$jobs" --target reader_fuzz data_reader_fuzz script_loader_fuzz draw_fuzz \
-    orvel_host orvel_imgconv orvel_demoart orvel_mapconv orvel_demovector >/dev/null
+  cmake --build "$out" -j"$jobs" --target reader_fuzz data_reader_fuzz script_loader_fuzz draw_fuzz >/dev/null
+  # The fuzzers build the whole engine library with clang, whose narrowing
+  # warning is an error there; the host and the tools are checked alone.
+  for source in host/*.cpp tools/*.cpp; do
+    clang++ -std=c++20 -fsyntax-only -I. $(pkg-config --cflags sdl2) -Wall -Wextra \
+      -Werror=implicit-int-conversion "$source"
+  done
 fi
 
 binary_of() {
