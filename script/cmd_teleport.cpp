@@ -142,8 +142,7 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!game.GetRandomFreePos(&x, &y, def ? def->moveClass : 0)) return engine.CommandFailed();
       offset = false;
     } else if (opt.Is("-CBUFFERING")) {
-      // Marked once the command is sure to go ahead: a refused teleport must
-      // not make the next ordinary exit a buffering one.
+      // A property of this command's change of map, if it makes one.
       buffering = true;
     } else {
       return InvalidOption(engine, "Teleport", opt.Word());
@@ -161,21 +160,16 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     if (!CheckCell(engine, "Teleport", cx, cy, width, height)) return 0;
     // A map change may free the line and the script it belongs to: nothing
     // of either is read after it.
-    const std::uint8_t pending = game.groupSwitchPending;
-    const std::uint32_t visit = game.mapSerial;
-    if (buffering) game.groupSwitchPending = 1;
-    if (fromExit ? game.ChangeMapPosFromExit(map, x, y, 0) : game.ChangeMapPos(map, x, y, 0)) return 1;
-    // Refused before the map was left: the transition stays as it was.
-    if (game.mapSerial == visit) game.groupSwitchPending = pending;
+    if (fromExit ? game.ChangeMapPosFromExit(map, x, y, 0, buffering) : game.ChangeMapPos(map, x, y, 0, buffering))
+      return 1;
     return engine.CommandFailed();
   }
-  if (buffering) game.groupSwitchPending = 1;
   if (fromExit) game.PopExitMap();
   return 1;
 }
 
 int CmdAutoSave(CGame& game, CScriptEngine& engine, const CScriptLine&) {
-  if (!game.LeaveMap(0)) return ScriptFail(engine, "SCRIPT ERROR (AutoSave)");
+  if (!game.LeaveMap(game.MapExitBy(false, false, true))) return ScriptFail(engine, "SCRIPT ERROR (AutoSave)");
   return 1;
 }
 
