@@ -76,6 +76,9 @@ std::vector<Way> Ways() {
       {"teleport_cbuffering", "Y\nc\n" + back, ""},
       {"teleport_in_place_cbuffering_then_door", "Y\ns\nRight\nE\n" + back, ""},
       {"teleport_in_place_then_door", "Y\np\nRight\nE\n" + back, ""},
+      // The door after an in-place -CBUFFERING is an ordinary exit: the home
+      // is in the slot that key 3 loads.
+      {"teleport_in_place_cbuffering_then_door_then_key_3", "Y\ns\nRight\nE\nY\nw\nSpace\nM\n3\n" + back, ""},
       {"battle_count_then_teleport", "Y\nu\n" + back, ""},
       {"f4", std::string(kAwaySaved) + "F4\nEsc\ntext:w\nEnter\n" + back, "", true},
       {"options_l", std::string(kAwaySaved) + "F2\nL\nEsc\ntext:w\nEnter\n" + back, "", true},
@@ -143,6 +146,8 @@ std::vector<Cell> Cells() {
     for (const Way& w : Ways()) cells.push_back({v, w});
   return cells;
 }
+
+void PrintTo(const Cell& c, std::ostream* out) { *out << c.variant.name << " left by " << c.way.name; }
 
 class MapKeeps : public ::testing::TestWithParam<Cell> {};
 
