@@ -43,9 +43,10 @@ const Variant kVariants[] = {
     {"group_neither", "SAVE: 1\nGROUP: 1\nUSECBUFFERING: 1", "GROUP: 1"},
 };
 
-// The player's changes: the gem taken on the start cell, the trap and the
-// stone east of it stepped on.
-const char* const kChanges = "1\nG\nRight\nRight\n";
+// A new game; the player's changes: the gem taken on the start cell, the
+// trap and the stone east of it stepped on.
+const char* const kNewGame = "1\n";
+const char* const kChanges = "G\nRight\nRight\n";
 const char* const kHome = "Y\nb\n";
 const char* const kReport = "Y\nr\n";
 const char* const kSaveX = "F3\nEsc\ntext:x\nEnter\n";
@@ -59,7 +60,7 @@ struct Way {
   std::string keys;       // from the changes to the home again
   std::string thenKeys;   // a second run in the same folder (after Q)
   bool savedAway = false; // "w" was saved while the home was away
-  bool zoomMapSaved = false;
+  std::string before = "";  // between the new game and the changes
 };
 
 std::vector<Way> Ways() {
@@ -85,6 +86,10 @@ std::vector<Way> Ways() {
       {"end_menu_l", std::string(kAwaySaved) + "Y\nw\nSpace\nL\nEsc\ntext:w\nEnter\n" + back, "", true},
       {"end_menu_m_key_3", std::string(kAwaySaved) + "Y\nw\nSpace\nM\n3\n" + back, "", true},
       {"q_then_key_3", std::string(kAwaySaved) + "Q\nY\nY\n", "3\n" + back, true},
+      // A load after an in-place -CBUFFERING sets the home up in its group:
+      // the changes made after it are kept by the next buffering move.
+      {"teleport_in_place_cbuffering_then_f4", "Right\nRight\nRight\nE\n" + back, "", false,
+       "F3\nEsc\ntext:v\nEnter\nY\ns\nF4\nEsc\ntext:v\nEnter\n"},
   };
 }
 
@@ -100,12 +105,7 @@ std::vector<std::string> ReportLines(const std::string& transcript) {
   return out;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string ReadFile(const fs::path& path) { return test::ReadFile(path.string()); }
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -160,10 +160,10 @@ TEST_P(MapKeeps, WhatThePlayerChangedIsThereOnReturnAndAfterALoad) {
   const std::string tail = std::string(kReport) + kSaveX + kLoadX + kReport;
   std::vector<std::string> lines;
   if (c.way.thenKeys.empty()) {
-    ASSERT_EQ(Play(dir, kChanges + c.way.keys + tail, "t1.txt"), 0);
+    ASSERT_EQ(Play(dir, kNewGame + c.way.before + kChanges + c.way.keys + tail, "t1.txt"), 0);
     lines = ReportLines(ReadFile(dir / "t1.txt"));
   } else {
-    ASSERT_EQ(Play(dir, kChanges + c.way.keys, "t1.txt"), 0);
+    ASSERT_EQ(Play(dir, kNewGame + c.way.before + kChanges + c.way.keys, "t1.txt"), 0);
     ASSERT_EQ(Play(dir, c.way.thenKeys + tail, "t2.txt"), 0);
     lines = ReportLines(ReadFile(dir / "t1.txt") + ReadFile(dir / "t2.txt"));
   }
