@@ -68,8 +68,8 @@ std::vector<Way> Ways() {
   return {
       {"edge", "Right\nRight\nRight\nRight\nRight\nY\n" + back, ""},
       {"location", "Right\nRight\nE\n" + back, ""},
-      // A climb leaves as a buffering place does: the same move.
       {"buffering_location", "Right\nRight\nRight\nE\n" + back, ""},
+      {"climb", "Down\nK\n" + back, ""},
       {"zoom_entry_and_exit", "Y\nz\nY\nx\n", ""},
       // The zoom map left by a teleport is the battle's own: kept nowhere.
       {"zoom_map_left_by_teleport", "Y\nz\nY\nt\n" + back, ""},
