@@ -159,7 +159,7 @@ int CmdView(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (tag[0] == '!') ++tag;
     } else if (options.Is("-POWER")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "View", "-POWER");
-      power = ScriptByte(options.Value(0));
+      power = ScriptByteWrapped(options.Value(0));
     } else {
       return InvalidOption(engine, "View", options.Word());
     }
@@ -306,8 +306,8 @@ int CmdGet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   while (options.Next()) {
     if (options.Is("-POS")) {
       if (!options.Take(2)) return ArgUnderrun(engine, "Get", "-POS");
-      x = ScriptShort(options.Value(0));
-      y = ScriptShort(options.Value(1));
+      x = ScriptShortWrapped(options.Value(0));
+      y = ScriptShortWrapped(options.Value(1));
     } else {
       // The line names another command; scenarios may match on it.
       return InvalidOption(engine, "CMessage", options.Word());
@@ -423,7 +423,7 @@ int CmdSellSelectedCargo(CGame& game, CScriptEngine& engine, const CScriptLine& 
       exact = true;
     } else if (options.Is("-PMP")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "SellSelectedCargo", "-PMP");
-      rate = ScriptByte(options.Value(0));
+      rate = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-MPROMPT")) {
       // The line names another option; scenarios may match on it.
       if (!options.Take(1)) return ArgUnderrun(engine, "SellSelectedCargo", "-MCREDIT");
