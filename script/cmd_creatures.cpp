@@ -288,7 +288,7 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
     } else if (v[0] == '+') {
       AdjustHitPoints(c->hp, ScriptNumber(v + 1));
     } else {
-      c->hp = ScriptShortWrapped(v);
+      c->hp = ScriptShortHeld(v);  // held as the "+" of it is
     }
   }
   return 1;

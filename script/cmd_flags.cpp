@@ -158,7 +158,7 @@ int CmdCheckFlagSwitch(CGame& game, CScriptEngine& engine, const CScriptLine& li
   for (std::int16_t i = 1; i < n; i += 2) {
     if (ScriptByteWrapped(line.GetArg(i)) != v) continue;
     if (i + 1 >= n) return ArgUnderrun(engine, "CheckFlagSwitch");
-    return JumpTextTag(engine, "CheckFlagSwitch", line.GetArg(static_cast<std::int16_t>(i + 1)));
+    return JumpTextTag(engine, "CheckFlagSwitch", line.GetArg(CheckedCast<std::int16_t>(i + 1)));
   }
   return 1;
 }

@@ -34,7 +34,7 @@ std::string RestOfLine(std::FILE* f) {
   std::string out;
   int c;
   while ((c = std::fgetc(f)) != EOF && c != '\n') {
-    if (out.size() < kLineBufferSize - 1) out += static_cast<char>(c);
+    if (out.size() < kLineBufferSize - 1) out += WrapCast<char>(c);  // a byte of the file
   }
   if (c == '\n') std::ungetc(c, f);
   return out;
