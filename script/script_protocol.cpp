@@ -140,7 +140,6 @@ std::int64_t WideScriptNumber(const char* text) {
 std::uint8_t ScriptByteWrapped(const char* text) { return WrapCast<std::uint8_t>(ScriptNumber(text)); }
 std::uint16_t ScriptWord(const char* text) { return WrapCast<std::uint16_t>(ScriptNumber(text)); }
 std::int16_t ScriptShortWrapped(const char* text) { return WrapCast<std::int16_t>(ScriptNumber(text)); }
-std::uint8_t ScriptByteHeld(const char* text) { return SaturateCast<std::uint8_t>(WideScriptNumber(text)); }
 std::int16_t ScriptShortHeld(const char* text) { return SaturateCast<std::int16_t>(WideScriptNumber(text)); }
 
 ScriptOptions::ScriptOptions(const CScriptLine& line, int first)

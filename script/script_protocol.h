@@ -66,10 +66,9 @@ int ScriptAmount(const char* text, std::uint16_t max);
 //   that (an id, a code, a flag byte, a signed value whose 16 bits a script
 //   may write as 65535 for -1); ScriptWord always wraps so;
 // - Held: the nearest limit of the type, for a value whose meaning a wrap
-//   would turn round (a signed amount compared as such, a count of turns,
-//   a light's strength); read wide, so a number past 32 bits holds too.
+//   would turn round (a signed amount compared as such, a light's
+//   strength); read wide, so a number past 32 bits holds too.
 std::uint8_t ScriptByteWrapped(const char* text);
-std::uint8_t ScriptByteHeld(const char* text);
 std::uint16_t ScriptWord(const char* text);
 std::int16_t ScriptShortWrapped(const char* text);
 std::int16_t ScriptShortHeld(const char* text);
