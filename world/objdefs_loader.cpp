@@ -56,8 +56,9 @@ OwnedText TextOrNull(const char* text) { return OwnedText(text ? AllocStringOrNU
 
 // The file's numbers are read wide ("%ld"), then narrowed by what the field
 // is: a word or a byte keeps its low bits, as the format stores them (a
-// bonus of 65535 is -1); a creature's own combat values are held at the
-// limits of their 16 bits, as the scripts that make definitions hold them.
+// bonus of 65535 is -1); a creature's armour class, attack bonus and saves
+// are held at the limits of their 16 bits, as the scripts that make
+// definitions hold them.
 std::uint8_t LowByte(long v) { return WrapCast<std::uint8_t>(v); }
 std::int16_t HeldShort(long v) { return SaturateCast<std::int16_t>(v); }
 
@@ -301,7 +302,8 @@ SectionReader::Outcome SectionReader::Creature(const char* w) {
     def->ab = HeldShort(ab);
     def->dmgCount = WrapCast<std::uint16_t>(count);
     def->dmgSides = WrapCast<std::uint16_t>(sides);
-    def->dmgBonus = HeldShort(bonus);
+    // The damage bonus keeps its 16 bits, as it always did: 65535 is -1.
+    def->dmgBonus = WrapCast<std::int16_t>(bonus);
     def->treasure = WrapCast<std::uint16_t>(treasure);
     if (n >= 5) def->moveClass = ParseTerrainClass(move);
     if (n >= 6) def->aiMode = ParseAIMode(ai);

@@ -94,17 +94,18 @@ TEST(ObjDefs, ArmourAndAttackBonusesAreSigned) {
   EXPECT_EQ(At<CItemDef>(items.list, 3)->acBonus, -1);
 }
 
-// A creature's armour class, attack bonus, damage bonus and saves are
-// compared signed: a number past 32767 is held there (the Ghost of
-// AC 40000 is missed, not hit by every blow), one below -32768 at -32768,
-// and "-2" stays -2; the other words of the header keep their 16 bits.
+// A creature's armour class, attack bonus and saves are compared signed: a
+// number past 32767 is held there (a Ghost of AC 40000 is missed, not hit by
+// every blow), one below -32768 at -32768, and "-2" stays -2; the other
+// words of the header keep their 16 bits, the damage bonus read as signed.
 TEST(ObjDefs, CreatureCombatValuesAreHeldAtTheirLimits) {
   const struct {
     const char* number;
-    int held;
-  } cases[] = {{"-2", -2},         {"32766", 32766},   {"32767", 32767},   {"32768", 32767}, {"40000", 32767},
-               {"65535", 32767},   {"65536", 32767},   {"-32767", -32767}, {"-32768", -32768},
-               {"-32769", -32768}, {"4294967296", 32767}};
+    int held, bonus;
+  } cases[] = {{"-2", -2, -2},           {"32766", 32766, 32766},   {"32767", 32767, 32767},
+               {"32768", 32767, -32768}, {"40000", 32767, -25536},  {"65535", 32767, -1},
+               {"65536", 32767, 0},      {"-32767", -32767, -32767}, {"-32768", -32768, -32768},
+               {"-32769", -32768, 32767}, {"4294967296", 32767, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     const std::string n = c.number;
@@ -118,7 +119,7 @@ TEST(ObjDefs, CreatureCombatValuesAreHeldAtTheirLimits) {
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->ac, c.held);
     EXPECT_EQ(ghost->ab, c.held);
-    EXPECT_EQ(ghost->dmgBonus, c.held);
+    EXPECT_EQ(ghost->dmgBonus, c.bonus);
     EXPECT_EQ(ghost->saveRef, c.held);
     EXPECT_EQ(ghost->saveFort, c.held);
     EXPECT_EQ(ghost->saveWill, c.held);
