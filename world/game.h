@@ -1213,7 +1213,7 @@ class CGame {
   // vehicle (rules/inventory_rules.cpp).
   CItem* GetInvItemObj(std::uint16_t defId);
   // The item, or null when refused (the reason printed).
-  CItem* ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges, CVehicle* vehicle);
+  CItem* ApplyIncInvItem(CItem* item, std::int32_t n, std::uint16_t charges, CVehicle* vehicle);
   // How many of the n units cannot be taken.
   std::int32_t OverMaxInvItem(CItem* item, std::int32_t n);
   int DecInvItem(CItem* item, std::int32_t n);
