@@ -113,7 +113,8 @@ int CmdInitZMEnemies(CGame& game, CScriptEngine& engine, const CScriptLine& line
       if (c && !(c->attitude & CCreature::kAttPlayerEnemies)) ++count;
     }
   } else {
-    count = ScriptNumber(line.GetArg(0));
+    // The battle's enemy count is a word: its low 16 bits, as a script's counts read.
+    count = ScriptWord(line.GetArg(0));
   }
   std::int32_t typeCount = 0;
   ScriptOptions options(line, 1);

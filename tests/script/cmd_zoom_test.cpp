@@ -85,6 +85,14 @@ const ScriptCase<ZoomCmdWorld> kCases[] = {
        EXPECT_EQ(w.game.zoomEnemyCount, 4);
        EXPECT_EQ(w.game.zoomCounterA, 3);
      }},
+    // The count is the battle's word: -1 is 65535 enemies, a battle that runs, never 0.
+    {"init: the count's low word", "10 InitZMEnemies -1\n", {},
+     [](ZoomCmdWorld& w) {
+       EXPECT_EQ(w.game.zoomEnemyCount, 65535);
+       EXPECT_EQ(w.game.zoomCounterB, 65535);
+     }},
+    {"init: the count's low word past a word", "10 InitZMEnemies 65539\n", {},
+     [](ZoomCmdWorld& w) { EXPECT_EQ(w.game.zoomEnemyCount, 3); }},
     {"init option", "10 InitZMEnemies 4 -TYPECOUNT\n", Fail("SCRIPT ERROR (InitZMEnemies -TYPECOUNT): Argument underrun")},
     {"create: nothing chosen", "10 CreateZMEnemies -NOCDFTYPE 5\n20 CheckState INC 40\n30 M no\n40 M inc\n", {"inc"},
      [](ZoomCmdWorld& w) { EXPECT_EQ(w.game.scriptValueA, 0); },
