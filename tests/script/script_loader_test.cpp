@@ -189,10 +189,21 @@ TEST(ScriptLine, SlotsOwnershipAndTheCursor) {
   for (std::int16_t i = 2; i < 5; ++i) line.SetArgCopy(i, std::to_string(i * 10).c_str());
   EXPECT_STREQ(line.GetArg(0), "new");
   EXPECT_EQ(line.GetArg(5), nullptr);
+  // An index past a word is outside the line, never wrapped back into it.
+  EXPECT_EQ(line.GetArg(65536), nullptr);
+  EXPECT_EQ(line.SetArgCopy(65537, "wrapped"), 0);
+  EXPECT_STREQ(line.GetArg(1), "copy");
   char* detached = line.DetachArg(1);
   EXPECT_STREQ(detached, "copy");
   EXPECT_EQ(line.GetArg(1), nullptr);
   std::free(detached);
+
+  // A line holds at most a word of arguments: more is refused, not cut.
+  CScriptLine wide;
+  EXPECT_EQ(wide.SetArgCount(32768), 0);
+  EXPECT_EQ(wide.GetArgCount(), 0);
+  EXPECT_EQ(wide.SetArgCount(65537), 0);
+  EXPECT_EQ(wide.GetArgCount(), 0);
 
   ClearCapturedText();
   std::int32_t index = 3;
