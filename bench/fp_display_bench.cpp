@@ -1,11 +1,15 @@
 // A full first-person redraw at 1920 x 1080: the view cells from the map, the
 // background, the side walls and the centre column far to near, drawn from
 // vector frames (filled wall faces, boxes, joints), and the present; beside
-// a plain copy of the same number of pixels (the memory-bandwidth limit of
-// one frame). With ORVEL_BENCH_WINDOW=1 (and a display) the window is a real
-// SDL window, so the present goes to the screen.
+// two anchors: a plain copy of the same number of pixels (the memory-bandwidth
+// limit of one frame) and a plain fill of as many cells as the redraw writes
+// into its buffer (the painter's order draws the far walls, then the near
+// ones over them: the "cells" counter of each, the overdraw times the
+// frame). With ORVEL_BENCH_WINDOW=1 (and a display) the window is a real SDL
+// window, so the present goes to the screen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -103,6 +107,16 @@ struct Scene {
   bool ok = false;
 };
 
+// The cells one redraw writes into the render buffer, or 0 when it failed.
+std::uint64_t CellsOfOneRedraw(Scene& scene) {
+  const CBArray* buffer = scene.display.GetRenderBuffer();
+  const std::uint64_t before = buffer->CellsWritten();
+  if (!scene.display.FullRedraw()) return 0;
+  return buffer->CellsWritten() - before;
+}
+
+constexpr std::int64_t kFrameCells = std::int64_t{kWidth} * kHeight;
+
 void BM_FirstPersonRedraw(benchmark::State& state) {
   Scene scene;
   if (!scene.ok) {
@@ -116,7 +130,9 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
   constexpr std::uint32_t kStamp = 0x00ffffffu;
   constexpr std::uint32_t kWallAhead = 0x006e645au, kSideFace = 0x005a5046u;
   CBArray* buffer = scene.display.GetRenderBuffer();
+  const std::uint64_t cells = CellsOfOneRedraw(scene);
   const std::uint64_t before = plat::PresentCount();
+  const std::uint64_t written = buffer->CellsWritten();
   std::int64_t drawn = 0;
   for (auto _ : state) {
     buffer->SetCell(&kStamp, 957, 537);
@@ -139,12 +155,57 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
     state.SkipWithError("a frame was not presented");
   else if (left != kSideFace)
     state.SkipWithError("the walls are not drawn");
+  // Each redraw writes as many cells as the first (the stamps one each).
+  else if (cells == 0 || buffer->CellsWritten() - written != (cells + 1) * state.iterations())
+    state.SkipWithError("the redraws wrote different numbers of cells");
+  state.counters["cells"] = static_cast<double>(cells);
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }
 BENCHMARK(BM_FirstPersonRedraw)->Unit(benchmark::kMillisecond);
 
-// The anchor: one copy of a frame of render pixels.
-void BM_MemcpyFrame(benchmark::State& state) { bench::CopyFrame(state, kWidth, kHeight); }
+// The first anchor: one copy of a frame of render pixels. Every benchmark
+// here has the cells counter, which the CSV output takes from the first
+// one run.
+void BM_MemcpyFrame(benchmark::State& state) {
+  bench::CopyFrame(state, kWidth, kHeight);
+  state.counters["cells"] = static_cast<double>(kFrameCells);
+}
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+
+// The second anchor: a fill of as many cells as one redraw writes, whole
+// frames of a 1920 x 1080 buffer and then the rest of one, each fill with
+// its own colour.
+void BM_FillRedrawCells(benchmark::State& state) {
+  std::uint64_t cells = 0;
+  {
+    Scene scene;
+    cells = scene.ok ? CellsOfOneRedraw(scene) : 0;
+  }
+  if (cells == 0) {
+    state.SkipWithError("the redraw failed");
+    return;
+  }
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(kFrameCells));
+  const auto rest = static_cast<std::int64_t>(cells % kFrameCells);
+  const auto wholeFrames = static_cast<std::int64_t>(cells / kFrameCells);
+  std::uint32_t colour = 0;
+  for (auto _ : state) {
+    ++colour;
+    for (std::int64_t i = 0; i < wholeFrames; ++i) {
+      std::fill(frame.begin(), frame.end(), colour);
+      benchmark::ClobberMemory();
+    }
+    std::fill_n(frame.begin(), rest, colour);
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  // The last fill reached its last cell (and the whole frames theirs).
+  const std::size_t last = rest > 0 ? static_cast<std::size_t>(rest - 1) : frame.size() - 1;
+  if (frame[last] != colour || (wholeFrames > 0 && frame.back() != colour))
+    state.SkipWithError("a fill did not reach its cells");
+  state.counters["cells"] = static_cast<double>(cells);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(cells) * 4);
+}
+BENCHMARK(BM_FillRedrawCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/safe_file_writer.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
+#include "graphics/cell_pen.h"
 
 namespace orvel {
 
@@ -152,6 +153,7 @@ int CBArray::SetData(const unsigned char* block) {
   if (!block) return 0;
   if (!cells_ && !Alloc()) return 0;
   std::memcpy(cells_, block, static_cast<std::size_t>(ByteSize()));
+  cellsWritten_ += static_cast<std::uint64_t>(ByteSize() / cellBytes_);
   return 1;
 }
 
@@ -169,7 +171,9 @@ int CBArray::Copy(const CBArray& other) {
 }
 
 int CBArray::Fill(unsigned char byte) {
-  if (cells_) std::memset(cells_, byte, static_cast<std::size_t>(ByteSize()));
+  if (!cells_) return 1;
+  std::memset(cells_, byte, static_cast<std::size_t>(ByteSize()));
+  cellsWritten_ += static_cast<std::uint64_t>(ByteSize() / cellBytes_);
   return 1;
 }
 
@@ -178,45 +182,60 @@ int CBArray::FillValue(const void* value, int length) {
   const auto* v = static_cast<const unsigned char*>(value);
   std::int64_t bytes = ByteSize();
   for (std::int64_t i = 0; i < bytes; ++i) cells_[i] = v[i % length];
+  cellsWritten_ += static_cast<std::uint64_t>(bytes / cellBytes_);
   return 1;
 }
 
-bool CBArray::CellIs(int x, int y, const void* value) const {
-  return std::memcmp(CellAt(x, y), value, static_cast<std::size_t>(cellBytes_)) == 0;
-}
-
-// Cells of 2 and 4 bytes (maps and pixels) copy with a size the compiler
-// knows, which needs no call.
+// Cells of the sizes the engine uses copy with a size the compiler knows,
+// which needs no call.
 static void CopyCell(void* to, const void* from, int bytes) {
-  if (bytes == 2)
-    std::memcpy(to, from, 2);
-  else if (bytes == 4)
-    std::memcpy(to, from, 4);
-  else
-    std::memcpy(to, from, static_cast<std::size_t>(bytes));
+  switch (bytes) {
+    case 1: std::memcpy(to, from, 1); break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 3: std::memcpy(to, from, 3); break;
+    case 4: std::memcpy(to, from, 4); break;
+    default: std::memcpy(to, from, static_cast<std::size_t>(bytes)); break;
+  }
 }
 
-void CBArray::PutCell(const void* value, int x, int y) { CopyCell(CellAt(x, y), value, cellBytes_); }
+void CBArray::PutCell(const void* value, int x, int y) {
+  CopyCell(CellAt(x, y), value, cellBytes_);
+  ++cellsWritten_;
+}
 
 void CBArray::CopyCellOut(void* out, int x, int y) const { CopyCell(out, CellAt(x, y), cellBytes_); }
 
 int CBArray::OverlayRaw(const unsigned char* block, const void* transparent) {
   if (!block || !transparent || !cells_) return 0;
-  auto n = static_cast<std::size_t>(cellBytes_);
-  std::int64_t bytes = ByteSize();
-  for (std::int64_t at = 0; at < bytes; at += cellBytes_) {
-    if (std::memcmp(block + at, transparent, n) != 0) std::memcpy(cells_ + at, block + at, n);
-  }
+  const std::int64_t bytes = ByteSize();
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen key(transparent, cellBytes_);
+    std::uint64_t written = 0;
+    for (std::int64_t at = 0; at < bytes; at += cellBytes_) {
+      if (key.Is(block + at)) continue;
+      Pen(block + at, cellBytes_).Put(cells_ + at);
+      ++written;
+    }
+    return written;
+  });
   return 1;
 }
 
 int CBArray::ReplaceCell(const void* oldValue, const void* newValue) {
   if (!oldValue || !newValue || !cells_) return 0;
-  auto n = static_cast<std::size_t>(cellBytes_);
-  std::int64_t bytes = ByteSize();
-  for (std::int64_t at = 0; at < bytes; at += cellBytes_) {
-    if (std::memcmp(cells_ + at, oldValue, n) == 0) std::memcpy(cells_ + at, newValue, n);
-  }
+  const std::int64_t bytes = ByteSize();
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen from(oldValue, cellBytes_), to(newValue, cellBytes_);
+    std::uint64_t written = 0;
+    for (std::int64_t at = 0; at < bytes; at += cellBytes_) {
+      if (!from.Is(cells_ + at)) continue;
+      to.Put(cells_ + at);
+      ++written;
+    }
+    return written;
+  });
   return 1;
 }
 
@@ -251,6 +270,7 @@ int CBArray::Mirror(int type) {
     }
   }
   std::memcpy(cells_, temp, static_cast<std::size_t>(ByteSize()));
+  cellsWritten_ += static_cast<std::uint64_t>(ByteSize() / cellBytes_);
   delete[] temp;
   return 1;
 }

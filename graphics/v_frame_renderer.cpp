@@ -253,9 +253,10 @@ int CVFrameRenderer::DrawPixels(const CVFPoint* points) {
     // Cells outside the target are not drawn.
     const std::int64_t x0 = std::max<std::int64_t>(x, 0), x1 = std::min<std::int64_t>(x + bw, width_);
     const std::int64_t y0 = std::max<std::int64_t>(y, 0), y1 = std::min<std::int64_t>(y + bh, height_);
-    for (std::int64_t row = y0; row < y1; ++row)
-      for (std::int64_t column = x0; column < x1; ++column)
-        target_->SetCell(&color_, static_cast<int>(column), static_cast<int>(row));
+    // The block's cells inside, as one box.
+    if (x0 < x1 && y0 < y1)
+      target_->FillBox(&color_, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - 1),
+                       static_cast<int>(y1 - 1));
   }
   return 1;
 }

@@ -606,9 +606,27 @@ void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
               s->pixels + static_cast<size_t>(row) * s->pitch + clip.x1, pixel);
 }
 
+// A row of a cell (a few dozen pixels) is copied inline: a library call per
+// row of each cell costs more than the copy. Longer rows go to memcpy.
+static inline void CopyPixelRow(std::uint32_t* to, const std::uint32_t* from, int n) {
+  constexpr int kInlineUpTo = 128;
+  if (n > kInlineUpTo) {
+    std::memcpy(to, from, static_cast<size_t>(n) * sizeof *to);
+    return;
+  }
+  for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8 * sizeof *to);
+  if (n >= 4) {
+    std::memcpy(to, from, 4 * sizeof *to);
+    n -= 4;
+    to += 4;
+    from += 4;
+  }
+  for (; n > 0; --n) *to++ = *from++;
+}
+
 void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx) {
   if (kx == 1) {
-    std::memcpy(dst + x0, srcRow + offset, static_cast<size_t>(x1 - x0) * sizeof *dst);
+    CopyPixelRow(dst + x0, srcRow + offset, x1 - x0);
     return;
   }
   int sx = offset / kx;

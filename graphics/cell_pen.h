@@ -1,0 +1,92 @@
+// Cell values as the drawing loops of CBArray write and compare them. Cells
+// of 1 to 4 bytes (masks, maps, pixels) are held as one word, so writing or
+// comparing one is a single move and a run of them is written in blocks of
+// 16 or 48 bytes; cells of other sizes are copied and compared byte for byte.
+// Either way a run gives the same bytes as writing its cells one by one.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace orvel {
+
+// A cell of N bytes (1 to 4), held in the first N bytes of a word whose
+// other bytes are 0: two cells are equal when their words are.
+template <int N>
+class WordCellPen {
+  static_assert(N >= 1 && N <= 4);
+
+ public:
+  WordCellPen(const void* value, int /*bytes*/) { std::memcpy(&word_, value, N); }
+
+  static constexpr int Bytes() { return N; }
+  bool Is(const unsigned char* at) const { return Load(at) == word_; }
+  void Put(unsigned char* at) const { std::memcpy(at, &word_, N); }
+
+  // count cells from at. A short run is written cell by cell; a longer one
+  // a block of whole cells at a time (48 bytes: whole cells of every size).
+  void PutRun(unsigned char* at, std::int64_t count) const {
+    if constexpr (N == 1) {
+      unsigned char byte = 0;
+      std::memcpy(&byte, &word_, 1);
+      if (count > 0) std::memset(at, byte, static_cast<std::size_t>(count));
+      return;
+    }
+    constexpr int kBlockBytes = 48, kBlockCells = kBlockBytes / N;
+    if (count >= 2 * kBlockCells) {
+      unsigned char block[kBlockBytes];
+      for (int i = 0; i < kBlockCells; ++i) std::memcpy(block + i * N, &word_, N);
+      // Three 16-byte moves (one 48-byte copy can become a slow string move).
+      for (; count >= kBlockCells; count -= kBlockCells, at += kBlockBytes) {
+        std::memcpy(at, block, 16);
+        std::memcpy(at + 16, block + 16, 16);
+        std::memcpy(at + 32, block + 32, 16);
+      }
+    }
+    for (; count > 0; --count, at += N) Put(at);
+  }
+
+ private:
+  static std::uint32_t Load(const unsigned char* at) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, at, N);
+    return word;
+  }
+
+  std::uint32_t word_ = 0;
+};
+
+// A cell of any other size, compared and copied through its bytes.
+class ByteCellPen {
+ public:
+  ByteCellPen(const void* value, int bytes)
+      : value_(static_cast<const unsigned char*>(value)), bytes_(static_cast<std::size_t>(bytes)) {}
+
+  int Bytes() const { return static_cast<int>(bytes_); }
+  bool Is(const unsigned char* at) const { return std::memcmp(at, value_, bytes_) == 0; }
+  void Put(unsigned char* at) const { std::memcpy(at, value_, bytes_); }
+  void PutRun(unsigned char* at, std::int64_t count) const {
+    for (; count > 0; --count, at += bytes_) Put(at);
+  }
+
+ private:
+  const unsigned char* value_;
+  std::size_t bytes_;
+};
+
+// Calls draw with the pen type for cells of this many bytes
+// (std::type_identity<Pen>), so a loop is compiled once for each size the
+// engine uses and once for all others.
+template <class Draw>
+decltype(auto) WithCellPen(int bytes, Draw&& draw) {
+  switch (bytes) {
+    case 1: return draw(std::type_identity<WordCellPen<1>>{});
+    case 2: return draw(std::type_identity<WordCellPen<2>>{});
+    case 3: return draw(std::type_identity<WordCellPen<3>>{});
+    case 4: return draw(std::type_identity<WordCellPen<4>>{});
+    default: return draw(std::type_identity<ByteCellPen>{});
+  }
+}
+
+}  // namespace orvel
