@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "graphics/b_array.h"
 #include "graphics/cell_pen.h"
@@ -69,27 +71,85 @@ bool SpanFits(int start, int span, int size) {
 }
 
 // Sets the cell at start, then steps step bytes at a time over at most more
-// cells, setting each until one holds the boundary; gives the cells set. A
-// run along a row is scanned first and then written as one run: the cells
-// it reads lie ahead of those it writes, so the order does not change what
-// is set.
+// cells, setting each until one holds the boundary; gives the cells set.
 template <class Pen>
 std::int64_t FillRun(const Pen& value, const Pen& boundary, unsigned char* start, std::ptrdiff_t step,
                      std::int64_t more) {
   const std::ptrdiff_t bytes = value.Bytes();
-  std::int64_t n = 0;
-  if (step == bytes || step == -bytes) {
-    for (const unsigned char* at = start + step; n < more && !boundary.Is(at); at += step) ++n;
-    value.PutRun(step > 0 ? start : start - n * bytes, n + 1);
-    return n + 1;
-  }
   value.Put(start);
+  if (step == bytes) return 1 + value.template PutUntil<false>(boundary, start + step, more);
+  if (step == -bytes) return 1 + value.template PutUntil<true>(boundary, start + step, more);
+  std::int64_t n = 0;
   for (; n < more; ++n) {
     start += step;
     if (boundary.Is(start)) break;
     value.Put(start);
   }
   return n + 1;
+}
+
+// Where one column's run of a vertical fill starts.
+struct ColumnStart {
+  int x, y;
+};
+
+// Columns running from one row to the next, as spans [first, end) in order.
+using ColumnSpans = std::vector<std::pair<int, int>>;
+
+void AddSpan(ColumnSpans& spans, int first, int end) {
+  if (!spans.empty() && spans.back().second == first)
+    spans.back().second = end;
+  else
+    spans.emplace_back(first, end);
+}
+
+// The runs of a vertical fill, one a column, swept a row at a time toward
+// the last row (back: row 0): on each row the columns still running are
+// tested and set as runs along the row, so the fill reads and writes the
+// cells in the order they are stored instead of a row's width apart. Each
+// run stays in its own column, and no two runs share one, so the order in
+// which their cells are visited does not change what is set: each start
+// cell is set, then each cell after it until one holds the boundary or the
+// edge is reached. starts are in column order; gives the cells set.
+template <class Pen>
+std::int64_t SweepColumns(const Pen& value, const Pen& boundary, unsigned char* cells, int width, int height,
+                          std::vector<ColumnStart>& starts, bool back) {
+  std::stable_sort(starts.begin(), starts.end(),
+                   [back](const ColumnStart& a, const ColumnStart& b) { return back ? a.y > b.y : a.y < b.y; });
+  const std::ptrdiff_t bytes = value.Bytes(), rowBytes = bytes * width;
+  auto at = [&](int x, int y) { return cells + y * rowBytes + x * bytes; };
+  ColumnSpans running, next, joined;
+  std::int64_t written = 0;
+  std::size_t pending = 0;
+  int row = starts.empty() ? 0 : starts.front().y;
+  while (pending < starts.size() || !running.empty()) {
+    if (running.empty()) row = starts[pending].y;
+    next.clear();
+    for (auto [first, end] : running) {
+      // A column whose cell holds the boundary stops; the others go on.
+      for (int x = first; x < end;) {
+        const auto n = static_cast<int>(value.template PutUntil<false>(boundary, at(x, row), end - x));
+        if (n > 0) AddSpan(next, x, x + n);
+        written += n;
+        x += n + 1;
+      }
+    }
+    // The columns that start on this row join from the next one on.
+    joined.clear();
+    std::size_t kept = 0;
+    for (; pending < starts.size() && starts[pending].y == row; ++pending) {
+      const int x = starts[pending].x;
+      value.Put(at(x, row));
+      ++written;
+      for (; kept < next.size() && next[kept].first < x; ++kept) AddSpan(joined, next[kept].first, next[kept].second);
+      AddSpan(joined, x, x + 1);
+    }
+    for (; kept < next.size(); ++kept) AddSpan(joined, next[kept].first, next[kept].second);
+    running.swap(joined);
+    row += back ? -1 : 1;
+    if (row < 0 || row >= height) break;
+  }
+  return written;
 }
 
 }  // namespace
@@ -217,14 +277,22 @@ int CBArray::FillFromLine(const void* value, const void* boundary, int x1, int y
   cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
     using Pen = typename decltype(kind)::type;
     const Pen fill(value, cellBytes_), stop(boundary, cellBytes_);
+    // Cells of the sizes the engine uses fill their columns a row at a
+    // time; the others a column at a time.
+    constexpr bool kSweep = !std::is_same_v<Pen, ByteCellPen>;
+    std::vector<ColumnStart> starts;
     std::int64_t written = 0;
     for (int major = major1; major <= major2; ++major, minor += slope) {
       int at = 0;
       if (!ToCell(minor, truncate == 1, &at)) continue;
       int x = byColumn ? major : at, y = byColumn ? at : major;
       if (!Contains(x, y)) continue;
-      written += FillRun(fill, stop, CellAt(x, y), step, back ? at : runSide - 1 - at);
+      if (kSweep && byColumn)
+        starts.push_back({x, y});
+      else
+        written += FillRun(fill, stop, CellAt(x, y), step, back ? at : runSide - 1 - at);
     }
+    if (!starts.empty()) written += SweepColumns(fill, stop, cells_, width_, height_, starts, back);
     return static_cast<std::uint64_t>(written);
   });
   return 1;

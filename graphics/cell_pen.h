@@ -47,7 +47,55 @@ class WordCellPen {
     for (; count > 0; --count, at += N) Put(at);
   }
 
+  // Sets the cells from at on, one cell forward (kBack: back) at a time,
+  // until one holds the boundary, at most count; gives the number set. Where
+  // the compiler has vectors, cells of 1, 2 and 4 bytes are tested and set
+  // 16 bytes at a time, as the lanes of a vector.
+  template <bool kBack>
+  std::int64_t PutUntil(const WordCellPen& boundary, unsigned char* at, std::int64_t count) const {
+    constexpr std::ptrdiff_t kStep = kBack ? -N : N;
+    std::int64_t n = 0;
+#if defined(__GNUC__)
+    if constexpr (N != 3) {
+      using Vector = typename Lanes::Vector;
+      constexpr int kCells = 16 / N;
+      if (count >= kCells) {
+        const Vector stop = boundary.Spread(), ink = Spread();
+        for (; n + kCells <= count; n += kCells) {
+          unsigned char* block = kBack ? at - (n + kCells - 1) * N : at + n * N;
+          Vector cells;
+          std::memcpy(&cells, block, 16);
+          const auto equal = cells == stop;
+          std::uint64_t halves[2];
+          std::memcpy(halves, &equal, 16);
+          if (halves[0] | halves[1]) break;
+          std::memcpy(block, &ink, 16);
+        }
+      }
+    }
+#endif
+    // The rest, and the block that holds the boundary, cell by cell.
+    for (unsigned char* cell = at + n * kStep; n < count && !boundary.Is(cell); ++n, cell += kStep) Put(cell);
+    return n;
+  }
+
  private:
+#if defined(__GNUC__)
+  // 16 bytes of cells as one vector of lanes of the cell's size.
+  struct Lanes {
+    using Lane = std::conditional_t<N == 1, std::uint8_t, std::conditional_t<N == 2, std::uint16_t, std::uint32_t>>;
+    typedef Lane Vector __attribute__((vector_size(16)));
+  };
+
+  // The cell in every lane.
+  typename Lanes::Vector Spread() const {
+    typename Lanes::Lane lane = 0;
+    std::memcpy(&lane, &word_, sizeof lane);
+    typename Lanes::Vector spread = {};
+    return spread + lane;
+  }
+#endif
+
   static std::uint32_t Load(const unsigned char* at) {
     std::uint32_t word = 0;
     std::memcpy(&word, at, N);
@@ -68,6 +116,13 @@ class ByteCellPen {
   void Put(unsigned char* at) const { std::memcpy(at, value_, bytes_); }
   void PutRun(unsigned char* at, std::int64_t count) const {
     for (; count > 0; --count, at += bytes_) Put(at);
+  }
+  template <bool kBack>
+  std::int64_t PutUntil(const ByteCellPen& boundary, unsigned char* at, std::int64_t count) const {
+    const std::ptrdiff_t step = kBack ? -static_cast<std::ptrdiff_t>(bytes_) : static_cast<std::ptrdiff_t>(bytes_);
+    std::int64_t n = 0;
+    for (; n < count && !boundary.Is(at); ++n, at += step) Put(at);
+    return n;
   }
 
  private:

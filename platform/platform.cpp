@@ -676,6 +676,23 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
   Surface* s = SurfaceToDraw(window, x, y, static_cast<int>(cellW * count), static_cast<int>(cellH));
   if (!s) return;
   const PixelClip rows = ClipToSurface(*s, x, y, cellW * count, cellH);
+  if (kx == 1 && ky == 1) {
+    // Unscaled: each screen row from the cells' rows, copied inline; only
+    // the cells at the surface's edges are cut.
+    if (rows.Empty()) return;
+    const std::int64_t first = (rows.x0 - x) / cellW, last = (rows.x1 - 1 - x) / cellW;
+    for (int row = rows.y0; row < rows.y1; ++row) {
+      std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
+      const size_t srcRow = static_cast<size_t>(srcH - 1 - (row - y)) * srcW;
+      for (std::int64_t i = first; i <= last; ++i) {
+        if (!cells[i]) continue;
+        const std::int64_t left = x + cellW * i;
+        const std::int64_t x0 = std::max<std::int64_t>(left, rows.x0), x1 = std::min<std::int64_t>(left + cellW, rows.x1);
+        CopyPixelRow(dst + x0, cells[i] + srcRow + (x0 - left), static_cast<int>(x1 - x0));
+      }
+    }
+    return;
+  }
   for (int row = rows.y0; row < rows.y1; ++row) {
     const int sy = (row - y) / ky;
     std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
