@@ -77,6 +77,7 @@ std::int64_t FillRun(const Pen& value, const Pen& boundary, unsigned char* start
                      std::int64_t more) {
   const std::ptrdiff_t bytes = value.Bytes();
   value.Put(start);
+  if (more <= 0) return 1;
   if (step == bytes) return 1 + value.template PutUntil<false>(boundary, start + step, more);
   if (step == -bytes) return 1 + value.template PutUntil<true>(boundary, start + step, more);
   std::int64_t n = 0;

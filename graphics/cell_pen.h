@@ -74,8 +74,13 @@ class WordCellPen {
       }
     }
 #endif
-    // The rest, and the block that holds the boundary, cell by cell.
-    for (unsigned char* cell = at + n * kStep; n < count && !boundary.Is(cell); ++n, cell += kStep) Put(cell);
+    // The rest, and the block that holds the boundary, cell by cell (no
+    // pointer is made past the run's far end: back, that is before the array).
+    for (; n < count; ++n) {
+      unsigned char* cell = at + n * kStep;
+      if (boundary.Is(cell)) break;
+      Put(cell);
+    }
     return n;
   }
 
@@ -121,7 +126,11 @@ class ByteCellPen {
   std::int64_t PutUntil(const ByteCellPen& boundary, unsigned char* at, std::int64_t count) const {
     const std::ptrdiff_t step = kBack ? -static_cast<std::ptrdiff_t>(bytes_) : static_cast<std::ptrdiff_t>(bytes_);
     std::int64_t n = 0;
-    for (; n < count && !boundary.Is(at); ++n, at += step) Put(at);
+    for (; n < count; ++n) {
+      unsigned char* cell = at + n * step;
+      if (boundary.Is(cell)) break;
+      Put(cell);
+    }
     return n;
   }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/number_utils.h"
 #include "graphics/b_array.h"
 #include "tests/graphics/cell_grid.h"
 
@@ -31,19 +32,19 @@ const std::string kSymbols = ".#bcdmxyz";
 std::vector<unsigned char> Encode(char symbol, int bytes) {
   std::vector<unsigned char> cell(static_cast<std::size_t>(bytes));
   for (int k = 0; k < bytes; ++k) {
-    unsigned char v = 0;
+    int v = 0;
     switch (symbol) {
       case '#': v = 0xee; break;
-      case 'x': v = static_cast<unsigned char>(0x80 + k); break;
-      case 'y': v = static_cast<unsigned char>(0x90 + k); break;
-      case 'z': v = static_cast<unsigned char>(0xa0 + k); break;
+      case 'x': v = 0x80 + k; break;
+      case 'y': v = 0x90 + k; break;
+      case 'z': v = 0xa0 + k; break;
       case 'b':
       case 'c':
       case 'd':
-      case 'm': v = static_cast<unsigned char>(0x40 + k); break;
+      case 'm': v = 0x40 + k; break;
       default: break;
     }
-    cell[static_cast<std::size_t>(k)] = v;
+    cell[static_cast<std::size_t>(k)] = CheckedCast<unsigned char>(v);
   }
   if (symbol == 'c') cell.back() = 0x7f;
   if (symbol == 'd') cell.front() = 0x3f;
@@ -231,7 +232,7 @@ TEST(CBArrayCellSizes, RandomShapesDrawTheSameCellsAtEverySize) {
     auto py = [&] { return pick(-2, h + 1); };
     const int x1 = px(), y1 = py(), x2 = px(), y2 = py(), a = pick(0, 3), b = pick(0, 2);
     const float sx = scales[pick(0, 7)], sy = scales[pick(0, 7)];
-    const auto gap = static_cast<unsigned char>(pick(0, 2)), off = static_cast<unsigned char>(pick(0, 2));
+    const auto gap = CheckedCast<unsigned char>(pick(0, 2)), off = CheckedCast<unsigned char>(pick(0, 2));
     const int columns = pick(1, w), rows = pick(1, h), kind = pick(0, 9);
     Shape shape{"random " + std::to_string(round) + " kind " + std::to_string(kind), room,
                 [=](CBArray& t, const CBArray& s, const Ink& i) {
