@@ -50,7 +50,7 @@ class WordCellPen {
   // Sets the cells from at on, one cell forward (kBack: back) at a time,
   // until one holds the boundary, at most count; gives the number set. Where
   // the compiler has vectors, cells of 1, 2 and 4 bytes are tested and set
-  // 16 bytes at a time, as the lanes of a vector.
+  // 32 bytes at a time, as the lanes of two vectors.
   template <bool kBack>
   std::int64_t PutUntil(const WordCellPen& boundary, unsigned char* at, std::int64_t count) const {
     constexpr std::ptrdiff_t kStep = kBack ? -N : N;
@@ -58,18 +58,24 @@ class WordCellPen {
 #if defined(__GNUC__)
     if constexpr (N != 3) {
       using Vector = typename Lanes::Vector;
-      constexpr int kCells = 16 / N;
+      constexpr int kCells = 32 / N;
       if (count >= kCells) {
-        const Vector stop = boundary.Spread(), ink = Spread();
+        // Filled in place: a vector returned by value changes the calling
+        // convention where the target has no vector registers.
+        Vector stop, ink;
+        boundary.Spread(stop);
+        Spread(ink);
         for (; n + kCells <= count; n += kCells) {
           unsigned char* block = kBack ? at - (n + kCells - 1) * N : at + n * N;
-          Vector cells;
-          std::memcpy(&cells, block, 16);
-          const auto equal = cells == stop;
+          Vector first, second;
+          std::memcpy(&first, block, 16);
+          std::memcpy(&second, block + 16, 16);
+          const auto equal = (first == stop) | (second == stop);
           std::uint64_t halves[2];
           std::memcpy(halves, &equal, 16);
           if (halves[0] | halves[1]) break;
           std::memcpy(block, &ink, 16);
+          std::memcpy(block + 16, &ink, 16);
         }
       }
     }
@@ -93,11 +99,10 @@ class WordCellPen {
   };
 
   // The cell in every lane.
-  typename Lanes::Vector Spread() const {
+  void Spread(typename Lanes::Vector& spread) const {
     typename Lanes::Lane lane = 0;
     std::memcpy(&lane, &word_, sizeof lane);
-    typename Lanes::Vector spread = {};
-    return spread + lane;
+    spread = typename Lanes::Vector{} + lane;
   }
 #endif
 
