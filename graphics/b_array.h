@@ -7,6 +7,7 @@
 // prints. A failed call changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/safe_file_writer.h"
@@ -103,6 +104,7 @@ class CBArray {
   unsigned char* CellAt(int x, int y) const {
     return cells_ + static_cast<std::int64_t>(cellBytes_) * (x + static_cast<std::int64_t>(y) * width_);
   }
+  std::ptrdiff_t RowBytes() const { return static_cast<std::ptrdiff_t>(cellBytes_) * width_; }
   void PutCell(const void* value, int x, int y);
   // The cell's bytes into out, without the tests.
   void CopyCellOut(void* out, int x, int y) const;

@@ -89,6 +89,14 @@ std::int64_t FillRun(const Pen& value, const Pen& boundary, unsigned char* start
   return n + 1;
 }
 
+// A box of columns x rows cells from first, each row a run; gives the cells.
+template <class Pen>
+std::uint64_t PutBox(const Pen& pen, unsigned char* first, std::ptrdiff_t rowBytes, std::int64_t columns,
+                     std::int64_t rows) {
+  for (std::int64_t row = 0; row < rows; ++row) pen.PutRun(first + row * rowBytes, columns);
+  return static_cast<std::uint64_t>(columns * rows);
+}
+
 // Where one column's run of a vertical fill starts.
 struct ColumnStart {
   int x, y;
@@ -250,7 +258,7 @@ int CBArray::FillBox(const void* value, int x1, int y1, int x2, int y2) {
       pen.PutRun(CellAt(0, y1), std::int64_t{width_} * (y2 - y1 + 1));
       return;
     }
-    for (int y = y1; y <= y2; ++y) pen.PutRun(CellAt(x1, y), x2 - x1 + 1);
+    PutBox(pen, CellAt(x1, y1), RowBytes(), x2 - x1 + 1, y2 - y1 + 1);
   });
   cellsWritten_ += static_cast<std::uint64_t>(x2 - x1 + 1) * static_cast<std::uint64_t>(y2 - y1 + 1);
   return 1;
@@ -273,7 +281,7 @@ int CBArray::FillFromLine(const void* value, const void* boundary, int x1, int y
   float minor = static_cast<float>(minor1);
   const bool back = towardZero != 0;
   // A run moves one cell along its column (a row's width of bytes) or its row.
-  const std::ptrdiff_t step = (byColumn ? std::ptrdiff_t{width_} * cellBytes_ : cellBytes_) * (back ? -1 : 1);
+  const std::ptrdiff_t step = (byColumn ? RowBytes() : cellBytes_) * (back ? -1 : 1);
   const int runSide = byColumn ? height_ : width_;
   cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
     using Pen = typename decltype(kind)::type;
@@ -387,10 +395,8 @@ int CBArray::DrawScaled(const CBArray& source, int x, int y, float scaleX, float
         std::int64_t colLo = std::max<std::int64_t>(left, 0);
         std::int64_t colHi = std::min<std::int64_t>(left + bw, width_);
         if (colLo >= colHi) continue;
-        const Pen pen(cell, cellBytes_);
-        for (std::int64_t ty = rowLo; ty < rowHi; ++ty)
-          pen.PutRun(CellAt(static_cast<int>(colLo), static_cast<int>(ty)), colHi - colLo);
-        written += static_cast<std::uint64_t>((colHi - colLo) * (rowHi - rowLo));
+        written += PutBox(Pen(cell, cellBytes_), CellAt(static_cast<int>(colLo), static_cast<int>(rowLo)), RowBytes(),
+                          colHi - colLo, rowHi - rowLo);
       }
     }
     return written;
@@ -458,9 +464,8 @@ int CBArray::DotPatternBoxScaled(int x, int y, int columns, int rows, const void
         const std::int64_t left = std::int64_t{x} + DotCell(scaleX, c);
         const std::int64_t colLo = std::max<std::int64_t>(left, 0), colHi = std::min<std::int64_t>(left + bw, width_);
         if (colLo >= colHi) continue;
-        for (std::int64_t row = rowLo; row < rowHi; ++row)
-          pen.PutRun(CellAt(static_cast<int>(colLo), static_cast<int>(row)), colHi - colLo);
-        written += static_cast<std::uint64_t>((colHi - colLo) * (rowHi - rowLo));
+        written += PutBox(pen, CellAt(static_cast<int>(colLo), static_cast<int>(rowLo)), RowBytes(), colHi - colLo,
+                          rowHi - rowLo);
       }
     }
     return written;

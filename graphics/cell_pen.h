@@ -11,6 +11,20 @@
 
 namespace orvel {
 
+// Sets the cells of a run from its n-th on, step bytes apart, until one
+// holds the boundary, at most count in all; gives the number set. No
+// pointer is made past the run's far end (back, that is before the array).
+template <class Pen>
+std::int64_t PutCellsUntil(const Pen& value, const Pen& boundary, unsigned char* at, std::ptrdiff_t step,
+                           std::int64_t n, std::int64_t count) {
+  for (; n < count; ++n) {
+    unsigned char* cell = at + n * step;
+    if (boundary.Is(cell)) break;
+    value.Put(cell);
+  }
+  return n;
+}
+
 // A cell of N bytes (1 to 4), held in the first N bytes of a word whose
 // other bytes are 0: two cells are equal when their words are.
 template <int N>
@@ -80,14 +94,8 @@ class WordCellPen {
       }
     }
 #endif
-    // The rest, and the block that holds the boundary, cell by cell (no
-    // pointer is made past the run's far end: back, that is before the array).
-    for (; n < count; ++n) {
-      unsigned char* cell = at + n * kStep;
-      if (boundary.Is(cell)) break;
-      Put(cell);
-    }
-    return n;
+    // The rest, and the block that holds the boundary, cell by cell.
+    return PutCellsUntil(*this, boundary, at, kStep, n, count);
   }
 
  private:
@@ -129,14 +137,8 @@ class ByteCellPen {
   }
   template <bool kBack>
   std::int64_t PutUntil(const ByteCellPen& boundary, unsigned char* at, std::int64_t count) const {
-    const std::ptrdiff_t step = kBack ? -static_cast<std::ptrdiff_t>(bytes_) : static_cast<std::ptrdiff_t>(bytes_);
-    std::int64_t n = 0;
-    for (; n < count; ++n) {
-      unsigned char* cell = at + n * step;
-      if (boundary.Is(cell)) break;
-      Put(cell);
-    }
-    return n;
+    const auto bytes = static_cast<std::ptrdiff_t>(bytes_);
+    return PutCellsUntil(*this, boundary, at, kBack ? -bytes : bytes, 0, count);
   }
 
  private:
