@@ -680,7 +680,7 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
     // Unscaled: each screen row from the cells' rows, copied inline; only
     // the cells at the surface's edges are cut.
     if (rows.Empty()) return;
-    const std::int64_t first = (rows.x0 - x) / cellW, last = (rows.x1 - 1 - x) / cellW;
+    const std::int64_t first = (std::int64_t{rows.x0} - x) / cellW, last = (std::int64_t{rows.x1} - 1 - x) / cellW;
     for (int row = rows.y0; row < rows.y1; ++row) {
       std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
       const size_t srcRow = static_cast<size_t>(srcH - 1 - (row - y)) * srcW;
