@@ -363,7 +363,7 @@ void MapCells(Bytes& in) {
       std::memcpy(&pixel, bitmap + ((fh - 1 - sy) * fw + sx) * 4, 4);
       want[static_cast<std::size_t>(py) * kWidth + px] = pixel;
     }
-  if (display.Display() != 1) std::abort();
+  if (display.Refresh() != 1) std::abort();
   Compare(Args(buffered ? "CMDisplay buffered" : "CMDisplay cells", {x, y, columns, rows, scale, fw, fh}), want);
 }
 
@@ -374,13 +374,14 @@ void MapCells(Bytes& in) {
 void TextRows(Bytes& in) {
   const int x = in.Place(kWidth), y = in.Place(kHeight);
   const int columns = 1 + in.Byte() % 5, rows = 1 + in.Byte() % 3, multiplier = 1 + in.Byte() % 3;
-  std::string line(static_cast<std::size_t>(in.Byte() % (columns + 1)), ' ');
+  // Shorter than the row: a line as wide as the display wraps onto the next.
+  std::string line(static_cast<std::size_t>(in.Byte() % columns), ' ');
   for (char& c : line) c = static_cast<char>(33 + in.Byte() % 94);
   CTextDisplay display;
   display.SetSize(columns, rows);
   if (display.InitBuffer(rows + 2) != 1 || !display.SetBuiltinFont(16, multiplier)) std::abort();
   display.SetWindow(gWindow, x, y);
-  if (display.Clear() != 1) std::abort();
+  if (display.Resize(columns, rows) != 1 || display.Clear() != 1) std::abort();
   if (!line.empty() && display.Print(line.c_str(), false) != 1) std::abort();
   int width = 0, height = 0;
   display.GetCharSize(&width, &height);
