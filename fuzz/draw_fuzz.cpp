@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "graphics/b_array.h"
 #include "graphics/b_array_set.h"
@@ -329,17 +330,17 @@ void MapCells(Bytes& in) {
         const std::uint32_t pixel = 0xB0000000u | static_cast<std::uint32_t>(id) << 16 | static_cast<std::uint32_t>(j * fw + i);
         frame.SetCell(&pixel, i, j);
       }
-    frames.Add(static_cast<std::int16_t>(id), frame, 1);
+    frames.Add(CheckedCast<std::int16_t>(id), frame, 1);
     auto* tile = new CTile;
     tile->AllocFrames(1);
-    tile->SetFrame(0, static_cast<std::uint16_t>(id));
-    tiles.Append(static_cast<std::uint16_t>(id), tile);
+    tile->SetFrame(0, CheckedCast<std::uint16_t>(id));
+    tiles.Append(CheckedCast<std::uint16_t>(id), tile);
   }
   CTileMap map;
   CBArray* cells = map.CreateArray();
   if (!cells || !cells->Init(3, 3, 2)) std::abort();
   for (int i = 0; i < 9; ++i) {
-    const std::uint16_t id = static_cast<std::uint16_t>(in.Byte() % 4);
+    const std::uint16_t id = CheckedCast<std::uint16_t>(in.Byte() % 4);
     cells->SetCell(&id, i % 3, i / 3);
   }
   map.startX = 1;
@@ -380,18 +381,18 @@ void TextRows(Bytes& in) {
   CTextDisplay display;
   display.SetSize(columns, rows);
   if (display.InitBuffer(rows + 2) != 1 || !display.SetBuiltinFont(16, multiplier)) std::abort();
-  display.SetWindow(gWindow, x, y);
-  if (display.Resize(columns, rows) != 1 || display.Clear() != 1) std::abort();
-  if (!line.empty() && display.Print(line.c_str(), false) != 1) std::abort();
   int width = 0, height = 0;
   display.GetCharSize(&width, &height);
   if (width <= 0 || height <= 0) std::abort();
+  Pixels want = Copy(Target());
+  display.SetWindow(gWindow, x, y);
+  if (display.Resize(columns, rows) != 1 || display.Clear() != 1) std::abort();
+  if (!line.empty() && display.Print(line.c_str(), false) != 1) std::abort();
   // The origin is held within 16 bits, as its settings are; the font is the
   // first built-in one (Fixedsys 15, the stock system font at size 1) and
   // the colours the display's own, white on black.
   const std::int64_t ox = std::clamp<std::int64_t>(x, INT16_MIN, INT16_MAX), oy = std::clamp<std::int64_t>(y, INT16_MIN, INT16_MAX);
   const plat::Font font = multiplier == 1 ? plat::GetStockFont(plat::kStockSystemFixed) : gFonts[15 * multiplier];
-  Pixels want = Copy(Target());
   for (int py = 0; py < kHeight; ++py)
     for (int px = 0; px < kWidth; ++px) {
       const std::int64_t alongX = px - ox, alongY = py - oy;
