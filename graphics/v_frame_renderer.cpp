@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "framework/pixel_utils.h"
 #include "framework/text_facade.h"
@@ -301,15 +302,18 @@ int CVFrameRenderer::DrawPixels(const CVFPoint* points) {
     --at(b.x0, b.y1);
     ++at(b.x1, b.y1);
   }
+  unsigned char* pixels = target_->GetBuffer();
   for (int row = 0; row < height_; ++row) {
     std::int32_t* line = coverage_.data() + static_cast<std::size_t>(row) * stride;
     const std::int32_t* above = row > 0 ? line - stride : nullptr;
+    // The target's cells are 4 bytes (SetTarget takes no other).
+    unsigned char* out = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) * 4;
     std::int32_t left = 0;  // the running sum of this row's corner counts
     for (int column = 0; column < width_; ++column) {
       left += line[column];
       // The table's row above already holds its running sums.
       line[column] = left + (above ? above[column] : 0);
-      if (line[column] > 0) target_->SetCell(&color_, column, row);
+      if (line[column] > 0) std::memcpy(out + static_cast<std::size_t>(column) * 4, &color_, 4);
     }
   }
   return 1;
