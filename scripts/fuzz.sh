@@ -169,11 +169,13 @@ run_target() {
   local dictArg=() limitArg=()
   [ -s "$dict" ] && dictArg=(-dict="$dict")
   [ -n "${ORVEL_FUZZ_RUNS:-}" ] && limitArg=(-runs="$ORVEL_FUZZ_RUNS" -seed=1)
-  # The window system's libraries keep what they allocated until the process
-  # ends, which the leak check counts; the headless draw run checks our code
-  # for leaks on the same calls.
-  [ "$name" = drawwindow ] && limitArg+=(-detect_leaks=0)
-  ORVEL_FUZZ_READER=$name "$out/fuzz/$(binary_of "$name")" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  # The window system's libraries keep what they allocated at start-up until
+  # the process ends (the same 257 blocks with no input run), which the leak
+  # checks count; the headless draw run checks our code for leaks on the same
+  # calls.
+  local asan=${ASAN_OPTIONS:-}
+  [ "$name" = drawwindow ] && limitArg+=(-detect_leaks=0) && asan=${asan:+$asan:}detect_leaks=0
+  ASAN_OPTIONS=$asan ORVEL_FUZZ_READER=$name "$out/fuzz/$(binary_of "$name")" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 "${dictArg[@]}" "${limitArg[@]}" -artifact_prefix="$PWD/$out/crash-$name-" "$corpus" "$seeds" \
     >"$out/fuzz-$name.log" 2>&1
 }
