@@ -5,8 +5,10 @@
 // limit of one frame) and a plain fill of as many cells as the redraw writes
 // into its buffer (the painter's order draws the far walls, then the near
 // ones over them: the "cells" counter of each, the overdraw times the
-// frame). With ORVEL_BENCH_WINDOW=1 (and a display) the window is a real SDL
-// window, so the present goes to the screen.
+// frame). Beside them too, two elements whose data would make them cost far
+// more than the buffer: the largest dot pattern box at scale 0, and PIXELS
+// blocks at a huge scale. With ORVEL_BENCH_WINDOW=1 (and a display) the
+// window is a real SDL window, so the present goes to the screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app_window.h"
@@ -24,6 +27,7 @@
 #include "graphics/tile_map.h"
 #include "graphics/v_frame.h"
 #include "graphics/v_frame_loader.h"
+#include "graphics/v_frame_renderer.h"
 #include "graphics/v_tile.h"
 #include "graphics/v_tile_loader.h"
 #include "platform/host_options.h"
@@ -56,6 +60,13 @@ std::string Frames() {
   s += "F: 4 4\nCOLOR 90 80 70\nLINE " + n(w - sx) + " " + n(h - 1 - sy) + " " + n(w - 1) + " " + n(h - 1) +
        "\nVFILL " + n(w - sx) + " " + n(sy - 1) + " " + n(w - 1) + " 0\nLINE " + n(w - sx) + " " + n(sy - 1) +
        " " + n(w - 1) + " 0\n";
+  // Element costs bounded by the buffer whatever the data says: the largest
+  // dot pattern box at scale 0 (one dot at the origin), and 2,000 PIXELS
+  // blocks at scale 10^6, alternately over the upper and the lower half.
+  s += "F: 5 6\nCOLOR 250 10 10\nSCALE 0 0\n";
+  for (int i = 0; i < 4; ++i) s += "PPATBOX 65535 65535 0 0\n";
+  s += "F: 6 4\nCOLOR 10 250 10\nSCALE 1000000 1000000\nOFFSET " + n(w) + " " + n(h / 2) + "\nPIXELS 2000\n";
+  for (int i = 0; i < 2000; ++i) s += i % 2 ? "-1 -1\n" : "-1 0\n";
   return s;
 }
 
@@ -162,6 +173,47 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }
 BENCHMARK(BM_FirstPersonRedraw)->Unit(benchmark::kMillisecond);
+
+// One frame of the set drawn at the origin and scale 1 into a buffer of the
+// view's size; before each draw the cells given are stamped with a colour
+// the frame does not hold, and the draw must paint them.
+void DrawElementFrame(benchmark::State& state, std::uint16_t id, std::uint32_t colour,
+                      std::vector<std::pair<int, int>> cells) {
+  Scene scene;
+  CBArray buffer;
+  CVFrameRenderer renderer;
+  if (!scene.ok || !buffer.Init(kWidth, kHeight, 4) || !renderer.SetTarget(&buffer)) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  renderer.SetVFrameSet(scene.frames.get());
+  constexpr std::uint32_t kStamp = 0x00ffffffu;
+  std::int64_t drawn = 0;
+  for (auto _ : state) {
+    for (const auto& [x, y] : cells) buffer.SetCell(&kStamp, x, y);
+    if (!renderer.DrawVFrameByID(id, 0, 0, 1.0f, 1.0f)) {
+      state.SkipWithError("the frame failed");
+      break;
+    }
+    bool all = true;
+    for (const auto& [x, y] : cells) {
+      std::uint32_t got = kStamp;
+      buffer.GetCell(&got, x, y);
+      all = all && got == colour;
+    }
+    drawn += all;
+  }
+  if (drawn != state.iterations()) state.SkipWithError("a draw did not paint its cells");
+  state.counters["cells"] = static_cast<double>(kFrameCells);
+}
+
+void BM_DotPatternScale0(benchmark::State& state) { DrawElementFrame(state, 5, 0x00fa0a0au, {{0, 0}}); }
+BENCHMARK(BM_DotPatternScale0)->Unit(benchmark::kMillisecond);
+
+void BM_PixelsHugeScale(benchmark::State& state) {
+  DrawElementFrame(state, 6, 0x000afa0au, {{0, 0}, {kWidth - 1, kHeight - 1}, {kWidth / 2, kHeight / 2 - 1}});
+}
+BENCHMARK(BM_PixelsHugeScale)->Unit(benchmark::kMillisecond);
 
 // The first anchor: one copy of a frame of render pixels. Every benchmark
 // here has the cells counter, which the CSV output takes from the first

@@ -69,6 +69,12 @@ class Generator {
   // The display settings of a seed (a quarter of the seeds have some), from
   // a stream of their own.
   static std::string DisplaySettings(std::uint64_t seed);
+  // The first-person files of a seed (a fifth of the seeds see the field in
+  // first person, with frames whose elements take extreme values) and the
+  // overhead frames at extreme sizes (a tenth), from a stream of their own.
+  static std::vector<std::pair<std::string, std::string>> ViewFiles(std::uint64_t seed);
+  // The data set's MAPSET.dat as the first-person seeds write it.
+  static std::string FirstPersonMapSet();
 
   struct Command {
     std::string name;

@@ -63,11 +63,13 @@ std::int64_t NextDotCell(float scale, std::int64_t from, int step, std::int64_t 
 }
 
 // A scaled box of the given span from start fits in a side of size cells
-// when both of its ends lie within the side; a negative scale spans back
-// from the start.
+// when both of its ends lie within the side. A positive span covers the
+// cells start to start + span - 1; a negative scale spans back from the
+// start, over the cells start down to start + span + 1.
 bool SpanFits(int start, int span, int size) {
   const std::int64_t end = static_cast<std::int64_t>(start) + span;
-  return start >= 0 && start <= size && end >= 0 && end <= size;
+  if (span < 0) return start < size && end + 1 >= 0;
+  return start >= 0 && end <= size;
 }
 
 // Sets the cell at start, then steps step bytes at a time over at most more

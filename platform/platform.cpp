@@ -142,11 +142,10 @@ bool JoinExact(State::DrawnRect& a, const State::DrawnRect& b) {
 
 }  // namespace
 
-void NoteDrawn(int x, int y, int w, int h) {
+void NoteDrawn(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
   State& s = S();
   ++s.drawSerial;
-  const State::DrawnRect drawn{s.drawSerial, x, y, static_cast<long long>(x) + std::max(w, 0),
-                               static_cast<long long>(y) + std::max(h, 0)};
+  const State::DrawnRect drawn{s.drawSerial, x, y, x + std::max<std::int64_t>(w, 0), y + std::max<std::int64_t>(h, 0)};
   auto slot = [&s](std::size_t back) -> State::DrawnRect& {
     return s.drawn[(s.drawnNext + State::kDrawLog - back) % State::kDrawLog];
   };
@@ -484,7 +483,7 @@ PixelClip ClipToSurface(const Surface& surface, std::int64_t x, std::int64_t y, 
 }
 
 // The surface for a draw into the given rectangle, which is logged.
-static Surface* SurfaceToDraw(Window window, int x, int y, int w, int h) {
+static Surface* SurfaceToDraw(Window window, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
   if (!IsWindowAlive(window)) return nullptr;
   Surface* surface = CurrentBackend().WindowSurface();
   if (!surface) return nullptr;
@@ -514,12 +513,12 @@ static void WatchSurface() {
 
 std::uint64_t DrawSerial() { return S().drawSerial; }
 
-bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h) {
+bool DrawnSince(std::uint64_t serial, int x, int y, std::int64_t w, std::int64_t h) {
   WatchSurface();
   const State& s = S();
   if (serial >= s.drawSerial) return false;
   if (s.forgottenUpTo > serial) return true;
-  const long long x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
+  const std::int64_t x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
   for (const State::DrawnRect& r : s.drawn)
     if (r.serial > serial && r.x0 < x1 && x0 < r.x1 && r.y0 < y1 && y0 < r.y1) return true;
   return false;
@@ -624,12 +623,13 @@ static inline void CopyPixelRow(std::uint32_t* to, const std::uint32_t* from, in
   for (; n > 0; --n) *to++ = *from++;
 }
 
-void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx) {
+void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, std::int64_t offset, int kx) {
   if (kx == 1) {
     CopyPixelRow(dst + x0, srcRow + offset, x1 - x0);
     return;
   }
-  int sx = offset / kx;
+  // The source column and what is left of it: below the source's width and kx.
+  std::int64_t sx = offset / kx;
   if (kx == 2) {
     // Pairs of equal pixels, stored together.
     int col = x0;
@@ -642,7 +642,7 @@ void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcR
     if (col < x1) dst[col] = in[pairs];
     return;
   }
-  int run = kx - offset % kx;  // what is left of the first source pixel
+  int run = kx - static_cast<int>(offset % kx);  // what is left of the first source pixel
   for (int col = x0; col < x1; ++sx, run = kx) {
     const int n = std::min(run, x1 - col);
     std::fill(dst + col, dst + col + n, srcRow[sx]);
@@ -657,34 +657,46 @@ static void StretchWhole(Surface& s, int dx, int dy, int kx, int ky, int x0, int
                          const std::uint32_t* src, int srcW, int srcH) {
   const size_t width = static_cast<size_t>(x1 - x0);
   for (int row = y0; row < y1;) {
-    const int sy = (row - dy) / ky;
-    const int end = static_cast<int>(std::min<long long>(y1, dy + static_cast<long long>(sy + 1) * ky));
+    // Distances from a place far outside the client area are wide.
+    const std::int64_t sy = (row - std::int64_t{dy}) / ky;
+    const int end = static_cast<int>(std::min<std::int64_t>(y1, dy + (sy + 1) * ky));
     const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
     std::uint32_t* first = s.pixels + static_cast<size_t>(row) * s.pitch;
-    WidenPixelRow(first, x0, x1, srcRow, x0 - dx, kx);
+    WidenPixelRow(first, x0, x1, srcRow, x0 - std::int64_t{dx}, kx);
     for (int r = row + 1; r < end; ++r)
       std::memcpy(s.pixels + static_cast<size_t>(r) * s.pitch + x0, first + x0, width * sizeof *first);
     row = end;
   }
 }
 
+// The width of count cells of cellW pixels, held at 2^62 (the clip's
+// bound): a row reaching that far already runs past any client area.
+static std::int64_t RowWidth(std::int64_t cellW, int count) {
+  constexpr std::int64_t kFar = std::int64_t{1} << 62;
+  return cellW > kFar / count ? kFar : cellW * count;
+}
+
 void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint32_t* const* cells,
                     int count, int srcW, int srcH) {
   if (!cells || count <= 0 || srcW <= 0 || srcH <= 0 || kx <= 0 || ky <= 0) return;
-  const long long cellW = static_cast<long long>(srcW) * kx, cellH = static_cast<long long>(srcH) * ky;
-  if (cellW * count > INT_MAX || cellH > INT_MAX) return;
-  Surface* s = SurfaceToDraw(window, x, y, static_cast<int>(cellW * count), static_cast<int>(cellH));
+  // Products of two ints: below 2^62, so every sum below fits in 64 bits.
+  const std::int64_t cellW = std::int64_t{srcW} * kx, cellH = std::int64_t{srcH} * ky;
+  const std::int64_t rowW = RowWidth(cellW, count);
+  Surface* s = SurfaceToDraw(window, x, y, rowW, cellH);
   if (!s) return;
-  const PixelClip rows = ClipToSurface(*s, x, y, cellW * count, cellH);
+  const PixelClip rows = ClipToSurface(*s, x, y, rowW, cellH);
+  if (rows.Empty()) return;
+  // Only the cells that reach into the clip: from the one holding its left
+  // column to the one holding its right one.
+  const int first = static_cast<int>((rows.x0 - std::int64_t{x}) / cellW);
+  const int last = static_cast<int>((rows.x1 - 1 - std::int64_t{x}) / cellW);
   if (kx == 1 && ky == 1) {
     // Unscaled: each screen row from the cells' rows, copied inline; only
     // the cells at the surface's edges are cut.
-    if (rows.Empty()) return;
-    const std::int64_t first = (std::int64_t{rows.x0} - x) / cellW, last = (std::int64_t{rows.x1} - 1 - x) / cellW;
     for (int row = rows.y0; row < rows.y1; ++row) {
       std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
-      const size_t srcRow = static_cast<size_t>(srcH - 1 - (row - y)) * srcW;
-      for (std::int64_t i = first; i <= last; ++i) {
+      const size_t srcRow = static_cast<size_t>(srcH - 1 - (row - std::int64_t{y})) * srcW;
+      for (int i = first; i <= last; ++i) {
         if (!cells[i]) continue;
         const std::int64_t left = x + cellW * i;
         const std::int64_t x0 = std::max<std::int64_t>(left, rows.x0), x1 = std::min<std::int64_t>(left + cellW, rows.x1);
@@ -694,17 +706,17 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
     return;
   }
   for (int row = rows.y0; row < rows.y1; ++row) {
-    const int sy = (row - y) / ky;
+    const std::int64_t sy = (row - std::int64_t{y}) / ky;
     std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
     // The rows repeating a source row copy the one above, a run of drawn
     // cells at a time.
-    const bool repeat = row > rows.y0 && (row - y) % ky != 0;
+    const bool repeat = row > rows.y0 && (row - std::int64_t{y}) % ky != 0;
     int runStart = 0, runEnd = 0;
     auto copyRun = [&] {
       if (runEnd > runStart)
         std::memcpy(dst + runStart, dst - s->pitch + runStart, static_cast<size_t>(runEnd - runStart) * sizeof *dst);
     };
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i <= last; ++i) {
       if (!cells[i]) continue;
       const std::int64_t left = x + cellW * i;
       const PixelClip cell = ClipToSurface(*s, left, y, cellW, cellH);
@@ -718,39 +730,40 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
         continue;
       }
       const std::uint32_t* srcRow = cells[i] + static_cast<size_t>(srcH - 1 - sy) * srcW;
-      WidenPixelRow(dst, cell.x0, cell.x1, srcRow, static_cast<int>(cell.x0 - left), kx);
+      WidenPixelRow(dst, cell.x0, cell.x1, srcRow, cell.x0 - left, kx);
     }
     if (repeat) copyRun();
   }
 }
 
-void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
+void StretchBottomUp(Window window, int dx, int dy, std::int64_t dw, std::int64_t dh, const std::uint32_t* src,
                      int srcW, int srcH) {
   Surface* s = SurfaceToDraw(window, dx, dy, dw, dh);
   if (!s || !src || srcW <= 0 || srcH <= 0) return;
   const PixelClip clip = ClipToSurface(*s, dx, dy, dw, dh);
   if (clip.Empty()) return;
   const int x0 = clip.x0, y0 = clip.y0, x1 = clip.x1, y1 = clip.y1;
-  if (dw % srcW == 0 && dh % srcH == 0) {
-    StretchWhole(*s, dx, dy, dw / srcW, dh / srcH, x0, y0, x1, y1, src, srcW, srcH);
+  if (dw % srcW == 0 && dh % srcH == 0 && dw / srcW <= INT_MAX && dh / srcH <= INT_MAX) {
+    StretchWhole(*s, dx, dy, static_cast<int>(dw / srcW), static_cast<int>(dh / srcH), x0, y0, x1, y1, src, srcW, srcH);
     return;
   }
   // The source column of each destination column, worked out once per draw
-  // (whole displays are drawn this way every animation step).
+  // (whole displays are drawn this way every animation step). The products
+  // stay below 2^62 + 2^45: a distance within the clip times a source side.
   thread_local std::vector<int> sourceColumns;
   const bool unscaled = dw == srcW;
   if (!unscaled) {
     sourceColumns.resize(static_cast<size_t>(x1 - x0));
     for (int col = x0; col < x1; ++col)
-      sourceColumns[static_cast<size_t>(col - x0)] = static_cast<int>(static_cast<long long>(col - dx) * srcW / dw);
+      sourceColumns[static_cast<size_t>(col - x0)] = static_cast<int>((col - std::int64_t{dx}) * srcW / dw);
   }
   for (int row = y0; row < y1; ++row) {
     // Row 0 of the destination is the source's last stored row.
-    long long sy = static_cast<long long>(row - dy) * srcH / dh;
+    const std::int64_t sy = (row - std::int64_t{dy}) * srcH / dh;
     const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
     std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
     if (unscaled) {
-      std::memcpy(dst + x0, srcRow + (x0 - dx), static_cast<size_t>(x1 - x0) * sizeof *dst);
+      std::memcpy(dst + x0, srcRow + (x0 - std::int64_t{dx}), static_cast<size_t>(x1 - x0) * sizeof *dst);
       continue;
     }
     for (int col = x0; col < x1; ++col) dst[col] = srcRow[sourceColumns[static_cast<size_t>(col - x0)]];

@@ -204,15 +204,20 @@ bool MoveRectRows(Window window, int x, int y, int w, int h, int dy);
 // caller that keeps pixels of its own on screen knows whether they are
 // still there.
 std::uint64_t DrawSerial();
-bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h);
+// The sizes are wide, as a display's may be (each at most 2^62).
+bool DrawnSince(std::uint64_t serial, int x, int y, std::int64_t w, std::int64_t h);
 // Stretches a 32-bit bottom-up buffer (srcW x srcH) into the destination
-// rectangle, clipped to the client area.
-void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
+// rectangle, clipped to the client area. The destination's sides are wide:
+// a buffer stretched by an int factor may reach past the int range (each
+// side at most 2^62).
+void StretchBottomUp(Window window, int dx, int dy, std::int64_t dw, std::int64_t dh, const std::uint32_t* src,
                      int srcW, int srcH);
 // A row of count cells side by side from (x, y): cell i shows the bottom-up
 // buffer cells[i] (srcW x srcH) with each pixel kx x ky, at x + i * srcW * kx;
 // a null buffer leaves its cell as it was. The same pixels as one stretch
-// per cell, written a screen row at a time.
+// per cell, written a screen row at a time. The row's width is worked out
+// wide: a row wider than the int range is drawn wherever its cells lie in
+// the client area.
 void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint32_t* const* cells,
                     int count, int srcW, int srcH);
 
