@@ -156,6 +156,14 @@ class Reach : public PathReach {
     struct stat st;
     return Look(st);
   }
+  // Why the last part, in the save folder, is no plain file to open, from
+  // the walk's own look at it: nothing is opened that is not one (a device
+  // may act on an open). 0 when it is one, or nothing, or outside the save
+  // folder.
+  int NotPlainFile() const {
+    if (!guarded_ || !lastFound_ || S_ISREG(last_.st_mode)) return 0;
+    return S_ISLNK(last_.st_mode) ? kLinkRefused : S_ISDIR(last_.st_mode) ? EISDIR : kNotPlainFile;
+  }
 
  private:
   void Walk(const std::string& p, std::size_t start) {
@@ -232,6 +240,16 @@ int OpenPlainFd(const Reach& at, int flags) {
     at.Refuse();
     return -1;
   }
+  // A file kept whole (not emptied by the open) is read or copied whole: in
+  // the save folder none is taken above the size any save can reach.
+  const bool bounded = at.guarded() && !(flags & O_TRUNC);
+  struct stat seen;
+  int early = at.NotPlainFile();
+  if (!early && bounded && at.Stat(seen) && static_cast<std::uint64_t>(seen.st_size) > kMaxSaveFileSize) early = EFBIG;
+  if (early) {
+    NoteSystemError(early);
+    return -1;
+  }
   const bool reading = (flags & O_ACCMODE) == O_RDONLY;
   const bool noWait = at.guarded() || reading;
   const int fd = openat(at.dir(), at.name(), flags | O_CLOEXEC | at.noFollow() | (noWait ? O_NONBLOCK : 0), 0666);
@@ -246,7 +264,9 @@ int OpenPlainFd(const Reach& at, int flags) {
   else if (S_ISDIR(st.st_mode))
     refusal = EISDIR;
   else if (at.guarded() && !S_ISREG(st.st_mode))
-    refusal = EINVAL;
+    refusal = kNotPlainFile;
+  else if (bounded && static_cast<std::uint64_t>(st.st_size) > kMaxSaveFileSize)
+    refusal = EFBIG;
   else if (!at.guarded() && reading && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     refusal = errno;
   if (refusal) {
@@ -258,7 +278,8 @@ int OpenPlainFd(const Reach& at, int flags) {
 }
 
 // A text-mode read sees CRLF as LF, as the engine's readers expect. The file
-// is small data; it is read whole into memory and served from there.
+// is small data (in the save folder at most kMaxSaveFileSize); it is read
+// whole into memory and served from there.
 struct TextFile {
   std::string data;
   size_t pos = 0;
@@ -558,6 +579,73 @@ bool RemoveDir(const char* path) {
   return false;
 }
 
+namespace {
+
+// Folders more deeply nested than this are not followed down (each level
+// holds a descriptor while its entries go).
+constexpr int kMaxTreeDepth = 400;
+
+// Removes every entry of the folder that fd holds (taken over), its
+// folders' entries first, each reached from the folder it is in, never by
+// a path; label names the folder for the test hook and fault injection.
+// False when any entry could not go.
+bool EmptyFolderAt(int fd, const std::string& label, int depth) {
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    NoteSystemError(errno);
+    close(fd);
+    return false;
+  }
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+  bool ok = true;
+  for (const std::string& name : names) {
+    const std::string entryLabel = label + "\\" + name;
+    struct stat st;
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) ok = false;
+      continue;
+    }
+    // A link goes as a link, whatever it points to.
+    const bool folder = S_ISDIR(st.st_mode);
+    if (folder) {
+      const int sub = depth < kMaxTreeDepth
+                          ? openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                          : -1;
+      if (sub < 0) NoteSystemError(depth < kMaxTreeDepth ? errno : ELOOP);
+      if (sub < 0 || !EmptyFolderAt(sub, entryLabel, depth + 1)) {
+        ok = false;
+        continue;
+      }
+    }
+    if (!FileChangeAllowed(folder ? FileOp::kRemoveDir : FileOp::kUnlink, entryLabel.c_str())) {
+      ok = false;
+    } else if (unlinkat(dirfd(dir), name.c_str(), folder ? AT_REMOVEDIR : 0) != 0) {
+      NoteSystemError(errno);
+      ok = false;
+    }
+  }
+  closedir(dir);
+  return ok;
+}
+
+}  // namespace
+
+bool RemoveTree(const char* path) {
+  if (!path || !*path) return false;
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
+  const int fd = openat(at.dir(), at.name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) EmptyFolderAt(fd, path, 1);
+  if (!FileChangeAllowed(FileOp::kRemoveDir, path)) return false;
+  if (unlinkat(at.dir(), at.name(), AT_REMOVEDIR) == 0) return true;
+  at.Note(errno);
+  return false;
+}
+
+bool IsShortNameAlias(const char*) { return false; }
+
 std::FILE* CreateFileExclusive(const char* path) {
   if (!path || !*path || !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
   const Reach at(path);
@@ -590,11 +678,36 @@ void FileLockDeleter::operator()(FileLockRecord* lock) const {
   delete lock;
 }
 
+namespace {
+
+bool gLocksUnsupported = false;
+
+// Takes the lock of the file's open description, so that a second one, even
+// in this process, finds it held; the reason noted when it cannot.
+bool LockDescription(int fd) {
+  if (!gLocksUnsupported && flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  const int err = gLocksUnsupported ? ENOLCK : errno;
+  // A file system that keeps no locks (some network and FUSE ones) says so
+  // in one of these ways.
+  NoteSystemError(err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL ? kLockUnsupported : err);
+  return false;
+}
+
+}  // namespace
+
+void SetFileLocksUnsupported(bool unsupported) { gLocksUnsupported = unsupported; }
+
 FileLock LockFile(const char* path) {
   if (!path || !*path) return nullptr;
   const Reach at(path);
   if (!at.ok()) {
     at.Refuse();
+    return nullptr;
+  }
+  // Judged before anything is opened: a device may act on an open.
+  const int early = at.NotPlainFile();
+  if (early) {
+    NoteSystemError(early);
     return nullptr;
   }
   int fd = openat(at.dir(), at.name(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -610,14 +723,12 @@ FileLock LockFile(const char* path) {
   int refusal = 0;
   if (fstat(fd, &st) != 0)
     refusal = errno;
-  else if (!S_ISREG(st.st_mode))
+  else if (S_ISDIR(st.st_mode))
     refusal = EISDIR;
-  // A lock of the file's open description, so that a second one, even in
-  // this process, finds it held.
-  else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-    refusal = errno;
-  if (refusal) {
-    NoteSystemError(refusal);
+  else if (!S_ISREG(st.st_mode))
+    refusal = kNotPlainFile;
+  if (refusal) NoteSystemError(refusal);
+  if (refusal || !LockDescription(fd)) {
     close(fd);
     return nullptr;
   }
@@ -627,7 +738,7 @@ FileLock LockFile(const char* path) {
 bool IsFileLocked(const char* path) {
   if (!path || !*path) return false;
   const Reach at(path);
-  if (!at.ok()) return false;
+  if (!at.ok() || at.NotPlainFile()) return false;
   const int fd = openat(at.dir(), at.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -338,15 +342,150 @@ TEST(SaveFolderLinks, TheSaveFolderItselfIsChecked) {
   EXPECT_EQ(dir.Read("outside/pc.dat"), "keep");
 }
 
-// Only a plain file of the save folder opens: a pipe would never end.
-TEST(SaveFolderLinks, OnlyPlainFilesOpen) {
+// Whether the entry watched by the inotify descriptor fd was opened since
+// the last call.
+bool OpenedSince(int fd) {
+  alignas(inotify_event) char events[4096];
+  bool opened = false;
+  while (read(fd, events, sizeof events) > 0) opened = true;
+  return opened;
+}
+
+// Only a plain file of the save folder opens (a pipe would never end, a
+// device may act on an open), and what is none is never opened at all: the
+// walk's own look at it refuses it first. The watch sees every open.
+void ExpectNeverOpened(const char* path, const char* name) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, name, IN_OPEN), 0);
+  auto opens = [&](const char* mode) {
+    std::FILE* f = plat::OpenFile(path, mode);
+    if (f) std::fclose(f);
+    return f != nullptr;
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> service;
+  } services[] = {
+      {"read", [&] { return opens("rb"); }},
+      {"read as text", [&] { return opens("r"); }},
+      {"write", [&] { return opens("wb"); }},
+      {"update", [&] { return opens("r+b"); }},
+      {"append", [&] { return opens("ab"); }},
+      {"copy from", [&] { return plat::CopyFile(path, "save\\copy"); }},
+      {"lock", [&] { return plat::LockFile(path) != nullptr; }},
+      {"is locked", [&] { return plat::IsFileLocked(path); }},
+  };
+  for (const auto& c : services) {
+    EXPECT_FALSE(c.service()) << c.what;
+    EXPECT_FALSE(OpenedSince(watch)) << c.what << ": opened";
+  }
+  EXPECT_EQ(plat::GetPathKind(path), plat::PathKind::kSpecial);
+  EXPECT_FALSE(OpenedSince(watch));
+  EXPECT_FALSE(std::filesystem::exists("save/copy"));
+  // The watch does see an open.
+  const int fd = open(name, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_TRUE(OpenedSince(watch));
+  close(watch);
+}
+
+TEST(SaveFolderLinks, APipeIsNeverOpened) {
   TempDir dir;
-  dir.Write("save/x", "");
+  std::filesystem::create_directory("save");
   ASSERT_EQ(mkfifo("save/pipe", 0600), 0);
-  EXPECT_EQ(plat::OpenFile("save\\pipe", "rb"), nullptr);
-  EXPECT_EQ(plat::OpenFile("save\\pipe", "r"), nullptr);
-  EXPECT_EQ(plat::OpenFile("save\\pipe", "wb"), nullptr);
-  EXPECT_FALSE(plat::CopyFile("save\\pipe", "save\\copy"));
+  ExpectNeverOpened("save\\pipe", "save/pipe");
+}
+
+TEST(SaveFolderLinks, ADeviceIsNeverOpened) {
+  TempDir dir;
+  std::filesystem::create_directory("save");
+  // The null device's numbers; only a process with leave to make devices
+  // can make one.
+  if (mknod("save/device", S_IFCHR | 0600, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+  ExpectNeverOpened("save\\device", "save/device");
+}
+
+// A path there holding ".." is refused, not read with the ".." dropped nor
+// worked out: each target below is there either way, so only a refusal
+// opens nothing.
+TEST(SaveFolderLinks, ADotDotIsRefusedNotSkipped) {
+  TempDir dir;
+  for (const char* folder : {"save", "save/Default1"}) {
+    dir.Write(std::string(folder) + "/pc.dat", "hero");
+    dir.Write(std::string(folder) + "/sub/x", "x");
+    dir.Write(std::string(folder) + "/held", "");
+  }
+  const test::FileTree before = test::ReadTree("save");
+  std::vector<plat::DirEntry> entries;
+  plat::FileStamp stamp;
+  auto opens = [](const char* path, const char* mode) {
+    std::FILE* f = plat::OpenFile(path, mode);
+    if (f) std::fclose(f);
+    return f != nullptr;
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> service;
+  } refused[] = {
+      {"read", [&] { return opens("save\\Default1\\..\\pc.dat", "rb"); }},
+      {"read as text", [&] { return opens("save\\Default1\\..\\pc.dat", "r"); }},
+      {"read below", [&] { return opens("save\\Default1\\..\\sub\\x", "rb"); }},
+      {"exists", [&] { return plat::PathExists("save\\Default1\\..\\pc.dat"); }},
+      {"kind", [&] { return plat::GetPathKind("save\\Default1\\..\\pc.dat") != plat::PathKind::kNone; }},
+      {"stamp", [&] { return plat::GetFileStamp("save\\Default1\\..\\pc.dat", stamp); }},
+      {"is a folder", [&] { return plat::IsDirectory("save\\Default1\\..\\sub"); }},
+      {"list", [&] { return plat::ListDir("save\\Default1\\..\\sub", entries); }},
+      {"copy from", [&] { return plat::CopyFile("save\\Default1\\..\\pc.dat", "save\\copy.dat"); }},
+      {"lock", [&] { return plat::LockFile("save\\Default1\\..\\held") != nullptr; }},
+      {"rename", [&] { return plat::RenameFile("save\\Default1\\..\\pc.dat", "save\\moved.dat"); }},
+      {"remove", [&] { return plat::RemoveFile("save\\Default1\\..\\pc.dat"); }},
+      {"remove a tree", [&] { return plat::RemoveTree("save\\Default1\\..\\sub"); }},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(c.service()) << c.what;
+    EXPECT_EQ(plat::SystemErrorText(), std::strerror(EINVAL)) << c.what;
+    EXPECT_EQ(test::ReadTree("save"), before) << c.what;
+  }
+}
+
+// A file of the save folder above the size any save reaches is refused, as
+// one that cannot be opened, read or copied; one of that size still opens,
+// and elsewhere any size does. The files are sparse: a few KB on the disk.
+TEST(SaveFolderLinks, AFileAboveTheSaveSizeIsRefused) {
+  TempDir dir;
+  const std::uint64_t bound = plat::kMaxSaveFileSize;
+  const struct {
+    const char* path;
+    std::uint64_t size;
+    bool opens;
+  } cases[] = {
+      {"save/below.dat", bound - 1, true},
+      {"save/at.dat", bound, true},
+      {"save/above.dat", bound + 1, false},
+      {"save/huge.dat", std::uint64_t{3} << 30, false},
+      {"DATA1/above.dat", bound + 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    dir.Write(c.path, "QUILLBARROW977 DATA V1\n");
+    std::filesystem::resize_file(c.path, c.size);
+    std::FILE* f = plat::OpenFile(c.path, "rb");
+    EXPECT_EQ(f != nullptr, c.opens);
+    if (f) std::fclose(f);
+    if (c.opens) continue;
+    EXPECT_EQ(plat::OpenFile(c.path, "r"), nullptr);
+    EXPECT_EQ(plat::OpenFile(c.path, "r+b"), nullptr);
+    EXPECT_FALSE(plat::CopyFile(c.path, "save\\copy.dat"));
+    EXPECT_FALSE(std::filesystem::exists("save/copy.dat"));
+    // Written anew, it is no longer kept whole.
+    f = plat::OpenFile(c.path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(std::filesystem::file_size(c.path), 0u);
+  }
 }
 
 // A 24-bit bitmap of one pixel.
