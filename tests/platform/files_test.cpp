@@ -26,6 +26,19 @@ namespace {
 
 using test::TempDir;
 
+// Whether the file opens (it is closed again).
+bool Opens(const char* path, const char* mode) {
+  std::FILE* f = plat::OpenFile(path, mode);
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// A file service tried on a path, by what it does.
+struct Service {
+  const char* what;
+  std::function<bool()> service;
+};
+
 TEST(PathMapping, BackslashesAndCaseFolding) {
   TempDir dir;
   dir.Write("Data1/Map1.DAT", "x");
@@ -219,28 +232,20 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
   const std::string here = dir.path();
   std::vector<plat::DirEntry> entries;
   plat::FileStamp stamp;
-  auto opens = [](const char* path, const char* mode) {
-    std::FILE* f = plat::OpenFile(path, mode);
-    if (f) std::fclose(f);
-    return f != nullptr;
-  };
-  const struct {
-    const char* what;
-    std::function<bool()> service;
-  } refused[] = {
-      {"read", [&] { return opens("save\\linked\\victim.txt", "rb"); }},
-      {"read as text", [&] { return opens("save\\linked\\victim.txt", "r"); }},
-      {"read another case", [&] { return opens("SAVE\\LINKED\\Victim.TXT", "rb"); }},
-      {"read from .", [&] { return opens(".\\save\\linked\\victim.txt", "rb"); }},
-      {"read absolute", [&] { return opens((here + "/save/linked/victim.txt").c_str(), "rb"); }},
-      {"read by way of ..", [&] { return opens("DATA1\\..\\save\\linked\\victim.txt", "rb"); }},
-      {"read with .. inside", [&] { return opens("save\\Default1\\..\\Default1\\pc.dat", "rb"); }},
-      {"read a linked file", [&] { return opens("save\\Default1\\loot.txt", "rb"); }},
-      {"write", [&] { return opens("save\\linked\\new.txt", "wb"); }},
-      {"write over", [&] { return opens("save\\linked\\victim.txt", "wb"); }},
-      {"append", [&] { return opens("save\\linked\\victim.txt", "ab"); }},
-      {"write a linked file", [&] { return opens("save\\Default1\\loot.txt", "wb"); }},
-      {"update a linked file", [&] { return opens("save\\Default1\\loot.txt", "r+b"); }},
+  const Service refused[] = {
+      {"read", [&] { return Opens("save\\linked\\victim.txt", "rb"); }},
+      {"read as text", [&] { return Opens("save\\linked\\victim.txt", "r"); }},
+      {"read another case", [&] { return Opens("SAVE\\LINKED\\Victim.TXT", "rb"); }},
+      {"read from .", [&] { return Opens(".\\save\\linked\\victim.txt", "rb"); }},
+      {"read absolute", [&] { return Opens((here + "/save/linked/victim.txt").c_str(), "rb"); }},
+      {"read by way of ..", [&] { return Opens("DATA1\\..\\save\\linked\\victim.txt", "rb"); }},
+      {"read with .. inside", [&] { return Opens("save\\Default1\\..\\Default1\\pc.dat", "rb"); }},
+      {"read a linked file", [&] { return Opens("save\\Default1\\loot.txt", "rb"); }},
+      {"write", [&] { return Opens("save\\linked\\new.txt", "wb"); }},
+      {"write over", [&] { return Opens("save\\linked\\victim.txt", "wb"); }},
+      {"append", [&] { return Opens("save\\linked\\victim.txt", "ab"); }},
+      {"write a linked file", [&] { return Opens("save\\Default1\\loot.txt", "wb"); }},
+      {"update a linked file", [&] { return Opens("save\\Default1\\loot.txt", "r+b"); }},
       {"list", [&] { return plat::ListDir("save\\linked", entries); }},
       {"list below", [&] { return plat::ListDir("save\\linked\\sub", entries); }},
       {"copy a linked file", [&] { return plat::CopyFile("save\\Default1\\loot.txt", "save\\Default1\\c.txt"); }},
@@ -271,7 +276,7 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
     EXPECT_FALSE(c.service()) << c.what;
     EXPECT_EQ(test::ReadTree("outside"), outside) << c.what;
   }
-  EXPECT_FALSE(opens("save\\linked\\victim.txt", "rb"));
+  EXPECT_FALSE(Opens("save\\linked\\victim.txt", "rb"));
   EXPECT_NE(plat::SystemErrorText().find("link"), std::string::npos) << plat::SystemErrorText();
   EXPECT_FALSE(dir.Exists("outside/new.txt"));
   EXPECT_FALSE(dir.Exists("outside/new"));
@@ -286,12 +291,12 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
   EXPECT_TRUE(plat::RemoveFile("save\\linked"));
   EXPECT_EQ(test::ReadTree("outside"), outside);
   // The real folders of the save folder, and a linked data set, serve as ever.
-  EXPECT_TRUE(opens("save\\default1\\PC.DAT", "rb"));
+  EXPECT_TRUE(Opens("save\\default1\\PC.DAT", "rb"));
   EXPECT_TRUE(plat::ListDir("save\\Default1", entries));
   void* library = plat::LoadLibrary("save\\Default1\\plain.so");
   ASSERT_NE(library, nullptr);
   EXPECT_NE(plat::GetLibrarySymbol(library, "PlainLibraryValue"), nullptr);
-  EXPECT_TRUE(opens("DATA1\\victim.txt", "rb"));
+  EXPECT_TRUE(Opens("DATA1\\victim.txt", "rb"));
   EXPECT_TRUE(plat::IsDirectory("DATA1\\sub"));
 }
 
@@ -358,20 +363,12 @@ void ExpectNeverOpened(const char* path, const char* name) {
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, name, IN_OPEN), 0);
-  auto opens = [&](const char* mode) {
-    std::FILE* f = plat::OpenFile(path, mode);
-    if (f) std::fclose(f);
-    return f != nullptr;
-  };
-  const struct {
-    const char* what;
-    std::function<bool()> service;
-  } services[] = {
-      {"read", [&] { return opens("rb"); }},
-      {"read as text", [&] { return opens("r"); }},
-      {"write", [&] { return opens("wb"); }},
-      {"update", [&] { return opens("r+b"); }},
-      {"append", [&] { return opens("ab"); }},
+  const Service services[] = {
+      {"read", [&] { return Opens(path, "rb"); }},
+      {"read as text", [&] { return Opens(path, "r"); }},
+      {"write", [&] { return Opens(path, "wb"); }},
+      {"update", [&] { return Opens(path, "r+b"); }},
+      {"append", [&] { return Opens(path, "ab"); }},
       {"copy from", [&] { return plat::CopyFile(path, "save\\copy"); }},
       {"lock", [&] { return plat::LockFile(path) != nullptr; }},
       {"is locked", [&] { return plat::IsFileLocked(path); }},
@@ -421,18 +418,10 @@ TEST(SaveFolderLinks, ADotDotIsRefusedNotSkipped) {
   const test::FileTree before = test::ReadTree("save");
   std::vector<plat::DirEntry> entries;
   plat::FileStamp stamp;
-  auto opens = [](const char* path, const char* mode) {
-    std::FILE* f = plat::OpenFile(path, mode);
-    if (f) std::fclose(f);
-    return f != nullptr;
-  };
-  const struct {
-    const char* what;
-    std::function<bool()> service;
-  } refused[] = {
-      {"read", [&] { return opens("save\\Default1\\..\\pc.dat", "rb"); }},
-      {"read as text", [&] { return opens("save\\Default1\\..\\pc.dat", "r"); }},
-      {"read below", [&] { return opens("save\\Default1\\..\\sub\\x", "rb"); }},
+  const Service refused[] = {
+      {"read", [&] { return Opens("save\\Default1\\..\\pc.dat", "rb"); }},
+      {"read as text", [&] { return Opens("save\\Default1\\..\\pc.dat", "r"); }},
+      {"read below", [&] { return Opens("save\\Default1\\..\\sub\\x", "rb"); }},
       {"exists", [&] { return plat::PathExists("save\\Default1\\..\\pc.dat"); }},
       {"kind", [&] { return plat::GetPathKind("save\\Default1\\..\\pc.dat") != plat::PathKind::kNone; }},
       {"stamp", [&] { return plat::GetFileStamp("save\\Default1\\..\\pc.dat", stamp); }},
