@@ -581,52 +581,92 @@ bool RemoveDir(const char* path) {
 
 namespace {
 
-// Folders more deeply nested than this are not followed down (each level
-// holds a descriptor while its entries go).
-constexpr int kMaxTreeDepth = 400;
-
-// Removes every entry of the folder that fd holds (taken over), its
-// folders' entries first, each reached from the folder it is in, never by
-// a path; label names the folder for the test hook and fault injection.
-// False when any entry could not go.
-bool EmptyFolderAt(int fd, const std::string& label, int depth) {
-  DIR* dir = fdopendir(fd);
+// The names in the folder that fd holds, "." and ".." left out.
+bool ListNames(int fd, std::vector<std::string>& names) {
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = copy < 0 ? nullptr : fdopendir(copy);
   if (!dir) {
     NoteSystemError(errno);
+    if (copy >= 0) close(copy);
+    return false;
+  }
+  while (dirent* entry = readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+  closedir(dir);
+  return true;
+}
+
+// Removes every entry below the folder that fd holds (taken over), each
+// from the folder it is in, never by a path, a link as a link. Only the
+// folder being emptied is held open, so no depth runs out of descriptors:
+// the way back up is its "..", which must still be the folder it came
+// from (else nothing more is removed). label names the folder for the test
+// hook and fault injection. False when any entry could not go.
+bool EmptyFolderAt(int fd, const std::string& label) {
+  struct Level {
+    std::vector<std::string> names;
+    std::size_t next = 0;  // names[next - 1] is the folder below, if any
+    struct stat id {};
+  };
+  std::vector<Level> levels(1);
+  if (fstat(fd, &levels[0].id) != 0 || !ListNames(fd, levels[0].names)) {
     close(fd);
     return false;
   }
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(dir))
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+  // The path of name in the deepest folder, for the hook only.
+  auto labelOf = [&](const std::string& name) {
+    std::string text = label;
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) text += "\\" + levels[i].names[levels[i].next - 1];
+    return text + "\\" + name;
+  };
+  auto removeAt = [&](const std::string& name, bool folder) {
+    if (!FileChangeAllowed(folder ? FileOp::kRemoveDir : FileOp::kUnlink, labelOf(name).c_str())) return false;
+    if (unlinkat(fd, name.c_str(), folder ? AT_REMOVEDIR : 0) == 0) return true;
+    NoteSystemError(errno);
+    return false;
+  };
   bool ok = true;
-  for (const std::string& name : names) {
-    const std::string entryLabel = label + "\\" + name;
+  for (;;) {
+    Level& level = levels.back();
+    if (level.next == level.names.size()) {
+      if (levels.size() == 1) break;
+      const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      close(fd);
+      fd = up;
+      levels.pop_back();
+      struct stat st;
+      if (fd < 0 || fstat(fd, &st) != 0 || st.st_dev != levels.back().id.st_dev ||
+          st.st_ino != levels.back().id.st_ino) {
+        NoteSystemError(fd < 0 ? errno : ENOENT);
+        if (fd >= 0) close(fd);
+        return false;
+      }
+      if (!removeAt(levels.back().names[levels.back().next - 1], true)) ok = false;
+      continue;
+    }
+    const std::string name = level.names[level.next++];
     struct stat st;
-    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) ok = false;
       continue;
     }
-    // A link goes as a link, whatever it points to.
-    const bool folder = S_ISDIR(st.st_mode);
-    if (folder) {
-      const int sub = depth < kMaxTreeDepth
-                          ? openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                          : -1;
-      if (sub < 0) NoteSystemError(depth < kMaxTreeDepth ? errno : ELOOP);
-      if (sub < 0 || !EmptyFolderAt(sub, entryLabel, depth + 1)) {
-        ok = false;
-        continue;
-      }
+    if (!S_ISDIR(st.st_mode)) {
+      if (!removeAt(name, false)) ok = false;
+      continue;
     }
-    if (!FileChangeAllowed(folder ? FileOp::kRemoveDir : FileOp::kUnlink, entryLabel.c_str())) {
+    const int down = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    Level below;
+    if (down < 0 || fstat(down, &below.id) != 0 || !ListNames(down, below.names)) {
+      if (down < 0) NoteSystemError(errno);
+      if (down >= 0) close(down);
       ok = false;
-    } else if (unlinkat(dirfd(dir), name.c_str(), folder ? AT_REMOVEDIR : 0) != 0) {
-      NoteSystemError(errno);
-      ok = false;
+      continue;
     }
+    close(fd);
+    fd = down;
+    levels.push_back(std::move(below));
   }
-  closedir(dir);
+  close(fd);
   return ok;
 }
 
@@ -637,7 +677,7 @@ bool RemoveTree(const char* path) {
   const Reach at(path);
   if (!at.ok()) return at.Refuse();
   const int fd = openat(at.dir(), at.name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) EmptyFolderAt(fd, path, 1);
+  if (fd >= 0) EmptyFolderAt(fd, path);
   if (!FileChangeAllowed(FileOp::kRemoveDir, path)) return false;
   if (unlinkat(at.dir(), at.name(), AT_REMOVEDIR) == 0) return true;
   at.Note(errno);

@@ -429,7 +429,7 @@ bool MakeDir(const char* path);
 bool RemoveDir(const char* path);  // empty folders only
 // Removes a folder tree with the folder itself, each entry reached from the
 // folder that holds it (on Linux through the open folders, so no path of
-// any length is built; up to 400 levels deep), a link as a link, never
+// any length is built, whatever the depth), a link as a link, never
 // followed. Goes on past an entry that cannot go; true when the folder
 // itself is gone, the last failure's reason in the system error text.
 bool RemoveTree(const char* path);

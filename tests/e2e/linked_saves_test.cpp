@@ -343,13 +343,24 @@ const std::vector<Case>& Cases() {
        {"ERROR (LoadNamedGame): Could not copy directory save\\alpha to save\\Default1",
         "ERROR: Failed to load saved game"},
        {}, SlotAfter::kAsBefore},
-      // A tree deeper than any path the engine builds goes whole.
+      // A tree deeper than any path the engine builds, and than the
+      // folders a process may hold open at once, goes whole.
       {"a_deep_tree_in_the_slot",
        [](const Folders& s) {
          s.Slot();
-         fs::path deep = s.save / "Default1";
-         for (int i = 0; i < 300; ++i) deep /= "d";
-         WriteFile(deep / "bottom.txt", "deep");
+         // Made folder by folder: no path names the bottom.
+         int fd = open((s.save / "Default1").c_str(), O_RDONLY | O_DIRECTORY);
+         for (int i = 0; i < 1100 && fd >= 0; ++i) {
+           ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+           const int below = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+           close(fd);
+           fd = below;
+         }
+         ASSERT_GE(fd, 0);
+         const int file = openat(fd, "bottom.txt", O_WRONLY | O_CREAT, 0644);
+         EXPECT_GE(file, 0);
+         close(file);
+         close(fd);
        },
        "1\n", {"Initializing game ... Done"}, {}, SlotAfter::kNewGame},
       {"save_itself_a_link",
