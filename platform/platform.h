@@ -387,6 +387,10 @@ void* GetLibrarySymbol(void* library, const char* name);
 // and held so that it cannot be moved or replaced until the service is done.
 // Either way a link put in place while a service runs is not followed.
 constexpr const char* kSaveFolderName = "save";
+// The names Windows keeps for its devices, which no file or folder can have
+// and which open the device in any folder: also with a blank before the
+// extension, or any extension ("nul .txt", "aux.a"), ignoring case.
+bool IsWindowsDeviceName(std::string_view name);
 std::string MapPath(std::string_view path);
 // Opens a file. Text-mode reads ("r" without "b") see CRLF as LF. In the
 // save folder only a plain file opens (no folder, device or pipe, judged

@@ -135,21 +135,6 @@ int ChangeSlot(int n, const std::function<bool()>& writes, bool replace, SlotEnd
   return 0;
 }
 
-// The names Windows keeps for its devices, which no folder can have: also
-// with a blank before the extension, or any extension ("nul .txt", "aux.a").
-bool IsDeviceName(const char* name) {
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  std::size_t n = std::strcspn(name, ".");
-  while (n > 0 && name[n - 1] == ' ') --n;
-  for (const char* device : kDevices)
-    if (n == std::strlen(device) && strncasecmp(name, device, n) == 0) return true;
-  // COM0 to COM9 and LPT0 to LPT9, and with the superscript digits 1, 2
-  // and 3 of the 8-bit Windows text.
-  if (n != 4 || (strncasecmp(name, "COM", 3) != 0 && strncasecmp(name, "LPT", 3) != 0)) return false;
-  const unsigned char last = static_cast<unsigned char>(name[3]);
-  return std::isdigit(last) || last == 0xB9 || last == 0xB2 || last == 0xB3;
-}
-
 }  // namespace
 
 int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace) {
@@ -211,7 +196,7 @@ bool IsValidSaveName(const char* name) {
   // Windows drops a trailing dot or blank: "alpha " would be the save
   // "alpha" there.
   const char last = name[std::strlen(name) - 1];
-  return last != '.' && last != ' ' && !IsDeviceName(name);
+  return last != '.' && last != ' ' && !plat::IsWindowsDeviceName(name);
 }
 
 int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/win32_include.h"
@@ -85,7 +86,13 @@ class Reach : public PathReach {
       guarded_ = true;
       Walk(start);
     }
-    attributes_ = ok() ? Attributes(path_) : INVALID_FILE_ATTRIBUTES;
+    // A device name opens the device, in any folder: in the save folder
+    // it is refused before anything opens it.
+    std::string_view last(path_);
+    while (!last.empty() && IsSeparator(last.back())) last.remove_suffix(1);
+    const std::size_t slash = last.find_last_of("/\\");
+    isDevice_ = guarded_ && IsWindowsDeviceName(slash == std::string_view::npos ? last : last.substr(slash + 1));
+    attributes_ = ok() && !isDevice_ ? Attributes(path_) : INVALID_FILE_ATTRIBUTES;
     isLink_ = IsLinkAt(path_, attributes_);
   }
   ~Reach() {
@@ -101,6 +108,8 @@ class Reach : public PathReach {
   // The last part is a link (of any path: isLink) that this path must not
   // follow.
   bool isLink() const { return isLink_; }
+  // The last part, in the save folder, names a device.
+  bool isDevice() const { return isDevice_; }
   bool lastIsLink() const { return guarded_ && isLink_; }
   // The flags that keep the last part from being followed where it must not.
   DWORD openFlags() const { return guarded_ ? FILE_FLAG_OPEN_REPARSE_POINT : 0; }
@@ -170,6 +179,7 @@ class Reach : public PathReach {
   std::string path_;
   DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
   bool isLink_ = false;
+  bool isDevice_ = false;
   std::vector<HANDLE> held_;
 };
 
@@ -209,7 +219,8 @@ HANDLE OpenPlain(const Reach& at, DWORD access, DWORD disposition, bool keeps = 
     at.Refuse();
     return INVALID_HANDLE_VALUE;
   }
-  const int early = at.lastIsLink() ? kLinkRefused
+  const int early = at.isDevice()      ? kNotPlainFile
+                    : at.lastIsLink() ? kLinkRefused
                     : at.exists() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR
                                                                                    : 0;
   if (early) {
@@ -368,6 +379,7 @@ PathKind GetPathKind(const char* path) {
   const Reach at(path);
   if (!at.ok()) return PathKind::kNone;
   const DWORD a = at.attributes();
+  if (at.isDevice()) return PathKind::kSpecial;
   if (at.isLink()) return PathKind::kLink;
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return PathKind::kFolder;
   // A device name ("NUL", "COM1") opens as the device, whatever folder it
@@ -636,8 +648,8 @@ FileLock LockFile(const char* path) {
     return nullptr;
   }
   // Judged before anything is opened.
-  if (at.exists() && (at.isLink() || (at.attributes() & FILE_ATTRIBUTE_DIRECTORY))) {
-    NoteSystemError(at.isLink() ? kLinkRefused : EISDIR);
+  if (at.isDevice() || (at.exists() && (at.isLink() || (at.attributes() & FILE_ATTRIBUTE_DIRECTORY)))) {
+    NoteSystemError(at.isDevice() ? kNotPlainFile : at.isLink() ? kLinkRefused : EISDIR);
     return nullptr;
   }
   if (!at.exists() && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
@@ -667,7 +679,8 @@ FileLock LockFile(const char* path) {
 bool IsFileLocked(const char* path) {
   if (!path || !*path) return false;
   const Reach at(path);
-  if (!at.ok() || at.lastIsLink() || (at.exists() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY))) return false;
+  if (!at.ok() || at.isDevice() || at.lastIsLink() || (at.exists() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY)))
+    return false;
   HANDLE h = OpenForLock(path, OPEN_EXISTING);
   if (h == INVALID_HANDLE_VALUE) return false;
   const bool held = !LockHandle(h) && ::GetLastError() == ERROR_LOCK_VIOLATION;

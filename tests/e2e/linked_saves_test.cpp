@@ -145,10 +145,12 @@ void LockedAndSaved(const Folders& s) {
   EXPECT_EQ(EntriesOf(s.save / "beta"), EntriesOf(s.save / "Default1"));
   EXPECT_TRUE(fs::exists(s.save / "beta" / "pc.dat"));
 }
-// A sparse file of 3 GB (a few KB on the disk) in place of path.
-void MakeHuge(const fs::path& path) {
+// A sparse file of 3 GB (a few KB on the disk) in place of path; one to be
+// copied is a little above the 64 MB no save reaches, so that a copy made
+// all the same fills no disk.
+void MakeHuge(const fs::path& path, std::uintmax_t size = std::uintmax_t{3} << 30) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "QUILLBARROW977 DATA V1\n";
-  fs::resize_file(path, std::uintmax_t{3} << 30);
+  fs::resize_file(path, size);
 }
 const std::string kSaveLink = "save is a link, which is not followed: no game is started, loaded or saved in it";
 const char* const kConvertAlpha = "A\n1\nEsc\ntext:alpha\nEnter\nY\nEnter\n";
@@ -337,7 +339,7 @@ const std::vector<Case>& Cases() {
       {"a_named_save_with_a_huge_hero",
        [](const Folders& s) {
          s.Slot();
-         MakeHuge(s.save / "alpha" / "pc.dat");
+         MakeHuge(s.save / "alpha" / "pc.dat", (std::uintmax_t{64} << 20) + 1);
        },
        kLoadNamedAlpha,
        {"ERROR (LoadNamedGame): Could not copy directory save\\alpha to save\\Default1",
