@@ -11,7 +11,6 @@ namespace orvel {
 
 // The lock file in "save", under a name that no engine ever took for a save
 // (none ends in ".tmp"), so that whatever else stands there is a leftover.
-constexpr const char* kSaveFolderLockName = "%held.tmp";
 constexpr const char* kSaveFolderLockPath = "save\\%held.tmp";
 // The lock file of the engines before it; a save of that name an older
 // engine made loads, but none is made.

@@ -1,6 +1,5 @@
 #include "world/save_paths.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
