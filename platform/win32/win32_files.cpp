@@ -105,8 +105,8 @@ class Reach : public PathReach {
   // The last part's own attributes (INVALID_FILE_ATTRIBUTES: nothing there).
   DWORD attributes() const { return attributes_; }
   bool exists() const { return attributes_ != INVALID_FILE_ATTRIBUTES; }
-  // The last part is a link (of any path: isLink) that this path must not
-  // follow.
+  // The last part is a link (a name surrogate); with lastIsLink one that
+  // this path, in the save folder, must not follow.
   bool isLink() const { return isLink_; }
   // The last part, in the save folder, names a device.
   bool isDevice() const { return isDevice_; }
