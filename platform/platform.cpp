@@ -782,6 +782,8 @@ std::string SystemErrorText() {
   int code = S().lastError;
   if (!code) return "";
   if (code == kLinkRefused) return "A link is on the way (nothing in the save folder is reached through a link)";
+  if (code == kNotPlainFile) return "Not a plain file (nothing else in the save folder is opened)";
+  if (code == kLockUnsupported) return "The file system cannot lock files";
   return std::strerror(code);
 }
 

@@ -392,9 +392,19 @@ void* GetLibrarySymbol(void* library, const char* name);
 // and held so that it cannot be moved or replaced until the service is done.
 // Either way a link put in place while a service runs is not followed.
 constexpr const char* kSaveFolderName = "save";
+// The names Windows keeps for its devices, which no file or folder can have
+// and which open the device in any folder: also with a blank before the
+// extension, or any extension ("nul .txt", "aux.a"), ignoring case.
+bool IsWindowsDeviceName(std::string_view name);
 std::string MapPath(std::string_view path);
 // Opens a file. Text-mode reads ("r" without "b") see CRLF as LF. In the
-// save folder only a plain file opens (no folder, device or pipe).
+// save folder only a plain file opens (no folder, device or pipe, judged
+// before anything is opened), and an open that keeps the file ("r", "a",
+// "r+") or a copy from there takes none above kMaxSaveFileSize, a size no
+// save comes near: a crafted one would otherwise be read whole into memory
+// or copied for minutes. Either refusal reads as a file that cannot be
+// opened.
+constexpr std::uint64_t kMaxSaveFileSize = 64u << 20;
 std::FILE* OpenFile(const char* path, const char* mode);
 bool PathExists(const char* path);
 // Which version of a file is there: its identity, size and time of change
@@ -426,6 +436,17 @@ bool RemoveFile(const char* path);   // removes a file or a symbolic link
 bool RenameFile(const char* from, const char* to);  // replaces an existing target
 bool MakeDir(const char* path);
 bool RemoveDir(const char* path);  // empty folders only
+// Removes a folder tree with the folder itself, each entry reached from the
+// folder that holds it (on Linux through the open folders, so no path of
+// any length is built, whatever the depth), a link as a link, never
+// followed. Goes on past an entry that cannot go; true when the folder
+// itself is gone, the last failure's reason in the system error text.
+bool RemoveTree(const char* path);
+// Whether the last part of path names an existing folder or file under
+// another name than its own: on Windows its 8.3 short name ("DEFA~TH4" of
+// "Default10"), which a rename or copy by that name would take for the
+// folder itself. Always false on Linux.
+bool IsShortNameAlias(const char* path);
 // Creates a new file for writing in binary mode, only when nothing of that
 // name exists yet: an existing file, folder or symbolic link (even one that
 // points nowhere) makes it fail, so a write never goes through a link or
@@ -449,12 +470,17 @@ struct FileLockDeleter {
 };
 using FileLock = std::unique_ptr<FileLockRecord, FileLockDeleter>;
 // Takes the lock on the file path without waiting, making the file when it
-// is missing (never through a link: a link in its place is refused). Null
-// when a lock on it is held already or it cannot be opened, the reason in
-// the system error text.
+// is missing (never through a link: a link in its place is refused, and in
+// the save folder anything but a plain file, before it is opened). Null
+// when a lock on it is held already, it cannot be opened or the file system
+// cannot lock, the reason in the system error text.
 FileLock LockFile(const char* path);
-// Whether a lock on the file path is held now; false when there is no file.
+// Whether a lock on the file path is held now; false when there is no file
+// (or, in the save folder, anything but a plain file, which is not opened).
 bool IsFileLocked(const char* path);
+// For tests: every LockFile then fails as on a file system that cannot lock
+// files (the reason in the system error text says so).
+void SetFileLocksUnsupported(bool unsupported);
 
 // Fault injection for tests. The changing file operations (OpenFile for
 // writing, CreateFileExclusive, FlushFile, CopyFile, RenameFile, RemoveFile,

@@ -18,6 +18,11 @@ void NoteSystemError(int code);
 // The failure noted when a file service refuses a path in the save folder
 // because a link stands on its way (SystemErrorText says so).
 constexpr int kLinkRefused = -1000;
+// The failure noted when a file in the save folder is no plain file (a
+// pipe, a device, a socket), judged before it is opened.
+constexpr int kNotPlainFile = -1001;
+// The failure noted when the file system cannot lock a file.
+constexpr int kLockUnsupported = -1002;
 // Where the part of path below the working folder begins when the path
 // lies in the save folder (kSaveFolderName): its first named part is that
 // folder, or its parts, ".." worked out by name, begin with it. An absolute
