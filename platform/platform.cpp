@@ -362,11 +362,11 @@ static void CheckPausingAfterKeys(Backend& b) {
 }
 
 // A script that runs this many lines with no pause, no wait for input and no
-// virtual time passing loops for ever: the longest finished script runs a
-// few thousand (its safety limit is at most 32767 lines between resets), and
-// a loop printing a line each time round passes this within seconds even on
-// a sanitizer build.
-constexpr std::uint64_t kBusyScriptLines = 1000 * 1000;
+// virtual time passing loops for ever: a script's safety limit (at most
+// 32767) stops it before this unless it resets the limit itself, no script
+// of the tests or the demo runs even a thousand lines that way, and a loop
+// printing a line each time round gets here in seconds on a sanitizer build.
+constexpr std::uint64_t kBusyScriptLines = 32768;
 
 void NoteScriptLine() {
   State& s = S();

@@ -290,7 +290,7 @@ void SetPumpingSleep(bool open);
 // otherwise wait, and an exhausted script ends the run there.
 void SetInputPolling(bool polling);
 // Called for each script line the engine runs. In a run the host made
-// headless, a script that runs a million lines with no pause, no wait for
+// headless, a script that runs more than 32768 lines with no pause, no wait for
 // input (a GetMessage, or a PeekMessage that takes a message) and no
 // virtual time passing loops for ever: the run ends with exit code 3 and a
 // line on standard error that says so, as a run past its time limit does.

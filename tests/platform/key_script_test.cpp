@@ -361,28 +361,28 @@ TEST_F(Runner, ATimeLimitTakesThePlaceOfTheMinuteAfterTheLastKey) {
 }
 
 // Script lines run with no pause, no wait for input and no virtual time
-// passing: a million of them are allowed, one more is a hang. A wait for a
+// passing: 32768 of them are allowed, one more is a hang. A wait for a
 // message, a message taken or time passing starts the count again.
-TEST_F(Runner, AMillionScriptLinesWithoutAPauseAreAHang) {
-  const char* const hang = "^orvel: a script ran 1000000 lines with no pause, no wait for input and no virtual "
+TEST_F(Runner, ScriptLinesPastTheBoundWithoutAPauseAreAHang) {
+  const char* const hang = "^orvel: a script ran 32768 lines with no pause, no wait for input and no virtual "
                            "time passing: a script that never ends\n$";
   Start("");
   auto run = [](int lines) {
     for (int i = 0; i < lines; ++i) plat::NoteScriptLine();
   };
-  run(999999);
+  run(32767);
   EXPECT_EXIT(run(2), ::testing::ExitedWithCode(3), hang);
   run(1);
   plat::SleepMs(1);
-  run(1000000);
+  run(32768);
   plat::Message m;
   plat::PostMessage(window_, plat::kMsgChar, 'a', 0);
   ASSERT_TRUE(plat::PeekMessage(m, true));
-  run(1000000);
+  run(32768);
   EXPECT_FALSE(plat::PeekMessage(m, true));  // nothing taken: the count goes on
   EXPECT_EXIT(run(1), ::testing::ExitedWithCode(3), hang);
   plat::GetMessage(m);
-  run(1000000);
+  run(32768);
   EXPECT_EXIT(run(1), ::testing::ExitedWithCode(3), hang);
 }
 

@@ -512,8 +512,8 @@ TEST_F(GameSavesTest, TheSavePromptAndTheLoadPromptKeepANameEach) {
   EXPECT_STREQ(game.loadName.get(), "alpha");
   Answer("missing");
   EXPECT_EQ(game.LoadChosenGame(), 1);
-  EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: alpha", "Save exists, overwrite? NO",
-                                        "Please enter save name: missing", "Invalid save, cancelled"}));
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"CMD: Please enter save name: alpha", "Save exists, overwrite? NO",
+                                        "CMD: Please enter save name: missing", "Invalid save, cancelled"}));
   EXPECT_STREQ(game.loadName.get(), "missing");
   EXPECT_STREQ(game.saveName.get(), "alpha");
 
