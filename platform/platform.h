@@ -105,7 +105,8 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 // can arrive any more, and, without a key script, once ten minutes of
 // virtual time have passed (a loop of pauses no key can reach). A run whose
 // key script is used up and that still waits here a minute of virtual time
-// later ends with exit code 3, as at SleepMs.
+// later ends with exit code 3, as at SleepMs; with a time limit from the
+// host that limit is the run's budget instead of the minute.
 bool GetMessage(Message& out);
 // Non-blocking; true when a message was available (removed when asked).
 // Delivers scripted input only while the engine polls for a key.
