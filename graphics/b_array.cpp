@@ -22,6 +22,36 @@ constexpr const char kTagWord[] = "QUILLBARROW977";
 constexpr const char kFileTagLine[] = "QUILLBARROW977 B1 V1\n";
 constexpr const char kDataTag[] = "<Data>";
 
+// The tag follows the header at once in every file the engine writes; a
+// hand-made file may have more words before it, but not this much.
+constexpr int kDataTagSearchBytes = 64 * 1024;
+
+// Reads words until one is exactly "<Data>" and leaves what follows it
+// unread; false at the end of the file or once the search has read its
+// bound, so a file that never ends (a device, a pipe) fails as one without
+// the tag.
+bool FindDataTag(std::FILE* f) {
+  int budget = kDataTagSearchBytes;
+  auto next = [&] { return budget-- > 0 ? std::getc(f) : EOF; };
+  int c = next();
+  for (;;) {
+    while (c != EOF && std::isspace(c)) c = next();
+    if (c == EOF) return false;
+    // The word is matched as it is read: nothing of it is kept.
+    constexpr std::size_t kTagLength = sizeof kDataTag - 1;
+    std::size_t length = 0;
+    bool same = true;
+    for (; c != EOF && !std::isspace(c); c = next()) {
+      same = same && length < kTagLength && c == kDataTag[length];
+      ++length;
+    }
+    if (same && length == kTagLength) {
+      if (c != EOF) std::ungetc(c, f);
+      return true;
+    }
+  }
+}
+
 // An unsigned decimal number after any white space; saturates instead of
 // wrapping so that a huge size is seen as huge.
 bool ReadUnsigned(std::FILE* f, std::uint64_t* out) {
@@ -338,14 +368,7 @@ int CBArray::Load(const char* path) {
                                  static_cast<std::int64_t>(cellBytes));
   if (bytes < 0) return fail("CBArray::Load: Failed to resize memory");
 
-  bool found = false;
-  while (scan::Word(f, word, sizeof word)) {
-    if (std::strcmp(word, kDataTag) == 0) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) return fail("CBArray::Load: Failed to find data tag");
+  if (!FindDataTag(f)) return fail("CBArray::Load: Failed to find data tag");
   std::getc(f);  // the line feed after the tag
   // A header promising more than the file holds allocates nothing.
   if (BytesLeft(f) < bytes) return fail("CBArray::Load: Failed to load byte data");

@@ -49,6 +49,10 @@ struct State {
   // has had its chance to see that event.
   bool tickSinceInput = true;
   std::uint64_t doneAt = UINT64_MAX;  // virtual time the script was first seen done
+  // Script lines run since the engine last waited for a message, took one
+  // or let virtual time pass (the clock then read busyClock).
+  std::uint64_t busyLines = 0;
+  std::uint64_t busyClock = 0;
   bool keyDown[256] = {};
   std::function<void()> idleHook;
   std::function<std::string()> dumpProvider;
@@ -211,6 +215,7 @@ void Shutdown() {
   s.inputPolling = false;
   s.tickSinceInput = true;
   s.doneAt = UINT64_MAX;
+  s.busyLines = 0;
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
 }
 
@@ -296,6 +301,19 @@ ScriptStep StepScript(Backend& b) {
   return step;
 }
 
+bool PeekQueued(Message& out, bool remove) {
+  if (TakeQueued(out, remove)) return true;
+  Backend& b = CurrentBackend();
+  if (!b.IsHeadless()) {
+    // Pick up events that arrived meanwhile without blocking.
+    b.WaitEvents(b.NowMs());
+    if (TakeQueued(out, remove)) return true;
+  }
+  if (!S().inputPolling) return false;
+  StepScript(b);
+  return TakeQueued(out, remove);
+}
+
 }  // namespace
 
 // A headless run without a key script ends at the latest after this much
@@ -314,8 +332,8 @@ bool RunHasRunOut(Backend& b) {
 // A headless run that is stuck in waits that never end by itself stops with
 // exit code 3, so the one who started it sees a hang instead of waiting for
 // ever.
-[[noreturn]] static void EndHungRun(const char* why, std::uint64_t ms) {
-  std::fprintf(stderr, why, static_cast<unsigned long long>(ms));
+[[noreturn]] static void EndHungRun(const char* why, std::uint64_t bound) {
+  std::fprintf(stderr, why, static_cast<unsigned long long>(bound));
   std::fflush(nullptr);
   std::_Exit(3);
 }
@@ -330,14 +348,39 @@ static void CheckTimeLimit(Backend& b) {
 // Its key script is used up, and it still pauses this long after: a script
 // that would end by itself has had its time (its pauses run on after the
 // last key, and the run quits at its next wait for input), one still
-// pausing loops for ever.
+// pausing loops for ever. A time limit the host gave is the run's budget
+// instead, so a longer cut-scene after the last key can be allowed.
 constexpr std::uint64_t kPausingAfterKeysMs = 60 * 1000;
 
 static void CheckPausingAfterKeys(Backend& b) {
+  if (S().options.timeLimitMs) return;
   const std::uint64_t usedUp = ScriptUsedUpAt(), now = b.NowMs();
   if (!b.IsHeadless() || usedUp == UINT64_MAX || now <= usedUp || now - usedUp <= kPausingAfterKeysMs) return;
   EndHungRun("orvel: the run still pauses %llu ms of virtual time after its last key: a script that never ends\n",
              kPausingAfterKeysMs);
+}
+
+// A script that runs this many lines with no pause, no wait for input and no
+// virtual time passing loops for ever: a script's safety limit (at most
+// 32767) stops it before this unless it resets the limit itself, no script
+// of the tests or the demo runs even a thousand lines that way, and a loop
+// printing a line each time round gets here in seconds on a sanitizer build.
+constexpr std::uint64_t kBusyScriptLines = 32768;
+
+void NoteScriptLine() {
+  State& s = S();
+  // Only a run the host made headless: the window keeps an author's
+  // endless loop, and tests that drive the engine themselves know better.
+  if (!s.options.headless) return;
+  const std::uint64_t now = CurrentBackend().NowMs();
+  if (now != s.busyClock) {
+    s.busyClock = now;
+    s.busyLines = 0;
+  }
+  if (++s.busyLines <= kBusyScriptLines) return;
+  EndHungRun("orvel: a script ran %llu lines with no pause, no wait for input and no virtual time passing: "
+             "a script that never ends\n",
+             kBusyScriptLines);
 }
 
 // Everything asked to be shown since the engine last waited is shown now.
@@ -346,6 +389,7 @@ static void FlushPresent(Backend& b) {
 }
 
 bool GetMessage(Message& out) {
+  S().busyLines = 0;
   for (;;) {
     if (TakeQueued(out, true)) return out.message != kMsgQuit;
     Backend& b = CurrentBackend();
@@ -373,16 +417,9 @@ bool GetMessage(Message& out) {
 }
 
 bool PeekMessage(Message& out, bool remove) {
-  if (TakeQueued(out, remove)) return true;
-  Backend& b = CurrentBackend();
-  if (!b.IsHeadless()) {
-    // Pick up events that arrived meanwhile without blocking.
-    b.WaitEvents(b.NowMs());
-    if (TakeQueued(out, remove)) return true;
-  }
-  if (!S().inputPolling) return false;
-  StepScript(b);
-  return TakeQueued(out, remove);
+  const bool took = PeekQueued(out, remove);
+  if (took) S().busyLines = 0;
+  return took;
 }
 
 void TranslateMessage(const Message& m) {

@@ -105,7 +105,8 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 // can arrive any more, and, without a key script, once ten minutes of
 // virtual time have passed (a loop of pauses no key can reach). A run whose
 // key script is used up and that still waits here a minute of virtual time
-// later ends with exit code 3, as at SleepMs.
+// later ends with exit code 3, as at SleepMs; with a time limit from the
+// host that limit is the run's budget instead of the minute.
 bool GetMessage(Message& out);
 // Non-blocking; true when a message was available (removed when asked).
 // Delivers scripted input only while the engine polls for a key.
@@ -294,6 +295,12 @@ void SetPumpingSleep(bool open);
 // sleep: scripted input then comes even inside a sleep, where it would
 // otherwise wait, and an exhausted script ends the run there.
 void SetInputPolling(bool polling);
+// Called for each script line the engine runs. In a run the host made
+// headless, a script that runs more than 32768 lines with no pause, no wait for
+// input (a GetMessage, or a PeekMessage that takes a message) and no
+// virtual time passing loops for ever: the run ends with exit code 3 and a
+// line on standard error that says so, as a run past its time limit does.
+void NoteScriptLine();
 
 // ---------------------------------------------------------------------------
 // Wave output: one handle per sound. Blocks written to one handle play one
