@@ -48,7 +48,7 @@
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-old=main new=. oldBin= newBin= gen= work=$root/build/replay
+old=main new=. oldBin='' newBin='' gen='' work=$root/build/replay
 jobs=6 seed=1 demoRuns=16 plainRuns=16 fuzzRuns=24 walks=-1 keysPerRun=120 diffLines=12 wall=120 keep=0
 
 usage() {
@@ -128,7 +128,10 @@ build() {
   mkdir -p "$dir" || fail "cannot make $dir"
   local target missing=()
   for target in "$@"; do
-    [ "$name" != worktree ] && [ -f "$dir/built-$target" ] && continue
+    # The working tree's targets are brought up to date once a replay.
+    if [ "$name" = worktree ]; then [[ " $worktreeBuilt " == *" $target "* ]] && continue
+    else [ -f "$dir/built-$target" ] && continue
+    fi
     missing+=("$target")
   done
   builtDir=$dir/build
@@ -167,14 +170,17 @@ build() {
       touch "$dir/built-$target"
     done
   ) 9>"$dir/lock" || exit 2
+  [ "$name" = worktree ] && worktreeBuilt="$worktreeBuilt ${missing[*]}"
+  return 0
 }
+worktreeBuilt=
 
 # A clean checkout is its HEAD, whose build is kept.
 if [ "$new" = . ] && [ -z "$(git -C "$root" status --porcelain --untracked-files=normal)" ]; then
   new=HEAD
 fi
 describe() {
-  if [ "$1" = . ]; then echo "the working tree"; else echo "$1 ($(git -C "$root" rev-parse --short=12 "$1^{commit}"))"; fi
+  if [ "$1" = . ]; then echo "the working tree (on $(git -C "$root" rev-parse --short=12 HEAD))"; else echo "$1 ($(git -C "$root" rev-parse --short=12 "$1^{commit}"))"; fi
 }
 
 # The scenario writer comes with the checkout's inputs.
@@ -386,7 +392,7 @@ comparePixels() {
       if (n == 1 || x < x0) x0 = x; if (n == 1 || x > x1) x1 = x
       if (n == 1 || y < y0) y0 = y; if (n == 1 || y > y1) y1 = y }
     END { if (header) printf "    the headers differ in %d bytes\n", header
-          if (n) printf "    %d pixels differ at (%d,%d) first, all within (%d,%d)-(%d,%d)\n", n, fx, fy, x0, y0, x1, y1
+          if (n) printf "    %d of %dx%d pixels differ, the first at (%d,%d), all within (%d,%d)-(%d,%d)\n", n, w, rows, fx, fy, x0, y0, x1, y1
           else if (!header) printf "    the bytes differ outside the pixels (%d)\n", pad }'
 }
 
@@ -452,9 +458,15 @@ for n in "${caseNames[@]}"; do
     differing+=("$n")
   fi
 done
-[ -f "$work/timeouts" ] && sed 's/^/replay: /' "$work/timeouts"
+# A run cut off by the wall clock says nothing of the engine's output.
+timedOut=0
+if [ -f "$work/timeouts" ]; then
+  sort "$work/timeouts" | sed 's/^/replay: /'
+  timedOut=$(wc -l <"$work/timeouts")
+fi
 summary="replay: ${#caseNames[@]} cases, $((SECONDS - started)) s, old $oldLabel, new $newLabel:"
-if ((${#differing[@]})); then
+((timedOut)) && summary="$summary $timedOut runs cut off by the wall clock;"
+if ((${#differing[@]} || timedOut)); then
   echo "$summary ${#differing[@]} differ (${differing[*]}); their runs are in $work/runs"
   exit 1
 fi
