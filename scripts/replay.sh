@@ -46,6 +46,9 @@
 # Exit: 0 when nothing differs, 1 when something does, 2 on a build or usage
 # fault.
 set -uo pipefail
+# The whole script is one block, read before it runs: editing the file
+# while a replay runs does not change the running one.
+{
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 old=main new=. oldBin='' newBin='' gen='' work=$root/build/replay
@@ -396,6 +399,18 @@ comparePixels() {
           else if (!header) printf "    the bytes differ outside the pixels (%d)\n", pad }'
 }
 
+isText() { [ ! -s "$1" ] || grep -Iq . "$1" 2>/dev/null; }
+# The offset of the first byte at which two different files differ.
+firstDifference() {
+  local at
+  at=$(cmp "$1" "$2" 2>&1 | head -n 1)
+  case $at in
+    *" differ: byte "*) at=${at##* differ: byte }; echo $((${at%%,*} - 1)) ;;
+    *" after byte "*) at=${at##* after byte }; echo "${at%%[!0-9]*}" ;;
+    *) echo 0 ;;  # one of them is empty
+  esac
+}
+
 # Compares the two runs of a case; the report goes to report/<case>, and the
 # case's runs are removed when they match (unless --keep).
 compare() {
@@ -413,12 +428,13 @@ compare() {
           comparePixels "$a/$f" "$b/$f" >>"$out"
           ;;
         *)
-          if grep -Iq . "$a/$f" 2>/dev/null && grep -Iq . "$b/$f" 2>/dev/null; then
+          if isText "$a/$f" && isText "$b/$f"; then
             echo "  $f:" >>"$out"
             diff -u --label "old/$name/$f" --label "new/$name/$f" "$a/$f" "$b/$f" | head -n $((diffLines + 2)) |
               sed 's/^/    /' >>"$out"
           else
-            echo "  $f: $(cmp "$a/$f" "$b/$f" 2>&1 | sed "s|$a/||; s|$b/||" | head -n 1)" >>"$out"
+            echo "  $f: the bytes differ from offset $(firstDifference "$a/$f" "$b/$f")," \
+              "of $(wc -c <"$a/$f") / $(wc -c <"$b/$f") bytes" >>"$out"
           fi
           ;;
       esac
@@ -472,3 +488,4 @@ if ((${#differing[@]} || timedOut)); then
 fi
 echo "$summary all alike"
 exit 0
+}

@@ -9,6 +9,8 @@ host=$1 gen=$2 work=$3
 replay=$(cd "$(dirname "$0")/../.." && pwd)/scripts/replay.sh
 rm -rf "$work"
 mkdir -p "$work"
+work=$(cd "$work" && pwd)
+host=$(cd "$(dirname "$host")" && pwd)/$(basename "$host")
 sample=(--gen "$gen" --demo 1 --plain 1 --fuzz 1 --walks 1 --keys 30 --jobs 4)
 failed=0
 check() {
@@ -57,7 +59,7 @@ check changed "  transcript.txt:"
 check changed "    +T: changed by the test"
 check changed "  snap-1.bmp: the pictures differ"
 check changed "    1 of 800x650 pixels differ, the first at (0,649), all within (0,649)-(0,649)"
-check changed "  save/end/pc.dat: differ: byte 1, line 1"
+check changed "  save/end/pc.dat: the bytes differ from offset 0, of "
 check changed "== fuzz-1: "
 check changed "differ (demo-1 fuzz-1 plain-1 walk-demo_walk); their runs are in $work/changed/runs"
 [ -f "$work/changed/runs/new/demo-1/transcript.txt" ] || { echo "FAIL: the differing runs were not kept"; failed=1; }
