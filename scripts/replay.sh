@@ -415,12 +415,27 @@ firstDifference() {
 # case's runs are removed when they match (unless --keep).
 compare() {
   local name=$1 a=$work/runs/old/$1 b=$work/runs/new/$1 out=$work/report/$1 f
+  local -A shown=()
+  # A file of one run only, or the highest folder that only that run has.
+  only() {
+    local lacking=$1 having=$2 f=$3 top=$3 p=$3
+    while [[ $p == */* ]]; do
+      p=${p%/*}
+      [ -e "$lacking/$p" ] || top=$p
+    done
+    if [ "$top" = "$f" ]; then
+      echo "  $f: only in the $4 run"
+    elif [ -z "${shown[$top]:-}" ]; then
+      shown[$top]=1
+      echo "  $top/: only in the $4 run ($(find "$having/$top" -type f | wc -l) files)"
+    fi
+  }
   : >"$out"
   while IFS= read -r f; do
     if [ ! -e "$a/$f" ]; then
-      echo "  $f: only in the new run" >>"$out"
+      only "$a" "$b" "$f" new >>"$out"
     elif [ ! -e "$b/$f" ]; then
-      echo "  $f: only in the old run" >>"$out"
+      only "$b" "$a" "$f" old >>"$out"
     elif ! cmp -s "$a/$f" "$b/$f"; then
       case $f in
         *.bmp | *.BMP)
@@ -441,7 +456,7 @@ compare() {
     fi
   done < <( (cd "$a" && find . -type f; cd "$b" && find . -type f) | sed 's|^\./||' | sort -u)
   if [ -s "$out" ]; then
-    sed -i "1i == $name: $(grep -c '^  [^ ]' "$out") files differ" "$out"
+    sed -i "1i == $name: $(grep -c '^  [^ ]' "$out") differences" "$out"
   elif ((!keep)); then
     rm -rf "$a" "$b"
   fi

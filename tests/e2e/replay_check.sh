@@ -60,6 +60,7 @@ check changed "    +T: changed by the test"
 check changed "  snap-1.bmp: the pictures differ"
 check changed "    1 of 800x650 pixels differ, the first at (0,649), all within (0,649)-(0,649)"
 check changed "  save/end/pc.dat: the bytes differ from offset 0, of "
+check changed "  save/again/: only in the old run ("
 check changed "== fuzz-1: "
 check changed "differ (demo-1 fuzz-1 plain-1 walk-demo_walk); their runs are in $work/changed/runs"
 [ -f "$work/changed/runs/new/demo-1/transcript.txt" ] || { echo "FAIL: the differing runs were not kept"; failed=1; }
