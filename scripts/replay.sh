@@ -35,9 +35,9 @@
 #   --work DIR         where everything goes (default: build/replay)
 #   --jobs N           parallel runs and build jobs (default 6)
 #   --seed S           first seed (default 1)
-#   --demo N, --plain N, --fuzz N   random runs of each kind (default 16, 16, 24)
+#   --demo N, --plain N, --fuzz N   runs of each kind (default 20, 20, 100)
 #   --walks N          fixed walks played, at most (default: all)
-#   --keys N           commands in a random run (default 120)
+#   --keys N           commands in a random run (default 150)
 #   --lines N          differing lines printed per file (default 12)
 #   --wall SECONDS     wall-clock limit of one engine run (default 120)
 #   --keep             keep the runs that match too (default: only those
@@ -52,7 +52,7 @@ set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 old=main new=. oldBin='' newBin='' gen='' work=$root/build/replay
-jobs=6 seed=1 demoRuns=16 plainRuns=16 fuzzRuns=24 walks=-1 keysPerRun=120 diffLines=12 wall=120 keep=0
+jobs=6 seed=1 demoRuns=20 plainRuns=20 fuzzRuns=100 walks=-1 keysPerRun=150 diffLines=12 wall=120 keep=0
 
 usage() {
   sed -n '/^#   scripts\/replay.sh/,/^# fault/p' "$0" | sed 's/^# \{0,1\}//' >&2
