@@ -20,10 +20,15 @@ check() {
   fi
 }
 
-"$replay" --old-bin "$host" --new-bin "$host" --work "$work/self" "${sample[@]}" >"$work/self.out" 2>&1
-rc=$?
-cat "$work/self.out"
-[ "$rc" = 0 ] || { echo "FAIL: the engine against itself: exit $rc, not 0"; failed=1; }
+# Replays the sample as run $1 against engine $2; its exit code must be $3.
+replayAs() {
+  "$replay" --old-bin "$host" --new-bin "$2" --work "$work/$1" "${sample[@]}" >"$work/$1.out" 2>&1
+  local rc=$?
+  cat "$work/$1.out"
+  [ "$rc" = "$3" ] || { echo "FAIL: the $1 run: exit $rc, not $3"; failed=1; }
+}
+
+replayAs self "$host" 0
 check self "replay: 4 cases,"
 check self "all alike"
 
@@ -50,10 +55,7 @@ done
 exit \$rc
 EOF
 chmod +x "$changed"
-"$replay" --old-bin "$host" --new-bin "$changed" --work "$work/changed" "${sample[@]}" >"$work/changed.out" 2>&1
-rc=$?
-cat "$work/changed.out"
-[ "$rc" = 1 ] || { echo "FAIL: a changed engine: exit $rc, not 1"; failed=1; }
+replayAs changed "$changed" 1
 check changed "== demo-1: "
 check changed "  transcript.txt:"
 check changed "    +T: changed by the test"
