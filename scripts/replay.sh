@@ -178,6 +178,7 @@ build() {
 }
 worktreeBuilt=
 
+buildStart=$SECONDS
 # A clean checkout is its HEAD, whose build is kept.
 if [ "$new" = . ] && [ -z "$(git -C "$root" status --porcelain --untracked-files=normal)" ]; then
   new=HEAD
@@ -213,6 +214,7 @@ if [ -n "$genFromTree" ]; then
   gen=$builtDir/fuzz/scenario_write
 fi
 [ -x "$gen" ] || fail "not a program: $gen"
+buildSeconds=$((SECONDS - buildStart))
 oldBin=$(cd "$(dirname "$oldBin")" && pwd)/$(basename "$oldBin")
 newBin=$(cd "$(dirname "$newBin")" && pwd)/$(basename "$newBin")
 
@@ -495,7 +497,7 @@ if [ -f "$work/timeouts" ]; then
   sort "$work/timeouts" | sed 's/^/replay: /'
   timedOut=$(wc -l <"$work/timeouts")
 fi
-summary="replay: ${#caseNames[@]} cases, $((SECONDS - started)) s, old $oldLabel, new $newLabel:"
+summary="replay: ${#caseNames[@]} cases, played in $((SECONDS - started)) s (builds $buildSeconds s), old $oldLabel, new $newLabel:"
 ((timedOut)) && summary="$summary $timedOut runs cut off by the wall clock;"
 if ((${#differing[@]} || timedOut)); then
   echo "$summary ${#differing[@]} differ (${differing[*]}); their runs are in $work/runs"
