@@ -354,10 +354,12 @@ fi
 # Plays case $2 on host $3 in runs/$1/<case>; everything stays relative to
 # the run folder, so the two engines' files can be compared byte for byte.
 play() {
-  local side=$1 name=$2 bin=$3 dir=$work/runs/$1/$2 k suffix
-  cp -r "$cases/$name" "$dir"
-  local s
-  s=$(cat "$dir/seed.txt")
+  local side=$1 name=$2 bin=$3 dir=$work/runs/$1/$2 k suffix s
+  # A copy cut short (a full disk) would play another data set.
+  if ! cp -r "$cases/$name" "$dir" 2>"$work/report/$name.cp" || ! s=$(cat "$dir/seed.txt"); then
+    echo "$side/$name: cannot copy the case: $(head -n 1 "$work/report/$name.cp")" >>"$work/faults"
+    return 1
+  fi
   for k in keys keys2; do
     [ -f "$dir/$k.txt" ] || continue
     suffix=${k#keys}
@@ -471,16 +473,14 @@ limit() {
 caseNames=()
 while IFS= read -r n; do caseNames+=("$n"); done < <(ls "$cases" | sort -V)
 ((${#caseNames[@]})) || fail "nothing to play"
-rm -f "$work/timeouts"
+rm -f "$work/timeouts" "$work/faults"
 started=$SECONDS
 echo "replay: ${#caseNames[@]} cases on $oldLabel and $newLabel, $jobs at a time" >&2
+# A case is played on one engine, then the other, and compared at once, so
+# that only the runs in play and those that differ take room on the disk.
 for n in "${caseNames[@]}"; do
-  limit; play old "$n" "$oldBin" &
-  limit; play new "$n" "$newBin" &
-done
-wait
-for n in "${caseNames[@]}"; do
-  limit; compare "$n" &
+  limit
+  { play old "$n" "$oldBin" && play new "$n" "$newBin" && compare "$n"; } &
 done
 wait
 
@@ -496,6 +496,10 @@ timedOut=0
 if [ -f "$work/timeouts" ]; then
   sort "$work/timeouts" | sed 's/^/replay: /'
   timedOut=$(wc -l <"$work/timeouts")
+fi
+if [ -f "$work/faults" ]; then
+  sort "$work/faults" | sed 's/^/replay: /' >&2
+  fail "$(wc -l <"$work/faults") runs could not be played; nothing was compared for them"
 fi
 summary="replay: ${#caseNames[@]} cases, played in $((SECONDS - started)) s (builds $buildSeconds s), old $oldLabel, new $newLabel:"
 ((timedOut)) && summary="$summary $timedOut runs cut off by the wall clock;"
