@@ -9,7 +9,8 @@
 # checkout as it stands, uncommitted changes and new files included (a clean
 # checkout counts as its HEAD). Each commit is built from a clean export in
 # WORK/builds/<commit> (RelWithDebInfo, no tests or benchmarks, only the
-# host), reused when built before; the working tree is built in
+# host), reused when built before (the eight used last are kept); the
+# working tree is built in
 # WORK/builds/worktree, incrementally. ccache is used when it is on PATH.
 #
 # What is played (the inputs come from the checkout this script is in, the
@@ -129,6 +130,7 @@ build() {
   fi
   dir=$work/builds/$name
   mkdir -p "$dir" || fail "cannot make $dir"
+  touch "$dir/used"
   local target missing=()
   for target in "$@"; do
     # The working tree's targets are brought up to date once a replay.
@@ -178,6 +180,16 @@ build() {
 }
 worktreeBuilt=
 
+# A commit's build takes a few hundred MB: those beyond the eight used last
+# go (not one that another replay is building).
+pruneBuilds() {
+  local d n=0
+  while IFS= read -r d; do
+    n=$((n + 1))
+    ((n > 8)) && flock -n "$d/lock" rm -rf "$d"
+  done < <(ls -td "$work"/builds/*/used 2>/dev/null | sed 's|/used$||' | grep -v '/worktree$')
+}
+
 buildStart=$SECONDS
 # A clean checkout is its HEAD, whose build is kept.
 if [ "$new" = . ] && [ -z "$(git -C "$root" status --porcelain --untracked-files=normal)" ]; then
@@ -215,6 +227,7 @@ if [ -n "$genFromTree" ]; then
 fi
 [ -x "$gen" ] || fail "not a program: $gen"
 buildSeconds=$((SECONDS - buildStart))
+pruneBuilds
 oldBin=$(cd "$(dirname "$oldBin")" && pwd)/$(basename "$oldBin")
 newBin=$(cd "$(dirname "$newBin")" && pwd)/$(basename "$newBin")
 
