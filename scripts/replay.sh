@@ -10,8 +10,8 @@
 # checkout counts as its HEAD). Each commit is built from a clean export in
 # WORK/builds/<commit> (RelWithDebInfo, no tests or benchmarks, only the
 # host), reused when built before (the eight used last are kept); the
-# working tree is built in
-# WORK/builds/worktree, incrementally. ccache is used when it is on PATH.
+# working tree is built in WORK/builds/worktree, incrementally. ccache is
+# used when it is on PATH.
 #
 # What is played (the inputs come from the checkout this script is in, the
 # same for both engines):
