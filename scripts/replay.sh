@@ -431,49 +431,56 @@ firstDifference() {
 # Compares the two runs of a case; the report goes to report/<case>, and the
 # case's runs are removed when they match (unless --keep).
 compare() {
-  local name=$1 a=$work/runs/old/$1 b=$work/runs/new/$1 out=$work/report/$1 f
-  local -A shown=()
-  # A file of one run only, or the highest folder that only that run has.
-  only() {
-    local lacking=$1 having=$2 f=$3 top=$3 p=$3
-    while [[ $p == */* ]]; do
-      p=${p%/*}
-      [ -e "$lacking/$p" ] || top=$p
-    done
-    if [ "$top" = "$f" ]; then
-      echo "  $f: only in the $4 run"
-    elif [ -z "${shown[$top]:-}" ]; then
-      shown[$top]=1
-      echo "  $top/: only in the $4 run ($(find "$having/$top" -type f | wc -l) files)"
-    fi
-  }
+  local name=$1 a=$work/runs/old/$1 b=$work/runs/new/$1 out=$work/report/$1 line f where
   : >"$out"
-  while IFS= read -r f; do
-    if [ ! -e "$a/$f" ]; then
-      only "$a" "$b" "$f" new >>"$out"
-    elif [ ! -e "$b/$f" ]; then
-      only "$b" "$a" "$f" old >>"$out"
-    elif ! cmp -s "$a/$f" "$b/$f"; then
-      case $f in
-        *.bmp | *.BMP)
-          echo "  $f: the pictures differ" >>"$out"
-          comparePixels "$a/$f" "$b/$f" >>"$out"
-          ;;
-        *)
-          if isText "$a/$f" && isText "$b/$f"; then
-            echo "  $f:" >>"$out"
-            diff -u --label "old/$name/$f" --label "new/$name/$f" "$a/$f" "$b/$f" | head -n $((diffLines + 2)) |
-              sed 's/^/    /' >>"$out"
-          else
-            echo "  $f: the bytes differ from offset $(firstDifference "$a/$f" "$b/$f")," \
-              "of $(wc -c <"$a/$f") / $(wc -c <"$b/$f") bytes" >>"$out"
-          fi
-          ;;
-      esac
-    fi
-  done < <( (cd "$a" && find . -type f; cd "$b" && find . -type f) | sed 's|^\./||' | sort -u)
+  # One pass names what differs; only those files are looked at closer.
+  while IFS= read -r line; do
+    case $line in
+      "Files $a/"*" and $b/"*" differ")
+        f=${line#"Files $a/"}
+        f=${f%" and $b/"*}
+        ;;
+      "Only in "*)
+        # "Only in FOLDER: ENTRY", the entry a file or a whole folder.
+        local rest=${line#Only in } dir root
+        dir=${rest%%: *}
+        if [[ $dir == "$a" || $dir == "$a/"* ]]; then where=old root=$a; else where=new root=$b; fi
+        f=${dir#"$root"}
+        f=${f#/}
+        f=${f:+$f/}${rest#*: }
+        if [ -d "$root/$f" ]; then
+          echo "  $f/: only in the $where run ($(find "$root/$f" -type f | wc -l) files)"
+        else
+          echo "  $f: only in the $where run"
+        fi
+        continue
+        ;;
+      *)
+        echo "  $line" | sed "s|$a/|old:|g; s|$b/|new:|g"
+        continue
+        ;;
+    esac
+    case $f in
+      *.bmp | *.BMP)
+        echo "  $f: the pictures differ"
+        comparePixels "$a/$f" "$b/$f"
+        ;;
+      *)
+        if isText "$a/$f" && isText "$b/$f"; then
+          echo "  $f:"
+          diff -u --label "old/$name/$f" --label "new/$name/$f" "$a/$f" "$b/$f" | head -n $((diffLines + 2)) |
+            sed 's/^/    /'
+        else
+          echo "  $f: the bytes differ from offset $(firstDifference "$a/$f" "$b/$f")," \
+            "of $(wc -c <"$a/$f") / $(wc -c <"$b/$f") bytes"
+        fi
+        ;;
+    esac
+  done < <(LC_ALL=C diff -rq "$a" "$b" 2>&1) >>"$out"
   if [ -s "$out" ]; then
-    sed -i "1i == $name: $(grep -c '^  [^ ]' "$out") differences" "$out"
+    local count
+    count=$(grep -c "^  [^ ]" "$out")
+    sed -i "1i == $name: $count difference$( ((count == 1)) || echo s)" "$out"
   elif ((!keep)); then
     rm -rf "$a" "$b"
   fi

@@ -34,7 +34,8 @@ check self "all alike"
 
 # An engine that plays the same and then changes its files: a line more in
 # the transcript, the first pixel in memory of each snapshot (bottom left of
-# a bottom-up picture), a NUL byte at the start of each saved pc.dat.
+# a bottom-up picture), a NUL byte at the start of each saved pc.dat, and a
+# file of its own.
 changed=$work/changed-host
 cat >"$changed" <<EOF
 #!/usr/bin/env bash
@@ -52,6 +53,7 @@ done
 for f in save/*/pc.dat; do
   [ -f "\$f" ] && printf '\x00' | dd of="\$f" bs=1 seek=0 conv=notrunc status=none
 done
+echo more >extra.txt
 exit \$rc
 EOF
 chmod +x "$changed"
@@ -63,6 +65,7 @@ check changed "  snap-1.bmp: the pictures differ"
 check changed "    1 of 800x650 pixels differ, the first at (0,649), all within (0,649)-(0,649)"
 check changed "  save/end/pc.dat: the bytes differ from offset 0, of "
 check changed "  save/again/: only in the old run ("
+check changed "  extra.txt: only in the new run"
 check changed "== fuzz-1: "
 check changed "differ (demo-1 fuzz-1 plain-1 walk-demo_walk); their runs are in $work/changed/runs"
 [ -f "$work/changed/runs/new/demo-1/transcript.txt" ] || { echo "FAIL: the differing runs were not kept"; failed=1; }
