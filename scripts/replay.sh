@@ -353,8 +353,7 @@ if ((fuzzRuns > 0)); then
     fail "the scenario writer failed"
   for ((i = 0; i < fuzzRuns; ++i)); do
     from=$work/fuzz-scenarios/seed-$((seed + i)) dir=$cases/fuzz-$((seed + i))
-    mv "$from" "$dir"
-    mv "$dir/engine-seed.txt" "$dir/seed.txt"
+    mv "$from" "$dir" && mv "$dir/engine-seed.txt" "$dir/seed.txt" || fail "the scenario writer left no $from"
     # A snapshot halfway, and at the end a dump, a snapshot and a save.
     decorate "$dir/keys.txt" >"$dir/keys.new" && mv "$dir/keys.new" "$dir/keys.txt"
     { echo dump:dump-end.txt; echo snap:snap-end.bmp; saveKeys end; } >>"$dir/keys.txt"
