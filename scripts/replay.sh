@@ -157,21 +157,21 @@ build() {
       rm -rf "$dir/src"
       mv "$dir/src.new" "$dir/src"
     elif [ ! -f "$dir/src/CMakeLists.txt" ]; then
-      echo "replay: building $ref (${name:0:12}: ${missing[*]})" >&2
+      echo "replay: building ${name:0:12} (${missing[*]})" >&2
       rm -rf "$dir/src"
       mkdir -p "$dir/src"
       git -C "$root" archive --format=tar "$name" | tar -xf - -C "$dir/src"
     else
-      echo "replay: building $ref (${name:0:12}: ${missing[*]})" >&2
+      echo "replay: building ${name:0:12} (${missing[*]})" >&2
     fi
     if [ ! -f "$dir/build/CMakeCache.txt" ]; then
       cmake -S "$dir/src" -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_TESTS=OFF -DORVEL_BENCH=OFF \
         "${launcher[@]}" >"$dir/configure.log" 2>&1 ||
-        { echo "replay: configuring $ref failed, see $dir/configure.log" >&2; exit 1; }
+        { echo "replay: configuring ${name:0:12} failed, see $dir/configure.log" >&2; exit 1; }
     fi
     for target in "${missing[@]}"; do
       cmake --build "$dir/build" -j"$jobs" --target "$target" >"$dir/build-$target.log" 2>&1 ||
-        { echo "replay: building $target of $ref failed, see $dir/build-$target.log" >&2; exit 1; }
+        { echo "replay: building $target of ${name:0:12} failed, see $dir/build-$target.log" >&2; exit 1; }
       touch "$dir/built-$target"
     done
   ) 9>"$dir/lock" || exit 2
@@ -192,37 +192,49 @@ pruneBuilds() {
 
 buildStart=$SECONDS
 # A clean checkout is its HEAD, whose build is kept.
-if [ "$new" = . ] && [ -z "$(git -C "$root" status --porcelain --untracked-files=normal)" ]; then
-  new=HEAD
-fi
+clean=0
+[ -z "$(git -C "$root" status --porcelain --untracked-files=normal 2>/dev/null)" ] && clean=1
+[ "$new" = . ] && ((clean)) && new=HEAD
+# Names are resolved once: a branch that moves meanwhile changes nothing.
+commitOf() {
+  if [ "$1" = . ]; then echo .; else git -C "$root" rev-parse --verify --quiet "$1^{commit}" || fail "no such commit: $1"; fi
+}
 describe() {
-  if [ "$1" = . ]; then echo "the working tree (on $(git -C "$root" rev-parse --short=12 HEAD))"; else echo "$1 ($(git -C "$root" rev-parse --short=12 "$1^{commit}"))"; fi
+  if [ "$1" = . ]; then echo "the working tree (on $(git -C "$root" rev-parse --short=12 HEAD))"; else echo "$1 (${2:0:12})"; fi
 }
 
 # The scenario writer comes with the checkout's inputs.
-genFromTree=
+genFrom=
 if [ -z "$gen" ]; then
-  genFromTree=.
-  [ -z "$(git -C "$root" status --porcelain --untracked-files=normal)" ] && genFromTree=HEAD
+  genFrom=.
+  if ((clean)); then genFrom=$(commitOf HEAD) || exit 2; fi
 fi
 if [ -n "$oldBin" ]; then
   [ -x "$oldBin" ] || fail "not a program: $oldBin"
   oldLabel=$oldBin
 else
-  build "$old" orvel_host
+  oldCommit=$(commitOf "$old") || exit 2
+  build "$oldCommit" orvel_host
   oldBin=$builtDir/orvel
-  oldLabel=$(describe "$old")
+  oldLabel=$(describe "$old" "$oldCommit")
 fi
 if [ -n "$newBin" ]; then
   [ -x "$newBin" ] || fail "not a program: $newBin"
   newLabel=$newBin
 else
-  if [ "$genFromTree" = "$new" ]; then build "$new" orvel_host scenario_write; else build "$new" orvel_host; fi
+  newCommit=$(commitOf "$new") || exit 2
+  if [ "$genFrom" = "$newCommit" ]; then
+    build "$newCommit" orvel_host scenario_write
+    genFrom=
+    gen=$builtDir/fuzz/scenario_write
+  else
+    build "$newCommit" orvel_host
+  fi
   newBin=$builtDir/orvel
-  newLabel=$(describe "$new")
+  newLabel=$(describe "$new" "$newCommit")
 fi
-if [ -n "$genFromTree" ]; then
-  build "$genFromTree" scenario_write
+if [ -n "$genFrom" ]; then
+  build "$genFrom" scenario_write
   gen=$builtDir/fuzz/scenario_write
 fi
 [ -x "$gen" ] || fail "not a program: $gen"
