@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 
 #include "fuzz/scenario_numbers.h"
@@ -986,6 +987,61 @@ Scenario Generator::Make(std::uint64_t seed, const Options& options) const {
   }
   for (const std::string& k : keys) out.keys += k + "\n";
   return out;
+}
+
+namespace {
+
+bool WriteText(const std::filesystem::path& path, const std::string& text, std::ios::openmode mode) {
+  std::ofstream out(path, std::ios::binary | mode);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool WriteRunFolder(const Scenario& s, const std::filesystem::path& data, const std::filesystem::path& dir,
+                    std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code code;
+  fs::remove_all(dir, code);
+  fs::create_directories(dir, code);
+  if (!code) fs::copy(data, dir / "DATA1", fs::copy_options::recursive, code);
+  if (code) {
+    error = "cannot copy " + data.string() + " to " + (dir / "DATA1").string() + ": " + code.message();
+    return false;
+  }
+  for (const auto& [name, content] : s.files) {
+    if (!WriteText(dir / "DATA1" / name, content, std::ios::trunc)) {
+      error = "cannot write " + (dir / "DATA1" / name).string();
+      return false;
+    }
+  }
+  if (!s.displaySettings.empty() && !WriteText(dir / "DATA1" / "main.cfg", s.displaySettings, std::ios::app)) {
+    error = "cannot write " + (dir / "DATA1" / "main.cfg").string();
+    return false;
+  }
+  if (!WriteText(dir / "keys.txt", s.keys, std::ios::trunc)) {
+    error = "cannot write " + (dir / "keys.txt").string();
+    return false;
+  }
+  return true;
+}
+
+bool ParseSeedRange(const std::string& text, std::uint64_t& first, std::uint64_t& last) {
+  char* end = nullptr;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || !digit(text[0])) return false;
+  first = std::strtoull(text.c_str(), &end, 10);
+  if (*end == '\0') {
+    last = first;
+    return true;
+  }
+  if (*end != '-') return false;
+  const char* rest = end + 1;
+  if (!digit(*rest)) return false;
+  last = std::strtoull(rest, &end, 10);
+  return *end == '\0' && last >= first;
 }
 
 }  // namespace orvel::scenario
