@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_script_parse.h"
@@ -191,7 +192,12 @@ void SoundLogLine(const char* event, const char* path) {
 
 bool WriteSnapshot(const char* path) {
   Surface* s = CurrentBackend().WindowSurface();
-  return s && WriteBmpFile(path, *s);
+  if (!s || !path) return false;
+  std::string_view name(path);
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  bool png = name.size() >= 4;
+  for (std::size_t i = 0; png && i < 4; ++i) png = lower(name[name.size() - 4 + i]) == ".png"[i];
+  return png ? WritePngFile(path, *s) : WriteBmpFile(path, *s);
 }
 
 bool WriteBmpFile(const char* path, const Surface& picture) {
