@@ -194,9 +194,10 @@ bool WriteSnapshot(const char* path) {
   Surface* s = CurrentBackend().WindowSurface();
   if (!s || !path) return false;
   std::string_view name(path);
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  // c is the lower-case letter l, or its upper-case form.
+  auto same = [](char c, char l) { return c == l || (c >= 'A' && c <= 'Z' && c - 'A' + 'a' == l); };
   bool png = name.size() >= 4;
-  for (std::size_t i = 0; png && i < 4; ++i) png = lower(name[name.size() - 4 + i]) == ".png"[i];
+  for (std::size_t i = 0; png && i < 4; ++i) png = same(name[name.size() - 4 + i], ".png"[i]);
   return png ? WritePngFile(path, *s) : WriteBmpFile(path, *s);
 }
 
