@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/narrowing.h"
@@ -192,7 +193,13 @@ void SoundLogLine(const char* event, const char* path) {
 
 bool WriteSnapshot(const char* path) {
   Surface* s = CurrentBackend().WindowSurface();
-  return s && WriteBmpFile(path, *s);
+  if (!s || !path) return false;
+  std::string_view name(path);
+  // c is the lower-case letter l, or its upper-case form.
+  auto same = [](char c, char l) { return c == l || (c >= 'A' && c <= 'Z' && c - 'A' + 'a' == l); };
+  bool png = name.size() >= 4;
+  for (std::size_t i = 0; png && i < 4; ++i) png = same(name[name.size() - 4 + i], ".png"[i]);
+  return png ? WritePngFile(path, *s) : WriteBmpFile(path, *s);
 }
 
 bool WriteBmpFile(const char* path, const Surface& picture) {

@@ -35,9 +35,13 @@ void FinishRunner();
 std::string CurrentDump();
 // One line of the sound log ("open", "play", ... and the sound's path).
 void SoundLogLine(const char* event, const char* path);
-// Writes the client area as a 24-bit BMP file; false when it cannot.
+// Writes the client area as a PNG file when the name ends in ".png" (any
+// case), otherwise as a 24-bit BMP file; false when it cannot.
 bool WriteSnapshot(const char* path);
 // Writes a picture (top row first) as a 24-bit BMP file; false when it cannot.
 bool WriteBmpFile(const char* path, const Surface& picture);
+// Writes a picture (top row first) as an RGB PNG file; false when it cannot.
+// Each backend has its own (the SDL one through SDL_image).
+bool WritePngFile(const char* path, const Surface& picture);
 
 }  // namespace orvel::plat

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
       libgtest-dev libbenchmark-dev liblua5.4-dev xvfb xdotool
       clang libclang-rt-14-dev)
-pkgs+=(libsdl2-image-dev)  # PNG input of the image converter tool
+pkgs+=(libsdl2-image-dev)  # PNG snapshots, and PNG input of the image converter tool
 pkgs+=(libx11-dev)  # the window tests' checks of what the X server shows
 pkgs+=(g++-mingw-w64-i686)  # the 32-bit Windows build (scripts/build-windows.sh)
 # liblua5.4-dev: the anchor of the script benchmark only (skipped without it)

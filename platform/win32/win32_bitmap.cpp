@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/key_script.h"
 #include "platform/win32/win32_include.h"
 
 namespace orvel::plat {
@@ -56,5 +57,9 @@ bool LoadBitmapFile(const char* path, Bitmap& out) {
   out.bitsPerPixel = info.bmBitsPixel;
   return true;
 }
+
+// The Windows build carries no PNG encoder: a .png snapshot is refused (the
+// runner says it cannot write the file) and .bmp is the form there.
+bool WritePngFile(const char*, const Surface&) { return false; }
 
 }  // namespace orvel::plat
