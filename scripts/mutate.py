@@ -15,7 +15,8 @@ runs first against the test programs of its own folder and the text e2e
 cases; with --confirm a survivor is run again against the whole suite. The
 report (build-mutate/report.txt) lists every mutant with its file, line,
 change and outcome: killed, survived, timeout (counted as caught) or
-no-build (the change did not compile; not counted).
+no-build (the change did not compile; not counted); progress.txt beside it
+grows as the run goes.
 
 Run by hand; it takes a few seconds per mutant per slot after the first
 build. Needs git, cmake and ccache if present.
@@ -159,8 +160,10 @@ def run(cmd, cwd, timeout=None, env=None):
 
 class Slot:
     def __init__(self, index, build_root, jobs):
-        self.src = os.path.join(build_root, "slot%d" % index, "src")
-        self.build = os.path.join(build_root, "slot%d" % index, "build")
+        # The build sits inside its checkout, as a developer's does, so that
+        # ccache finds the objects of other builds of the same sources.
+        self.src = os.path.join(build_root, "slot%d" % index)
+        self.build = os.path.join(self.src, "build")
         self.jobs = jobs
 
     def prepare(self, head):
@@ -298,6 +301,9 @@ def main():
     free = list(slots)
     lock = threading.Condition()
     report_path = os.path.join(args.build_root, "report.txt")
+    progress_path = os.path.join(args.build_root, "progress.txt")
+    with open(progress_path, "w", encoding="utf-8") as out:
+        out.write("head %s, seed %d, sample %d\n" % (head, args.seed, len(sample)))
 
     def work(i):
         with lock:
@@ -310,9 +316,13 @@ def main():
             with lock:
                 free.append(slot)
                 lock.notify()
-        path, number, kind, _ = sample[i]
+        path, number, kind, new = sample[i]
         results[i] = outcome
-        print("%4d/%d %-14s %s:%d %s" % (i + 1, len(sample), outcome, path, number, kind), flush=True)
+        with lock:
+            print("%4d/%d %-14s %s:%d %s" % (i + 1, len(sample), outcome, path, number, kind), flush=True)
+            # Kept as it goes, so a run cut short still tells what it found.
+            with open(progress_path, "a", encoding="utf-8") as out:
+                out.write("%-14s %s:%d %s: %s\n" % (outcome, path, number, kind, new.strip()))
 
     with concurrent.futures.ThreadPoolExecutor(len(slots)) as pool:
         list(pool.map(work, range(len(sample))))
