@@ -152,8 +152,7 @@ int CGame::TakeFromContainer(CIContainer* container, std::int32_t capacity) {
   }
   const std::int32_t over = OverMaxInvItem(held, item->count);
   if (over >= item->count) return 1;
-  const std::int16_t charges =
-      static_cast<std::int16_t>(over > 0 ? (item->def ? item->def->charges : 0) : item->charges);
+  const std::uint16_t charges = over > 0 ? (item->def ? item->def->charges : std::uint16_t{0}) : item->charges;
   CVehicle* vehicle = item->ReleaseVehicle();
   if (!ApplyIncInvItem(held, item->count - over, charges, vehicle)) {
     if (vehicle && held->GetVehicle() != vehicle) item->SetVehicle(vehicle);
@@ -198,7 +197,7 @@ int CGame::CombineContainerItem(CIContainer* container) {
   // merged does, before anything changes: both stay as they were.
   std::int32_t count = source->count;
   if (std::int64_t{target->count} + count > std::numeric_limits<std::int32_t>::max() ||
-      !CombineItemCharges(&count, target, static_cast<std::int16_t>(source->charges))) {
+      !CombineItemCharges(&count, target, source->charges)) {
     PrintLine("ERROR (CombineContainerItem): Failed to combine item charges");
     return 0;
   }
@@ -373,6 +372,9 @@ int CGame::GiveCargo(CVehicle* vehicle, std::uint16_t defId, std::int32_t n) {
     PrintLine("ERROR (GiveCargo): Failed");
     return 0;
   }
+  // As GiveItem: a count below 1 gives nothing, so no stack of negative
+  // weight lifts the cargo's room.
+  if (n < 1) return 1;
   CIContainer* cargo = GetVehicleContainer(vehicle);
   if (!cargo) return 0;
   const std::int32_t capacity = vehicle->def ? vehicle->def->cargoCap : 0;

@@ -36,7 +36,9 @@ namespace {
 constexpr int kSleepTurns = 64;
 constexpr std::uint32_t kQuitPauseMs = 250;
 
-std::uint8_t TurnCount(const CPower* p) { return static_cast<std::uint8_t>(p->duration & 0xFF); }
+// The power's duration as turns of a byte, held at 255: 300 turns are
+// never 44, nor 256 none.
+std::uint8_t TurnCount(const CPower* p) { return SaturateCast<std::uint8_t>(p->duration); }
 
 }  // namespace
 
@@ -375,7 +377,7 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       me->sleep = power->id;
       me->sleepTurns = 0;
       me->sleepSave = power->save;
-      pc->pcFlags = static_cast<std::uint8_t>(pc->pcFlags | kPCAsleep);
+      pc->pcFlags = CheckedCast<std::uint8_t>(pc->pcFlags | kPCAsleep);
       DoPCFX(power);
       return 3;
     case kPowerPenalty: {
@@ -387,7 +389,8 @@ int CGame::DoPower(CPower* power, CCreature* source) {
       // A large duration times a large level stops at the lowest penalty
       // instead of wrapping into a bonus.
       const std::int16_t points = SaturateCast<std::int16_t>(-(std::int64_t{power->duration} * power->pLevel));
-      const std::uint8_t type = power->param2 ? static_cast<std::uint8_t>(power->param2) : std::uint8_t{kModAll};
+      // The modifier type is a byte of the point counter: the word's low byte.
+      const std::uint8_t type = power->param2 ? WrapCast<std::uint8_t>(power->param2) : std::uint8_t{kModAll};
       const int added = AddReplacePointCM(pc->pointMods.get(), type, power->param1, points, power->pLevel);
       if (!added) {
         PrintLine("ERROR (DoPower/PENALTY): Could not add new point counter mod");
@@ -492,7 +495,7 @@ int CGame::DoTerrainEffect(std::uint16_t effectId, CCreature* creature) {
   if (points.effectId == effectId) {
     const int step = power->frequency + 1;
     if (points.bankedDelay >= step) {
-      points.bankedDelay = static_cast<std::uint8_t>(points.bankedDelay - step);
+      points.bankedDelay = CheckedCast<std::uint8_t>(points.bankedDelay - step);  // at least step banked
       return 1;
     }
     if (points.repeatPoints > 0) {

@@ -43,7 +43,7 @@ CItem* CGame::GetInvItemObj(std::uint16_t defId) {
   return item;
 }
 
-CItem* CGame::ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges, CVehicle* vehicle) {
+CItem* CGame::ApplyIncInvItem(CItem* item, std::int32_t n, std::uint16_t charges, CVehicle* vehicle) {
   if (!item) {
     PrintLine("ERROR (ApplyIncInvItem): Item object param may not be empty");
     return nullptr;

@@ -173,12 +173,12 @@ int EnterLinkedMap(CGame& g, const LocationUse& use, Destination to, std::option
   }
 
   if (use.borderPop) g.PopExitMap();
-  g.LeaveMap(use.doAutoSave);
+  g.LeaveMap(g.MapExitBy(use.cBuffering != 0, use.doAutoSave != 0));
   if ((use.linkFlags & CLocation::kLinkEnter) || (use.locFlags & CLocationDef::kFlagEnter) || to.pushExit)
     g.PushExitMap(g.CurrentMapId(), g.pcX, g.pcY);
   if ((use.linkFlags & CLocation::kLinkExit) || to.popExit) g.PopExitMap();
   g.ArmItemSecurityCheck();
-  if (!g.LoadMapRecord(static_cast<std::uint16_t>(to.map), std::move(record))) {
+  if (!g.LoadMapRecord(static_cast<std::uint16_t>(to.map), std::move(record), use.cBuffering != 0)) {
     PrintLine("ERROR (Use Location): Load/apply map failed");
     return 0;
   }
@@ -445,10 +445,7 @@ int CGame::UseLocation(CLocation* location, const CUDBorder* climbedBy) {
     default: break;
   }
 
-  if (use.cBuffering) groupSwitchPending = 1;
-  const int entered = EnterLinkedMap(*this, use, to, changing);
-  groupSwitchPending = 0;  // also when no map was entered
-  return entered;
+  return EnterLinkedMap(*this, use, to, changing);
 }
 
 int CGame::KlimbDescend(int mode) {

@@ -297,7 +297,7 @@ int CGame::BorderMove(int& x, int& y, CBorderLink* border, int direction, int wa
   {
     FlagGuard guard(mapChanging);
     RunMapExitScript();
-    if (!LeaveMap(0)) return 0;
+    if (!LeaveMap(MapExitBy(false))) return 0;
     if (kind == kBorderLinkExit) PopExitMap();
     ArmItemSecurityCheck();
     if (!LoadMapRecord(mapId, std::move(record))) return 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "rules/g_effect.h"
@@ -130,7 +131,9 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int sav
     return 1;
   }
   const int saveTarget = power->save + saveMod;
-  const int duration = (power->duration & 0xFF) + durationMod;
+  // The duration's turns held at a byte's 255 (300 is never 44), then the
+  // caller's modifier.
+  const int duration = SaturateCast<std::uint8_t>(power->duration) + durationMod;
   // A save that cannot be made never evades.
   auto save = [&](int type, const char* debugFormat) {
     const std::optional<int> roll = GetPowerSave(power, type, target, false);
@@ -143,7 +146,7 @@ int CGame::DoPowerNPC(CPower* power, CCreature* target, CCreature* user, int sav
     return 1;
   };
   auto fx = [&]() { DoFX(power->fx1, power->fx2, target->x, target->y); };
-  auto turns = [](int n) { return static_cast<std::uint8_t>(std::clamp(n, 0, 255)); };
+  auto turns = [](int n) { return SaturateCast<std::uint8_t>(n); };
 
   switch (power->powerType) {
     case kPowerLParalyze:

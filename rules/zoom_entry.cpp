@@ -145,11 +145,15 @@ int CGame::StartZoomMap(int x, int y, CCreature* creature, int attacker) {
 }
 
 int CGame::EnterZoomRecord(std::unique_ptr<CTileMap> record) {
-  // As any map change: the map left goes to the memory buffer first.
+  // A buffering move: the set-up keeps the group of the map left.
+  groupSwitchPending = 1;
   FlagClearGuard endTransition(groupSwitchPending);
+  // As any map change: the map left goes to the memory buffer first.
   FlushPendingMemoryBuffer();
   if (!InstallMapRecord(std::move(record))) return 0;
   MapReplaced();
+  // This visit is the battle's own: leaving it keeps nothing.
+  zoomBattleMapVisit = true;
   // No step took the player here, whatever the turn that began the battle
   // was: a move-only trigger waits for one.
   lastMoveAction = 0;
@@ -164,10 +168,8 @@ int CGame::EnterZoomBattle(std::unique_ptr<CTileMap> record, ZoomEnemyPlan& plan
   int total = 0;
   std::unique_ptr<ZMEncInfo> survivors(TakeZMEncInfo(&total));
   PushExitMap(CurrentMapId(), pcX, pcY);
-  groupSwitchPending = 1;
-  if (!LeaveMap(0)) {
+  if (!LeaveMap(MapExitBy(true))) {
     // Still on the world map: nothing to undo but the return point.
-    groupSwitchPending = 0;
     PopExitMap();
     if (survivors) StoreZMEncInfo(survivors.release());
     return 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/app_window.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -102,7 +103,7 @@ int CmdMove(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     game.pcX = x;
     game.pcY = y;
     const std::uint8_t dir = game.GetStepDir(dx, dy);
-    game.lastMoveAction = static_cast<std::uint8_t>(dir <= 3 ? dir + 1 : 0);
+    game.lastMoveAction = CheckedCast<std::uint8_t>(dir <= 3 ? dir + 1 : 0);
     game.needRedraw = 1;
   }
   game.PlacePCCreature();
@@ -159,7 +160,7 @@ int CmdView(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (tag[0] == '!') ++tag;
     } else if (options.Is("-POWER")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "View", "-POWER");
-      power = ScriptByte(options.Value(0));
+      power = ScriptByteWrapped(options.Value(0));
     } else {
       return InvalidOption(engine, "View", options.Word());
     }
@@ -306,8 +307,8 @@ int CmdGet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   while (options.Next()) {
     if (options.Is("-POS")) {
       if (!options.Take(2)) return ArgUnderrun(engine, "Get", "-POS");
-      x = ScriptShort(options.Value(0));
-      y = ScriptShort(options.Value(1));
+      x = ScriptShortWrapped(options.Value(0));
+      y = ScriptShortWrapped(options.Value(1));
     } else {
       // The line names another command; scenarios may match on it.
       return InvalidOption(engine, "CMessage", options.Word());
@@ -400,14 +401,14 @@ int CmdSelectCargo(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   const CItem* entry = cargo->GetNth(&position, 0, n);
   if (!entry) return 1;
   for (int i = 0; i < count; i += 2) {
-    const std::uint16_t id = ScriptWord(line.GetArg(static_cast<std::int16_t>(i)));
+    const std::uint16_t id = ScriptWord(line.GetArg(CheckedCast<std::int16_t>(i)));
     if (id != 0 && id != entry->defId) continue;
     // A matching id with no tag after it.
     if (i + 1 >= count) return ArgUnderrun(engine, "SelectCargo");
     game.selectedAmount = entry->count;
     game.scriptObject.SetCargoVehicle(vehicle);
     game.scriptValueA = n;
-    return JumpTag(engine, "SelectCargo", ScriptWord(line.GetArg(static_cast<std::int16_t>(i + 1))));
+    return JumpTag(engine, "SelectCargo", ScriptWord(line.GetArg(CheckedCast<std::int16_t>(i + 1))));
   }
   return 1;
 }
@@ -423,11 +424,11 @@ int CmdSellSelectedCargo(CGame& game, CScriptEngine& engine, const CScriptLine& 
       exact = true;
     } else if (options.Is("-PMP")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "SellSelectedCargo", "-PMP");
-      rate = ScriptByte(options.Value(0));
+      rate = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-MPROMPT")) {
       // The line names another option; scenarios may match on it.
       if (!options.Take(1)) return ArgUnderrun(engine, "SellSelectedCargo", "-MCREDIT");
-      const char* text = engine.ResolveArg(&line, static_cast<std::int16_t>(options.ValueIndex(0)));
+      const char* text = engine.ResolveArg(&line, CheckedCast<std::int16_t>(options.ValueIndex(0)));
       if (text) prompt = text;
     } else {
       return InvalidOption(engine, "SellSelectedCargo", options.Word());

@@ -40,7 +40,7 @@ std::int16_t ClassCap(const CPC& pc) {
   return SaturateCast<std::int16_t>(pc.classDef->pcmMax[0] + std::int64_t{pc.classDef->pcmMax[1]} * pc.level);
 }
 
-std::int16_t CapValue(const CPC& pc, const char* text) { return IsWord(text, "PC") ? ClassCap(pc) : ScriptShort(text); }
+std::int16_t CapValue(const CPC& pc, const char* text) { return IsWord(text, "PC") ? ClassCap(pc) : ScriptShortWrapped(text); }
 
 // A "-TAGNE" jump when a tag was given; else the script goes on.
 int JumpIfTextTag(CScriptEngine& engine, const char* command, const char* tag) {
@@ -73,10 +73,10 @@ int CmdGivePointCM(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       group = ScriptWord(options.Value(0));
     } else if (options.Is("-PTS")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "GivePointCM", "-PTS");
-      points = ScriptShort(options.Value(0));
+      points = ScriptShortWrapped(options.Value(0));
     } else if (options.Is("-UM")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "GivePointCM", "-UM");
-      useMax = ScriptByte(options.Value(0));
+      useMax = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-TYPE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "GivePointCM", "-TYPE");
       type = ParseModType(options.Value(0));
@@ -110,10 +110,10 @@ int CmdRemovePointCM(CGame& game, CScriptEngine& engine, const CScriptLine& line
   while (options.Next()) {
     if (options.Is("-PTS")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "RemovePointCM", "-PTS");
-      bound = ScriptShort(options.Value(0));
+      bound = ScriptShortWrapped(options.Value(0));
     } else if (options.Is("-NOMAX")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "RemovePointCM", "-NOMAX");
-      bound = ScriptShort(options.Value(0));
+      bound = ScriptShortWrapped(options.Value(0));
       sign = true;
     } else if (options.Is("-TAGNE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "RemovePointCM", "-TAGNE");
@@ -251,12 +251,12 @@ int CmdCheckSPCost(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   while (options.Next()) {
     if (!options.Is("-MULT")) return InvalidOption(engine, "CheckSPCost", options.Word());
     if (!options.Take(1)) return ArgUnderrun(engine, "CheckSPCost", "-MULT");
-    cost = SaturateCast<std::int16_t>(cost * ScriptByte(options.Value(0)));
+    cost = SaturateCast<std::int16_t>(cost * ScriptByteWrapped(options.Value(0)));
   }
   const char* valueText = line.GetArg(2);
   // A maximum past the signed range is a count: held at its top.
   const std::int16_t value =
-      IsWord(valueText, "SPM") ? SaturateCast<std::int16_t>(game.pc ? game.pc->maxSP : 0) : ScriptShort(valueText);
+      IsWord(valueText, "SPM") ? SaturateCast<std::int16_t>(game.pc ? game.pc->maxSP : 0) : ScriptShortWrapped(valueText);
   const int holds = CompareByCondition(line.GetArg(1), cost, value);
   if (holds < 0) return ScriptFail(engine, "SCRIPT ERROR (CheckSPCost): Unknown condition: %s", line.GetArg(1));
   return holds ? JumpTag(engine, "CheckSPCost", ScriptWord(line.GetArg(3))) : 1;
@@ -309,8 +309,8 @@ int CmdGivePCRes(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     } else if (options.Is("-DEF")) {
       if (!options.Take(3)) return ArgUnderrun(engine, "GivePCRes", "-DEF");
       const std::uint16_t resId = ScriptWord(options.Value(0));
-      const std::uint8_t chance = ScriptByte(options.Value(1));
-      const std::int16_t given = ScriptShort(options.Value(2));
+      const std::uint8_t chance = ScriptByteWrapped(options.Value(1));
+      const std::int16_t given = ScriptShortWrapped(options.Value(2));
       if (resId == 0) return ScriptFail(engine, "ERROR (GivePCRes -DEF): RID 0 invalid");
       if (chance < 1 || chance > 100)
         return ScriptFail(engine, "ERROR (GivePCRes -DEF): Chance %d out of range", chance);

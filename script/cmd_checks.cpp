@@ -52,8 +52,8 @@ int CmdRemoveTrigger(CGame& game, CScriptEngine& engine, const CScriptLine& line
   int x = game.pcX, y = game.pcY;
   if (!IsWord(line.GetArg(0), "PC")) {
     if (line.GetArgCount() < 2) return ArgUnderrun(engine, "RemoveTrigger");
-    x = ScriptShort(line.GetArg(0));
-    y = ScriptShort(line.GetArg(1));
+    x = ScriptShortWrapped(line.GetArg(0));
+    y = ScriptShortWrapped(line.GetArg(1));
   }
   if (!game.triggers) return NoTriggerList(engine, "RemoveTrigger");
   // A cell off the map holds no trigger; GetTrigger tests the bounds.
@@ -87,11 +87,11 @@ int CmdPlaceTriggers(CGame& game, CScriptEngine& engine, const CScriptLine& line
   const int count = line.GetArgCount();
   if (count < 3 || count == 4) return ArgUnderrun(engine, "PlaceTriggers");
   const std::uint16_t id = ScriptWord(line.GetArg(0));
-  const int x1 = ScriptShort(line.GetArg(1)), y1 = ScriptShort(line.GetArg(2));
+  const int x1 = ScriptShortWrapped(line.GetArg(1)), y1 = ScriptShortWrapped(line.GetArg(2));
   int x2 = -1, y2 = -1;
   if (count >= 5) {
-    x2 = ScriptShort(line.GetArg(3));
-    y2 = ScriptShort(line.GetArg(4));
+    x2 = ScriptShortWrapped(line.GetArg(3));
+    y2 = ScriptShortWrapped(line.GetArg(4));
   }
   if (!game.triggers) return NoTriggerList(engine, "PlaceTriggers");
   if (!game.qmap || !game.qmap->SetTrigger(id, x1, y1, x2, y2))
@@ -290,7 +290,7 @@ int CmdSet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   const std::int32_t value = ScriptNumber(text);
   CMapGameData* data = game.mapGameData.get();
   if (IsWord(type, "PCDELAY")) {
-    game.extraTurns = ScriptByte(text);
+    game.extraTurns = ScriptByteWrapped(text);
   } else if (IsWord(type, "PCDELAY+")) {
     // The signed number is added, the turns owed held within their byte.
     game.extraTurns = SaturateCast<std::uint8_t>(std::int64_t{game.extraTurns} + value);
@@ -298,7 +298,7 @@ int CmdSet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     // A minimum only raises the turns owed, held within their byte.
     if (value > game.extraTurns) game.extraTurns = SaturateCast<std::uint8_t>(value);
   } else if (IsWord(type, "SAVEBMAP")) {
-    game.mapTilesChanged = ScriptByte(text);
+    game.mapTilesChanged = ScriptByteWrapped(text);
   } else if (IsWord(type, "ZMENEMIESC+")) {
     // The signed number is added; a running battle's count stays at least
     // 1 (0 would mean no battle runs) and within its word.
@@ -321,7 +321,7 @@ int CmdSet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   } else if (IsWord(type, "ENCTAB")) {
     if (data) data->encTable = ScriptWord(text);
   } else if (IsWord(type, "EGTABLE")) {
-    if (data) data->egTable = ScriptByte(text);
+    if (data) data->egTable = ScriptByteWrapped(text);
   } else if (IsWord(type, "ZMSTARTSCRIPT")) {
     if (data) data->zmStartScript = ScriptWord(text);
   } else {
@@ -332,7 +332,7 @@ int CmdSet(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
 
 int CmdSetRedraw(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 1) return ArgUnderrun(engine, "SetRedraw");
-  const std::uint8_t value = ScriptByte(line.GetArg(0));
+  const std::uint8_t value = ScriptByteWrapped(line.GetArg(0));
   game.autoRedraw = value;
   if (line.GetArgCount() < 2) return 1;
   const char* option = line.GetArg(1);
@@ -359,8 +359,8 @@ int CmdSetView(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     game.fixedView = 0;
   } else {
     if (line.GetArgCount() < 2) return ArgUnderrun(engine, "SetView");
-    x = ScriptShort(line.GetArg(0));
-    y = ScriptShort(line.GetArg(1));
+    x = ScriptShortWrapped(line.GetArg(0));
+    y = ScriptShortWrapped(line.GetArg(1));
     game.fixedView = 1;
   }
   if (!game.SetDisplayPos(x, y))

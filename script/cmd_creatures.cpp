@@ -237,7 +237,7 @@ int CmdCheckMapItemEx(CGame& game, CScriptEngine& engine, const CScriptLine& lin
     if (n < 5) return ArgUnderrun(engine, "CheckMapItemEx", "POS");
     // An item off the map is at no cell: neither there nor elsewhere.
     if (item && item->hidden) return 1;
-    const std::int16_t x = ScriptShort(line.GetArg(2)), y = ScriptShort(line.GetArg(3));
+    const std::int16_t x = ScriptShortWrapped(line.GetArg(2)), y = ScriptShortWrapped(line.GetArg(3));
     holds = item && (x == -1 || x == item->x) && (y == -1 || y == item->y);
   } else if (IsWord(cond, "DEFID")) {
     if (n < 4) return ArgUnderrun(engine, "CheckMapItemEx", "DEFID");
@@ -271,9 +271,9 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       if (!SetAttackTargets(game, *c, v))
         return ScriptFail(engine, "SCRIPT ERROR (SetCreature -TARGET): Invalid value: %s", v);
     } else if (opt.Is("-GROUP")) {
-      c->groupId = ScriptByte(v);
+      c->groupId = ScriptByteWrapped(v);
     } else if (opt.Is("-TGROUP")) {
-      c->targetGroup = ScriptByte(v);
+      c->targetGroup = ScriptByteWrapped(v);
     } else if (opt.Is("-DELAY")) {
       if (v[0] == '+') {
         // The signed number is added, the counter held within its byte.
@@ -283,12 +283,12 @@ int CmdSetCreature(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
         const std::int32_t at = ScriptNumber(v + 3);
         if (at > c->delay) c->delay = SaturateCast<std::uint8_t>(at);
       } else {
-        c->delay = ScriptByte(v);
+        c->delay = ScriptByteWrapped(v);
       }
     } else if (v[0] == '+') {
       AdjustHitPoints(c->hp, ScriptNumber(v + 1));
     } else {
-      c->hp = ScriptShort(v);
+      c->hp = ScriptShortHeld(v);  // held as the "+" of it is
     }
   }
   return 1;
@@ -302,8 +302,8 @@ int CmdSetMapCreatures(CGame& game, CScriptEngine& engine, const CScriptLine& li
   const bool shift = IsWord(action, "SHIFTPOS");
   if (shift) {
     // Missing values read 0: a shift by nothing moves no creature.
-    dx = next < n ? ScriptShort(line.GetArg(static_cast<std::int16_t>(next++))) : 0;
-    dy = next < n ? ScriptShort(line.GetArg(static_cast<std::int16_t>(next++))) : 0;
+    dx = next < n ? ScriptShortWrapped(line.GetArg(static_cast<std::int16_t>(next++))) : 0;
+    dy = next < n ? ScriptShortWrapped(line.GetArg(static_cast<std::int16_t>(next++))) : 0;
   } else if (!IsWord(action, "RESETPOS") && !IsWord(action, "BEHAVIOR-STATIC") && !IsWord(action, "BEHAVIOR-WANDER")) {
     return InvalidOption(engine, "SetMapCreatures", action);
   }
@@ -373,11 +373,11 @@ int CmdAnger(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     if (!game.scriptCreature) return ScriptFail(engine, "SCRIPT ERROR (Anger): Current creature undefined");
     game.ProvokeNPC(game.scriptCreature);
   } else if (IsWord(kind, "ID")) {
-    const std::uint8_t id = ScriptByte(line.GetArg(1));
+    const std::uint8_t id = ScriptByteWrapped(line.GetArg(1));
     if (id == 0) return ScriptFail(engine, "SCRIPT ERROR (Anger): Invalid ID");
     if (CCreature* c = CreatureInSlot(game, id)) game.ProvokeNPC(c);
   } else if (IsWord(kind, "DEFENDERS")) {
-    game.ProvokeNPCGroup(ScriptByte(line.GetArg(1)), 0);
+    game.ProvokeNPCGroup(ScriptByteWrapped(line.GetArg(1)), 0);
   } else {
     return ScriptFail(engine, "SCRIPT ERROR (Anger): Invalid type \"%s\"", kind);
   }

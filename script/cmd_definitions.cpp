@@ -29,7 +29,7 @@ T* At(CVPList* list, std::uint16_t id) {
   return list && id >= 1 ? static_cast<T*>(list->GetByIndex(id - 1)) : nullptr;
 }
 
-CCreature* CreatureAt(CGame& game, int position) { return At<CCreature>(game.creatures.get(), static_cast<std::uint16_t>(position)); }
+CCreature* CreatureAt(CGame& game, int position) { return At<CCreature>(game.creatures.get(), CheckedCast<std::uint16_t>(position)); }
 int CreatureCount(const CGame& game) { return game.creatures ? game.creatures->GetCount() : 0; }
 
 // What an option does; the value count tells both scans how far to step.
@@ -218,9 +218,11 @@ template <class Def>
 bool SetCommonField(Def* def, const Option<Def>& o, const ScriptOptions& options) {
   switch (o.effect) {
     case Effect::kWord: def->*o.word16 = ScriptWord(options.Value(0)); return true;
-    case Effect::kShort: def->*o.short16 = ScriptShort(options.Value(0)); return true;
-    case Effect::kByte: def->*o.byte8 = ScriptByte(options.Value(0)); return true;
-    case Effect::kFlag: def->*o.byte8 = static_cast<std::uint8_t>(def->*o.byte8 | o.flag); return true;
+    // Attacks compare armour and attack bonus signed: 40000 is held, never
+    // turned round into a hide that every blow pierces.
+    case Effect::kShort: def->*o.short16 = ScriptShortHeld(options.Value(0)); return true;
+    case Effect::kByte: def->*o.byte8 = ScriptByteWrapped(options.Value(0)); return true;
+    case Effect::kFlag: def->*o.byte8 = CheckedCast<std::uint8_t>(def->*o.byte8 | o.flag); return true;
     case Effect::kAI: def->aiMode = ParseAIMode(options.Value(0)); return true;
     case Effect::kName: def->SetName(options.Value(0)); return true;
     case Effect::kCopy:
@@ -234,7 +236,7 @@ bool SetCommonField(Def* def, const Option<Def>& o, const ScriptOptions& options
 // A creature bound to a definition again and put on the map; one that
 // stands there already is taken off its cell first, so it is not there twice.
 void PlaceAgain(CGame& game, CCreature* c, CCreatureDef* def, int position) {
-  const auto listId = static_cast<std::uint16_t>(position);
+  const auto listId = CheckedCast<std::uint16_t>(position);  // a position of the list
   if (!c->hidden) game.RemoveCellObject(c->x, c->y, kObjCreature, listId);
   c->hidden = 0;
   game.ApplyCreatureList(c, def, listId);
@@ -245,8 +247,9 @@ bool SetDamage(CCreatureDef* def, const char* text) {
   int count = 0, sides = 0, bonus = 0;
   const int n = std::sscanf(text, "%dd%d+%d", &count, &sides, &bonus);
   if (n < 1) return false;
-  def->dmgCount = static_cast<std::uint16_t>(count);
-  if (n >= 2) def->dmgSides = static_cast<std::uint16_t>(sides);
+  // The dice's words keep their low 16 bits, as every word of the command.
+  def->dmgCount = WrapCast<std::uint16_t>(count);
+  if (n >= 2) def->dmgSides = WrapCast<std::uint16_t>(sides);
   // The bonus is signed; one past its range stops at the nearest limit.
   if (n >= 3) def->dmgBonus = SaturateCast<std::int16_t>(bonus);
   return true;
@@ -273,9 +276,9 @@ int CmdCreateCreatureDef(CGame& game, CScriptEngine& engine, const CScriptLine& 
       case Effect::kMoveClass: def->moveClass = ParseTerrainClass(options.Value(0)); break;
       case Effect::kXP: def->xp = ScriptNumber(options.Value(0)); break;
       case Effect::kSaves:
-        def->saveRef = ScriptShort(options.Value(0));
-        def->saveFort = ScriptShort(options.Value(1));
-        def->saveWill = ScriptShort(options.Value(2));
+        def->saveRef = ScriptShortHeld(options.Value(0));
+        def->saveFort = ScriptShortHeld(options.Value(1));
+        def->saveWill = ScriptShortHeld(options.Value(2));
         break;
       case Effect::kDamage:
         if (!SetDamage(def, options.Value(0)))

@@ -64,8 +64,8 @@ int CmdFX(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (n > 2 && IsWord(line.GetArg(2), "-TARGET")) {
     done = game.DoFX(kind, sound, game.scriptObjX, game.scriptObjY);
   } else {
-    const int x = n > 2 ? ScriptShort(line.GetArg(2)) : -1;
-    const int y = n > 3 ? ScriptShort(line.GetArg(3)) : 0;
+    const int x = n > 2 ? ScriptShortWrapped(line.GetArg(2)) : -1;
+    const int y = n > 3 ? ScriptShortWrapped(line.GetArg(3)) : 0;
     done = x < 0 ? game.DoPCFX(kind, sound) : game.DoFX(kind, sound, x, y);
   }
   return done ? 1 : ScriptFail(engine, "SCRIPT ERROR (FX): Failed");
@@ -88,15 +88,15 @@ int CmdTileFX(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       withOptions = true;
     } else if (opt.Is("-COLOR")) {
       if (!opt.Take(3)) return ArgUnderrun(engine, "TileFX", "-COLOR");
-      options.red = ScriptByte(opt.Value(0));
-      options.green = ScriptByte(opt.Value(1));
-      options.blue = ScriptByte(opt.Value(2));
+      options.red = ScriptByteWrapped(opt.Value(0));
+      options.green = ScriptByteWrapped(opt.Value(1));
+      options.blue = ScriptByteWrapped(opt.Value(2));
       withOptions = true;
     } else if (opt.Is("-POS")) {
       if (!opt.Take(2)) return ArgUnderrun(engine, "TileFX", "-POS");
       // Cells 0 to 255: each value keeps its low byte.
-      x = ScriptByte(opt.Value(0));
-      y = ScriptByte(opt.Value(1));
+      x = ScriptByteWrapped(opt.Value(0));
+      y = ScriptByteWrapped(opt.Value(1));
     } else if (opt.Is("-TARGET")) {
       x = game.scriptObjX;
       y = game.scriptObjY;
@@ -132,8 +132,8 @@ int CmdDrawTiles(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       }
     } else if (IsWord(word, "-MPOS") || IsWord(word, "-SPOS")) {
       if (i + 2 >= n) return ArgUnderrun(engine, "DrawTiles", word);
-      const int a = ScriptShort(line.GetArg(static_cast<std::int16_t>(i + 1)));
-      const int b = ScriptShort(line.GetArg(static_cast<std::int16_t>(i + 2)));
+      const int a = ScriptShortWrapped(line.GetArg(static_cast<std::int16_t>(i + 1)));
+      const int b = ScriptShortWrapped(line.GetArg(static_cast<std::int16_t>(i + 2)));
       if (word[1] == 'M') {
         at(a, b);
       } else {

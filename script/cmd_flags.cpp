@@ -7,6 +7,7 @@
 
 #include "graphics/b_array.h"
 #include "framework/b_list.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "script/cmd_table.h"
 #include "script/script_commands.h"
@@ -37,7 +38,7 @@ bool GetFlagOrSFlag(CGame& game, const char* arg, std::uint8_t* out) {
     *out = game.sFlag;
     return true;
   }
-  return GetFlag(game, ScriptShort(arg), out);
+  return GetFlag(game, ScriptShortWrapped(arg), out);
 }
 
 struct FlagBit {
@@ -49,13 +50,13 @@ struct FlagBit {
 // The flag and bit of SetBFlag and CheckBFlag: the bit is checked before the
 // flag is read. False after the failure line.
 bool ReadFlagBit(CGame& game, CScriptEngine& engine, const char* command, const CScriptLine& line, FlagBit* out) {
-  out->flag = ScriptShort(line.GetArg(0));
-  const std::int16_t bit = ScriptShort(line.GetArg(1));
+  out->flag = ScriptShortWrapped(line.GetArg(0));
+  const std::int16_t bit = ScriptShortWrapped(line.GetArg(1));
   if (bit < 1 || bit > 8) {
     ScriptFail(engine, "SCRIPT ERROR (%s): Bit %d out of range", command, bit);
     return false;
   }
-  out->mask = static_cast<std::uint8_t>(1u << (bit - 1));
+  out->mask = CheckedCast<std::uint8_t>(1 << (bit - 1));  // bits 1 to 8
   if (!GetFlag(game, out->flag, &out->value)) {
     ScriptFail(engine, "SCRIPT ERROR (%s): Could not get value of flag %d", command, out->flag);
     return false;
@@ -80,7 +81,7 @@ int DirectionWord(const char* arg) {
 
 int CmdSetFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 1) return ArgUnderrun(engine, "SetFlag");
-  const std::int16_t flag = ScriptShort(line.GetArg(0));
+  const std::int16_t flag = ScriptShortWrapped(line.GetArg(0));
   std::uint8_t value = 1;
   if (line.GetArgCount() >= 2) {
     const char* arg = line.GetArg(1);
@@ -92,9 +93,9 @@ int CmdSetFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       std::int64_t next = arg[0] == '+' ? current + change : current - change;
       if (next > 255) next = 255;
       if (next < 0) next = 0;
-      value = static_cast<std::uint8_t>(next);
+      value = CheckedCast<std::uint8_t>(next);  // held within 0 and 255 above
     } else {
-      value = ScriptByte(arg);
+      value = ScriptByteWrapped(arg);
     }
   }
   if (!SetFlagValue(game, flag, value))
@@ -104,17 +105,17 @@ int CmdSetFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
 
 int CmdSetSFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 1) return ArgUnderrun(engine, "SetSFlag");
-  game.sFlag = ScriptByte(line.GetArg(0));
+  game.sFlag = ScriptByteWrapped(line.GetArg(0));
   return 1;
 }
 
 int CmdCheckFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 3) return ArgUnderrun(engine, "CheckFlag");
-  const std::int16_t flag = ScriptShort(line.GetArg(0));
+  const std::int16_t flag = ScriptShortWrapped(line.GetArg(0));
   std::uint8_t value = 0;
   if (!GetFlag(game, flag, &value))
     return ScriptFail(engine, "SCRIPT ERROR (CheckFlag): Could not get value of flag %d", flag);
-  if (value != ScriptByte(line.GetArg(1))) return 1;
+  if (value != ScriptByteWrapped(line.GetArg(1))) return 1;
   return JumpTextTag(engine, "CheckFlag", line.GetArg(2));
 }
 
@@ -127,9 +128,8 @@ int CmdCCheckFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   std::uint8_t v = 0;
   if (!GetFlagOrSFlag(game, line.GetArg(0), &v))
     return ScriptFail(engine, "SCRIPT ERROR (CCheckFlag): Could not get value");
-  unsigned short low = 0, high = 0;
-  if (std::sscanf(range, "%hu-%hu", &low, &high) < 1) low = high = 0;
-  if (high < low) high = low;
+  int low = 0, high = 0;
+  ScriptIdRange(range, &low, &high);
   bool jump = false;
   if (IsWord(condition, "==")) {
     jump = v >= low && v <= high;
@@ -156,9 +156,9 @@ int CmdCheckFlagSwitch(CGame& game, CScriptEngine& engine, const CScriptLine& li
   if (!GetFlagOrSFlag(game, line.GetArg(0), &v))
     return ScriptFail(engine, "SCRIPT ERROR (CheckFlagSwitch): Could not get value");
   for (std::int16_t i = 1; i < n; i += 2) {
-    if (ScriptByte(line.GetArg(i)) != v) continue;
+    if (ScriptByteWrapped(line.GetArg(i)) != v) continue;
     if (i + 1 >= n) return ArgUnderrun(engine, "CheckFlagSwitch");
-    return JumpTextTag(engine, "CheckFlagSwitch", line.GetArg(static_cast<std::int16_t>(i + 1)));
+    return JumpTextTag(engine, "CheckFlagSwitch", line.GetArg(CheckedCast<std::int16_t>(i + 1)));
   }
   return 1;
 }
@@ -176,7 +176,7 @@ int CmdSetBFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   } else if (!arg || ScriptNumber(arg) != 0) {
     value |= mask;
   } else {
-    value &= static_cast<std::uint8_t>(~mask);
+    value &= WrapCast<std::uint8_t>(~mask);  // the flag byte's mask
   }
   if (!SetFlagValue(game, flag, value))
     return ScriptFail(engine, "SCRIPT ERROR (SetBFlag): Could not set new value for flag %d", flag);
@@ -188,13 +188,14 @@ int CmdCheckBFlag(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   FlagBit fb;
   if (!ReadFlagBit(game, engine, "CheckBFlag", line, &fb)) return 0;
   const std::uint8_t set = (fb.value & fb.mask) ? 1 : 0;
-  if (set != ScriptByte(line.GetArg(2))) return 1;
+  if (set != ScriptByteWrapped(line.GetArg(2))) return 1;
   return JumpTextTag(engine, "CheckBFlag", line.GetArg(3));
 }
 
 int CmdSetLightSource(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 1) return ArgUnderrun(engine, "SetLightSource");
-  const std::int16_t points = ScriptShort(line.GetArg(0));
+  // Held at 32767 as Ignite holds a great light: 40000 lights, never darkens.
+  const std::int16_t points = ScriptShortHeld(line.GetArg(0));
   const std::uint8_t mapDark = MapDark(game);
   // Deep darkness needs light power, not points.
   if (points == game.lightPoints || (points > 0 && mapDark > 1)) {
@@ -302,7 +303,7 @@ int CmdSetWind(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   bool known = false;
   for (int i = 0; i < 5; ++i) {
     if (IsWord(word, kWinds[i])) {
-      game.windNow = static_cast<std::uint8_t>(i + 1);
+      game.windNow = CheckedCast<std::uint8_t>(i + 1);
       known = true;
     }
   }
@@ -325,7 +326,7 @@ int CmdSetWindCount(CGame& game, CScriptEngine& engine, const CScriptLine& line)
     DbgLog("DBG (SetWindCount): Skipping command (wind off)");
     return 1;
   }
-  game.windCountdown = ScriptByte(line.GetArg(0));
+  game.windCountdown = ScriptByteWrapped(line.GetArg(0));
   return 1;
 }
 

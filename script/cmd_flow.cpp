@@ -116,7 +116,7 @@ int CmdScript(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   while (options.Next()) {
     if (options.Is("-SFLAG")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "Script", "-SFLAG");
-      flag = ScriptByte(options.Value(0));
+      flag = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-FN")) {
       fileName = true;
     } else {

@@ -95,9 +95,9 @@ struct Pixel {
 };
 Pixel PixelOf(const char* r, const char* g, const char* b) {
   Pixel p;
-  p.bytes[0] = ScriptByte(b);
-  p.bytes[1] = ScriptByte(g);
-  p.bytes[2] = ScriptByte(r);
+  p.bytes[0] = ScriptByteWrapped(b);
+  p.bytes[1] = ScriptByteWrapped(g);
+  p.bytes[2] = ScriptByteWrapped(r);
   return p;
 }
 
@@ -223,7 +223,7 @@ int CmdEditFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!options.Take(7)) return ArgUnderrun(engine, kCmd, "-COPYSEC");
       const std::uint16_t from = ScriptWord(options.Value(0));
       int v[6];
-      for (int j = 0; j < 6; ++j) v[j] = ScriptShort(options.Value(j + 1));
+      for (int j = 0; j < 6; ++j) v[j] = ScriptShortWrapped(options.Value(j + 1));
       CBArray other;
       int otherSlot = 0;
       if (!WrapFrame(engine, *set, "EditFrame -COPYSEC", from, &other, &otherSlot)) return 0;
@@ -255,10 +255,10 @@ int CmdEditFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     } else if (options.Is("-COPYCOLOR")) {
       if (!options.Take(3)) return ArgUnderrun(engine, kCmd, "-COPYCOLOR");
       const std::uint16_t from = ScriptWord(options.Value(0));
-      const int x = ScriptShort(options.Value(1));
+      const int x = ScriptShortWrapped(options.Value(1));
       CBArray other;
       if (!WrapFrame(engine, *set, "EditFrame -COPYCOLOR", from, &other)) return 0;
-      const int y = StoredRow(other, ScriptShort(options.Value(2)));
+      const int y = StoredRow(other, ScriptShortWrapped(options.Value(2)));
       if (!other.GetCell(colour.bytes, x, y))
         return ScriptFail(engine, "SCRIPT ERROR (EditFrame -COPYCOLOR): Could not get pixel %d %d from frame %d", x, y,
                           from);
@@ -267,8 +267,8 @@ int CmdEditFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (count == 0) return ArgUnderrun(engine, kCmd, "-PIXELS");
       for (int j = 0; j < count; j += 2) {
         if (j + 1 >= count) return ScriptFail(engine, "SCRIPT ERROR (EditFrame -PIXELS): Uneven number of args");
-        const int x = ScriptShort(options.Value(j));
-        const int y = StoredRow(frame, ScriptShort(options.Value(j + 1)));
+        const int x = ScriptShortWrapped(options.Value(j));
+        const int y = StoredRow(frame, ScriptShortWrapped(options.Value(j + 1)));
         if (!frame.SetCell(colour.bytes, x, y))
           return ScriptFail(engine, "SCRIPT ERROR (EditFrame -PIXELS): Could not set pixel for frame %d at %d %d", id, x,
                             y);
@@ -305,7 +305,7 @@ int CmdCreateTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
         copyId = ScriptWord(options.Value(0));
       } else if (options.Is("-FCOUNT")) {
         if (!options.Take(1)) return ArgUnderrun(engine, kCmd, "-FCOUNT");
-        frameCount = ScriptShort(options.Value(0));
+        frameCount = ScriptShortWrapped(options.Value(0));
       } else if (options.Is("-REPLACE")) {
         replace = true;
       } else if (options.Is("-NOREV")) {
@@ -358,7 +358,7 @@ int CmdCreateTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   while (options.Next()) {
     if (options.Is("-FRAME")) {
       if (!options.Take(2)) return ArgUnderrun(engine, kCmd, "-FRAME");
-      const int index = ScriptShort(options.Value(0));
+      const int index = ScriptShortWrapped(options.Value(0));
       const std::uint16_t frame = ScriptWord(options.Value(1));
       if (!tile->SetFrame(index, frame))
         return ScriptFail(engine, "SCRIPT ERROR (CreateTile -FRAME): Could not add frame %d to tile %d", frame, id);

@@ -231,7 +231,7 @@ int CmdPay(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       checkOnly = true;
     } else if (IsWord(word, "-PMP")) {
       if (i + 1 >= n) return ArgUnderrun(engine, "Pay", "-PMP");
-      rate = ScriptByte(line.GetArg(static_cast<std::int16_t>(++i)));
+      rate = ScriptByteWrapped(line.GetArg(static_cast<std::int16_t>(++i)));
     } else if (IsWord(word, "-MCREDIT")) {
       text = &mCredit;
     } else if (IsWord(word, "-MLOW")) {
@@ -306,7 +306,7 @@ int CmdPMessage(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       qmult = true;
     } else if (IsWord(arg, "-PMP")) {
       if (i + 1 >= n) return ArgUnderrun(engine, "PMessage", "-PMP");
-      rate = ScriptByte(line.GetArg(static_cast<std::int16_t>(++i)));
+      rate = ScriptByteWrapped(line.GetArg(static_cast<std::int16_t>(++i)));
     } else if (IsWord(arg, "-PRICE")) {
       if (i + 1 >= n) return ArgUnderrun(engine, "PMessage", "-PRICE");
       std::int32_t price = ScriptNumber(line.GetArg(static_cast<std::int16_t>(++i)));

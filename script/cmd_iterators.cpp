@@ -140,7 +140,7 @@ int CmdCheckTarget(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       holds = game.GetTileViewClass(tile) == ParseViewClass(options.Value(0));
     } else if (options.Is("-POS")) {
       if (!options.Take(2)) return ArgUnderrun(engine, "CheckTarget", "-POS");
-      holds = game.scriptObjX == ScriptShort(options.Value(0)) && game.scriptObjY == ScriptShort(options.Value(1));
+      holds = game.scriptObjX == ScriptShortWrapped(options.Value(0)) && game.scriptObjY == ScriptShortWrapped(options.Value(1));
     } else {
       return InvalidOption(engine, "CheckTarget", options.Word());
     }
@@ -180,15 +180,15 @@ int CmdFXCircleIteratorEx(CGame& game, CScriptEngine& engine, const CScriptLine&
   while (options.Next()) {
     if (options.Is("-FXTYPE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "FXCircleIteratorEx", "-FXTYPE");
-      def.type = ScriptByte(options.Value(0));
+      def.type = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-TYPE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "FXCircleIteratorEx", "-TYPE");
-      def.mode = ScriptByte(options.Value(0));
+      def.mode = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-COLOR")) {
       if (!options.Take(3)) return ArgUnderrun(engine, "FXCircleIteratorEx", "-COLOR");
-      def.red = ScriptByte(options.Value(0));
-      def.green = ScriptByte(options.Value(1));
-      def.blue = ScriptByte(options.Value(2));
+      def.red = ScriptByteWrapped(options.Value(0));
+      def.green = ScriptByteWrapped(options.Value(1));
+      def.blue = ScriptByteWrapped(options.Value(2));
     } else if (options.Is("-TILE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "FXCircleIteratorEx", "-TILE");
       def.tile = ScriptWord(options.Value(0));
@@ -197,7 +197,7 @@ int CmdFXCircleIteratorEx(CGame& game, CScriptEngine& engine, const CScriptLine&
       def.sound = ScriptWord(options.Value(0));
     } else if (options.Is("-FTYPE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "FXCircleIteratorEx", "-FTYPE");
-      def.maskMode = ScriptByte(options.Value(0));
+      def.maskMode = ScriptByteWrapped(options.Value(0));
     } else {
       return InvalidOption(engine, "FXCircleIteratorEx", options.Word());
     }
@@ -222,7 +222,7 @@ int CmdStartSLineIterator(CGame& game, CScriptEngine& engine, const CScriptLine&
   if (IsWord(line.GetArg(2), "MAP"))
     distance = static_cast<std::int16_t>(direction % 2 == 0 ? game.mapHeight : game.mapWidth);
   else
-    distance = ScriptShort(line.GetArg(2));
+    distance = ScriptShortWrapped(line.GetArg(2));
   if (distance < 1) return ScriptFail(engine, "SCRIPT ERROR (StartSLineIterator): Invalid distance %d", distance);
   ScriptOptions options(line, 3);
   while (options.Next()) {

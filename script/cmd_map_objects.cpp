@@ -122,8 +122,8 @@ int MakeLocation(CGame& game, CScriptEngine& engine, const CScriptLine& line, st
   if (n >= 5) l->targetMap = ScriptWord(line.GetArg(4));
   // Only printed: the location stays and the line goes on.
   if (l->targetMap == 0 && n < 7) PrintLine("SCRIPT ERROR (MakeMapObj Location): Argument underrun");
-  if (n >= 6) l->targetX = ScriptShort(line.GetArg(5));
-  if (n >= 7) l->targetY = ScriptShort(line.GetArg(6));
+  if (n >= 6) l->targetX = ScriptShortWrapped(line.GetArg(5));
+  if (n >= 7) l->targetY = ScriptShortWrapped(line.GetArg(6));
   game.needRedraw = 1;
   return 1;
 }
@@ -135,7 +135,7 @@ int MakeItemTable(CScriptEngine& engine, const CScriptLine& line, CItem& item, i
   if (n - i < 3) return ArgUnderrun(engine, "MakeMapObj Item", "TRTAB");
   if (item.HasObject())
     return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Item TRTAB): Object reference already in use");
-  const std::int16_t size = ScriptShort(line.GetArg(static_cast<std::int16_t>(i++)));
+  const std::int16_t size = ScriptShortWrapped(line.GetArg(static_cast<std::int16_t>(i++)));
   if (size < 1) return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Item TRTAB): Invalid size %d", size);
   std::unique_ptr<CTreasureExTable> made(new (std::nothrow) CTreasureExTable);
   if (!made) return ScriptFail(engine, "SCRIPT ERROR (MakeMapObj Item TRTAB): Could not create table object");
@@ -269,7 +269,7 @@ int CmdPlaceMapItem(CGame& game, CScriptEngine& engine, const CScriptLine& line)
     for (ScriptOptions opt(line, 1); opt.Next();) {
       if (!opt.Is("-POS")) return InvalidOption(engine, "PlaceMapItem", opt.Word());
       if (!opt.Take(2)) return ArgUnderrun(engine, "PlaceMapItem", "-POS");
-      const std::int16_t x = ScriptShort(opt.Value(0)), y = ScriptShort(opt.Value(1));
+      const std::int16_t x = ScriptShortWrapped(opt.Value(0)), y = ScriptShortWrapped(opt.Value(1));
       if (x >= 0) item->x = x;
       if (y >= 0) item->y = y;
     }
@@ -333,7 +333,7 @@ int CmdRemoveMapObj(CGame& game, CScriptEngine& engine, const CScriptLine& line)
 int CmdMakeMapObj(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 4) return ArgUnderrun(engine, "MakeMapObj");
   const std::uint16_t defId = ScriptWord(line.GetArg(1));
-  const int x = ScriptShort(line.GetArg(2)), y = ScriptShort(line.GetArg(3));
+  const int x = ScriptShortWrapped(line.GetArg(2)), y = ScriptShortWrapped(line.GetArg(3));
   const char* kindWord = line.GetArg(0);
   switch (kindWord ? kindWord[0] : '\0') {
     case 'C': return MakeCreature(game, engine, line, defId, x, y);
@@ -361,7 +361,7 @@ int CmdMoveMapObj(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   CVPList* list = KindList(game, kind);
   auto* object = list ? static_cast<CMapObject*>(list->Get(id)) : nullptr;
   if (!object) return ScriptFail(engine, "SCRIPT ERROR (MoveMapObj): Could not get object %d", id);
-  const int x = ScriptShort(line.GetArg(2)), y = ScriptShort(line.GetArg(3));
+  const int x = ScriptShortWrapped(line.GetArg(2)), y = ScriptShortWrapped(line.GetArg(3));
   // Tested before anything is taken off, so a move off the map leaves the
   // object where it was.
   if (!OnMap(game, x, y)) return ScriptFail(engine, "SCRIPT ERROR (MoveMapObj): Could not place object at %d %d", x, y);

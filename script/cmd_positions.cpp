@@ -38,8 +38,8 @@ int ReadCell(CGame& game, const CScriptLine& line, int* x, int* y) {
     return 1;
   }
   if (line.GetArgCount() < 2) return 0;
-  *x = ScriptShort(first);
-  *y = ScriptShort(line.GetArg(1));
+  *x = ScriptShortWrapped(first);
+  *y = ScriptShortWrapped(line.GetArg(1));
   return 2;
 }
 
@@ -58,7 +58,7 @@ int CellSetting(CScriptEngine& engine, const char* command, ScriptOptions& opt, 
   if (opt.Is("-TAG")) {
     *tag = ScriptWord(opt.Value(0));
   } else {
-    (opt.Is("-XOS") ? *dx : *dy) = ScriptShort(opt.Value(0));
+    (opt.Is("-XOS") ? *dx : *dy) = ScriptShortWrapped(opt.Value(0));
   }
   return 1;
 }
@@ -286,8 +286,8 @@ int CmdCheckCollision(CGame& game, CScriptEngine& engine, const CScriptLine& lin
   if (line.GetArgCount() < 4) return ArgUnderrun(engine, "CheckCollision");
   if (!IsWord(line.GetArg(0), "EMPTY"))
     return ScriptFail(engine, "SCRIPT ERROR (CheckCollision): Invalid type \"%s\"", line.GetArg(0));
-  const int x = ScriptShort(line.GetArg(1));
-  const int y = ScriptShort(line.GetArg(2));
+  const int x = ScriptShortWrapped(line.GetArg(1));
+  const int y = ScriptShortWrapped(line.GetArg(2));
   if (!game.GetCellTopObject(x, y, 0, 1)) return 1;
   return JumpTag(engine, "CheckCollision", ScriptWord(line.GetArg(3)));
 }
@@ -307,7 +307,7 @@ int CmdCheckPCTerrain(CGame& game, CScriptEngine& engine, const CScriptLine& lin
   for (ScriptOptions opt(line, 2); opt.Next();) {
     if (opt.Is("-XOS") || opt.Is("-YOS")) {
       if (!opt.Take(1)) return ArgUnderrun(engine, "CheckPCTerrain", opt.Word());
-      (opt.Is("-XOS") ? dx : dy) = ScriptShort(opt.Value(0));
+      (opt.Is("-XOS") ? dx : dy) = ScriptShortWrapped(opt.Value(0));
     } else {
       return InvalidOption(engine, "CheckPCTerrain", opt.Word());
     }

@@ -164,7 +164,7 @@ int CmdHealVehicle(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       tag = options.Value(0);
     } else if (options.Is("-MAXP")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "HealVehicle", "-MAXP");
-      maxPercent = ScriptByte(options.Value(0));
+      maxPercent = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-EXTRA")) {
       extra = true;
     } else {
@@ -287,7 +287,7 @@ int CmdSelectTargetEx(CGame& game, CScriptEngine& engine, const CScriptLine& lin
       }
     } else if (options.Is("-FPMODE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "SelectTargetEx", "-FPMODE");
-      fpMode = ScriptByte(options.Value(0));
+      fpMode = ScriptByteWrapped(options.Value(0));
     } else {
       return InvalidOption(engine, "SelectTargetEx", options.Word());
     }
@@ -388,11 +388,11 @@ int CmdDoEffectSelectedTarget(CGame& game, CScriptEngine& engine, const CScriptL
     } else if (options.Is("-SAVEMOD")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "DoEffectSelectedTarget", "-SAVEMOD");
       withMods = true;
-      saveMod = ScriptByte(options.Value(0));
+      saveMod = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-DURMOD")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "DoEffectSelectedTarget", "-DURMOD");
       withMods = true;
-      durMod = ScriptByte(options.Value(0));
+      durMod = ScriptByteWrapped(options.Value(0));
     } else if (options.Is("-DTAG")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "DoEffectSelectedTarget", "-DTAG");
       deathTag = options.Value(0);
@@ -498,7 +498,7 @@ int CmdScriptVal(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     } else if (options.Is("-SETDEF")) {
       if (!options.Take(2)) return ArgUnderrun(engine, "ScriptVal", "-SETDEF");
       const std::uint16_t id = ScriptWord(options.Value(0));
-      const std::int16_t arg = ScriptShort(options.Value(1));
+      const std::int16_t arg = ScriptShortWrapped(options.Value(1));
       char text[32];
       WriteScriptRefHandle(value, text, sizeof text);
       if (!engine.SetDefArg(id, arg, text, true))
@@ -507,7 +507,7 @@ int CmdScriptVal(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     } else if (options.Is("-GETDEF")) {
       if (!options.Take(2)) return ArgUnderrun(engine, "ScriptVal", "-GETDEF");
       const std::uint16_t id = ScriptWord(options.Value(0));
-      const std::int16_t arg = ScriptShort(options.Value(1));
+      const std::int16_t arg = ScriptShortWrapped(options.Value(1));
       const char* text = engine.GetDefArg(id, arg);
       if (!text)
         return ScriptFail(engine, "SCRIPT ERROR (ScriptVal -GETDEF): Failed to get value from def command line %d arg %d",

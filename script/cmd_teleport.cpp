@@ -96,8 +96,8 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   const int n = line.GetArgCount();
   if (n < 1) return ArgUnderrun(engine, "Teleport");
   std::uint16_t map = ScriptWord(line.GetArg(0));
-  int x = n > 1 ? ScriptShort(line.GetArg(1)) : -1;
-  int y = n > 2 ? ScriptShort(line.GetArg(2)) : -1;
+  int x = n > 1 ? ScriptShortWrapped(line.GetArg(1)) : -1;
+  int y = n > 2 ? ScriptShortWrapped(line.GetArg(2)) : -1;
   bool offset = false, fromExit = false, buffering = false;
   for (ScriptOptions opt(line, 3); opt.Next();) {
     if (opt.Is("-TARGET") || opt.Is("-PC")) {
@@ -108,8 +108,8 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!opt.Take(2)) return ArgUnderrun(engine, "Teleport", "-OFFSET");
       if (x < 0 || y < 0)
         return ScriptFail(engine, "SCRIPT ERROR (Teleport -OFFSET): Cannot apply offset to undefined position");
-      x += ScriptShort(opt.Value(0));
-      y += ScriptShort(opt.Value(1));
+      x += ScriptShortWrapped(opt.Value(0));
+      y += ScriptShortWrapped(opt.Value(1));
       offset = true;
     } else if (opt.Is("-ENTER")) {
       game.PushExitMap(game.CurrentMapId(), game.pcX, game.pcY);
@@ -142,8 +142,7 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       if (!game.GetRandomFreePos(&x, &y, def ? def->moveClass : 0)) return engine.CommandFailed();
       offset = false;
     } else if (opt.Is("-CBUFFERING")) {
-      // Marked once the command is sure to go ahead: a refused teleport must
-      // not make the next ordinary exit a buffering one.
+      // A property of this command's change of map, if it makes one.
       buffering = true;
     } else {
       return InvalidOption(engine, "Teleport", opt.Word());
@@ -161,29 +160,24 @@ int CmdTeleport(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     if (!CheckCell(engine, "Teleport", cx, cy, width, height)) return 0;
     // A map change may free the line and the script it belongs to: nothing
     // of either is read after it.
-    const std::uint8_t pending = game.groupSwitchPending;
-    const std::uint32_t visit = game.mapSerial;
-    if (buffering) game.groupSwitchPending = 1;
-    if (fromExit ? game.ChangeMapPosFromExit(map, x, y, 0) : game.ChangeMapPos(map, x, y, 0)) return 1;
-    // Refused before the map was left: the transition stays as it was.
-    if (game.mapSerial == visit) game.groupSwitchPending = pending;
+    if (fromExit ? game.ChangeMapPosFromExit(map, x, y, 0, buffering) : game.ChangeMapPos(map, x, y, 0, buffering))
+      return 1;
     return engine.CommandFailed();
   }
-  if (buffering) game.groupSwitchPending = 1;
   if (fromExit) game.PopExitMap();
   return 1;
 }
 
 int CmdAutoSave(CGame& game, CScriptEngine& engine, const CScriptLine&) {
-  if (!game.LeaveMap(0)) return ScriptFail(engine, "SCRIPT ERROR (AutoSave)");
+  if (!game.LeaveMap(game.MapExitBy(false, false, true))) return ScriptFail(engine, "SCRIPT ERROR (AutoSave)");
   return 1;
 }
 
 int CmdCheckPos(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 4) return ArgUnderrun(engine, "CheckPos");
   const std::uint16_t map = ScriptWord(line.GetArg(0));
-  const int x = ScriptShort(line.GetArg(1));
-  const int y = ScriptShort(line.GetArg(2));
+  const int x = ScriptShortWrapped(line.GetArg(1));
+  const int y = ScriptShortWrapped(line.GetArg(2));
   if (map != 0 && map != game.CurrentMapId()) return 1;
   if ((x >= 0 && x != game.pcX) || (y >= 0 && y != game.pcY)) return 1;
   return JumpTag(engine, "CheckPos", ScriptWord(line.GetArg(3)));
@@ -246,10 +240,10 @@ int CmdAlterTiles(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   const int n = line.GetArgCount();
   if (n < 3) return ArgUnderrun(engine, "AlterTiles");
   const std::uint16_t tile = ScriptWord(line.GetArg(0));
-  const int x1 = ScriptShort(line.GetArg(1));
-  const int y1 = ScriptShort(line.GetArg(2));
-  const int x2 = n > 3 ? ScriptShort(line.GetArg(3)) : x1;
-  const int y2 = n > 4 ? ScriptShort(line.GetArg(4)) : y1;
+  const int x1 = ScriptShortWrapped(line.GetArg(1));
+  const int y1 = ScriptShortWrapped(line.GetArg(2));
+  const int x2 = n > 3 ? ScriptShortWrapped(line.GetArg(3)) : x1;
+  const int y2 = n > 4 ? ScriptShortWrapped(line.GetArg(4)) : y1;
   if (!CheckCell(engine, "AlterTiles", x1, y1, game.mapWidth, game.mapHeight)) return 0;
   if (!CheckCell(engine, "AlterTiles", x2, y2, game.mapWidth, game.mapHeight)) return 0;
   FillTiles(game, tile, x1, y1, x2, y2);
@@ -271,16 +265,16 @@ int CmdCAlterTiles(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
       return ScriptFail(engine, "SCRIPT ERROR (CAlterTiles): Arg must be X coordinate, invalid: %s", where);
     if (IsOptionWord(line.GetArg(2)))
       return ScriptFail(engine, "SCRIPT ERROR (CAlterTiles): Arg must be Y coordinate, invalid: %s", line.GetArg(2));
-    x1 = x2 = ScriptShort(where);
-    y1 = y2 = ScriptShort(line.GetArg(2));
+    x1 = x2 = ScriptShortWrapped(where);
+    y1 = y2 = ScriptShortWrapped(line.GetArg(2));
     first = 3;
     if (!CheckCell(engine, "CAlterTiles", x1, y1, game.mapWidth, game.mapHeight)) return 0;
     if (n > 3 && !IsOptionWord(line.GetArg(3))) {
       if (n < 5) return ArgUnderrun(engine, "CAlterTiles");
       if (IsOptionWord(line.GetArg(4)))
         return ScriptFail(engine, "SCRIPT ERROR (CAlterTiles): Arg must be Y coordinate, invalid: %s", line.GetArg(4));
-      x2 = ScriptShort(line.GetArg(3));
-      y2 = ScriptShort(line.GetArg(4));
+      x2 = ScriptShortWrapped(line.GetArg(3));
+      y2 = ScriptShortWrapped(line.GetArg(4));
       first = 5;
       if (!CheckCell(engine, "CAlterTiles", x2, y2, game.mapWidth, game.mapHeight)) return 0;
     }
@@ -288,12 +282,12 @@ int CmdCAlterTiles(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   for (ScriptOptions opt(line, first); opt.Next();) {
     if (!opt.Is("-OFFSET")) return InvalidOption(engine, "CAlterTiles", opt.Word());
     if (!opt.Take(2)) return ArgUnderrun(engine, "CAlterTiles", "-OFFSET");
-    const int dx = ScriptShort(opt.Value(0)), dy = ScriptShort(opt.Value(1));
+    const int dx = ScriptShortWrapped(opt.Value(0)), dy = ScriptShortWrapped(opt.Value(1));
     int dx2 = dx, dy2 = dy;
     if (opt.Peek(0) && !IsOptionWord(opt.Peek(0)) && opt.Peek(1) && !IsOptionWord(opt.Peek(1))) {
       opt.Take(2);
-      dx2 = ScriptShort(opt.Value(2));
-      dy2 = ScriptShort(opt.Value(3));
+      dx2 = ScriptShortWrapped(opt.Value(2));
+      dy2 = ScriptShortWrapped(opt.Value(3));
     }
     x1 += dx;
     y1 += dy;
@@ -311,7 +305,7 @@ int CmdReplaceTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
   if (n < 2) return ArgUnderrun(engine, "ReplaceTile");
   const std::uint16_t from = ScriptWord(line.GetArg(0));
   const std::uint16_t to = ScriptWord(line.GetArg(1));
-  auto arg = [&](int i, int fallback) { return n > i ? ScriptShort(line.GetArg(static_cast<std::int16_t>(i))) : fallback; };
+  auto arg = [&](int i, int fallback) { return n > i ? ScriptShortWrapped(line.GetArg(static_cast<std::int16_t>(i))) : fallback; };
   const int w = game.mapWidth, h = game.mapHeight;
   const int x1 = arg(2, 0), y1 = arg(3, 0), x2 = arg(4, w - 1), y2 = arg(5, h - 1);
   if (x1 < 0 || x1 >= w) return ScriptFail(engine, "SCRIPT ERROR (ReplaceTile): Start X %d out of range (width %d)", x1, w);
@@ -338,8 +332,8 @@ int CmdCheckTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     y = IsWord(where, "PC") ? game.pcY : game.scriptObjY;
   } else {
     if (n < 4) return ArgUnderrun(engine, "CheckTile");
-    x = ScriptShort(where);
-    y = ScriptShort(line.GetArg(2));
+    x = ScriptShortWrapped(where);
+    y = ScriptShortWrapped(line.GetArg(2));
     tagIndex = 3;
   }
   const std::uint16_t tag = ScriptWord(line.GetArg(static_cast<std::int16_t>(tagIndex)));
@@ -350,7 +344,7 @@ int CmdCheckTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
       negate = true;
     } else if (opt.Is("-XOS") || opt.Is("-YOS")) {
       if (!opt.Take(1)) return ArgUnderrun(engine, "CheckTile", opt.Word());
-      (opt.Is("-XOS") ? dx : dy) = ScriptShort(opt.Value(0));
+      (opt.Is("-XOS") ? dx : dy) = ScriptShortWrapped(opt.Value(0));
     } else if (opt.Is("-NB")) {
       onMap = true;
     } else if (opt.Is("-EMPTY")) {

@@ -73,9 +73,9 @@ int StoreMade(CGame& game, CScriptEngine& engine, const char* command, const cha
 // A colour of three script words, red, green and blue.
 CVFColor ColorOf(const char* r, const char* g, const char* b) {
   CVFColor c;
-  c.red = ScriptByte(r);
-  c.green = ScriptByte(g);
-  c.blue = ScriptByte(b);
+  c.red = ScriptByteWrapped(r);
+  c.green = ScriptByteWrapped(g);
+  c.blue = ScriptByteWrapped(b);
   return c;
 }
 // The same colour as a 32-bit pixel: blue, green, red, 0.
@@ -241,10 +241,10 @@ int CmdEditVFrame(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
     } else if (options.Is("-ELINE")) {
       if (!options.Take(4)) return ArgUnderrun(engine, kCmd, option);
       CVFRect r;
-      r.x1 = ScriptShort(options.Value(0));
-      r.y1 = ScriptShort(options.Value(1));
-      r.x2 = ScriptShort(options.Value(2));
-      r.y2 = ScriptShort(options.Value(3));
+      r.x1 = ScriptShortWrapped(options.Value(0));
+      r.y1 = ScriptShortWrapped(options.Value(1));
+      r.x2 = ScriptShortWrapped(options.Value(2));
+      r.y2 = ScriptShortWrapped(options.Value(3));
       if (!AppendElement(engine, frame, option, kVFLine, r)) return 0;
     } else if (options.Is("-EREV")) {
       if (!options.Take(4)) return ArgUnderrun(engine, kCmd, option);
@@ -347,7 +347,7 @@ int CmdCreateVTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
     } else if (options.Is("-CONARRAY")) {
       if (!options.Take(1)) return ArgUnderrun(engine, kCmd, option);
       // A signed 8-bit count: 128 and more read as negative and fail.
-      const auto n = static_cast<std::int8_t>(ScriptByte(options.Value(0)));
+      const auto n = static_cast<std::int8_t>(ScriptByteWrapped(options.Value(0)));
       if (!tile->ReallocRules(n))
         return ScriptFail(engine, "SCRIPT ERROR (CreateVTile -CONARRAY): Could not init/reinit to size %d", n);
     } else if (options.Is("-CONDF")) {
@@ -357,10 +357,10 @@ int CmdCreateVTile(CGame& game, CScriptEngine& engine, const CScriptLine& line) 
     } else if (options.Is("-CONDIR")) {
       const int count = options.TakeUntilOption();
       if (count < 3) return ArgUnderrun(engine, kCmd, option);
-      const std::uint8_t number = ScriptByte(options.Value(0));
+      const std::uint8_t number = ScriptByteWrapped(options.Value(0));
       CVTRule* rule = tile->GetRule(number);
       if (!rule) return ScriptFail(engine, "SCRIPT ERROR (CreateVTile -CONDIR): Could not get condition %d", number);
-      rule->row = ScriptByte(options.Value(1));
+      rule->row = ScriptByteWrapped(options.Value(1));
       for (int j = 2; j < count; ++j)
         if (!ParseDirFlag(options.Value(j), &rule->facingMask))
           return ScriptFail(engine, "SCRIPT ERROR (CreateVTile -CONDIR): Invalid dir: %s", options.Value(j));

@@ -55,7 +55,7 @@ std::vector<std::uint16_t> ReadPairs(const CScriptLine& line, int first, int cou
 
 int CmdCheckCombat(CGame& game, CScriptEngine& engine, const CScriptLine& line) {
   if (line.GetArgCount() < 2) return ArgUnderrun(engine, "CheckCombat");
-  const std::uint8_t id = ScriptByte(line.GetArg(0));
+  const std::uint8_t id = ScriptByteWrapped(line.GetArg(0));
   const CCreature* c = nullptr;
   if (id == 0) {
     c = game.scriptCreature;
@@ -172,7 +172,7 @@ int CmdCreateZMEnemies(CGame& game, CScriptEngine& engine, const CScriptLine& li
           return ScriptFail(engine, "SCRIPT ERROR (CreateZMEnemies -EGTAB OMAP): Could not get map from buffer");
         egTable = waiting->mapGameData ? waiting->mapGameData->egTable : 0;
       } else {
-        egTable = ScriptByte(options.Value(0));
+        egTable = ScriptByteWrapped(options.Value(0));
       }
     } else if (options.Is("-ETAB")) {
       if (type != 0) return ScriptFail(engine, "SCRIPT ERROR (CreateZMEnemies -ETAB): Creature type already defined");
@@ -221,7 +221,7 @@ int CmdCreateZMEnemies(CGame& game, CScriptEngine& engine, const CScriptLine& li
     } else if (options.Is("-NOCDFTYPE")) {
       if (!options.Take(1)) return ArgUnderrun(engine, "CreateZMEnemies", "-NOCDFTYPE");
       if (type != 0) {
-        const std::uint8_t drop = ScriptByte(options.Value(0));
+        const std::uint8_t drop = ScriptByteWrapped(options.Value(0));
         if (drop == 0) return ScriptFail(engine, "SCRIPT ERROR (CreateZMEnemies -NOCDFTYPE): Given value 0 invalid");
         const CCreatureDef* def = ScriptCreatureDef(game, type);
         if (!def)

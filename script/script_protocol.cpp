@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/dice.h"
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "script/script_engine.h"
 #include "script/script_line.h"
@@ -88,8 +89,11 @@ std::int32_t SellingPrice(const CGame& game, std::int32_t price, std::uint8_t ra
 bool IsWord(const char* arg, const char* word) { return arg && std::strcmp(arg, word) == 0; }
 
 void ScriptIdRange(const char* text, int* first, int* last) {
-  unsigned short low = 0, high = 0;
-  if (!text || std::sscanf(text, "%hu-%hu", &low, &high) < 1) low = 0;
+  long first16 = 0, last16 = 0;
+  if (!text || std::sscanf(text, "%ld-%ld", &first16, &last16) < 1) first16 = 0;
+  // Ids are words: each keeps its low 16 bits, as ScriptWord reads one.
+  const std::uint16_t low = WrapCast<std::uint16_t>(first16);
+  std::uint16_t high = WrapCast<std::uint16_t>(last16);
   if (high < low) high = low;
   *first = low;
   *last = high;
@@ -114,9 +118,29 @@ int ScriptAmount(const char* text, std::uint16_t max) {
   return number;
 }
 
-std::uint8_t ScriptByte(const char* text) { return static_cast<std::uint8_t>(ScriptNumber(text) & 0xFF); }
-std::uint16_t ScriptWord(const char* text) { return static_cast<std::uint16_t>(ScriptNumber(text) & 0xFFFF); }
-std::int16_t ScriptShort(const char* text) { return static_cast<std::int16_t>(ScriptWord(text)); }
+namespace {
+
+// A script number as ScriptNumber reads it, but not wrapped at 32 bits:
+// digits past any 16-bit limit only keep it there.
+std::int64_t WideScriptNumber(const char* text) {
+  if (!text) return 0;
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  constexpr std::int64_t kFar = std::int64_t{1} << 40;
+  std::int64_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text)
+    if (value < kFar) value = value * 10 + (*text - '0');
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+// The wraps keep the low bits of the 32-bit number, as the record stores them.
+std::uint8_t ScriptByteWrapped(const char* text) { return WrapCast<std::uint8_t>(ScriptNumber(text)); }
+std::uint16_t ScriptWord(const char* text) { return WrapCast<std::uint16_t>(ScriptNumber(text)); }
+std::int16_t ScriptShortWrapped(const char* text) { return WrapCast<std::int16_t>(ScriptNumber(text)); }
+std::int16_t ScriptShortHeld(const char* text) { return SaturateCast<std::int16_t>(WideScriptNumber(text)); }
 
 ScriptOptions::ScriptOptions(const CScriptLine& line, int first)
     : line_(line), count_(line.GetArgCount()), next_(first) {}

@@ -61,10 +61,17 @@ const CCreatureDef* ScriptCreatureDef(const CGame& game, std::uint16_t id);
 // (at least 1), or dice ("2d6+1"); a count alone before the d is the count,
 // text that is no number 0.
 int ScriptAmount(const char* text, std::uint16_t max);
-// Decimal numbers narrowed to a command's width.
-std::uint8_t ScriptByte(const char* text);
+// Decimal numbers narrowed to a command's width, each call saying how:
+// - Wrapped: the low byte or word, for a field whose record stores just
+//   that (an id, a code, a flag byte, a signed value whose 16 bits a script
+//   may write as 65535 for -1); ScriptWord always wraps so;
+// - Held: the nearest limit of the type, for a value whose meaning a wrap
+//   would turn round (a signed amount compared as such, a light's
+//   strength); read wide, so a number past 32 bits holds too.
+std::uint8_t ScriptByteWrapped(const char* text);
 std::uint16_t ScriptWord(const char* text);
-std::int16_t ScriptShort(const char* text);
+std::int16_t ScriptShortWrapped(const char* text);
+std::int16_t ScriptShortHeld(const char* text);
 
 // The "-OPT" loop over the arguments from `first` on: Next() moves to the next
 // option word; Take(k) consumes k values after it (false when fewer remain).

@@ -152,7 +152,7 @@ int CGame::GetItem() {
       const std::int32_t over = OverMaxInvItem(held, item->count);
       const std::int32_t taken = item->count - over;
       if (taken <= 0) return DoTurn();
-      const std::int16_t charges = static_cast<std::int16_t>(over == 0 ? item->charges : item->def->charges);
+      const std::uint16_t charges = over == 0 ? item->charges : item->def->charges;
       CVehicle* vehicle = item->ReleaseVehicle();
       if (!ApplyIncInvItem(held, taken, charges, vehicle)) {
         // A refusal comes before the vehicle is taken: it stays the item's.

@@ -1,5 +1,6 @@
 // Player commands that let time pass or use the place the player stands on:
 // pass, jump, klimb and descend, enter, negate time and rest.
+#include "framework/number_utils.h"
 #include "framework/text_facade.h"
 #include "ui/position_line.h"
 #include "world/def_records.h"
@@ -83,7 +84,8 @@ int CGame::NegateTime() {
   // The definition outlives the item, which the use may destroy.
   const CItemDef* def = item->def;
   if (!UseOneInvItem(item)) return 0;
-  negateTurns = def ? static_cast<std::uint8_t>(def->charges & 0xff) : 0;
+  // Held at the byte's 255: 300 turns are never 44, nor 256 none.
+  negateTurns = def ? SaturateCast<std::uint8_t>(def->charges) : std::uint8_t{0};
   if (def && def->message && def->message.get()[0]) {
     PrintMultiLine(def->message.get());
     PrintNewLine();

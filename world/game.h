@@ -101,6 +101,21 @@ constexpr std::uint8_t kMapBitFromBuffer = 2;
 constexpr std::uint8_t kMapBitDoTriggers = 4;
 constexpr std::uint8_t kMapBitCreaturesFirstTurn = 8;
 
+// How a move leaves the current map, given by the move itself and read by
+// LeaveMap alone: nothing of it outlives the move.
+struct MapExit {
+  // A buffering move: a CBUFFERING location, a climb or descent, a zoom
+  // battle's entry, Teleport -CBUFFERING to another map.
+  bool buffering = false;
+  // Saved even on a buffering move (a location's AUTOSAVE).
+  bool force = false;
+  // The player stays on the map (AutoSave): nothing goes into memory.
+  bool stays = false;
+  // The map is the zoom map a battle's entry installed: its state is the
+  // battle's, kept nowhere.
+  bool zoomBattleMap = false;
+};
+
 // One entry of the return-map stack.
 struct ReturnPoint {
   std::uint16_t map = 0;
@@ -943,7 +958,12 @@ class CGame {
     std::optional<std::string> dataName;
   };
   std::vector<GroupBufferedMap> groupBufferMaps;
+  // Set by a buffering move only for the set-up of the map it enters: that
+  // set-up keeps the group it comes from.
   std::uint8_t groupSwitchPending = 0;
+  // The current map is the zoom map a battle's entry installed (cleared by
+  // every map that takes its place).
+  bool zoomBattleMapVisit = false;
   // The map left is moved into the memory buffer when the next one is
   // entered, so that what runs between the two still sees it.
   std::uint8_t memoryBufferPending = 0;
@@ -1052,8 +1072,9 @@ class CGame {
 
   // Map loading, switching and set-up (world/game_map_load.cpp).
   int LoadMap(std::uint16_t id);
-  // LoadMap with the map record already read (null: read it).
-  int LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record);
+  // LoadMap with the map record already read (null: read it), at the end
+  // of a move that buffers (the set-up keeps the group it leaves) or not.
+  int LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record, bool buffering = false);
   // Called as another map takes the current one's place: what was held of
   // the old one (by mapSerial) is stale, and a zoom-map battle is over.
   void MapReplaced();
@@ -1069,16 +1090,24 @@ class CGame {
   std::unique_ptr<CMapGameData> ReadMapGameData(std::uint16_t id, const char* dataName) const;
   int StartMap();
   void ForgetLeftMapObjects();
-  int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing);
+  // With buffering, a change of map is a buffering move (Teleport
+  // -CBUFFERING); one that changes no map ignores it.
+  int ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing, bool buffering = false);
   // ChangeMapPos to the place on top of the exit-map stack (or one offset
   // from it), which leaves the stack before the new map's start script runs
   // (that may push or pop places of its own); put back when the change is
   // refused before the map is left.
-  int ChangeMapPosFromExit(std::uint16_t map, int x, int y, int takeNewFacing);
+  int ChangeMapPosFromExit(std::uint16_t map, int x, int y, int takeNewFacing, bool buffering = false);
   // The size of a map (0: the current one), from memory, a buffer or its
   // file; 0 when it cannot be read.
   int GetMapSize(std::uint16_t map, int* width, int* height);
-  int LeaveMap(int force);
+  // Keeps the current map as its data asks for the way it is left (the
+  // move itself says which: MapExitBy), and 0 when a save it needs fails.
+  int LeaveMap(const MapExit& exit);
+  // The way the current map is left by a move: buffering or not, forced to
+  // save or not, the player staying on it (AutoSave) or not; whether it is
+  // a zoom battle's own map is this visit's.
+  MapExit MapExitBy(bool buffering, bool force = false, bool stays = false) const;
   int SaveMapFile();
   int SaveMapToGroupBuffer(std::uint16_t group);
   // The current map's part of a save: its cells, file, triggers, stacking
@@ -1184,7 +1213,7 @@ class CGame {
   // vehicle (rules/inventory_rules.cpp).
   CItem* GetInvItemObj(std::uint16_t defId);
   // The item, or null when refused (the reason printed).
-  CItem* ApplyIncInvItem(CItem* item, std::int32_t n, std::int16_t charges, CVehicle* vehicle);
+  CItem* ApplyIncInvItem(CItem* item, std::int32_t n, std::uint16_t charges, CVehicle* vehicle);
   // How many of the n units cannot be taken.
   std::int32_t OverMaxInvItem(CItem* item, std::int32_t n);
   int DecInvItem(CItem* item, std::int32_t n);

@@ -51,10 +51,10 @@ bool CGame::IsVehicleBoarded() const { return pc && pc->vehicle; }
 
 int CGame::LoadMap(std::uint16_t id) { return LoadMapRecord(id, nullptr); }
 
-int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record) {
+int CGame::LoadMapRecord(std::uint16_t id, std::unique_ptr<CTileMap> record, bool buffering) {
   if (id == 0) return 0;
-  // However the map is entered, or fails to be, the buffering transition
-  // that led here ends with it.
+  // The move's buffering holds for this set-up alone, however it ends.
+  groupSwitchPending = buffering ? 1 : 0;
   FlagClearGuard endTransition(groupSwitchPending);
   // A script run by the set-up (a start encounter's) may not change the map
   // half set up; the caller's start script comes after.
@@ -91,6 +91,7 @@ void CGame::MapReplaced() {
   ++mapSerial;
   // A battle is fought on its zoom map: any way off it ends the battle.
   zoomEnemyCount = 0;
+  zoomBattleMapVisit = false;
 }
 
 int CGame::ReadMapRecord(std::uint16_t id) {
@@ -241,7 +242,7 @@ void CGame::ForgetLeftMapObjects() {
   });
 }
 
-int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
+int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing, bool buffering) {
   const std::uint8_t oldFacing = facing;
   const bool change = map != 0 && map != CurrentMapId();
   if (change) {
@@ -264,9 +265,9 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
     {
       FlagGuard guard(mapChanging);
       RunMapExitScript();
-      if (!LeaveMap(0)) return 0;
+      if (!LeaveMap(MapExitBy(buffering))) return 0;
       ArmItemSecurityCheck();
-      if (!LoadMapRecord(map, std::move(record))) return 0;
+      if (!LoadMapRecord(map, std::move(record), buffering)) return 0;
     }
     mapLoadType = 3;
     if (x >= 0 && x < mapWidth) pcX = x;
@@ -294,12 +295,12 @@ int CGame::ChangeMapPos(std::uint16_t map, int x, int y, int takeNewFacing) {
   return 1;
 }
 
-int CGame::ChangeMapPosFromExit(std::uint16_t map, int x, int y, int takeNewFacing) {
+int CGame::ChangeMapPosFromExit(std::uint16_t map, int x, int y, int takeNewFacing, bool buffering) {
   int exitMap = 0, exitX = 0, exitY = 0;
   GetExitMap(&exitMap, &exitX, &exitY);
   PopExitMap();
   const std::uint32_t visit = mapSerial;
-  if (ChangeMapPos(map, x, y, takeNewFacing)) return 1;
+  if (ChangeMapPos(map, x, y, takeNewFacing, buffering)) return 1;
   if (mapSerial == visit) PushExitMap(exitMap, exitX, exitY);
   return 0;
 }
@@ -326,42 +327,70 @@ int CGame::GetMapSize(std::uint16_t map, int* width, int* height) {
   return 1;
 }
 
-int CGame::LeaveMap(int force) {
+MapExit CGame::MapExitBy(bool buffering, bool force, bool stays) const {
+  MapExit exit;
+  exit.buffering = buffering;
+  exit.force = force;
+  exit.stays = stays;
+  exit.zoomBattleMap = zoomBattleMapVisit;
+  return exit;
+}
+
+int CGame::LeaveMap(const MapExit& exit) {
   if (!mapGameData) return 1;
   // A kill script that takes the player away: its creature is gone from
   // this map before the map is saved or buffered, as it would be after the
   // script. An AutoSave in place keeps it for the rest of its script (the
   // saved list leaves it out).
   if (mapChanging) RemoveDyingCreatures();
-  // A zoom map left in its battle (a script's teleport, an AutoSave in
-  // place) is kept nowhere, neither in the save nor in memory or the group
-  // buffer folder, from where the next save would take it: its state is the
-  // battle's, and would give the next battle there the leftover enemies.
-  if (BattleFought()) {
+  // A battle's own zoom map is kept nowhere, neither in the save nor in
+  // memory or the group buffer folder, from where the next save would take
+  // it: its state is the battle's, and would give the next battle there the
+  // leftover enemies. Any other map with a battle count is an ordinary one.
+  if (exit.zoomBattleMap) {
     memoryBufferPending = 0;
     return 1;
   }
-  const int mode = mapGameData->useCBuffering;
-  const bool transition = groupSwitchPending != 0;
+  const CMapGameData& data = *mapGameData;
+  const int mode = data.useCBuffering;
   bool save = true;
   bool buffer = true;
   if (mode == 1 || mode == 2) {
-    if (transition) {
-      save = force != 0;
+    if (exit.buffering) {
+      save = exit.force;
     } else {
       buffer = mode == 2;
     }
   }
-  const bool saved = save && MapSaveAllowed();
+  // The stores of the group that can hold this map; one that none can is
+  // saved as a map that is not buffered, or it would be kept nowhere.
+  const bool inMemory = data.mBuffer && groupBufferId != 0 && mapBuffers;
+  const bool inFolder = data.fBuffer && groupBufferId != 0;
+  if (buffer && !save && !inMemory && !inFolder) {
+    save = true;
+    buffer = false;
+  }
+  const bool saved = save && data.save != 0;
   if (saved && !SaveGame()) {
     PrintLine("ERROR: Failed to save game");
     return 0;
   }
-  if (buffer) {
-    memoryBufferPending = 1;
-    GroupBufferMap();
-  } else if (saved) {
-    DropGroupBufferedCopy();
+  memoryBufferPending = buffer && inMemory && !exit.stays ? 1 : 0;
+  if (!buffer) {
+    if (saved) DropGroupBufferedCopy();
+    return 1;
+  }
+  GroupBufferMap();
+  // The folder takes the object lists only: the map's own files (its head
+  // with INITDONE and FILL, its trigger state) are kept for the running
+  // game beside the slot, read back in its place when the map is entered
+  // again and written into it by the next save. A map held in memory keeps
+  // them there.
+  if (inFolder && !inMemory && !saved && data.save) {
+    if (KeepSlotWrites(dataSet, [this] { return SaveCurrentMap() != 0; }))
+      SupersedeBufferedTriggerStates();
+    else
+      PrintLine("ERROR: Failed to buffer map");
   }
   return 1;
 }

@@ -153,6 +153,8 @@ int CGame::RestartFromSave(const char* saveFolder) {
   if (mapBuffers) FreeMapBuffers(mapBuffers.get());
   DropGroupBufferFolder();
   groupBufferId = 0;
+  // Nothing of a move made before the load is left pending.
+  groupSwitchPending = 0;
   memoryBufferPending = 0;
   zoomEnemyCount = 0;
   zoomLeftVehicle.reset();

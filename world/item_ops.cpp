@@ -46,7 +46,7 @@ int BindItem(const char* where, int number, CItem* item, CVPList* itemDefs, CVPL
   return 1;
 }
 
-int CombineItemCharges(std::int32_t* count, CItem* item, std::int16_t addedCharges) {
+int CombineItemCharges(std::int32_t* count, CItem* item, std::uint16_t addedCharges) {
   if (!count || !item) {
     PrintLine("ERROR (CombineItemCharges): Missing parameter(s)");
     return 0;

@@ -19,7 +19,7 @@ int BindItem(const char* where, int number, CItem* item, CVPList* itemDefs, CVPL
 void* GetDefinition(CVPList* definitions, int id);
 
 // Merges the charges of added units into the item's partly used unit.
-int CombineItemCharges(std::int32_t* count, CItem* item, std::int16_t addedCharges);
+int CombineItemCharges(std::int32_t* count, CItem* item, std::uint16_t addedCharges);
 // The weight of n units of the item's definition in thousandths (0 without
 // one), and of all it holds: worked out wide, since a count near the int
 // range times a unit's weight is past it.

@@ -34,7 +34,7 @@ std::string RestOfLine(std::FILE* f) {
   std::string out;
   int c;
   while ((c = std::fgetc(f)) != EOF && c != '\n') {
-    if (out.size() < kLineBufferSize - 1) out += static_cast<char>(c);
+    if (out.size() < kLineBufferSize - 1) out += WrapCast<char>(c);  // a byte of the file
   }
   if (c == '\n') std::ungetc(c, f);
   return out;
@@ -54,9 +54,47 @@ OwnedText QuotedText(std::FILE* f) { return OwnedText(FReadQuotedString(f)); }
 // "<NULL>" gives no text.
 OwnedText TextOrNull(const char* text) { return OwnedText(text ? AllocStringOrNULL(text) : nullptr); }
 
-bool ReadNumber(std::FILE* f, std::uint16_t& out) { return std::fscanf(f, "%hu", &out) == 1; }
+// The file's numbers are read wide ("%ld"), then narrowed by what the field
+// is: a word or a byte keeps its low bits, as the format stores them (a
+// bonus of 65535 is -1); a creature's armour class, attack bonus and saves
+// are held at the limits of their 16 bits, as the scripts that make
+// definitions hold them.
+std::uint8_t LowByte(long v) { return WrapCast<std::uint8_t>(v); }
+std::int16_t HeldShort(long v) { return SaturateCast<std::int16_t>(v); }
 
-std::uint8_t LowByte(unsigned v) { return static_cast<std::uint8_t>(v); }
+bool ReadNumber(std::FILE* f, std::uint16_t& out) {
+  long v = 0;
+  if (std::fscanf(f, "%ld", &v) != 1) return false;
+  out = WrapCast<std::uint16_t>(v);
+  return true;
+}
+
+// Up to n numbers from the start of a text, as a scan of "%ld %ld ..."
+// reads them; how many were read.
+int ScanNumbers(const std::string& text, long* values, int n) {
+  const char* p = text.c_str();
+  int read = 0;
+  while (read < n) {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) break;
+    values[read++] = v;
+    p = end;
+  }
+  return read;
+}
+
+// The numbers of a text into fields of 8 or 16 bits, each keeping the low
+// bits the format stores; a field whose number is missing keeps its value.
+// How many were read.
+template <class... T>
+int ScanFileFields(const std::string& text, T&... fields) {
+  long values[sizeof...(T)] = {};
+  const int n = ScanNumbers(text, values, static_cast<int>(sizeof...(T)));
+  int i = 0;
+  ((fields = i < n ? WrapCast<T>(values[i]) : fields, ++i), ...);
+  return n;
+}
 
 const char* KindName(char kind) {
   switch (kind) {
@@ -188,14 +226,15 @@ SectionReader::Outcome SectionReader::Power(const char* w) {
     unsigned low = 0, high = 0;
     std::sscanf(rest.c_str(), "%u %u", &low, &high);
     if (high < low) low = high;
-    power_->param1 = static_cast<std::uint16_t>(low);
-    power_->param2 = static_cast<std::uint16_t>(high);
+    power_->param1 = WrapCast<std::uint16_t>(low);  // words of the power record
+    power_->param2 = WrapCast<std::uint16_t>(high);
   } else if (std::strcmp(w, "POWER-IDRANGES:") == 0) {
     if (!power_) return current_ ? Outcome::kHandled : Outcome::kNoCurrent;
     // The count runs to ";", then words low-high up to the line's end.
     rest = RestOfLine(f_);
     size_t semi = rest.find(';');
-    std::uint16_t count = static_cast<std::uint16_t>(std::atoi(rest.substr(0, semi).c_str()));
+    // A word of the record, as the other numbers of the line.
+    const std::uint16_t count = WrapCast<std::uint16_t>(std::atoi(rest.substr(0, semi).c_str()));
     std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs;
     if (count && semi != std::string::npos && semi + 1 < rest.size() && rest[semi + 1] == ' ') {
       const char* p = rest.c_str() + semi + 1;
@@ -207,37 +246,37 @@ SectionReader::Outcome SectionReader::Power(const char* w) {
         int n = std::sscanf(token, "%u-%u", &low, &high);
         if (low == 0) break;
         if (n < 2 || high < low) high = low;
-        pairs.emplace_back(static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(high));
+        pairs.emplace_back(WrapCast<std::uint16_t>(low), WrapCast<std::uint16_t>(high));
       }
-      power_->rangeCount = static_cast<std::uint16_t>(pairs.size());
+      power_->rangeCount = CheckedCast<std::uint16_t>(static_cast<std::int64_t>(pairs.size()));  // at most count
       power_->SetRanges(std::move(pairs));
     }
   } else if (std::strcmp(w, "POWER-SAVE:") == 0) {
     if (!power_) return Outcome::kFail;
     rest = RestOfLine(f_);
-    power_->save = LowByte(static_cast<unsigned>(std::atoi(rest.c_str())));
+    power_->save = LowByte(std::atoi(rest.c_str()));
   } else if (std::strcmp(w, "POWER-DAMAGE:") == 0) {
     if (!power_) return Outcome::kFail;
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hu %hu %hd", &power_->dmgCount, &power_->dmgSides, &power_->dmgBonus);
+    ScanFileFields(rest, power_->dmgCount, power_->dmgSides, power_->dmgBonus);
   } else if (std::strcmp(w, "POWER-RESITEM:") == 0) {
     if (!power_) return Outcome::kFail;
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hu %hu", &power_->resItem, &power_->resCount);
+    ScanFileFields(rest, power_->resItem, power_->resCount);
   } else if (std::strcmp(w, "POWER-RID:") == 0) {
     if (!power_) return Outcome::kFail;
     ReadNumber(f_, power_->resistId);
   } else if (std::strcmp(w, "POWER-FX:") == 0) {
     if (!power_) return Outcome::kFail;
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hu %hu", &power_->fx1, &power_->fx2);
+    ScanFileFields(rest, power_->fx1, power_->fx2);
   } else if (std::strcmp(w, "POWER-RANGEFX:") == 0) {
     if (!power_) return Outcome::kFail;
     ReadNumber(f_, power_->rangeFX);
   } else if (std::strcmp(w, "POWER-RIFX:") == 0) {
     if (!power_) return Outcome::kFail;
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hu %hu", &power_->resFx1, &power_->resFx2);
+    ScanFileFields(rest, power_->resFx1, power_->resFx2);
   } else {
     return Outcome::kUnknown;
   }
@@ -248,15 +287,25 @@ SectionReader::Outcome SectionReader::Creature(const char* w) {
   if (std::strcmp(w, "C:") == 0) {
     auto* def = new CCreatureDef;
     char name[kWordSize] = "", move[64] = "", ai[64] = "";
-    unsigned short tile = 0, kind = 0;
+    long id = 0, tile = 0, kind = 0, hp = 0, ac = 0, ab = 0, count = 0, sides = 0, bonus = 0, treasure = 0;
     // A free-format scan: the header's groups may run over several lines.
-    int n = std::fscanf(f_, "%hu \"%511[^\"]\" %hu %hu %63s %63s %hu %hd %hd %hu %hu %hd %d %hu",
-                        &def->id, name, &tile, &kind, move, ai, &def->maxHP, &def->ac, &def->ab,
-                        &def->dmgCount, &def->dmgSides, &def->dmgBonus, &def->xp, &def->treasure);
+    int n = std::fscanf(f_, "%ld \"%511[^\"]\" %ld %ld %63s %63s %ld %ld %ld %ld %ld %ld %d %ld", &id, name,
+                        &tile, &kind, move, ai, &hp, &ac, &ab, &count, &sides, &bonus, &def->xp, &treasure);
+    def->id = WrapCast<std::uint16_t>(id);
     if (n >= 2) def->name = MakeText(name);
-    def->tile = tile;
-    def->kind = kind;
-    if (n >= 5) def->moveClass = static_cast<std::uint16_t>(ParseTerrainClass(move));
+    def->tile = WrapCast<std::uint16_t>(tile);
+    def->kind = WrapCast<std::uint16_t>(kind);
+    def->maxHP = WrapCast<std::uint16_t>(hp);
+    // Attacks compare these signed: 40000 is a very hard hide, never one
+    // that every blow hits.
+    def->ac = HeldShort(ac);
+    def->ab = HeldShort(ab);
+    def->dmgCount = WrapCast<std::uint16_t>(count);
+    def->dmgSides = WrapCast<std::uint16_t>(sides);
+    // The damage bonus keeps its 16 bits, as it always did: 65535 is -1.
+    def->dmgBonus = WrapCast<std::int16_t>(bonus);
+    def->treasure = WrapCast<std::uint16_t>(treasure);
+    if (n >= 5) def->moveClass = ParseTerrainClass(move);
     if (n >= 6) def->aiMode = ParseAIMode(ai);
     StoreOrDiscard(def, n >= 1);
     return Outcome::kHandled;
@@ -272,7 +321,11 @@ SectionReader::Outcome SectionReader::Creature(const char* w) {
   std::string rest;
   if (std::strcmp(w, "SAVES:") == 0) {
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hd %hd %hd", &c->saveRef, &c->saveFort, &c->saveWill);
+    long saves[3] = {c->saveRef, c->saveFort, c->saveWill};
+    ScanNumbers(rest, saves, 3);
+    c->saveRef = HeldShort(saves[0]);
+    c->saveFort = HeldShort(saves[1]);
+    c->saveWill = HeldShort(saves[2]);
   } else if (std::strcmp(w, "RANGE:") == 0) {
     ReadNumber(f_, c->range);
   } else if (std::strcmp(w, "RANGEFX:") == 0) {
@@ -293,50 +346,55 @@ SectionReader::Outcome SectionReader::Creature(const char* w) {
     c->combatFlags |= 1;
   } else if (std::strcmp(w, "BOARD:") == 0) {
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hu %hu", &c->board1, &c->board2);
+    ScanFileFields(rest, c->board1, c->board2);
     c->boardFlags |= 1;
   } else if (std::strcmp(w, "VEHICLE:") == 0) {
     rest = RestOfLine(f_);
-    std::sscanf(rest.c_str(), "%hu", &c->board1);
+    ScanFileFields(rest, c->board1);
     c->boardFlags |= 2;
   } else if (std::strcmp(w, "WIND:") == 0) {
-    c->wind = LowByte(static_cast<unsigned>(std::atoi(RestOfLine(f_).c_str())));
+    c->wind = LowByte(std::atoi(RestOfLine(f_).c_str()));
   } else if (std::strcmp(w, "EGROUP:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &c->eGroup);
+    ScanFileFields(RestOfLine(f_), c->eGroup);
   } else if (std::strcmp(w, "EGTREASURE:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &c->eGroupTreasure);
+    ScanFileFields(RestOfLine(f_), c->eGroupTreasure);
   } else if (std::strcmp(w, "AREFFECT:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &c->arEffect);
+    ScanFileFields(RestOfLine(f_), c->arEffect);
   } else if (std::strcmp(w, "POWER:") == 0) {
     rest = RestOfLine(f_);
     auto power = std::make_unique<CPower>();
     char message[kWordSize] = "", type[64] = "";
-    unsigned short chance = 0;
-    int n = std::sscanf(rest.c_str(), " \"%511[^\"]\" %63s %hu %hu %hu %hu %hu %hu", message, type,
-                        &chance, &power->range, &power->duration, &power->resItem, &power->fx2,
-                        &power->fx1);
+    long chance = 0, range = 0, duration = 0, resItem = 0, fx2 = 0, fx1 = 0;
+    int n = std::sscanf(rest.c_str(), " \"%511[^\"]\" %63s %ld %ld %ld %ld %ld %ld", message, type, &chance,
+                        &range, &duration, &resItem, &fx2, &fx1);
     if (n >= 1) power->message = TextOrNull(message);
     if (n >= 2) power->powerType = ParsePowerType(type);
     power->chance = LowByte(chance);
+    power->range = WrapCast<std::uint16_t>(range);
+    power->duration = WrapCast<std::uint16_t>(duration);
+    power->resItem = WrapCast<std::uint16_t>(resItem);
+    power->fx2 = WrapCast<std::uint16_t>(fx2);
+    power->fx1 = WrapCast<std::uint16_t>(fx1);
     c->power = std::move(power);  // a repeated POWER: frees the earlier one
     power_ = c->power.get();
   } else if (std::strcmp(w, "EPOWER:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &c->ePower);
+    ScanFileFields(RestOfLine(f_), c->ePower);
   } else if (std::strcmp(w, "RESISTANCE:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &c->resistance);
+    ScanFileFields(RestOfLine(f_), c->resistance);
   } else if (std::strcmp(w, "KILLSCRIPT:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &c->killScript);
+    ScanFileFields(RestOfLine(f_), c->killScript);
   } else if (std::strcmp(w, "REFID:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &c->refId);
+    ScanFileFields(RestOfLine(f_), c->refId);
   } else if (std::strcmp(w, "TYPE:") == 0) {
-    unsigned short a = 0, b = 0;
-    int n = std::sscanf(RestOfLine(f_).c_str(), "%hu %hu", &a, &b);
+    long ab[2] = {};
+    const int n = ScanNumbers(RestOfLine(f_), ab, 2);
     if (n < 1) return Outcome::kFail;
+    const long a = ab[0], b = ab[1];
     c->type1 = LowByte(a);
     if (n >= 2) c->type2 = LowByte(b);
   } else if (std::strcmp(w, "PLEVEL:") == 0) {
-    unsigned short a = 0;
-    if (std::sscanf(RestOfLine(f_).c_str(), "%hu", &a) < 1) return Outcome::kFail;
+    long a = 0;
+    if (ScanNumbers(RestOfLine(f_), &a, 1) < 1) return Outcome::kFail;
     c->pLevel = LowByte(a);
   } else if (std::strcmp(w, "MOVEEFFECT") == 0) {
     c->defFlags |= 1;
@@ -353,8 +411,10 @@ SectionReader::Outcome SectionReader::Npc(const char* w) {
     auto* def = new CNPCDef;
     std::string rest = RestOfLine(f_);
     char name[kWordSize] = "", ai[64] = "", conv[kLineBufferSize] = "";
-    int n = std::sscanf(rest.c_str(), "%hu \"%511[^\"]\" %63s %hu \"%4095[^\"]\"", &def->id, name, ai,
-                        &def->store, conv);
+    long id = 0, store = 0;
+    int n = std::sscanf(rest.c_str(), "%ld \"%511[^\"]\" %63s %ld \"%4095[^\"]\"", &id, name, ai, &store, conv);
+    def->id = WrapCast<std::uint16_t>(id);
+    def->store = WrapCast<std::uint16_t>(store);
     if (n >= 2) def->name = TextOrNull(name);
     if (n >= 3) def->aiMode = ParseAIMode(ai);
     if (n >= 5) def->conversation = TextOrNull(conv);
@@ -369,12 +429,13 @@ SectionReader::Outcome SectionReader::Npc(const char* w) {
     std::string rest = RestOfLine(f_);
     auto offer = std::make_unique<CNPCOffer>();
     char type[64] = "", accept[kWordSize] = "", refuse[kWordSize] = "";
-    unsigned short chance = 0;
-    int n = std::sscanf(rest.c_str(), "%63s %hu %d %d %hu %hu \"%511[^\"]\" \"%511[^\"]\"", type,
-                        &offer->id, &offer->amount, &offer->minimumGold, &chance,
-                        &offer->requiredFlag, accept, refuse);
+    long id = 0, chance = 0, flag = 0;
+    int n = std::sscanf(rest.c_str(), "%63s %ld %d %d %ld %ld \"%511[^\"]\" \"%511[^\"]\"", type, &id,
+                        &offer->amount, &offer->minimumGold, &chance, &flag, accept, refuse);
     if (n >= 1) offer->giveType = ParseGiveType(type);
+    offer->id = WrapCast<std::uint16_t>(id);
     offer->chance = LowByte(chance);
+    offer->requiredFlag = WrapCast<std::uint16_t>(flag);
     if (n >= 7) offer->acceptMessage = TextOrNull(accept);
     if (n >= 8) offer->refuseMessage = TextOrNull(refuse);
     d->offer = std::move(offer);
@@ -385,9 +446,13 @@ SectionReader::Outcome SectionReader::Npc(const char* w) {
     std::string rest = RestOfLine(f_);
     auto gift = std::make_unique<CNPCGive>();
     char type[64] = "", message[kWordSize] = "", refusal[kWordSize] = "";
-    int n = std::sscanf(rest.c_str(), "%63s %hu %d %hu %hu \"%511[^\"]\" \"%511[^\"]\"", type,
-                        &gift->id, &gift->amount, &gift->doneFlag, &gift->questFlag, message, refusal);
+    long id = 0, doneFlag = 0, questFlag = 0;
+    int n = std::sscanf(rest.c_str(), "%63s %ld %d %ld %ld \"%511[^\"]\" \"%511[^\"]\"", type, &id,
+                        &gift->amount, &doneFlag, &questFlag, message, refusal);
     if (n >= 1) gift->giveType = ParseGiveType(type);
+    gift->id = WrapCast<std::uint16_t>(id);
+    gift->doneFlag = WrapCast<std::uint16_t>(doneFlag);
+    gift->questFlag = WrapCast<std::uint16_t>(questFlag);
     if (n >= 6) gift->message = TextOrNull(message);
     if (n >= 7) gift->refusalMessage = TextOrNull(refusal);
     d->gift = std::move(gift);
@@ -415,13 +480,15 @@ SectionReader::Outcome SectionReader::Location(const char* w) {
     auto* def = new CLocationDef;
     std::string rest = RestOfLine(f_);
     char name[kWordSize] = "", kind[64] = "", type[64] = "";
+    long id = 0, tile = 0;
     int trigger = 0;
-    int n = std::sscanf(rest.c_str(), "%hu \"%511[^\"]\" %hu %63s %63s %d", &def->id, name,
-                        &def->tile, kind, type, &trigger);
+    int n = std::sscanf(rest.c_str(), "%ld \"%511[^\"]\" %ld %63s %63s %d", &id, name, &tile, kind, type, &trigger);
+    def->id = WrapCast<std::uint16_t>(id);
+    def->tile = WrapCast<std::uint16_t>(tile);
     if (n >= 2) def->name = MakeText(name);
     if (n >= 4) def->kind = ParseLocationKind(kind);
     if (n >= 5) def->locType = ParseLocationType(type);
-    def->trigger = static_cast<std::uint8_t>(trigger);
+    def->trigger = LowByte(trigger);
     StoreOrDiscard(def, n >= 1);
     return Outcome::kHandled;
   }
@@ -434,9 +501,9 @@ SectionReader::Outcome SectionReader::Location(const char* w) {
   } else if (std::strcmp(w, "VTILE:") == 0) {
     ReadNumber(f_, d->vtile);
   } else if (std::strcmp(w, "LSOUND:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu %hu", &d->sound1, &d->sound2);
+    ScanFileFields(RestOfLine(f_), d->sound1, d->sound2);
   } else if (std::strcmp(w, "LFX:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu %hu", &d->effect1, &d->effect2);
+    ScanFileFields(RestOfLine(f_), d->effect1, d->effect2);
   } else if (std::strcmp(w, "BMESSAGE:") == 0) {
     d->beforeMessage = QuotedText(f_);
   } else if (std::strcmp(w, "AMESSAGE:") == 0) {
@@ -462,10 +529,15 @@ SectionReader::Outcome SectionReader::Vehicle(const char* w) {
     auto* def = new CVehicleDef;
     std::string rest = RestOfLine(f_);
     char name[kWordSize] = "", move[64] = "";
-    int n = std::sscanf(rest.c_str(), "%hu \"%511[^\"]\" %hu %hu %63s %f %hu", &def->id, name,
-                        &def->tile, &def->kind, move, &def->timeFactor, &def->weapon);
+    long id = 0, tile = 0, kind = 0, weapon = 0;
+    int n = std::sscanf(rest.c_str(), "%ld \"%511[^\"]\" %ld %ld %63s %f %ld", &id, name, &tile, &kind, move,
+                        &def->timeFactor, &weapon);
+    def->id = WrapCast<std::uint16_t>(id);
+    def->tile = WrapCast<std::uint16_t>(tile);
+    def->kind = WrapCast<std::uint16_t>(kind);
+    def->weapon = WrapCast<std::uint16_t>(weapon);
     if (n >= 2) def->name = MakeText(name);
-    if (n >= 5) def->moveClass = static_cast<std::uint16_t>(ParseTerrainClass(move));
+    if (n >= 5) def->moveClass = ParseTerrainClass(move);
     StoreOrDiscard(def, n >= 1);
     return Outcome::kHandled;
   }
@@ -478,24 +550,24 @@ SectionReader::Outcome SectionReader::Vehicle(const char* w) {
   } else if (std::strcmp(w, "VLTERRAIN:") == 0) {
     ReadNumber(f_, d->landTerrain);
   } else if (std::strcmp(w, "VSOUND:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu %hu", &d->sound1, &d->sound2);
+    ScanFileFields(RestOfLine(f_), d->sound1, d->sound2);
   } else if (std::strcmp(w, "ITEMS:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu %hu %hu", &d->item1, &d->item2, &d->item3);
+    ScanFileFields(RestOfLine(f_), d->item1, d->item2, d->item3);
   } else if (std::strcmp(w, "ITEMDEF:") == 0) {
     std::uint16_t v = 0;
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &v);
+    ScanFileFields(RestOfLine(f_), v);
     if (d->cargoCap)
       PrintLine("ERROR (LoadCreateDefs): A vehicle that holds cargo may not be portable");
     else
       d->itemDef = v;
   } else if (std::strcmp(w, "HP:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu", &d->hp);
+    ScanFileFields(RestOfLine(f_), d->hp);
   } else if (std::strcmp(w, "AC:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hd", &d->ac);
+    ScanFileFields(RestOfLine(f_), d->ac);  // a short of the record: 65535 is -1, none
   } else if (std::strcmp(w, "WIND:") == 0) {
-    d->wind = LowByte(static_cast<unsigned>(std::atoi(RestOfLine(f_).c_str())));
+    d->wind = LowByte(std::atoi(RestOfLine(f_).c_str()));
   } else if (std::strcmp(w, "TYPE:") == 0) {
-    d->vehicleType = LowByte(static_cast<unsigned>(std::atoi(RestOfLine(f_).c_str())));
+    d->vehicleType = LowByte(std::atoi(RestOfLine(f_).c_str()));
   } else if (std::strcmp(w, "CARGOCAP:") == 0) {
     int v = 0;
     std::sscanf(RestOfLine(f_).c_str(), "%d", &v);
@@ -514,8 +586,10 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
     auto* def = new CItemDef;
     std::string rest = RestOfLine(f_);
     char name[kWordSize] = "", type[64] = "", weight[64] = "";
-    int n = std::sscanf(rest.c_str(), "%hu \"%511[^\"]\" %hu %63s %63s", &def->id, name, &def->tile,
-                        type, weight);
+    long id = 0, tile = 0;
+    int n = std::sscanf(rest.c_str(), "%ld \"%511[^\"]\" %ld %63s %63s", &id, name, &tile, type, weight);
+    def->id = WrapCast<std::uint16_t>(id);
+    def->tile = WrapCast<std::uint16_t>(tile);
     if (n >= 2) def->name = MakeText(name);
     if (n >= 4) def->kind = ParseItemType(type);
     if (n >= 5) {
@@ -531,18 +605,20 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
   }
   auto* d = static_cast<CItemDef*>(current_);
   if (!d) return Outcome::kNoCurrent;
+  // A number of the line's rest into a byte or word field, its low bits kept.
   auto restNumber = [&](auto& field) {
-    unsigned long v = std::strtoul(RestOfLine(f_).c_str(), nullptr, 10);
-    field = static_cast<std::remove_reference_t<decltype(field)>>(v);
+    const unsigned long v = std::strtoul(RestOfLine(f_).c_str(), nullptr, 10);
+    field = WrapCast<std::remove_reference_t<decltype(field)>>(static_cast<std::int64_t>(v));
   };
   if (std::strcmp(w, "LOOK:") == 0) {
     d->description = QuotedText(f_);
   } else if (std::strcmp(w, "CORE") == 0) {
     d->itemFlags |= CItemDef::kFlagCore;
   } else if (std::strcmp(w, "WEAPON:") == 0) {
-    unsigned short delay = 0;
-    std::sscanf(RestOfLine(f_).c_str(), "%hd %hu %hu %hd %hu %hu", &d->abBonus, &d->dmgCount,
-                &d->dmgSides, &d->dmgBonus, &d->range, &delay);
+    // The bonuses keep their 16 bits, as sums of the player's values
+    // always read them: 65535 is -1.
+    std::uint16_t delay = 0;
+    ScanFileFields(RestOfLine(f_), d->abBonus, d->dmgCount, d->dmgSides, d->dmgBonus, d->range, delay);
     d->attackDelay = LowByte(delay);
     d->itemFlags |= CItemDef::kFlagWeapon;
   } else if (std::strcmp(w, "2H") == 0) {
@@ -559,24 +635,32 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
     d->kind = kItemShield;
   } else if (std::strcmp(w, "AMMO:") == 0) {
     restNumber(d->ammoClass);
-    d->itemFlags &= static_cast<std::uint8_t>(~CItemDef::kFlagWeapon);
+    d->itemFlags &= WrapCast<std::uint8_t>(~CItemDef::kFlagWeapon);  // the flag byte's mask
     d->kind = kItemAmmo;
   } else if (std::strcmp(w, "AMMOTYPE:") == 0) {
     restNumber(d->ammoClass);
   } else if (std::strcmp(w, "SPELL:") == 0) {
     auto use = std::make_unique<CItemSpell>();
     char type[64] = "";
-    int n = std::sscanf(RestOfLine(f_).c_str(), "%63s %hu %hu %hd %hu %hu", type, &use->value4,
-                        &use->value5, &use->value1, &use->value2, &use->value3);
-    if (n >= 1) use->spellType = ParseItemSpellType(type);
+    const std::string rest = RestOfLine(f_);
+    int used = 0;
+    const int n = std::sscanf(rest.c_str(), "%63s%n", type, &used);
+    if (n >= 1) {
+      use->spellType = ParseItemSpellType(type);
+      ScanFileFields(rest.substr(static_cast<std::size_t>(used)), use->value4, use->value5, use->value1, use->value2,
+                     use->value3);
+    }
     d->kind = kItemSpell;
     d->use = std::move(use);
     use_ = d->use.get();
   } else if (std::strcmp(w, "SPM:") == 0) {
     if (!use_) return Outcome::kHandled;
     char pure[64] = "";
-    int n = std::sscanf(RestOfLine(f_).c_str(), "%hd %hu %hu %63s", &use_->dmgBonus, &use_->dmgCount,
-                        &use_->dmgSides, pure);
+    long bonus = use_->dmgBonus, count = use_->dmgCount, sides = use_->dmgSides;
+    int n = std::sscanf(RestOfLine(f_).c_str(), "%ld %ld %ld %63s", &bonus, &count, &sides, pure);
+    use_->dmgBonus = WrapCast<std::int16_t>(bonus);
+    use_->dmgCount = WrapCast<std::uint16_t>(count);
+    use_->dmgSides = WrapCast<std::uint16_t>(sides);
     if (n >= 4 && std::strcmp(pure, "-PURE") == 0) use_->pure = 1;
   } else if (std::strcmp(w, "SPPOWER:") == 0) {
     if (!use_) return Outcome::kHandled;
@@ -592,7 +676,7 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
   } else if (std::strcmp(w, "EFFECT:") == 0) {
     ReadNumber(f_, d->effect);
   } else if (std::strcmp(w, "ISOUND:") == 0) {
-    std::sscanf(RestOfLine(f_).c_str(), "%hu %hu", &d->missSound, &d->hitSound);
+    ScanFileFields(RestOfLine(f_), d->missSound, d->hitSound);
   } else if (std::strcmp(w, "IMESSAGE:") == 0) {
     d->message = QuotedText(f_);
   } else if (std::strcmp(w, "REFID:") == 0) {
@@ -641,13 +725,14 @@ SectionReader::Outcome SectionReader::Item(const char* w) {
         res->flags |= 1;
         ++id;
       }
-      res->resId = static_cast<std::uint16_t>(std::strtoul(id, nullptr, 10));
+      // Words of the resistance record: their low bits are kept.
+      res->resId = WrapCast<std::uint16_t>(static_cast<std::int64_t>(std::strtoul(id, nullptr, 10)));
       char value[kWordSize];
       while (std::sscanf(p, "%511s%n", word, &used) == 1) {
         p += used;
         if (std::sscanf(p, "%511s%n", value, &used) != 1) break;
         p += used;
-        auto v = static_cast<std::uint16_t>(std::strtoul(value, nullptr, 10));
+        const auto v = WrapCast<std::uint16_t>(static_cast<std::int64_t>(std::strtoul(value, nullptr, 10)));
         if (std::strcmp(word, "CHANCE") == 0)
           res->chance = v;
         else if (std::strcmp(word, "UCHARGES") == 0)
@@ -737,7 +822,8 @@ CVPIList* LoadTerrainGroups(const char* path) {
       // Every further word of the line is a tile id; zeros are dropped and
       // a group keeps at most 256 of them.
       while (const char* word = reader.ReadWord()) {
-        auto tile = static_cast<std::uint16_t>(std::strtoul(word, nullptr, 10));
+        // A tile id's word, its low bits kept as every tile id of the file.
+        const auto tile = WrapCast<std::uint16_t>(static_cast<std::int64_t>(std::strtoul(word, nullptr, 10)));
         if (tile && tiles.size() < kMaxTerrainGroupTiles) tiles.push_back(tile);
       }
     }

@@ -12,6 +12,7 @@
 #include "framework/file_utils.h"
 #include "framework/limits.h"
 #include "framework/line_fields.h"
+#include "framework/number_utils.h"
 #include "framework/safe_file_writer.h"
 #include "framework/text_facade.h"
 #include "framework/vp_list.h"
@@ -152,8 +153,9 @@ const char* AfterSemicolon(const char* line) {
   return semi ? semi + 1 : "";
 }
 
-std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(v); }
-std::uint16_t Word(int v) { return static_cast<std::uint16_t>(v); }
+// The byte or word a field of the file stores: its low bits.
+std::uint8_t Byte(int v) { return WrapCast<std::uint8_t>(v); }
+std::uint16_t Word(int v) { return WrapCast<std::uint16_t>(v); }
 
 // One section being read: the list, the object the keywords apply to, and
 // an object whose header could not be stored, which takes its keywords and
@@ -289,7 +291,7 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
     LineFields home = RestFields(f_);
     home.Read(c->homeX) && home.Read(c->homeY);
   } else if (Is(w, "AIDIST:") || Is(w, "AGRO:")) {
-    c->aiDist = static_cast<std::int16_t>(Word(RestNumber(f_, c->aiDist)));
+    c->aiDist = WrapCast<std::int16_t>(RestNumber(f_, c->aiDist));  // a signed radius: 65533 is -3
   } else if (Is(w, "RETREAT:")) {
     c->retreatCount = Byte(RestNumber(f_, c->retreatCount));
   } else if (Is(w, "AIDIR:")) {
@@ -311,7 +313,9 @@ SectionReader::Outcome SectionReader::Creature(const std::string& w) {
   } else if (Is(w, "TARGETGROUP:")) {
     c->targetGroup = Byte(RestNumber(f_, c->targetGroup));
   } else if (Is(w, "CREDIT:")) {
-    c->credit = static_cast<std::int16_t>(Word(RestNumber(f_, c->credit)));
+    // Held: a credit of 40000, stored while credit was a count, is 32767,
+    // never a debt.
+    c->credit = SaturateCast<std::int16_t>(RestNumber(f_, c->credit));
   } else if (Is(w, "ATTACKTARGET:")) {
     int v[4] = {0, 0, 0, 0};
     LineFields fields = RestFields(f_);

@@ -5,7 +5,12 @@
 // difference in the end save of the run that loaded.
 //
 //   save_load_diff --host ORVEL [--data DIR] [--seeds FIRST-LAST] [--keys N]
-//                  [--work DIR] [--findings DIR] [--keep]
+//                  [--work DIR] [--findings DIR] [--keep] [--buffer-variants]
+//
+// --buffer-variants plays each seed on seven copies of the data set that
+// differ only in how the vale and the cellar are kept (SAVE: only; FBUFFER;
+// MBUFFER with USECBUFFERING 0, 1 and 2; MBUFFER in no group; a group with
+// neither), so a map that one way of keeping brings back different shows.
 //
 // The test run plays a handful of seeds (e2e.save_load_diff, a few
 // seconds). To look further, play more and longer sequences, for example
@@ -80,6 +85,22 @@ struct Config {
   unsigned first = 1, last = 8;
   int keys = 60;
   bool keep = false;
+  bool bufferVariants = false;
+};
+
+// How the vale and the cellar are kept, in place of their own keys.
+struct KeepVariant {
+  const char* name;
+  const char* keys;
+};
+const KeepVariant kKeepVariants[] = {
+    {"save_only", "SAVE: 1\n"},
+    {"fbuffer", "SAVE: 1\nGROUP: 1\nFBUFFER: 1\nUSECBUFFERING: 1\n"},
+    {"mbuffer_mode0", "SAVE: 1\nGROUP: 1\nMBUFFER: 1\nUSECBUFFERING: 0\n"},
+    {"mbuffer_mode1", "SAVE: 1\nGROUP: 1\nMBUFFER: 1\nUSECBUFFERING: 1\n"},
+    {"mbuffer_mode2", "SAVE: 1\nGROUP: 1\nMBUFFER: 1\nUSECBUFFERING: 2\n"},
+    {"mbuffer_no_group", "SAVE: 1\nMBUFFER: 1\nUSECBUFFERING: 1\n"},
+    {"group_neither", "SAVE: 1\nGROUP: 1\nUSECBUFFERING: 1\n"},
 };
 
 // How many places past the chosen middle are tried for the middle save.
@@ -92,7 +113,7 @@ constexpr auto kWallLimit = std::chrono::seconds(60);
 int Usage() {
   std::fprintf(stderr,
                "usage: save_load_diff --host ORVEL [--data DIR] [--seeds FIRST-LAST] [--keys N]\n"
-               "                      [--work DIR] [--findings DIR] [--keep]\n");
+               "                      [--work DIR] [--findings DIR] [--keep] [--buffer-variants]\n");
   return 2;
 }
 
@@ -101,6 +122,10 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     const std::string a = argv[i];
     if (a == "--keep") {
       c.keep = true;
+      continue;
+    }
+    if (a == "--buffer-variants") {
+      c.bufferVariants = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -161,11 +186,33 @@ std::string Joined(const std::vector<std::vector<std::string>>& steps, std::size
   return out;
 }
 
-// One run of the keys in a fresh copy of the data set; the exit code.
-int Play(const Config& c, const fs::path& dir, const std::string& keys, unsigned seed) {
+// The keys of how a map is kept, replaced in its game data file by those
+// of the variant (after the tag line).
+void ApplyKeepVariant(const fs::path& file, const KeepVariant& v) {
+  std::ifstream in(file, std::ios::binary);
+  std::string out, line;
+  bool first = true;
+  while (std::getline(in, line)) {
+    const bool keepKey = line.rfind("SAVE:", 0) == 0 || line.rfind("GROUP:", 0) == 0 ||
+                         line.rfind("MBUFFER:", 0) == 0 || line.rfind("FBUFFER:", 0) == 0 ||
+                         line.rfind("USECBUFFERING:", 0) == 0;
+    if (!keepKey) out += line + "\n";
+    if (first) out += v.keys;
+    first = false;
+  }
+  in.close();
+  std::ofstream(file, std::ios::binary) << out;
+}
+
+// One run of the keys in a fresh copy of the data set (kept as the variant
+// says, when there is one); the exit code.
+int Play(const Config& c, const fs::path& dir, const std::string& keys, unsigned seed,
+         const KeepVariant* variant = nullptr) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy(c.data, dir, fs::copy_options::recursive);
+  if (variant)
+    for (const char* map : {"map1.dat", "map2.dat"}) ApplyKeepVariant(dir / "DATA1" / map, *variant);
   std::ofstream(dir / "keys.txt") << keys;
   const std::vector<std::string> args = {
       c.host,     "--headless", "--dir", dir.string(), "--keys", (dir / "keys.txt").string(), "--transcript",
@@ -203,11 +250,12 @@ std::vector<std::string> Compare(const FileTree& straight, const FileTree& loade
 
 enum class Outcome { kSame, kDifferent, kNoMiddle, kFailed };
 
-Outcome CheckSeed(const Config& c, unsigned seed) {
+Outcome CheckSeed(const Config& c, unsigned seed, const KeepVariant* variant = nullptr) {
   SetRandomSeed(seed);
   std::vector<std::vector<std::string>> steps;
   for (int i = 0; i < c.keys; ++i) steps.push_back(RandomStep());
-  const fs::path base = fs::path(c.work) / ("seed-" + std::to_string(seed));
+  const std::string label = "seed-" + std::to_string(seed) + (variant ? std::string("-") + variant->name : "");
+  const fs::path base = fs::path(c.work) / label;
   const fs::path straightDir = base / "straight", loadedDir = base / "loaded";
   const std::size_t start = static_cast<std::size_t>(RandomInt(c.keys / 4, c.keys / 2));
   for (std::size_t middle = start; middle < start + kMiddleTries && middle < steps.size(); ++middle) {
@@ -219,14 +267,14 @@ Outcome CheckSeed(const Config& c, unsigned seed) {
     const std::string after = Joined(steps, middle, steps.size()) + "Y\n" + SaveKeys("end");
     const std::string straight = before + after;
     const std::string loaded = before + LoadKeys("mid") + after;
-    if (Play(c, straightDir, straight, seed) != 0) {
+    if (Play(c, straightDir, straight, seed, variant) != 0) {
       std::printf("seed %u: the straight run failed (see %s)\n", seed, straightDir.c_str());
       return Outcome::kFailed;
     }
     const FileTree mid = orvel::test::ReadTree((straightDir / "save" / "mid").string());
     const FileTree end = orvel::test::ReadTree((straightDir / "save" / "end").string());
     if (mid.empty() || end.empty()) continue;  // no save there: a prompt was open, or the map refuses
-    if (Play(c, loadedDir, loaded, seed) != 0) {
+    if (Play(c, loadedDir, loaded, seed, variant) != 0) {
       std::printf("seed %u: the run that loads failed (see %s)\n", seed, loadedDir.c_str());
       return Outcome::kFailed;
     }
@@ -236,9 +284,9 @@ Outcome CheckSeed(const Config& c, unsigned seed) {
       if (!c.keep) fs::remove_all(base);
       return Outcome::kSame;
     }
-    std::printf("seed %u: the end saves differ (middle after step %zu of %d):\n", seed, middle, c.keys);
+    std::printf("%s: the end saves differ (middle after step %zu of %d):\n", label.c_str(), middle, c.keys);
     for (const std::string& d : differences) std::printf("  %s\n", d.c_str());
-    const fs::path kept = fs::path(c.findings) / ("seed-" + std::to_string(seed));
+    const fs::path kept = fs::path(c.findings) / label;
     fs::remove_all(kept);
     fs::create_directories(kept.parent_path());
     fs::rename(base, kept);
@@ -258,11 +306,18 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, c)) return Usage();
   int same = 0, different = 0, noMiddle = 0, failed = 0;
   for (unsigned seed = c.first; seed <= c.last; ++seed) {
-    switch (CheckSeed(c, seed)) {
-      case Outcome::kSame: ++same; break;
-      case Outcome::kDifferent: ++different; break;
-      case Outcome::kNoMiddle: ++noMiddle; break;
-      case Outcome::kFailed: ++failed; break;
+    std::vector<const KeepVariant*> variants = {nullptr};
+    if (c.bufferVariants) {
+      variants.clear();
+      for (const KeepVariant& v : kKeepVariants) variants.push_back(&v);
+    }
+    for (const KeepVariant* variant : variants) {
+      switch (CheckSeed(c, seed, variant)) {
+        case Outcome::kSame: ++same; break;
+        case Outcome::kDifferent: ++different; break;
+        case Outcome::kNoMiddle: ++noMiddle; break;
+        case Outcome::kFailed: ++failed; break;
+      }
     }
     if (seed == c.last) break;  // the last unsigned value
   }

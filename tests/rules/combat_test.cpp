@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/framework/key_fixture.h"
 #include "tests/rules/things_world.h"
 #include "world/map_game_data.h"
+#include "world/objdefs_loader.h"
 
 namespace orvel {
 namespace {
@@ -120,6 +122,29 @@ TEST(Attack, RollsCriticalsDamageAndMessages) {
     ASSERT_NE(w.OrcAt(), nullptr);
     EXPECT_EQ(w.OrcAt()->hp, c.hpAfter);
     EXPECT_EQ(w.Printed(), c.lines);
+  }
+}
+
+// The Ghost of objdefs.dat with AC 40000: the armour class is held at 32767,
+// so only a critical hits it, never every blow.
+TEST(Attack, AGhostOfArmourPastTheSignedRangeIsHitOnlyByACritical) {
+  Arena w;
+  w.dir.Write("DATA1/objdefs.dat", "CLIST: 1\nC: 1 \"Ghost\" 4 0 LAND STATIC 3000 40000 0 0 0 0 3 0\nEND\n");
+  CVPList* loaded = nullptr;
+  ASSERT_EQ(LoadCreateDefs(&loaded, 'C', 1), 1);
+  const std::unique_ptr<CVPList, void (*)(CVPList*)> owned(loaded, FreeCreatureDefList);
+  CopyCreatureDef(static_cast<const CCreatureDef*>(loaded->GetByIndex(0)), &w.Orc());
+  const struct {
+    int roll;
+    const char* line;
+  } cases[] = {{2, "--MISS (Ghost)"}, {99, "--MISS (Ghost)"}, {100, "--CRITICAL HIT!!! (99% Ghost)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.roll);
+    w.OrcAt()->hp = 3000;
+    w.Printed();
+    SeedForRoll(c.roll);
+    EXPECT_EQ(w.game.PCAttackAt(2, 1, 0), 2);
+    EXPECT_EQ(w.Printed(), Lines{c.line});
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/number_utils.h"
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "rules/effects_table.h"
@@ -104,7 +105,7 @@ TEST(PlayerPowers, TypesWithoutSavesAndTheirMessages) {
   EXPECT_EQ(w.Do(1), 1);
   EXPECT_EQ(w.me().hp, 95);
   EXPECT_EQ(w.Do(5), 1);
-  EXPECT_EQ(w.me().legsParalysis, 4);  // the duration's low byte
+  EXPECT_EQ(w.me().legsParalysis, 255);  // 260 turns held at a byte's top
   EXPECT_EQ(w.Do(7), 1);
   EXPECT_EQ(w.game.extraTurns, 6);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Fire causes 5 damage!", "Legs paralyzed!", "Stunned!"}));
@@ -477,6 +478,30 @@ TEST(PlayerPowers, ARollBelowZeroNeitherHurtsNorHeals) {
   EXPECT_EQ(TakeCapturedLines(),
             (Lines{"Bite causes 0 damage!", "Orc heals 0 damage!", "Drain transfers 0 HP to Orc!",
                    "Bite causes 0 damage to Orc!", "Drain transfers 0 HP from Orc to Orc!"}));
+}
+
+// A power's DURATION is a word, its turns a byte: past 255 they are held
+// there (300 turns are never 44, nor 256 none), on the player and on a
+// creature, before a creature's duration modifier is added.
+TEST(Powers, TurnsPastAByteAreHeldAt255) {
+  const struct {
+    int duration, turns, creatureTurns;
+  } cases[] = {{254, 254, 255}, {255, 255, 255}, {256, 255, 255}, {300, 255, 255}, {65535, 255, 255}, {4, 4, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.duration);
+    PowerWorld w;
+    w.Power(5)->duration = CheckedCast<std::uint16_t>(c.duration);
+    w.Power(7)->duration = CheckedCast<std::uint16_t>(c.duration);
+    EXPECT_EQ(w.Do(5), 1);
+    EXPECT_EQ(w.me().legsParalysis, c.turns);
+    EXPECT_EQ(w.Do(7), 1);
+    EXPECT_EQ(w.game.extraTurns, c.turns);
+    w.orc.saveWill = -200;
+    EXPECT_EQ(w.game.DoEffectNPC(5, &w.foe, nullptr, 0, 1), 1);
+    EXPECT_EQ(w.foe.legsParalysis, c.creatureTurns);
+    EXPECT_EQ(w.game.DoEffectNPC(7, &w.foe, nullptr, 0, -300), 1);
+    EXPECT_EQ(w.foe.delay, 0);
+  }
 }
 
 TEST(CreaturePowers, TypesOnACreature) {

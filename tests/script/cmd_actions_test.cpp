@@ -222,6 +222,15 @@ const Case kCases[] = {
      {"1: Ship 0/10 (3E 0N)", "Which? 1", "b"}, [](ActionWorld& w) { EXPECT_EQ(w.CargoCount(kArrows), 6); }},
     {"no room jumps", nullptr, {"1"}, "10 GiveCargo 3 11 40\n20 M no\n40 M b\n",
      {"1: Ship 0/10 (3E 0N)", "Which? 1", "There is not enough room", "b"}, [](ActionWorld& w) { EXPECT_EQ(w.CargoCount(kArrows), 0); }},
+    // As GiveItem, a quantity below 1 gives nothing: no stack of negative
+    // weight widens the cargo's room.
+    {"a quantity below 1 gives nothing", nullptr, {"1", "1"},
+     "10 GiveCargo 3 -100000 40\n20 GiveCargo 3 0 40\n30 M b\n35 BREAK\n40 M no\n",
+     {"1: Ship 0/10 (3E 0N)", "Which? 1", "1: Ship 0/10 (3E 0N)", "Which? 1", "b"},
+     [](ActionWorld& w) {
+       EXPECT_EQ(w.CargoCount(kArrows), 0);
+       EXPECT_TRUE(!w.ship->cargo || w.ship->cargo->weight == 0);
+     }},
     {"no vehicle chosen jumps", nullptr, {"2"}, "10 GiveCargo 3 1 40\n20 M no\n40 M b\n", {"1: Ship 0/10 (3E 0N)", "Which? 2", "b"}, nullptr},
     {"no cargo vehicles here", [](ActionWorld& w) { w.VDef(kShip).cargoCap = 0; }, {},
      "10 GiveCargo 3 1 40\n20 M no\n40 M b\n", {"You have no vehicles here!", "b"}, nullptr},

@@ -362,6 +362,21 @@ const SetCase kSetCases[] = {
      nullptr},
 };
 
+// The light's points as given, held at the top of their signed word: a
+// small light and the largest one alike.
+TEST(CmdChecks, SetLightSourceGivesItsPointsHeld) {
+  struct Case {
+    const char* points;
+    int held;
+  } cases[] = {{"3", 3}, {"32766", 32766}, {"32767", 32767}, {"32768", 32767}, {"40000", 32767}, {"65536", 32767}};
+  for (const Case& c : cases) {
+    ThingsWorld w;
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    w.RunLines(std::string("10 SetLightSource ") + c.points + "\n");
+    EXPECT_EQ(w.game.lightPoints, c.held) << c.points;
+  }
+}
+
 TEST(CmdChecks, ChecksAndSettings) {
   for (const SetCase& c : kSetCases) {
     SCOPED_TRACE(c.name);

@@ -95,6 +95,16 @@ TEST(ScriptCreatureCommands, Changes) {
          EXPECT_EQ(c.groupId, 44);
          EXPECT_EQ(c.aiMode, kAIMerchant);
        }},
+      // Hit points set past the signed range are held, as the "+" of them
+      // is: 40000 is a hale creature, never one far below 0.
+      {"hit points set past their range", nullptr, "10 SetCreature 1 -HP 40000\n", {},
+       [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.hp, 32767); }},
+      {"hit points set at their top", nullptr, "10 SetCreature 1 -HP 32767\n", {},
+       [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.hp, 32767); }},
+      {"hit points set below their range", nullptr, "10 SetCreature 1 -HP -32769\n", {},
+       [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.hp, -32768); }},
+      {"hit points set below 0", nullptr, "10 SetCreature 1 -HP -3\n", {},
+       [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.hp, -3); }},
       // "+" adds the signed number and the counter stays within 0 to 255.
       {"the delay counter moved either way", [](ThingsWorld&, CCreature& c) { c.delay = 5; },
        "10 SetCreature 1 -DELAY +-1\n", {}, [](ThingsWorld&, CCreature& c) { EXPECT_EQ(c.delay, 4); }},

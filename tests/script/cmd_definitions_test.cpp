@@ -112,6 +112,24 @@ const Case kCreatureCases[] = {
        EXPECT_EQ(w.Def(4)->ac, -5);
        EXPECT_EQ(w.Def(4)->ab, -2);
      }},
+    // Attacks compare them signed, so past their range they are held, as
+    // the saves are: a copy of AC 40000 is missed except on a critical.
+    {"an armour class, attack bonus and saves past their range",
+     "10 CreateCreatureDef 3 -COPY 2 -AC 40000 -AB 32768 -SAVES 32767 65536 -40000\n"
+     "20 CreateCreatureDef 4 -AC 32767 -AB -32768 -SAVES 32766 -32769 4294967296\n",
+     {},
+     [](DefWorld& w) {
+       EXPECT_EQ(w.Def(3)->ac, 32767);
+       EXPECT_EQ(w.Def(3)->ab, 32767);
+       EXPECT_EQ(w.Def(3)->saveRef, 32767);
+       EXPECT_EQ(w.Def(3)->saveFort, 32767);
+       EXPECT_EQ(w.Def(3)->saveWill, -32768);
+       EXPECT_EQ(w.Def(4)->ac, 32767);
+       EXPECT_EQ(w.Def(4)->ab, -32768);
+       EXPECT_EQ(w.Def(4)->saveRef, 32766);
+       EXPECT_EQ(w.Def(4)->saveFort, -32768);
+       EXPECT_EQ(w.Def(4)->saveWill, 32767);
+     }},
     {"a bonus below 0", "10 CreateCreatureDef 4 -DAMAGE 1d4+-3\n", {},
      [](DefWorld& w) {
        EXPECT_EQ(w.Def(4)->dmgBonus, -3);

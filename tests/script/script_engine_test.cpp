@@ -13,6 +13,7 @@
 #include "script/script_engine.h"
 #include "script/script_line.h"
 #include "script/script_loader.h"
+#include "script/script_protocol.h"
 #include "tests/rules/things_world.h"
 #include "tests/support/temp_dir.h"
 #include "world/game.h"
@@ -103,6 +104,39 @@ TEST_F(ScriptRunTest, KeywordsTheFirstMatchWinsAndAMissEndsTheScript) {
             (Lines{"star", "SCRIPT ERROR (AddKeyWords): Empty argument (argument 2)", "SCRIPT ERROR: Line 3",
                    "SCRIPT ERROR (DoKeyWord): Invalid tag for \"nothing\"", "SCRIPT ERROR: Line 4"}));
   EXPECT_EQ(game.lastScriptResult, kStateError);
+}
+
+// The argument readers at each edge of their widths: a wrap keeps the low
+// bits of the 32-bit number, a hold stops at the limit even past 32 bits.
+TEST(ScriptArguments, WrappedAndHeldReaders) {
+  const struct {
+    const char* text;
+    int word, shortWrapped, shortHeld, byteWrapped;
+  } cases[] = {
+      {"0", 0, 0, 0, 0},
+      {"-1", 65535, -1, -1, 255},
+      {"255", 255, 255, 255, 255},
+      {"256", 256, 256, 256, 0},
+      {"32767", 32767, 32767, 32767, 255},
+      {"32768", 32768, -32768, 32767, 0},
+      {"40000", 40000, -25536, 32767, 64},
+      {"65535", 65535, -1, 32767, 255},
+      {"65536", 0, 0, 32767, 0},
+      {"-32768", 32768, -32768, -32768, 0},
+      {"-32769", 32767, 32767, -32768, 255},
+      {"4294967296", 0, 0, 32767, 0},
+      {"-99999999999999999999", 1, 1, -32768, 1},
+      {"  +7x", 7, 7, 7, 7},
+      {"words", 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ScriptWord(c.text), c.word);
+    EXPECT_EQ(ScriptShortWrapped(c.text), c.shortWrapped);
+    EXPECT_EQ(ScriptShortHeld(c.text), c.shortHeld);
+    EXPECT_EQ(ScriptByteWrapped(c.text), c.byteWrapped);
+  }
+  EXPECT_EQ(ScriptShortHeld(nullptr), 0);
 }
 
 TEST(ScriptKeyWords, Matching) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/key_input.h"
+#include "framework/number_utils.h"
 #include "framework/text_display.h"
 #include "framework/vp_list.h"
 #include "platform/platform.h"
@@ -139,7 +140,7 @@ struct NegateDefs {
     hourglass->id = 1;
     hourglass->SetName("Hourglass");
     hourglass->kind = kItemNegate;
-    hourglass->charges = 0x105;  // only the low byte counts
+    hourglass->charges = 5;
     hourglass->message = MakeText("Time stands still.\nThe world waits.");
     items.Set(1, hourglass);
     auto* gold = new CItemDef;
@@ -171,6 +172,19 @@ TEST_F(CommandKeysTest, NegateTimeUsesOneUnitForItsTurns) {
   // Five turns from the item, one already counted down by the turn passed.
   EXPECT_EQ(g.game->negateTurns, 4);
   EXPECT_EQ(item->count, 1);
+  // Turns past the byte are held at 255: 300 are never 44, nor 256 none.
+  const struct {
+    int charges, turnsLeft;
+  } cases[] = {{254, 253}, {255, 254}, {256, 254}, {300, 254}, {65535, 254}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charges);
+    static_cast<CItemDef*>(defs.items.GetByIndex(0))->charges = CheckedCast<std::uint16_t>(c.charges);
+    g.game->negateTurns = 0;
+    item->count = 2;
+    EXPECT_EQ(OH('N'), 1);
+    NewLines();
+    EXPECT_EQ(g.game->negateTurns, c.turnsLeft);
+  }
   inventory.FreeItems();
 }
 

@@ -108,6 +108,26 @@ TEST_F(ItemCommands, GetLeavesWhatDoesNotFitWithTheDefinitionsCharges) {
   EXPECT_EQ(Held(kArrows)->count, 4);
 }
 
+// A light's charges are a word: a lantern of 39000 charges got beside a
+// full one of 40000 leaves two lanterns sharing a unit of 39000, not two
+// full ones (a thousand charges from nothing).
+TEST_F(ItemCommands, GetAddsALightsChargesPastTheSignedRange) {
+  CItemDef& lantern = w.IDef(kKey);
+  lantern.kind = kItemLight;
+  lantern.charges = 40000;
+  Held(kKey)->count = 1;
+  Held(kKey)->charges = 40000;
+  Ground(kKey, 1)->charges = 39000;
+  EXPECT_EQ(Command(&CGame::GetItem), 1);
+  EXPECT_EQ(Held(kKey)->count, 2);
+  EXPECT_EQ(Held(kKey)->charges, 39000);
+  // A full one more keeps the partly used unit.
+  Ground(kKey, 1)->charges = 40000;
+  EXPECT_EQ(Command(&CGame::GetItem), 1);
+  EXPECT_EQ(Held(kKey)->count, 3);
+  EXPECT_EQ(Held(kKey)->charges, 39000);
+}
+
 TEST_F(ItemCommands, DropShowsTheAreaSecurity) {
   struct Case {
     std::uint8_t save, security;

@@ -123,9 +123,13 @@ TEST_F(KeptMapsTest, AMapLeftUnsavedReachesTheSlotOnlyWithTheNextSave) {
       EXPECT_EQ(PackCoins(*game), c.pack);
       EXPECT_EQ(HallCoins(*game), c.hall);
       noErrors(Finish());
-      // A run that ends without a save leaves the slot as that save made it.
+      // The trapdoor's map is kept by no store of its group: left by that
+      // buffering place it is saved as a map that is not buffered, and the
+      // save takes the hall held in memory along.
       if (c.end == End::kBackInTheHall) {
-        EXPECT_EQ(ReadTree(kSlot), newGame);
+        const FileTree slot = ReadTree(kSlot);
+        EXPECT_NE(slot, newGame);
+        EXPECT_TRUE(slot.count("map1.dat"));
       }
       EXPECT_FALSE(fs::exists("save/Default1.journal.tmp"));
     }

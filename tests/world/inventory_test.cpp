@@ -227,18 +227,23 @@ TEST(Inventory, FilteredListsByCategory) {
 }
 
 TEST(ItemOps, CombineItemCharges) {
-  Defs defs({{"Wand", kItemSpell, 0, 0, 5}, {"Stone", kItemTool, 0, 0, 0}});
+  Defs defs({{"Wand", kItemSpell, 0, 0, 5}, {"Stone", kItemTool, 0, 0, 0}, {"Lantern", kItemLight, 0, 0, 40000}});
   struct Case {
     int def;
     std::uint16_t charges;
-    std::int16_t added;
+    std::uint16_t added;
     std::uint16_t expected;
   };
   const Case cases[] = {
-      {1, 4, 3, 2}, {1, 2, 1, 3}, {1, 0, 2, 2}, {1, 4, 0, 4}, {1, 5, 5, 5}, {2, 3, 4, 3}, {1, 2, -1, 2},
+      {1, 4, 3, 2}, {1, 2, 1, 3}, {1, 0, 2, 2}, {1, 4, 0, 4}, {1, 5, 5, 5}, {2, 3, 4, 3},
       // Charges above the definition's: 60000 + 10 - 5, and sums past the
       // field's top kept there.
       {1, 60000, 10, 60005}, {1, 65535, 10, 65535}, {1, 65000, 32767, 65535},
+      // Added charges are a word: a full lantern of 40000 and one of 39000
+      // share a unit of 39000, two full ones stay full, and charges past
+      // 32767 are never read as none.
+      {3, 40000, 39000, 39000}, {3, 40000, 40000, 40000}, {3, 39000, 40000, 39000}, {3, 20000, 32768, 12768},
+      {3, 20000, 32767, 12767},
   };
   for (const Case& c : cases) {
     CItem item;

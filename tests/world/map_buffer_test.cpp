@@ -49,9 +49,8 @@ struct BufferWorld {
   }
   // Leaves the current map the way a buffering place does, or a plain one.
   int Go(std::uint16_t map, bool buffering) {
-    game.groupSwitchPending = buffering ? 1 : 0;
-    if (!game.LeaveMap(0)) return 0;
-    return game.LoadMap(map);
+    if (!game.LeaveMap(game.MapExitBy(buffering))) return 0;
+    return game.LoadMapRecord(map, nullptr, buffering);
   }
   bool Buffered(std::uint16_t map) { return game.mapBuffers->GetByID(map) != nullptr; }
 };

@@ -246,25 +246,68 @@ TEST(MapLoad, NestedReturnPointsAreSavedAndReadBack) {
   EXPECT_EQ(x, 4);
 }
 
-TEST(MapLoad, LeavingSavesAsTheBufferModeSays) {
+// The one decision of how a map is kept, from the way it is left and its
+// data: saved to the slot, held in memory (left pending for the next set-up)
+// or in the group buffer folder, its own files kept beside the slot. A map
+// that no store of its group can hold is saved as one that is not buffered;
+// a battle's own zoom map is kept nowhere, any other map with a battle
+// count is an ordinary one.
+TEST(MapLoad, LeavingKeepsTheMapAsItsDataAndTheWayItIsLeftSay) {
+  const std::string kMemory = "GROUP: 2\nMBUFFER: 1\n", kFolder = "GROUP: 2\nFBUFFER: 1\n";
   struct Case {
-    int mode, transition, force;
-    bool saved;
+    std::string head;
+    bool buffering, force, zoomMap;
+    int battleCount;
+    bool saved, inMemory, inFolder;
   };
-  const Case cases[] = {{0, 1, 0, true}, {1, 1, 0, false}, {1, 1, 1, true}, {1, 0, 0, true},
-                        {2, 1, 0, false}, {2, 0, 0, true}};
+  const Case cases[] = {
+      // USECBUFFERING 0, 1 and 2 in a group whose memory holds them.
+      {"USECBUFFERING: 0\n" + kMemory, true, false, false, 0, true, true, false},
+      {"USECBUFFERING: 1\n" + kMemory, true, false, false, 0, false, true, false},
+      {"USECBUFFERING: 1\n" + kMemory, true, true, false, 0, true, true, false},
+      {"USECBUFFERING: 1\n" + kMemory, false, false, false, 0, true, false, false},
+      {"USECBUFFERING: 2\n" + kMemory, true, false, false, 0, false, true, false},
+      {"USECBUFFERING: 2\n" + kMemory, false, false, false, 0, true, true, false},
+      // The group buffer folder: the lists there, the head and trigger state
+      // kept beside the slot (read back in its place below).
+      {"USECBUFFERING: 1\n" + kFolder, true, false, false, 0, false, false, true},
+      {"USECBUFFERING: 1\n" + kFolder, false, false, false, 0, true, false, false},
+      // No store of the group can keep it: saved, not buffered.
+      {"USECBUFFERING: 1\nMBUFFER: 1\n", true, false, false, 0, true, false, false},
+      {"USECBUFFERING: 2\nMBUFFER: 1\n", true, false, false, 0, true, false, false},
+      {"USECBUFFERING: 1\nGROUP: 2\n", true, false, false, 0, true, false, false},
+      {"USECBUFFERING: 1\n", true, false, false, 0, true, false, false},
+      // A battle count on an ordinary map; the battle's own zoom map.
+      {"USECBUFFERING: 0\n", false, false, false, 1, true, false, false},
+      {"USECBUFFERING: 0\n" + kMemory, true, false, false, 1, true, true, false},
+      {"USECBUFFERING: 0\n" + kMemory, true, false, true, 1, false, false, false},
+      {"USECBUFFERING: 0\n", false, false, true, 0, false, false, false},
+  };
   for (const Case& c : cases) {
-    LoadWorld w("SAVE: 1\nUSECBUFFERING: " + std::to_string(c.mode) + "\n");
+    SCOPED_TRACE(c.head + " buffering " + std::to_string(c.buffering) + " force " + std::to_string(c.force) +
+                 " zoom " + std::to_string(c.zoomMap) + " count " + std::to_string(c.battleCount));
+    LoadWorld w("SAVE: 1\n" + c.head);
+    w.game.CreateMapBufferList();
     ASSERT_EQ(w.game.LoadMap(1), 1);
     w.game.pc = std::make_unique<CPC>();
     ASSERT_EQ(w.game.pc->Init(), 1);
-    w.game.groupSwitchPending = static_cast<std::uint8_t>(c.transition);
-    EXPECT_EQ(w.game.LeaveMap(c.force), 1);
-    EXPECT_EQ(w.dir.Exists("save/Default1/map1.dat"), c.saved) << c.mode << c.transition << c.force;
+    w.game.acceptCommands = 1;
+    w.game.zoomEnemyCount = static_cast<std::uint16_t>(c.battleCount);
+    w.game.zoomBattleMapVisit = c.zoomMap;
+    EXPECT_EQ(w.game.LeaveMap(w.game.MapExitBy(c.buffering, c.force)), 1);
+    EXPECT_EQ(w.dir.Exists("save/Default1/map1.dat"), c.saved);
+    EXPECT_EQ(w.game.memoryBufferPending != 0, c.inMemory);
+    EXPECT_EQ(w.dir.Exists("save/Buffer2/map1.dat"), c.inFolder);
+    // What the set-up reads back in place of the slot's file: the head the
+    // player left, INITDONE set.
+    const auto head = w.game.ReadMapGameData(1, nullptr);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ((head->flags & kMapInitDone) != 0, c.saved || c.inFolder);
+    DropKeptSlotWrites(1);
   }
   LoadWorld unsaved("");
   ASSERT_EQ(unsaved.game.LoadMap(1), 1);
-  EXPECT_EQ(unsaved.game.LeaveMap(1), 1);
+  EXPECT_EQ(unsaved.game.LeaveMap(unsaved.game.MapExitBy(true, true)), 1);
   EXPECT_FALSE(unsaved.dir.Exists("save/Default1/map1.dat"));
 }
 
@@ -311,7 +354,7 @@ TEST(MapLoad, AFailedWriteIntoTheGroupBufferLeavesTheFileBeforeWhole) {
 
 TEST(MapLoad, LeavingWithoutGameDataIsNothing) {
   CGame game;
-  EXPECT_EQ(game.LeaveMap(0), 1);
+  EXPECT_EQ(game.LeaveMap(game.MapExitBy(false)), 1);
 }
 
 }  // namespace

@@ -94,6 +94,51 @@ TEST(ObjDefs, ArmourAndAttackBonusesAreSigned) {
   EXPECT_EQ(At<CItemDef>(items.list, 3)->acBonus, -1);
 }
 
+// A creature's armour class, attack bonus and saves are compared signed: a
+// number past 32767 is held there (a Ghost of AC 40000 is missed, not hit by
+// every blow), one below -32768 at -32768, and "-2" stays -2; the other
+// words of the header keep their 16 bits, the damage bonus read as signed.
+TEST(ObjDefs, CreatureCombatValuesAreHeldAtTheirLimits) {
+  const struct {
+    const char* number;
+    int held, bonus;
+  } cases[] = {{"-2", -2, -2},           {"32766", 32766, 32766},   {"32767", 32767, 32767},
+               {"32768", 32767, -32768}, {"40000", 32767, -25536},  {"65535", 32767, -1},
+               {"65536", 32767, 0},      {"-32767", -32767, -32767}, {"-32768", -32768, -32768},
+               {"-32769", -32768, 32767}, {"4294967296", 32767, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const std::string n = c.number;
+    Loaded loaded;
+    Load(loaded,
+         "CLIST: 2\nC: 1 \"Ghost\" 4 0 LAND STATIC 3000 " + n + " " + n + " 0 0 " + n + " 3 0\nSAVES: " + n + " " +
+             n + " " + n + "\nEND\n",
+         'C');
+    ASSERT_EQ(loaded.result, 1);
+    const auto* ghost = At<CCreatureDef>(loaded.list, 1);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->ac, c.held);
+    EXPECT_EQ(ghost->ab, c.held);
+    EXPECT_EQ(ghost->dmgBonus, c.bonus);
+    EXPECT_EQ(ghost->saveRef, c.held);
+    EXPECT_EQ(ghost->saveFort, c.held);
+    EXPECT_EQ(ghost->saveWill, c.held);
+    EXPECT_EQ(ghost->maxHP, 3000);
+    EXPECT_EQ(ghost->xp, 3);
+  }
+  // A missing save keeps the one before it; a word past 65535 keeps its
+  // low 16 bits, as the file stores it.
+  Loaded loaded;
+  Load(loaded, "CLIST: 2\nC: 1 \"Ghost\" 4 0 LAND STATIC 65537 1 1 0 0 0 3 0\nSAVES: 4 5\nEND\n", 'C');
+  ASSERT_EQ(loaded.result, 1);
+  const auto* ghost = At<CCreatureDef>(loaded.list, 1);
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_EQ(ghost->maxHP, 1);
+  EXPECT_EQ(ghost->saveRef, 4);
+  EXPECT_EQ(ghost->saveFort, 5);
+  EXPECT_EQ(ghost->saveWill, 0);
+}
+
 TEST(ObjDefs, ErrorLines) {
   struct Case {
     const char* name;

@@ -172,27 +172,30 @@ TEST(ObjectList, EveryKindWritesItsCanonicalSection) {
 }
 
 // A creature's radius and a keeper's credit are signed 16-bit amounts: one
-// below 0 is written back as it was read, byte for byte, and a number past
-// 32767 keeps its 16 bits.
+// below 0 is written back as it was read, byte for byte. A radius past 32767
+// keeps its 16 bits; a credit past it, which the engine wrote while credit
+// was a count, is held at 32767 and compares so.
 TEST(ObjectList, SignedCreatureAmountsRoundTrip) {
   const struct {
-    const char* in;
-    const char* out;
+    const char* aiDist;
+    const char* credit;
+    int heldCredit;
+    const char* savedCredit;
   } cases[] = {
-      {"CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: -2\nCREDIT: -1\nEND\n",
-       "CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: -2\nCREDIT: -1\nEND\n"},
-      {"CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: 65534\nCREDIT: 65535\nEND\n",
-       "CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: -2\nCREDIT: -1\nEND\n"},
+      {"-2", "-1", -1, "-1"},           {"65534", "65535", 32767, "32767"}, {"-2", "40000", 32767, "32767"},
+      {"-2", "32767", 32767, "32767"},  {"-2", "32768", 32767, "32767"},    {"-2", "32766", 32766, "32766"},
+      {"-2", "-32768", -32768, "-32768"}, {"-2", "-32769", -32768, "-32768"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.in);
+    SCOPED_TRACE(c.credit);
+    const std::string head = "CLIST: 2\nC: 1 2 3 4; 0 0 3\nANCHOR: 1 1\nAIDIST: ";
     TempDir dir;
     Loaded loaded('C');
-    Load(dir, loaded, c.in);
+    Load(dir, loaded, head + c.aiDist + "\nCREDIT: " + c.credit + "\nEND\n");
     ASSERT_EQ(loaded.result, 1);
     EXPECT_EQ(loaded.At<CCreature>(1)->aiDist, -2);
-    EXPECT_EQ(loaded.At<CCreature>(1)->credit, -1);
-    EXPECT_EQ(Saved(dir, loaded.list, 'C'), c.out);
+    EXPECT_EQ(loaded.At<CCreature>(1)->credit, c.heldCredit);
+    EXPECT_EQ(Saved(dir, loaded.list, 'C'), head + "-2\nCREDIT: " + c.savedCredit + "\nEND\n");
   }
 }
 
