@@ -1,17 +1,24 @@
 // A full first-person redraw at 1920 x 1080: the view cells from the map, the
 // background, the side walls and the centre column far to near, drawn from
 // vector frames (filled wall faces, boxes, joints), and the present; beside
-// a plain copy of the same number of pixels (the memory-bandwidth limit of
-// one frame). With ORVEL_BENCH_WINDOW=1 (and a display) the window is a real
-// SDL window, so the present goes to the screen.
+// two anchors: a plain copy of the same number of pixels (the memory-bandwidth
+// limit of one frame) and a plain fill of as many cells as the redraw writes
+// into its buffer (the painter's order draws the far walls, then the near
+// ones over them: the "cells" counter of each, the overdraw times the
+// frame). Beside them too, two elements whose data would make them cost far
+// more than the buffer: the largest dot pattern box at scale 0, and PIXELS
+// blocks at a huge scale. With ORVEL_BENCH_WINDOW=1 (and a display) the
+// window is a real SDL window, so the present goes to the screen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app_window.h"
@@ -20,6 +27,7 @@
 #include "graphics/tile_map.h"
 #include "graphics/v_frame.h"
 #include "graphics/v_frame_loader.h"
+#include "graphics/v_frame_renderer.h"
 #include "graphics/v_tile.h"
 #include "graphics/v_tile_loader.h"
 #include "platform/host_options.h"
@@ -52,6 +60,13 @@ std::string Frames() {
   s += "F: 4 4\nCOLOR 90 80 70\nLINE " + n(w - sx) + " " + n(h - 1 - sy) + " " + n(w - 1) + " " + n(h - 1) +
        "\nVFILL " + n(w - sx) + " " + n(sy - 1) + " " + n(w - 1) + " 0\nLINE " + n(w - sx) + " " + n(sy - 1) +
        " " + n(w - 1) + " 0\n";
+  // Element costs bounded by the buffer whatever the data says: the largest
+  // dot pattern box at scale 0 (one dot at the origin), and 2,000 PIXELS
+  // blocks at scale 10^6, alternately over the upper and the lower half.
+  s += "F: 5 6\nCOLOR 250 10 10\nSCALE 0 0\n";
+  for (int i = 0; i < 4; ++i) s += "PPATBOX 65535 65535 0 0\n";
+  s += "F: 6 4\nCOLOR 10 250 10\nSCALE 1000000 1000000\nOFFSET " + n(w) + " " + n(h / 2) + "\nPIXELS 2000\n";
+  for (int i = 0; i < 2000; ++i) s += i % 2 ? "-1 -1\n" : "-1 0\n";
   return s;
 }
 
@@ -103,6 +118,16 @@ struct Scene {
   bool ok = false;
 };
 
+// The cells one redraw writes into the render buffer, or 0 when it failed.
+std::uint64_t CellsOfOneRedraw(Scene& scene) {
+  const CBArray* buffer = scene.display.GetRenderBuffer();
+  const std::uint64_t before = buffer->CellsWritten();
+  if (!scene.display.FullRedraw()) return 0;
+  return buffer->CellsWritten() - before;
+}
+
+constexpr std::int64_t kFrameCells = std::int64_t{kWidth} * kHeight;
+
 void BM_FirstPersonRedraw(benchmark::State& state) {
   Scene scene;
   if (!scene.ok) {
@@ -116,7 +141,9 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
   constexpr std::uint32_t kStamp = 0x00ffffffu;
   constexpr std::uint32_t kWallAhead = 0x006e645au, kSideFace = 0x005a5046u;
   CBArray* buffer = scene.display.GetRenderBuffer();
+  const std::uint64_t cells = CellsOfOneRedraw(scene);
   const std::uint64_t before = plat::PresentCount();
+  const std::uint64_t written = buffer->CellsWritten();
   std::int64_t drawn = 0;
   for (auto _ : state) {
     buffer->SetCell(&kStamp, 957, 537);
@@ -139,12 +166,98 @@ void BM_FirstPersonRedraw(benchmark::State& state) {
     state.SkipWithError("a frame was not presented");
   else if (left != kSideFace)
     state.SkipWithError("the walls are not drawn");
+  // Each redraw writes as many cells as the first (the stamps one each).
+  else if (cells == 0 || buffer->CellsWritten() - written != (cells + 1) * state.iterations())
+    state.SkipWithError("the redraws wrote different numbers of cells");
+  state.counters["cells"] = static_cast<double>(cells);
   state.SetBytesProcessed(state.iterations() * std::int64_t{kWidth} * kHeight * 4);
 }
 BENCHMARK(BM_FirstPersonRedraw)->Unit(benchmark::kMillisecond);
 
-// The anchor: one copy of a frame of render pixels.
-void BM_MemcpyFrame(benchmark::State& state) { bench::CopyFrame(state, kWidth, kHeight); }
+// One frame of the set drawn at the origin and scale 1 into a buffer of the
+// view's size; before each draw the cells given are stamped with a colour
+// the frame does not hold, and the draw must paint them.
+void DrawElementFrame(benchmark::State& state, std::uint16_t id, std::uint32_t colour,
+                      std::vector<std::pair<int, int>> cells) {
+  Scene scene;
+  CBArray buffer;
+  CVFrameRenderer renderer;
+  if (!scene.ok || !buffer.Init(kWidth, kHeight, 4) || !renderer.SetTarget(&buffer)) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  renderer.SetVFrameSet(scene.frames.get());
+  constexpr std::uint32_t kStamp = 0x00ffffffu;
+  std::int64_t drawn = 0;
+  for (auto _ : state) {
+    for (const auto& [x, y] : cells) buffer.SetCell(&kStamp, x, y);
+    if (!renderer.DrawVFrameByID(id, 0, 0, 1.0f, 1.0f)) {
+      state.SkipWithError("the frame failed");
+      break;
+    }
+    bool all = true;
+    for (const auto& [x, y] : cells) {
+      std::uint32_t got = kStamp;
+      buffer.GetCell(&got, x, y);
+      all = all && got == colour;
+    }
+    drawn += all;
+  }
+  if (drawn != state.iterations()) state.SkipWithError("a draw did not paint its cells");
+  state.counters["cells"] = static_cast<double>(kFrameCells);
+}
+
+void BM_DotPatternScale0(benchmark::State& state) { DrawElementFrame(state, 5, 0x00fa0a0au, {{0, 0}}); }
+BENCHMARK(BM_DotPatternScale0)->Unit(benchmark::kMillisecond);
+
+void BM_PixelsHugeScale(benchmark::State& state) {
+  DrawElementFrame(state, 6, 0x000afa0au, {{0, 0}, {kWidth - 1, kHeight - 1}, {kWidth / 2, kHeight / 2 - 1}});
+}
+BENCHMARK(BM_PixelsHugeScale)->Unit(benchmark::kMillisecond);
+
+// The first anchor: one copy of a frame of render pixels. Every benchmark
+// here has the cells counter, which the CSV output takes from the first
+// one run.
+void BM_MemcpyFrame(benchmark::State& state) {
+  bench::CopyFrame(state, kWidth, kHeight);
+  state.counters["cells"] = static_cast<double>(kFrameCells);
+}
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+
+// The second anchor: a fill of as many cells as one redraw writes, whole
+// frames of a 1920 x 1080 buffer and then the rest of one, each fill with
+// its own colour.
+void BM_FillRedrawCells(benchmark::State& state) {
+  std::uint64_t cells = 0;
+  {
+    Scene scene;
+    cells = scene.ok ? CellsOfOneRedraw(scene) : 0;
+  }
+  if (cells == 0) {
+    state.SkipWithError("the redraw failed");
+    return;
+  }
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(kFrameCells));
+  const auto rest = static_cast<std::int64_t>(cells % kFrameCells);
+  const auto wholeFrames = static_cast<std::int64_t>(cells / kFrameCells);
+  std::uint32_t colour = 0;
+  for (auto _ : state) {
+    ++colour;
+    for (std::int64_t i = 0; i < wholeFrames; ++i) {
+      std::fill(frame.begin(), frame.end(), colour);
+      benchmark::ClobberMemory();
+    }
+    std::fill_n(frame.begin(), rest, colour);
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  // The last fill reached its last cell (and the whole frames theirs).
+  const std::size_t last = rest > 0 ? static_cast<std::size_t>(rest - 1) : frame.size() - 1;
+  if (frame[last] != colour || (wholeFrames > 0 && frame.back() != colour))
+    state.SkipWithError("a fill did not reach its cells");
+  state.counters["cells"] = static_cast<double>(cells);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(cells) * 4);
+}
+BENCHMARK(BM_FillRedrawCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace

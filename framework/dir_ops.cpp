@@ -88,31 +88,12 @@ int ADeleteDir(const char* path) {
     SetLastError("ERROR (ADeleteDir): \"remove\" system function failed");
     return 0;
   }
-  bool ok = true;
-  std::vector<plat::DirEntry> entries;
-  if (plat::ListDir(path, entries)) {
-    for (const plat::DirEntry& e : entries) {
-      if (IsDotEntry(e.name)) continue;
-      char entry[kPathSize];
-      if (!JoinFolderPath(entry, sizeof entry, path, e.name.c_str())) {
-        SetLastError("ERROR (ADeleteDir): Path too long");
-        ok = false;
-        continue;
-      }
-      // A link is never followed: removing it leaves its target alone.
-      if (e.isDirectory && !e.isLink) {
-        if (!ADeleteDir(entry)) ok = false;
-      } else if (!plat::RemoveFile(entry)) {
-        SetLastError("ERROR (ADeleteDir): \"remove\" system function failed");
-        ok = false;
-      }
-    }
-  }
-  if (!plat::RemoveDir(path)) {
-    SetLastError("ERROR (ADeleteDir): _rmdir system function failed");
-    return 0;
-  }
-  return ok ? 1 : 0;
+  // Each entry goes from the folder that holds it, a link as a link: no
+  // path is built, so a tree of any depth goes whole.
+  if (plat::RemoveTree(path)) return 1;
+  // An entry that stayed keeps the folder itself too.
+  SetLastError("ERROR (ADeleteDir): _rmdir system function failed");
+  return 0;
 }
 
 int RemoveDirEntry(const char* path) {
@@ -123,14 +104,22 @@ int RemoveDirEntry(const char* path) {
   return 0;
 }
 
-plat::FileLock TakeLockFile(const char* path, bool clearFolder) {
+plat::FileLock TakeLockFile(const char* path) {
   if (plat::FileLock lock = plat::LockFile(path)) return lock;
-  const plat::PathKind kind = plat::GetPathKind(path);
-  // A link goes as a link, one to a folder (on Windows a junction) too.
-  const bool cleared = kind == plat::PathKind::kLink                    ? RemoveFile(path) != 0
-                       : kind == plat::PathKind::kFolder && clearFolder ? ADeleteDir(path) != 0
-                                                                       : false;
-  return cleared ? plat::LockFile(path) : nullptr;
+  // A link goes as a link, one to a folder (on Windows a junction) too; a
+  // pipe or a device goes as an entry, never opened.
+  switch (plat::GetPathKind(path)) {
+    case plat::PathKind::kLink:
+    case plat::PathKind::kSpecial:
+      if (!RemoveFile(path)) return nullptr;
+      break;
+    case plat::PathKind::kFolder:
+      if (!ADeleteDir(path)) return nullptr;
+      break;
+    default:
+      return nullptr;
+  }
+  return plat::LockFile(path);
 }
 
 }  // namespace orvel

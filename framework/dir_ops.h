@@ -22,13 +22,13 @@ int ACopyDir(const char* source, const char* target);
 bool IsLinkPath(const char* path);
 // Whether path is a folder of its own: no link to one, no file.
 bool IsRealFolder(const char* path);
-// Takes the lock on the file path (plat::LockFile). A link in its place,
-// which no running engine can hold, is removed first, as a link; so is a
-// folder with clearFolder (inside a folder of the engine's own, where
-// nothing of the player's is kept), so that no such thing from outside keeps
-// the lock from being taken. Null when the lock is held or the file cannot
-// be had, the reason in the system error text.
-plat::FileLock TakeLockFile(const char* path, bool clearFolder);
+// Takes the lock on the file path (plat::LockFile), a file of the engine's
+// own that no save is named after. Whatever else stands in its place, which
+// no running engine can hold (a link, a folder, a pipe, a device), is taken
+// away first as what it is, so that nothing from outside keeps the lock
+// from being taken. Null when the lock is held or the file cannot be had,
+// the reason in the system error text.
+plat::FileLock TakeLockFile(const char* path);
 // Deletes a folder tree with the folder itself. Symbolic links are removed
 // as links; their targets are never touched.
 int ADeleteDir(const char* path);

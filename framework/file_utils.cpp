@@ -56,14 +56,16 @@ const char* GetFileExtension(const char* name) {
   return dot ? dot + 1 : nullptr;
 }
 
-bool IsPlainFolderName(const char* name) {
+bool IsFolderEntryName(const char* name) {
   if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
   for (const char* p = name; *p; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
-    if (c < 32 || std::strchr("/\\:<>\"|?*", c)) return false;
+    if (c < 32 || std::strchr("/\\:", c)) return false;
   }
   return true;
 }
+
+bool IsPlainFolderName(const char* name) { return IsFolderEntryName(name) && !std::strpbrk(name, "<>\"|?*"); }
 
 bool IsNumberedFolderName(const char* name, const char* word) {
   if (!name || !word) return false;

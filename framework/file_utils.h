@@ -24,9 +24,11 @@ const char* GetFileExtension(const char* name);
 bool ReadCutLine(std::FILE* file, char* buffer, std::size_t size);
 // "%s\\%s" of a folder and an entry name into out; 0 when it would not fit.
 int JoinFolderPath(char* out, std::size_t size, const char* folder, const char* name);
-// One entry of a folder on every system the engine runs on: not empty, not
-// "." or "..", no separator, drive colon, control character or any of
-// < > " | ? * (which Windows keeps out of names).
+// One entry of a folder on this system: not empty, not "." or "..", no
+// separator, drive colon or control character.
+bool IsFolderEntryName(const char* name);
+// One entry of a folder on every system the engine runs on: a folder entry
+// name without any of < > " | ? * (which Windows keeps out of names).
 bool IsPlainFolderName(const char* name);
 // "Default7", "buffer12": word followed by digits only, ignoring case as
 // folder lookups do.

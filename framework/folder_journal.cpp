@@ -519,9 +519,9 @@ int RecoverFolderJournal(const char* folder, EJournalLeft* left) {
   }
   if (!CanApply(folder, stage, changes)) return Left(left, EJournalLeft::kDamaged);
   // Held while the changes are made, so that an engine started meanwhile
-  // does not make them too. A folder or a link in the lock file's place is
-  // no engine's: it goes.
-  plat::FileLock held = TakeLockFile(heldPath, true);
+  // does not make them too. Anything but a plain file in the lock file's
+  // place is no engine's: it goes.
+  plat::FileLock held = TakeLockFile(heldPath);
   if (!held) {
     // Taken meanwhile by an engine just started; else the lock file itself
     // is in the way (read-only, say), which says nothing of an engine.

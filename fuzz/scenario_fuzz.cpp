@@ -81,20 +81,6 @@ int Usage() {
   return 2;
 }
 
-bool ParseSeeds(const std::string& text, std::uint64_t& first, std::uint64_t& last) {
-  char* end = nullptr;
-  first = std::strtoull(text.c_str(), &end, 10);
-  if (end == text.c_str()) return false;
-  if (*end == '\0') {
-    last = first;
-    return true;
-  }
-  if (*end != '-') return false;
-  const char* rest = end + 1;
-  last = std::strtoull(rest, &end, 10);
-  return end != rest && *end == '\0' && last >= first;
-}
-
 bool ParseArgs(int argc, char** argv, Config& c) {
   bool known = true;
   for (int i = 1; i < argc; ++i) {
@@ -109,9 +95,9 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     if (a == "--host") {
       c.host = value();
     } else if (a == "--seeds") {
-      if (!ParseSeeds(value(), c.first, c.last)) return false;
+      if (!orvel::scenario::ParseSeedRange(value(), c.first, c.last)) return false;
     } else if (a == "--replay") {
-      if (!ParseSeeds(value(), c.first, c.last) || c.first != c.last) return false;
+      if (!orvel::scenario::ParseSeedRange(value(), c.first, c.last) || c.first != c.last) return false;
       c.replay = true;
     } else if (a == "--seconds") {
       c.seconds = std::atof(value().c_str());
@@ -147,14 +133,12 @@ void WriteText(const fs::path& path, const std::string& text) {
 
 // The run folder of a seed: the data set with the seed's scripts, its keys.
 void Prepare(const Generator& gen, const Config& c, std::uint64_t seed, const fs::path& dir, Scenario& s) {
-  std::error_code error;
-  fs::remove_all(dir, error);
-  fs::create_directories(dir);
-  fs::copy(c.data, dir / "DATA1", fs::copy_options::recursive);
   s = gen.Make(seed, c.options);
-  for (const auto& [name, content] : s.files) WriteText(dir / "DATA1" / name, content);
-  if (!s.displaySettings.empty()) std::ofstream(dir / "DATA1" / "main.cfg", std::ios::binary | std::ios::app) << s.displaySettings;
-  WriteText(dir / "keys.txt", s.keys);
+  std::string error;
+  if (!orvel::scenario::WriteRunFolder(s, c.data, dir, error)) {
+    std::fprintf(stderr, "scenario_fuzz: %s\n", error.c_str());
+    std::exit(2);
+  }
 }
 
 std::vector<std::string> HostArgs(const Config& c, const fs::path& dir, unsigned engineSeed) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 
 #include "fuzz/scenario_numbers.h"
@@ -706,6 +707,137 @@ std::string DisplaySetting(Rng& rng) {
   }
 }
 
+// --- the first-person view and the frames -----------------------------------------
+// Now and then the field is seen in first person: VConfig.dat, a vector
+// frame set whose elements (SCALE, OFFSET, PPATBOX, PIXELS, FRAME) take
+// values at and past their limits, and vector tiles for the map's tile ids;
+// and now and then the overhead frames are given extreme sizes (one pixel,
+// or 32768 pixels wide or tall). From a stream of their own too.
+
+constexpr std::uint64_t kFirstPersonStream = 0xF125B7E5C0DEF00Dull;
+
+// The data set's MAPSET.dat with the field seen in first person (the "FP"
+// line after its map line); the test of the generator holds it to the file.
+constexpr const char* kFirstPersonMapSet = R"(QUILLBARROW977 DATA V1
+# 1 The field, 8 x 6: its east edge leads into the cellar, its south edge
+# wraps round to the north; the other edges stop the hero.
+M: 1 field ; 1 1 1
+FP
+B: ALL ; FILL 2 ; NONE
+BMESSAGE: "The hedge is too thick."
+B: E ; FILL 1 ; LINK 2 0 2 255
+BMESSAGE: "You slip into the cellar."
+B: S ; WRAP ; WRAP
+UDB: D
+UDBMAP: 2
+UDBSTART: 2 2
+# 2 The cellar, 6 x 5, kept in memory when left: the west edge leads back
+# to the field.
+M: 2 cellar ; 1 2 1
+B: ALL ; FILL 2 ; NONE
+B: W ; FILL 1 ; LINK 1 7 2 255
+# 3 The arena, 6 x 6: the zoom map of the cellar's fights.
+M: 3 arena ; 2 5 0
+)";
+
+// Mostly a value from the first list; now and then one from the second,
+// which may well fail the read or the drawing (and the game's start with it).
+std::string Mostly(Rng& rng, std::initializer_list<const char*> common, std::initializer_list<const char*> rare) {
+  return rng.Chance(85) ? Pick(rng, common) : Pick(rng, rare);
+}
+
+std::string VConfig(Rng& rng) {
+  std::string out = "QUILLBARROW977 DATA V1\n";
+  out += "SIZE: " + Mostly(rng, {"256 128", "64 32", "256 128", "1 1", "2048 1024", "4096 1", "1 4096"}, {"0 5", "-1 1", "x"}) +
+         "\n";
+  if (rng.Chance(50)) out += "ROFFSET: " + Pick(rng, {"0 0", "5 3", "100000 0", "0 -1", "2147483647 2147483647"}) + "\n";
+  if (rng.Chance(50)) out += "SIDE: " + Pick(rng, {"64 32", "0 0", "1 1", "2147483647 1", "-5 2", "32768 32768"}) + "\n";
+  if (rng.Chance(50)) out += "ROWS: " + Pick(rng, {"1", "3", "12", "40", "0", "-1", "2147483647"}) + "\n";
+  out += "BORDER: " + Pick(rng, {"NONE", "FRAME 1", "FRAME 9", "TILE 1", "TILE 0", "2", "65535", "x"}) + "\n";
+  return out;
+}
+
+// One element of a frame, its operands at and past their limits.
+std::string VFElement(Rng& rng) {
+  const auto scale = [&rng] {
+    return Mostly(rng, {"1", "0", "-1", "-8", "0.5", "-0.5", "2.5", "64", "1000000", "-1000000", "1e-30"},
+                  {"1e30", "-1e30", "nan", "inf"});
+  };
+  const auto coordinate = [&rng] {
+    return Mostly(rng, {"0", "1", "-1", "2", "63", "64", "255", "256", "32767", "-32768"}, {"32768", "-32769", "x"});
+  };
+  const auto inside = [&rng] { return Mostly(rng, {"0", "1", "3", "7", "15"}, {"-1", "64", "255", "32767"}); };
+  switch (rng.Below(8)) {
+    case 0: return "SCALE " + scale() + " " + scale() + "\n";
+    case 1: return "OFFSET " + coordinate() + " " + coordinate() + "\n";
+    case 2: {
+      std::string line = "PPATBOX " + Mostly(rng, {"1", "3", "64", "65535"}, {"0", "65536"}) + " " +
+                         Mostly(rng, {"1", "3", "32", "65535"}, {"0"}) + " " + Pick(rng, {"0", "1", "7", "255", "65535"}) +
+                         " " + Pick(rng, {"0", "2", "255"});
+      if (rng.Chance(30)) line += " -FAST";
+      if (rng.Chance(30)) line += " -OFFSET " + Mostly(rng, {"0", "1", "255"}, {"256", ""}) + " " + Pick(rng, {"0", "3"});
+      return line + "\n";
+    }
+    case 3: {
+      const std::uint32_t count = rng.Pick(std::vector<std::uint32_t>{0, 1, 3, 50, 2000});
+      std::string line = "PIXELS " + std::to_string(count) + "\n";
+      for (std::uint32_t i = 0; i < count; ++i) line += coordinate() + " " + coordinate() + "\n";
+      return line;
+    }
+    case 4: return "FRAME " + Mostly(rng, {"1", "2", "3"}, {"9", "0", "65535"}) + "\n";
+    case 5: return "COLOR " + Mostly(rng, {"255 255 0", "0 0 0"}, {"256 -1 0"}) + "\n";
+    case 6: return "BOX " + inside() + " " + inside() + " " + inside() + " " + inside() + "\n";
+    default: return Pick(rng, {"RA", "RA2"}) + " " + scale() + " " + scale() + "\n";
+  }
+}
+
+std::string VFSet(Rng& rng) {
+  // Frames 1 to 4 for the tiles' views, 9 for the background; each a few
+  // elements, its element count now and then one short.
+  std::string out = "QUILLBARROW977 DATA V1\nFS: 10\n";
+  for (int id : {1, 2, 3, 4, 9}) {
+    // A mark that never fails (a pixel is drawn where it lies), then the rest.
+    std::vector<std::string> elements = {"COLOR 200 100 50\n", "PIXELS 1 0 0\n"};
+    for (std::uint32_t n = rng.Below(5); n > 0; --n) elements.push_back(VFElement(rng));
+    const std::size_t declared = elements.size() - (rng.Chance(3) ? 1 : 0);
+    out += "F: " + std::to_string(id) + " " + std::to_string(declared) + "\n";
+    for (const std::string& e : elements) out += e;
+  }
+  return out;
+}
+
+// Vector tiles for the map's tile ids: each seen ahead and from both sides.
+std::string VTSet(Rng& rng) {
+  std::string out = "QUILLBARROW977 DATA V1\nTS: 12\n";
+  for (int id = 1; id <= 10; ++id) {
+    const bool wall = id == 2 || id == 4;
+    out += "T: " + std::to_string(id) + " 3 1 " + (wall ? "BLOCKED BLOCKED" : "UNBLOCKED LAND") + " 0 \"T" +
+           std::to_string(id) + "\"\n";
+    for (int row = 0; row < 3; ++row)
+      out += "P: " + std::to_string(row) + " " + std::to_string(1 + rng.Below(4)) + "\n";
+  }
+  return out;
+}
+
+// The overhead frames at an extreme size: the data set's TILESET.dat with
+// another frame size, and its four frame files of that size.
+void ExtremeFrames(Rng& rng, std::vector<std::pair<std::string, std::string>>& files) {
+  const std::pair<int, int> sizes[] = {{1, 1}, {32768, 1}, {1, 32768}, {3, 2}};
+  const auto [width, height] = sizes[rng.Below(4)];
+  files.emplace_back("TILESET.dat", "QUILLBARROW977 DATA V1\nFS: 0 " + std::to_string(width) + " " +
+                                        std::to_string(height) + " 4 8\nF: 1 4\nEND\nTS: 0 10 1\n"
+                                        "T: 1 1 ; UNBLOCKED LAND 0 \"Grass\"\nT: 2 2 ; BLOCKED BLOCKED 0 \"Wall\"\n"
+                                        "T: 3 3 ; UNBLOCKED WATER 0 \"Water\"\nT: 4 3 ; BLOCKED BLOCKED 1 \"Spring\"\n"
+                                        "T: 5 4 ; UNBLOCKED LAND 3 \"Thorns\"\nT: 6 4 ; UNBLOCKED LAND 2 \"Gravel\"\n"
+                                        "T: 7 4 ; UNBLOCKED LAND 0 \"Thing\"\n");
+  for (int frame = 1; frame <= 4; ++frame) {
+    // The cell file's size line is rows, then columns.
+    std::string cells = "QUILLBARROW977 B1 V1\n" + std::to_string(height) + " " + std::to_string(width) + " 4\n<Data>\n";
+    cells.append(static_cast<std::size_t>(width) * height * 4, static_cast<char>(0x20 * frame));
+    files.emplace_back(std::to_string(frame) + ".til", std::move(cells));
+  }
+}
+
 // --- keys -----------------------------------------------------------------------
 
 std::string Direction(Rng& rng) { return Pick(rng, {"Up", "Down", "Left", "Right"}); }
@@ -815,6 +947,21 @@ std::string Generator::DisplaySettings(std::uint64_t seed) {
   return out;
 }
 
+std::vector<std::pair<std::string, std::string>> Generator::ViewFiles(std::uint64_t seed) {
+  Rng rng(seed ^ kFirstPersonStream);
+  std::vector<std::pair<std::string, std::string>> files;
+  if (rng.Chance(20)) {
+    files.emplace_back("MAPSET.dat", kFirstPersonMapSet);
+    files.emplace_back("VConfig.dat", VConfig(rng));
+    files.emplace_back("VFSET.dat", VFSet(rng));
+    files.emplace_back("VTSET.dat", VTSet(rng));
+  }
+  if (rng.Chance(10)) ExtremeFrames(rng, files);
+  return files;
+}
+
+std::string Generator::FirstPersonMapSet() { return kFirstPersonMapSet; }
+
 Scenario Generator::Make(std::uint64_t seed, const Options& options) const {
   Rng rng(seed);
   ScriptWriter writer{*this, byName_};
@@ -823,6 +970,7 @@ Scenario Generator::Make(std::uint64_t seed, const Options& options) const {
   out.displaySettings = DisplaySettings(seed);
   for (const Slot& slot : kSlots) out.files.emplace_back(slot.file, writer.Script(rng, slot, options));
   AddNumberFiles(seed, out.files);
+  for (auto& file : ViewFiles(seed)) out.files.push_back(std::move(file));
 
   std::vector<std::string> keys = {"# scenario seed " + std::to_string(seed), "1"};
   if (rng.Chance(60)) {
@@ -839,6 +987,61 @@ Scenario Generator::Make(std::uint64_t seed, const Options& options) const {
   }
   for (const std::string& k : keys) out.keys += k + "\n";
   return out;
+}
+
+namespace {
+
+bool WriteText(const std::filesystem::path& path, const std::string& text, std::ios::openmode mode) {
+  std::ofstream out(path, std::ios::binary | mode);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool WriteRunFolder(const Scenario& s, const std::filesystem::path& data, const std::filesystem::path& dir,
+                    std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code code;
+  fs::remove_all(dir, code);
+  fs::create_directories(dir, code);
+  if (!code) fs::copy(data, dir / "DATA1", fs::copy_options::recursive, code);
+  if (code) {
+    error = "cannot copy " + data.string() + " to " + (dir / "DATA1").string() + ": " + code.message();
+    return false;
+  }
+  for (const auto& [name, content] : s.files) {
+    if (!WriteText(dir / "DATA1" / name, content, std::ios::trunc)) {
+      error = "cannot write " + (dir / "DATA1" / name).string();
+      return false;
+    }
+  }
+  if (!s.displaySettings.empty() && !WriteText(dir / "DATA1" / "main.cfg", s.displaySettings, std::ios::app)) {
+    error = "cannot write " + (dir / "DATA1" / "main.cfg").string();
+    return false;
+  }
+  if (!WriteText(dir / "keys.txt", s.keys, std::ios::trunc)) {
+    error = "cannot write " + (dir / "keys.txt").string();
+    return false;
+  }
+  return true;
+}
+
+bool ParseSeedRange(const std::string& text, std::uint64_t& first, std::uint64_t& last) {
+  char* end = nullptr;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || !digit(text[0])) return false;
+  first = std::strtoull(text.c_str(), &end, 10);
+  if (*end == '\0') {
+    last = first;
+    return true;
+  }
+  if (*end != '-') return false;
+  const char* rest = end + 1;
+  if (!digit(*rest)) return false;
+  last = std::strtoull(rest, &end, 10);
+  return *end == '\0' && last >= first;
 }
 
 }  // namespace orvel::scenario

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -69,6 +70,12 @@ class Generator {
   // The display settings of a seed (a quarter of the seeds have some), from
   // a stream of their own.
   static std::string DisplaySettings(std::uint64_t seed);
+  // The first-person files of a seed (a fifth of the seeds see the field in
+  // first person, with frames whose elements take extreme values) and the
+  // overhead frames at extreme sizes (a tenth), from a stream of their own.
+  static std::vector<std::pair<std::string, std::string>> ViewFiles(std::uint64_t seed);
+  // The data set's MAPSET.dat as the first-person seeds write it.
+  static std::string FirstPersonMapSet();
 
   struct Command {
     std::string name;
@@ -82,5 +89,14 @@ class Generator {
   std::vector<Command> commands_;
   std::map<std::string, std::size_t> byName_;
 };
+
+// The run folder of a scenario: dir (emptied first) gets a copy of the data
+// set `data` as DATA1 with the scenario's files and display settings, and its
+// keys as keys.txt. False, with the reason, when a file cannot be written.
+bool WriteRunFolder(const Scenario& s, const std::filesystem::path& data, const std::filesystem::path& dir,
+                    std::string& error);
+
+// A seed or a range of them, "SEED" or "FIRST-LAST" (FIRST <= LAST).
+bool ParseSeedRange(const std::string& text, std::uint64_t& first, std::uint64_t& last);
 
 }  // namespace orvel::scenario

@@ -12,6 +12,7 @@
 #include "framework/safe_file_writer.h"
 #include "framework/scan_primitives.h"
 #include "framework/text_facade.h"
+#include "graphics/cell_pen.h"
 
 namespace orvel {
 
@@ -20,6 +21,36 @@ namespace {
 constexpr const char kTagWord[] = "QUILLBARROW977";
 constexpr const char kFileTagLine[] = "QUILLBARROW977 B1 V1\n";
 constexpr const char kDataTag[] = "<Data>";
+
+// The tag follows the header at once in every file the engine writes; a
+// hand-made file may have more words before it, but not this much.
+constexpr int kDataTagSearchBytes = 64 * 1024;
+
+// Reads words until one is exactly "<Data>" and leaves what follows it
+// unread; false at the end of the file or once the search has read its
+// bound, so a file that never ends (a device, a pipe) fails as one without
+// the tag.
+bool FindDataTag(std::FILE* f) {
+  int budget = kDataTagSearchBytes;
+  auto next = [&] { return budget-- > 0 ? std::getc(f) : EOF; };
+  int c = next();
+  for (;;) {
+    while (c != EOF && std::isspace(c)) c = next();
+    if (c == EOF) return false;
+    // The word is matched as it is read: nothing of it is kept.
+    constexpr std::size_t kTagLength = sizeof kDataTag - 1;
+    std::size_t length = 0;
+    bool same = true;
+    for (; c != EOF && !std::isspace(c); c = next()) {
+      same = same && length < kTagLength && c == kDataTag[length];
+      ++length;
+    }
+    if (same && length == kTagLength) {
+      if (c != EOF) std::ungetc(c, f);
+      return true;
+    }
+  }
+}
 
 // An unsigned decimal number after any white space; saturates instead of
 // wrapping so that a huge size is seen as huge.
@@ -152,6 +183,7 @@ int CBArray::SetData(const unsigned char* block) {
   if (!block) return 0;
   if (!cells_ && !Alloc()) return 0;
   std::memcpy(cells_, block, static_cast<std::size_t>(ByteSize()));
+  cellsWritten_ += static_cast<std::uint64_t>(ByteSize() / cellBytes_);
   return 1;
 }
 
@@ -169,7 +201,9 @@ int CBArray::Copy(const CBArray& other) {
 }
 
 int CBArray::Fill(unsigned char byte) {
-  if (cells_) std::memset(cells_, byte, static_cast<std::size_t>(ByteSize()));
+  if (!cells_) return 1;
+  std::memset(cells_, byte, static_cast<std::size_t>(ByteSize()));
+  cellsWritten_ += static_cast<std::uint64_t>(ByteSize() / cellBytes_);
   return 1;
 }
 
@@ -178,45 +212,60 @@ int CBArray::FillValue(const void* value, int length) {
   const auto* v = static_cast<const unsigned char*>(value);
   std::int64_t bytes = ByteSize();
   for (std::int64_t i = 0; i < bytes; ++i) cells_[i] = v[i % length];
+  cellsWritten_ += static_cast<std::uint64_t>(bytes / cellBytes_);
   return 1;
 }
 
-bool CBArray::CellIs(int x, int y, const void* value) const {
-  return std::memcmp(CellAt(x, y), value, static_cast<std::size_t>(cellBytes_)) == 0;
-}
-
-// Cells of 2 and 4 bytes (maps and pixels) copy with a size the compiler
-// knows, which needs no call.
+// Cells of the sizes the engine uses copy with a size the compiler knows,
+// which needs no call.
 static void CopyCell(void* to, const void* from, int bytes) {
-  if (bytes == 2)
-    std::memcpy(to, from, 2);
-  else if (bytes == 4)
-    std::memcpy(to, from, 4);
-  else
-    std::memcpy(to, from, static_cast<std::size_t>(bytes));
+  switch (bytes) {
+    case 1: std::memcpy(to, from, 1); break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 3: std::memcpy(to, from, 3); break;
+    case 4: std::memcpy(to, from, 4); break;
+    default: std::memcpy(to, from, static_cast<std::size_t>(bytes)); break;
+  }
 }
 
-void CBArray::PutCell(const void* value, int x, int y) { CopyCell(CellAt(x, y), value, cellBytes_); }
+void CBArray::PutCell(const void* value, int x, int y) {
+  CopyCell(CellAt(x, y), value, cellBytes_);
+  ++cellsWritten_;
+}
 
 void CBArray::CopyCellOut(void* out, int x, int y) const { CopyCell(out, CellAt(x, y), cellBytes_); }
 
 int CBArray::OverlayRaw(const unsigned char* block, const void* transparent) {
   if (!block || !transparent || !cells_) return 0;
-  auto n = static_cast<std::size_t>(cellBytes_);
-  std::int64_t bytes = ByteSize();
-  for (std::int64_t at = 0; at < bytes; at += cellBytes_) {
-    if (std::memcmp(block + at, transparent, n) != 0) std::memcpy(cells_ + at, block + at, n);
-  }
+  const std::int64_t bytes = ByteSize();
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen key(transparent, cellBytes_);
+    std::uint64_t written = 0;
+    for (std::int64_t at = 0; at < bytes; at += cellBytes_) {
+      if (key.Is(block + at)) continue;
+      Pen(block + at, cellBytes_).Put(cells_ + at);
+      ++written;
+    }
+    return written;
+  });
   return 1;
 }
 
 int CBArray::ReplaceCell(const void* oldValue, const void* newValue) {
   if (!oldValue || !newValue || !cells_) return 0;
-  auto n = static_cast<std::size_t>(cellBytes_);
-  std::int64_t bytes = ByteSize();
-  for (std::int64_t at = 0; at < bytes; at += cellBytes_) {
-    if (std::memcmp(cells_ + at, oldValue, n) == 0) std::memcpy(cells_ + at, newValue, n);
-  }
+  const std::int64_t bytes = ByteSize();
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen from(oldValue, cellBytes_), to(newValue, cellBytes_);
+    std::uint64_t written = 0;
+    for (std::int64_t at = 0; at < bytes; at += cellBytes_) {
+      if (!from.Is(cells_ + at)) continue;
+      to.Put(cells_ + at);
+      ++written;
+    }
+    return written;
+  });
   return 1;
 }
 
@@ -251,6 +300,7 @@ int CBArray::Mirror(int type) {
     }
   }
   std::memcpy(cells_, temp, static_cast<std::size_t>(ByteSize()));
+  cellsWritten_ += static_cast<std::uint64_t>(ByteSize() / cellBytes_);
   delete[] temp;
   return 1;
 }
@@ -318,14 +368,7 @@ int CBArray::Load(const char* path) {
                                  static_cast<std::int64_t>(cellBytes));
   if (bytes < 0) return fail("CBArray::Load: Failed to resize memory");
 
-  bool found = false;
-  while (scan::Word(f, word, sizeof word)) {
-    if (std::strcmp(word, kDataTag) == 0) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) return fail("CBArray::Load: Failed to find data tag");
+  if (!FindDataTag(f)) return fail("CBArray::Load: Failed to find data tag");
   std::getc(f);  // the line feed after the tag
   // A header promising more than the file holds allocates nothing.
   if (BytesLeft(f) < bytes) return fail("CBArray::Load: Failed to load byte data");

@@ -7,6 +7,7 @@
 // prints. A failed call changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/safe_file_writer.h"
@@ -44,6 +45,10 @@ class CBArray {
   // width x height x cell bytes; 0 while any is unset.
   std::int64_t ByteSize() const;
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // Cells written by the fills, copies and drawing operations since the
+  // array was made, a cell written twice counted twice: how much a painter
+  // draws over what it drew.
+  std::uint64_t CellsWritten() const { return cellsWritten_; }
 
   // Whole-array operations.
   int Fill(unsigned char byte);
@@ -99,13 +104,10 @@ class CBArray {
   unsigned char* CellAt(int x, int y) const {
     return cells_ + static_cast<std::int64_t>(cellBytes_) * (x + static_cast<std::int64_t>(y) * width_);
   }
-  bool CellIs(int x, int y, const void* value) const;
+  std::ptrdiff_t RowBytes() const { return static_cast<std::ptrdiff_t>(cellBytes_) * width_; }
   void PutCell(const void* value, int x, int y);
   // The cell's bytes into out, without the tests.
   void CopyCellOut(void* out, int x, int y) const;
-  void PutCellClipped(const void* value, int x, int y);
-  // Sets (x, y), then steps by (dx, dy) until the edge or a boundary cell.
-  void FillRun(const void* value, const void* boundary, int x, int y, int dx, int dy);
   int FillFromLine(const void* value, const void* boundary, int x1, int y1, int x2, int y2,
                    int towardZero, int truncate, bool byColumn);
   int LineCore(const void* value, int x1, int y1, int x2, int y2, int truncate, float shift);
@@ -118,6 +120,7 @@ class CBArray {
   int height_ = 0;
   int cellBytes_ = 0;
   bool owned_ = true;
+  std::uint64_t cellsWritten_ = 0;
 };
 
 // Byte size of a grid, or -1 when any dimension is not positive or the size

@@ -1,12 +1,16 @@
 // CBArray drawing primitives: cells, lines, fills bounded by a value, blits
-// and dot patterns. Cells are copied byte for byte with the array's cell size,
-// so every primitive serves 1-, 2- and 4-byte cells alike.
+// and dot patterns. Each loop is compiled for the cell sizes the engine uses
+// (1 to 4 bytes, written and compared as words, a row of a box as one run)
+// and once more for every other size (byte for byte): the same cells either way.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "graphics/b_array.h"
+#include "graphics/cell_pen.h"
 
 namespace orvel {
 
@@ -59,18 +63,107 @@ std::int64_t NextDotCell(float scale, std::int64_t from, int step, std::int64_t 
 }
 
 // A scaled box of the given span from start fits in a side of size cells
-// when both of its ends lie within the side; a negative scale spans back
-// from the start.
+// when both of its ends lie within the side. A positive span covers the
+// cells start to start + span - 1; a negative scale spans back from the
+// start, over the cells start down to start + span + 1.
 bool SpanFits(int start, int span, int size) {
   const std::int64_t end = static_cast<std::int64_t>(start) + span;
-  return start >= 0 && start <= size && end >= 0 && end <= size;
+  if (span < 0) return start < size && end + 1 >= 0;
+  return start >= 0 && end <= size;
+}
+
+// Sets the cell at start, then steps step bytes at a time over at most more
+// cells, setting each until one holds the boundary; gives the cells set.
+template <class Pen>
+std::int64_t FillRun(const Pen& value, const Pen& boundary, unsigned char* start, std::ptrdiff_t step,
+                     std::int64_t more) {
+  const std::ptrdiff_t bytes = value.Bytes();
+  value.Put(start);
+  if (more <= 0) return 1;
+  if (step == bytes) return 1 + value.template PutUntil<false>(boundary, start + step, more);
+  if (step == -bytes) return 1 + value.template PutUntil<true>(boundary, start + step, more);
+  std::int64_t n = 0;
+  for (; n < more; ++n) {
+    start += step;
+    if (boundary.Is(start)) break;
+    value.Put(start);
+  }
+  return n + 1;
+}
+
+// A box of columns x rows cells from first, each row a run; gives the cells.
+template <class Pen>
+std::uint64_t PutBox(const Pen& pen, unsigned char* first, std::ptrdiff_t rowBytes, std::int64_t columns,
+                     std::int64_t rows) {
+  for (std::int64_t row = 0; row < rows; ++row) pen.PutRun(first + row * rowBytes, columns);
+  return static_cast<std::uint64_t>(columns * rows);
+}
+
+// Where one column's run of a vertical fill starts.
+struct ColumnStart {
+  int x, y;
+};
+
+// Columns running from one row to the next, as spans [first, end) in order.
+using ColumnSpans = std::vector<std::pair<int, int>>;
+
+void AddSpan(ColumnSpans& spans, int first, int end) {
+  if (!spans.empty() && spans.back().second == first)
+    spans.back().second = end;
+  else
+    spans.emplace_back(first, end);
+}
+
+// The runs of a vertical fill, one a column, swept a row at a time toward
+// the last row (back: row 0): on each row the columns still running are
+// tested and set as runs along the row, so the fill reads and writes the
+// cells in the order they are stored instead of a row's width apart. Each
+// run stays in its own column, and no two runs share one, so the order in
+// which their cells are visited does not change what is set: each start
+// cell is set, then each cell after it until one holds the boundary or the
+// edge is reached. starts are in column order; gives the cells set.
+template <class Pen>
+std::int64_t SweepColumns(const Pen& value, const Pen& boundary, unsigned char* cells, int width, int height,
+                          std::vector<ColumnStart>& starts, bool back) {
+  std::stable_sort(starts.begin(), starts.end(),
+                   [back](const ColumnStart& a, const ColumnStart& b) { return back ? a.y > b.y : a.y < b.y; });
+  const std::ptrdiff_t bytes = value.Bytes(), rowBytes = bytes * width;
+  auto at = [&](int x, int y) { return cells + y * rowBytes + x * bytes; };
+  ColumnSpans running, next, joined;
+  std::int64_t written = 0;
+  std::size_t pending = 0;
+  int row = starts.empty() ? 0 : starts.front().y;
+  while (pending < starts.size() || !running.empty()) {
+    if (running.empty()) row = starts[pending].y;
+    next.clear();
+    for (auto [first, end] : running) {
+      // A column whose cell holds the boundary stops; the others go on.
+      for (int x = first; x < end;) {
+        const auto n = static_cast<int>(value.template PutUntil<false>(boundary, at(x, row), end - x));
+        if (n > 0) AddSpan(next, x, x + n);
+        written += n;
+        x += n + 1;
+      }
+    }
+    // The columns that start on this row join from the next one on.
+    joined.clear();
+    std::size_t kept = 0;
+    for (; pending < starts.size() && starts[pending].y == row; ++pending) {
+      const int x = starts[pending].x;
+      value.Put(at(x, row));
+      ++written;
+      for (; kept < next.size() && next[kept].first < x; ++kept) AddSpan(joined, next[kept].first, next[kept].second);
+      AddSpan(joined, x, x + 1);
+    }
+    for (; kept < next.size(); ++kept) AddSpan(joined, next[kept].first, next[kept].second);
+    running.swap(joined);
+    row += back ? -1 : 1;
+    if (row < 0 || row >= height) break;
+  }
+  return written;
 }
 
 }  // namespace
-
-void CBArray::PutCellClipped(const void* value, int x, int y) {
-  if (Contains(x, y)) PutCell(value, x, y);
-}
 
 int CBArray::SetCell(const void* value, int x, int y) {
   if (!value || !cells_ || !Contains(x, y)) return 0;
@@ -103,11 +196,20 @@ int CBArray::LineCore(const void* value, int x1, int y1, int x2, int y2, int tru
   }
   float slope = static_cast<float>(minor2 - minor1) / static_cast<float>(major2 - major1);
   float minor = static_cast<float>(minor1) + slope * shift;
-  for (int major = major1; major <= major2; ++major, minor += slope) {
-    int at = 0;
-    if (!ToCell(minor, cut, &at)) continue;
-    PutCellClipped(value, alongY ? at : major, alongY ? major : at);
-  }
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen pen(value, cellBytes_);
+    std::uint64_t written = 0;
+    for (int major = major1; major <= major2; ++major, minor += slope) {
+      int at = 0;
+      if (!ToCell(minor, cut, &at)) continue;
+      const int x = alongY ? at : major, y = alongY ? major : at;
+      if (!Contains(x, y)) continue;
+      pen.Put(CellAt(x, y));
+      ++written;
+    }
+    return written;
+  });
   return 1;
 }
 
@@ -126,13 +228,23 @@ int CBArray::DrawLineShifted(const void* value, int x1, int y1, int x2, int y2, 
 
 int CBArray::DrawHLine(const void* value, int x1, int x2, int y) {
   if (!value || !cells_ || !Contains(x1, y) || !Contains(x2, y)) return 0;
-  for (int x = x1; x <= x2; ++x) PutCell(value, x, y);
+  if (x2 < x1) return 1;
+  WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    Pen(value, cellBytes_).PutRun(CellAt(x1, y), x2 - x1 + 1);
+  });
+  cellsWritten_ += static_cast<std::uint64_t>(x2 - x1 + 1);
   return 1;
 }
 
 int CBArray::DrawVLine(const void* value, int x, int y1, int y2) {
   if (!value || !cells_ || !Contains(x, y1) || !Contains(x, y2)) return 0;
-  for (int y = y1; y <= y2; ++y) PutCell(value, x, y);
+  WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen pen(value, cellBytes_);
+    for (int y = y1; y <= y2; ++y) pen.Put(CellAt(x, y));
+  });
+  if (y2 >= y1) cellsWritten_ += static_cast<std::uint64_t>(y2 - y1 + 1);
   return 1;
 }
 
@@ -140,15 +252,18 @@ int CBArray::FillBox(const void* value, int x1, int y1, int x2, int y2) {
   if (!value || !cells_ || !Contains(x1, y1) || !Contains(x2, y2)) return 0;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) PutCell(value, x, y);
+  WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen pen(value, cellBytes_);
+    // Rows as wide as the array lie end to end: one run for them all.
+    if (x1 == 0 && x2 == width_ - 1) {
+      pen.PutRun(CellAt(0, y1), std::int64_t{width_} * (y2 - y1 + 1));
+      return;
+    }
+    PutBox(pen, CellAt(x1, y1), RowBytes(), x2 - x1 + 1, y2 - y1 + 1);
+  });
+  cellsWritten_ += static_cast<std::uint64_t>(x2 - x1 + 1) * static_cast<std::uint64_t>(y2 - y1 + 1);
   return 1;
-}
-
-void CBArray::FillRun(const void* value, const void* boundary, int x, int y, int dx, int dy) {
-  PutCell(value, x, y);
-  for (x += dx, y += dy; Contains(x, y) && !CellIs(x, y, boundary); x += dx, y += dy)
-    PutCell(value, x, y);
 }
 
 int CBArray::FillFromLine(const void* value, const void* boundary, int x1, int y1, int x2, int y2,
@@ -166,13 +281,31 @@ int CBArray::FillFromLine(const void* value, const void* boundary, int x1, int y
   float slope = major2 == major1 ? 0.0f
                                  : static_cast<float>(minor2 - minor1) / static_cast<float>(major2 - major1);
   float minor = static_cast<float>(minor1);
-  const int step = towardZero ? -1 : 1;
-  for (int major = major1; major <= major2; ++major, minor += slope) {
-    int at = 0;
-    if (!ToCell(minor, truncate == 1, &at)) continue;
-    int x = byColumn ? major : at, y = byColumn ? at : major;
-    if (Contains(x, y)) FillRun(value, boundary, x, y, byColumn ? 0 : step, byColumn ? step : 0);
-  }
+  const bool back = towardZero != 0;
+  // A run moves one cell along its column (a row's width of bytes) or its row.
+  const std::ptrdiff_t step = (byColumn ? RowBytes() : cellBytes_) * (back ? -1 : 1);
+  const int runSide = byColumn ? height_ : width_;
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen fill(value, cellBytes_), stop(boundary, cellBytes_);
+    // Cells of the sizes the engine uses fill their columns a row at a
+    // time; the others a column at a time.
+    constexpr bool kSweep = !std::is_same_v<Pen, ByteCellPen>;
+    std::vector<ColumnStart> starts;
+    std::int64_t written = 0;
+    for (int major = major1; major <= major2; ++major, minor += slope) {
+      int at = 0;
+      if (!ToCell(minor, truncate == 1, &at)) continue;
+      int x = byColumn ? major : at, y = byColumn ? at : major;
+      if (!Contains(x, y)) continue;
+      if (kSweep && byColumn)
+        starts.push_back({x, y});
+      else
+        written += FillRun(fill, stop, CellAt(x, y), step, back ? at : runSide - 1 - at);
+    }
+    if (!starts.empty()) written += SweepColumns(fill, stop, cells_, width_, height_, starts, back);
+    return static_cast<std::uint64_t>(written);
+  });
   return 1;
 }
 
@@ -190,12 +323,18 @@ int CBArray::HFillFromVLine(const void* value, const void* boundary, int x, int 
                             int mode) {
   if (!value || !boundary || !cells_ || !Contains(x, y1) || !Contains(x, y2)) return 0;
   if (y2 < y1) std::swap(y1, y2);
-  // Mode 0 fills toward the last column, 2 that way and then back toward
-  // column 0, every other mode toward column 0. The start cell is always set.
-  if (mode == 0 || mode == 2)
-    for (int y = y1; y <= y2; ++y) FillRun(value, boundary, x, y, 1, 0);
-  if (mode != 0)
-    for (int y = y1; y <= y2; ++y) FillRun(value, boundary, x, y, -1, 0);
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen fill(value, cellBytes_), stop(boundary, cellBytes_);
+    std::int64_t written = 0;
+    // Mode 0 fills toward the last column, 2 that way and then back toward
+    // column 0, every other mode toward column 0. The start cell is always set.
+    if (mode == 0 || mode == 2)
+      for (int y = y1; y <= y2; ++y) written += FillRun(fill, stop, CellAt(x, y), cellBytes_, width_ - 1 - x);
+    if (mode != 0)
+      for (int y = y1; y <= y2; ++y) written += FillRun(fill, stop, CellAt(x, y), -cellBytes_, x);
+    return static_cast<std::uint64_t>(written);
+  });
   return 1;
 }
 
@@ -213,14 +352,17 @@ int CBArray::CopyRect(const CBArray& source, int x, int y, int sx1, int sy1, int
   sy1 = std::max(sy1, 0);
   sx2 = std::min(sx2, source.width_ - 1);
   sy2 = std::min(sy2, source.height_ - 1);
+  // The source columns whose target column lies inside: one copy a row.
+  const std::int64_t left = std::max<std::int64_t>(sx1, std::int64_t{sx1} - x);
+  const std::int64_t right = std::min<std::int64_t>(sx2, std::int64_t{sx1} - x + width_ - 1);
+  if (left > right) return 1;
+  const auto rowBytes = static_cast<std::size_t>((right - left + 1) * cellBytes_);
+  const int tx = static_cast<int>(x + (left - sx1));
   for (int j = sy1; j <= sy2; ++j) {
     std::int64_t ty = static_cast<std::int64_t>(y) + (j - sy1);
     if (ty < 0 || ty >= height_) continue;
-    for (int i = sx1; i <= sx2; ++i) {
-      std::int64_t tx = static_cast<std::int64_t>(x) + (i - sx1);
-      if (tx >= 0 && tx < width_)
-        PutCell(source.CellAt(i, j), static_cast<int>(tx), static_cast<int>(ty));
-    }
+    std::memcpy(CellAt(tx, static_cast<int>(ty)), source.CellAt(static_cast<int>(left), j), rowBytes);
+    cellsWritten_ += static_cast<std::uint64_t>(right - left + 1);
   }
   return 1;
 }
@@ -234,28 +376,33 @@ int CBArray::DrawScaled(const CBArray& source, int x, int y, float scaleX, float
     return DrawScaled(snapshot, x, y, scaleX, scaleY, transparent, mirrored);
   }
   const int bw = BlockSide(scaleX), bh = BlockSide(scaleY);
-  for (int j = 0; j < source.height_; ++j) {
-    int oy = 0;
-    if (!ToCell(scaleY * static_cast<float>(j), &oy)) continue;
-    std::int64_t top = static_cast<std::int64_t>(y) + oy;
-    std::int64_t rowLo = std::max<std::int64_t>(top, 0);
-    std::int64_t rowHi = std::min<std::int64_t>(top + bh, height_);
-    if (rowLo >= rowHi) continue;
-    for (int i = 0; i < source.width_; ++i) {
-      const unsigned char* cell = source.CellAt(mirrored ? source.width_ - 1 - i : i, j);
-      if (transparent &&
-          std::memcmp(cell, transparent, static_cast<std::size_t>(cellBytes_)) == 0)
-        continue;
-      int ox = 0;
-      if (!ToCell(scaleX * static_cast<float>(i), &ox)) continue;
-      std::int64_t left = static_cast<std::int64_t>(x) + ox;
-      std::int64_t colLo = std::max<std::int64_t>(left, 0);
-      std::int64_t colHi = std::min<std::int64_t>(left + bw, width_);
-      for (std::int64_t ty = rowLo; ty < rowHi; ++ty)
-        for (std::int64_t tx = colLo; tx < colHi; ++tx)
-          PutCell(cell, static_cast<int>(tx), static_cast<int>(ty));
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    std::uint64_t written = 0;
+    const unsigned char none[4] = {};  // read only with a key
+    const Pen key(transparent ? transparent : none, cellBytes_);
+    for (int j = 0; j < source.height_; ++j) {
+      int oy = 0;
+      if (!ToCell(scaleY * static_cast<float>(j), &oy)) continue;
+      std::int64_t top = static_cast<std::int64_t>(y) + oy;
+      std::int64_t rowLo = std::max<std::int64_t>(top, 0);
+      std::int64_t rowHi = std::min<std::int64_t>(top + bh, height_);
+      if (rowLo >= rowHi) continue;
+      for (int i = 0; i < source.width_; ++i) {
+        const unsigned char* cell = source.CellAt(mirrored ? source.width_ - 1 - i : i, j);
+        if (transparent && key.Is(cell)) continue;
+        int ox = 0;
+        if (!ToCell(scaleX * static_cast<float>(i), &ox)) continue;
+        std::int64_t left = static_cast<std::int64_t>(x) + ox;
+        std::int64_t colLo = std::max<std::int64_t>(left, 0);
+        std::int64_t colHi = std::min<std::int64_t>(left + bw, width_);
+        if (colLo >= colHi) continue;
+        written += PutBox(Pen(cell, cellBytes_), CellAt(static_cast<int>(colLo), static_cast<int>(rowLo)), RowBytes(),
+                          colHi - colLo, rowHi - rowLo);
+      }
     }
-  }
+    return written;
+  });
   return 1;
 }
 
@@ -276,8 +423,22 @@ int CBArray::DotPatternBox(int x, int y, int columns, int rows, const void* valu
       static_cast<std::int64_t>(x) + columns > width_ ||
       static_cast<std::int64_t>(y) + rows > height_)
     return 0;
-  for (int r = rowOffset; r < rows; r += rowGap + 1)
-    for (int c = columnOffset; c < columns; c += columnGap + 1) PutCell(value, x + c, y + r);
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen pen(value, cellBytes_);
+    std::uint64_t written = 0;
+    for (int r = rowOffset; r < rows; r += rowGap + 1) {
+      // Dots without gaps between them make one run.
+      if (columnGap == 0) {
+        if (columnOffset >= columns) continue;
+        pen.PutRun(CellAt(x + columnOffset, y + r), columns - columnOffset);
+        written += static_cast<std::uint64_t>(columns - columnOffset);
+        continue;
+      }
+      for (int c = columnOffset; c < columns; c += columnGap + 1, ++written) pen.Put(CellAt(x + c, y + r));
+    }
+    return written;
+  });
   return 1;
 }
 
@@ -291,16 +452,26 @@ int CBArray::DotPatternBoxScaled(int x, int y, int columns, int rows, const void
       !SpanFits(y, spanY, height_))
     return 0;
   const int bw = BlockSide(scaleX), bh = BlockSide(scaleY);
-  // Each row and column of cells once: the dots between land on it too.
-  for (std::int64_t r = rowOffset; r < rows; r = NextDotCell(scaleY, r, rowGap + 1, rows)) {
-    const int oy = DotCell(scaleY, r);
-    for (std::int64_t c = columnOffset; c < columns; c = NextDotCell(scaleX, c, columnGap + 1, columns)) {
-      const int ox = DotCell(scaleX, c);
+  cellsWritten_ += WithCellPen(cellBytes_, [&](auto kind) {
+    using Pen = typename decltype(kind)::type;
+    const Pen pen(value, cellBytes_);
+    std::uint64_t written = 0;
+    // Each row and column of cells once: the dots between land on it too.
+    for (std::int64_t r = rowOffset; r < rows; r = NextDotCell(scaleY, r, rowGap + 1, rows)) {
+      const std::int64_t top = std::int64_t{y} + DotCell(scaleY, r);
       // A dot block may reach past a box whose scale is below 1: clipped.
-      for (int dy = 0; dy < bh; ++dy)
-        for (int dx = 0; dx < bw; ++dx) PutCellClipped(value, x + ox + dx, y + oy + dy);
+      const std::int64_t rowLo = std::max<std::int64_t>(top, 0), rowHi = std::min<std::int64_t>(top + bh, height_);
+      if (rowLo >= rowHi) continue;
+      for (std::int64_t c = columnOffset; c < columns; c = NextDotCell(scaleX, c, columnGap + 1, columns)) {
+        const std::int64_t left = std::int64_t{x} + DotCell(scaleX, c);
+        const std::int64_t colLo = std::max<std::int64_t>(left, 0), colHi = std::min<std::int64_t>(left + bw, width_);
+        if (colLo >= colHi) continue;
+        written += PutBox(pen, CellAt(static_cast<int>(colLo), static_cast<int>(rowLo)), RowBytes(), colHi - colLo,
+                          rowHi - rowLo);
+      }
     }
-  }
+    return written;
+  });
   return 1;
 }
 

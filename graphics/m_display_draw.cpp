@@ -127,10 +127,13 @@ void CMDisplay::ShowCells() {
 
 bool CMDisplay::ShowsFrameMap() const {
   if (fsbMode_ || !CanDraw() || drawnBitmaps_.empty() || drawnBitmaps_ != bitmaps_) return false;
-  const long long width = static_cast<long long>(columns_) * frameWidth_ * scale_;
-  const long long height = static_cast<long long>(rows_) * frameHeight_ * scale_;
-  return !plat::DrawnSince(drawnSerial_, screenX_, screenY_, static_cast<int>(std::min<long long>(width, INT32_MAX)),
-                           static_cast<int>(std::min<long long>(height, INT32_MAX)));
+  // Three sides of up to 2^31 each: held at 2^62, which reaches past any window.
+  constexpr std::int64_t kFar = std::int64_t{1} << 62;
+  const auto side = [](std::int64_t cells, std::int64_t pixels, std::int64_t scale) {
+    return pixels * scale > kFar / std::max<std::int64_t>(cells, 1) ? kFar : cells * pixels * scale;
+  };
+  return !plat::DrawnSince(drawnSerial_, screenX_, screenY_, side(columns_, frameWidth_, scale_),
+                           side(rows_, frameHeight_, scale_));
 }
 
 void CMDisplay::Present() {

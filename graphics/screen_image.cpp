@@ -35,15 +35,15 @@ int DisplayScaledBitmap(const unsigned char* pixels, int width, int height, int 
     SetLastError("ERROR (DisplayScaledBitmap): Failed to get DC from given Window handle");
     return 0;
   }
-  const std::int64_t w = static_cast<std::int64_t>(width) * xFactor;
-  const std::int64_t h = static_cast<std::int64_t>(height) * yFactor;
-  if (width <= 0 || height <= 0 || xFactor <= 0 || yFactor <= 0 || w > INT32_MAX || h > INT32_MAX) {
+  if (width <= 0 || height <= 0 || xFactor <= 0 || yFactor <= 0) {
     SetLastError("ERROR (DisplayScaledBitmap): Failed to draw bitmap");
     return 0;
   }
+  // Wide: a buffer stretched past the int range is drawn where it lies in
+  // the window, as the clip works it out.
+  const std::int64_t w = std::int64_t{width} * xFactor, h = std::int64_t{height} * yFactor;
   // Pixel buffers come from new[] blocks, aligned for 32-bit access.
-  plat::StretchBottomUp(gMainWindow, x, y, static_cast<int>(w), static_cast<int>(h),
-                        reinterpret_cast<const std::uint32_t*>(pixels), width, height);
+  plat::StretchBottomUp(gMainWindow, x, y, w, h, reinterpret_cast<const std::uint32_t*>(pixels), width, height);
   if (gBatchDepth > 0)
     gBatchDrawn = true;
   else
@@ -58,8 +58,9 @@ int DisplayCellRow(const unsigned char* const* cells, int count, int width, int 
     SetLastError("ERROR (DisplayScaledBitmap): Failed to get DC from given Window handle");
     return 0;
   }
-  if (width <= 0 || height <= 0 || scale <= 0 || count <= 0 ||
-      static_cast<std::int64_t>(width) * scale * count > INT32_MAX || static_cast<std::int64_t>(height) * scale > INT32_MAX) {
+  // Each cell is drawn on its own wherever it lies: a row wider than the int
+  // range is no refusal, the platform works its width out wide.
+  if (width <= 0 || height <= 0 || scale <= 0 || count <= 0) {
     SetLastError("ERROR (DisplayScaledBitmap): Failed to draw bitmap");
     return 0;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "framework/pixel_utils.h"
 #include "framework/text_facade.h"
@@ -245,17 +246,75 @@ int CVFrameRenderer::DrawPixels(const CVFPoint* points) {
   int bw = Trunc(Tx() + adjustX1_), bh = Trunc(Ty() + adjustY1_);
   if (bw == 0) bw = 1;
   if (bh == 0) bh = 1;
-  for (std::int32_t i = 0; i + 1 < points->count; i += 2) {
+  // The cells of point i's block that lie in the target (cells outside are
+  // not drawn); empty when none do.
+  struct Block {
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    bool Within(const Block& b) const { return x0 >= b.x0 && y0 >= b.y0 && x1 <= b.x1 && y1 <= b.y1; }
+  };
+  const auto blockOf = [&](std::int32_t i) {
     const std::int64_t x = static_cast<std::int64_t>(xi) +
                            Trunc(static_cast<float>(points->values[i]) * Tx() + adjustX1_);
     const std::int64_t y = static_cast<std::int64_t>(yi) +
                            Trunc(static_cast<float>(points->values[i + 1]) * Ty() + adjustY1_);
-    // Cells outside the target are not drawn.
-    const std::int64_t x0 = std::max<std::int64_t>(x, 0), x1 = std::min<std::int64_t>(x + bw, width_);
-    const std::int64_t y0 = std::max<std::int64_t>(y, 0), y1 = std::min<std::int64_t>(y + bh, height_);
-    for (std::int64_t row = y0; row < y1; ++row)
-      for (std::int64_t column = x0; column < x1; ++column)
-        target_->SetCell(&color_, static_cast<int>(column), static_cast<int>(row));
+    return Block{std::max<std::int64_t>(x, 0), std::max<std::int64_t>(y, 0), std::min<std::int64_t>(x + bw, width_),
+                 std::min<std::int64_t>(y + bh, height_)};
+  };
+  // Every block has the one colour, so the element paints the union of its
+  // blocks. Block by block, each left out when the one painted just before
+  // holds it, unless that would cost more than a few times the target.
+  const std::int64_t cells = std::int64_t{width_} * height_;
+  std::int64_t cost = 0;
+  Block last;
+  for (std::int32_t i = 0; i + 1 < points->count && cost <= 4 * cells; i += 2) {
+    const Block b = blockOf(i);
+    if (b.Empty() || b.Within(last)) continue;
+    cost += (b.x1 - b.x0) * (b.y1 - b.y0);
+    last = b;
+  }
+  if (cost <= 4 * cells) {
+    last = {};
+    for (std::int32_t i = 0; i + 1 < points->count; i += 2) {
+      const Block b = blockOf(i);
+      if (b.Empty() || b.Within(last)) continue;
+      // The block's cells inside the target, as one box.
+      target_->FillBox(&color_, static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1 - 1),
+                       static_cast<int>(b.y1 - 1));
+      last = b;
+    }
+    return 1;
+  }
+  // Many large blocks over the same cells (a huge scale): each block counts
+  // its corners into a table of the target's size, whose running sums give
+  // the number of blocks over each cell, so every cell is painted once at
+  // most and the cost is bounded by the target, whatever the scale.
+  const std::size_t stride = static_cast<std::size_t>(width_) + 1;
+  coverage_.assign(stride * (static_cast<std::size_t>(height_) + 1), 0);
+  for (std::int32_t i = 0; i + 1 < points->count; i += 2) {
+    const Block b = blockOf(i);
+    if (b.Empty()) continue;
+    const auto at = [&](std::int64_t x, std::int64_t y) -> std::int32_t& {
+      return coverage_[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+    };
+    ++at(b.x0, b.y0);
+    --at(b.x1, b.y0);
+    --at(b.x0, b.y1);
+    ++at(b.x1, b.y1);
+  }
+  unsigned char* pixels = target_->GetBuffer();
+  for (int row = 0; row < height_; ++row) {
+    std::int32_t* line = coverage_.data() + static_cast<std::size_t>(row) * stride;
+    const std::int32_t* above = row > 0 ? line - stride : nullptr;
+    // The target's cells are 4 bytes (SetTarget takes no other).
+    unsigned char* out = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) * 4;
+    std::int32_t left = 0;  // the running sum of this row's corner counts
+    for (int column = 0; column < width_; ++column) {
+      left += line[column];
+      // The table's row above already holds its running sums.
+      line[column] = left + (above ? above[column] : 0);
+      if (line[column] > 0) std::memcpy(out + static_cast<std::size_t>(column) * 4, &color_, 4);
+    }
   }
   return 1;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/v_frame.h"
 
@@ -63,6 +64,8 @@ class CVFrameRenderer {
   std::uint8_t mode_ = 0;
   std::uint8_t debug_ = 0;
   CVFrameSet* frameSet_ = nullptr;
+  // Counts of PIXELS blocks over the target's cells, kept between draws.
+  std::vector<std::int32_t> coverage_;
 };
 
 // Where a frame stands at distance step n of a first-person picture: from

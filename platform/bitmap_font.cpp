@@ -121,20 +121,30 @@ bool Ink(unsigned char c, int dx, int dy) {
   return (kGlyphs[c - 32][dy - 1] >> (4 - dx)) & 1;
 }
 
+}  // namespace
+
+bool BitmapGlyphInk(unsigned char c, int cx, int cy, int cellWidth, int cellHeight) {
+  if (cellWidth <= 0 || cellHeight <= 0 || cx < 0 || cy < 0 || cx >= cellWidth || cy >= cellHeight) return false;
+  // Whole-pixel scaling keeps strokes even; cells smaller than the design
+  // cell squeeze it instead (worked out wide: a cell may be huge).
+  const std::int64_t sx = std::max(1, cellWidth / kDesignWidth);
+  const std::int64_t sy = std::max(1, cellHeight / kDesignHeight);
+  const bool exact = cellWidth >= kDesignWidth && cellHeight >= kDesignHeight;
+  const std::int64_t offX = exact ? (cellWidth - kDesignWidth * sx) / 2 : 0;
+  const std::int64_t offY = exact ? (cellHeight - kDesignHeight * sy) / 2 : 0;
+  const std::int64_t dy =
+      exact ? (cy - offY) / sy - ((cy - offY) < 0 ? 1 : 0) : std::int64_t{cy} * kDesignHeight / cellHeight;
+  const std::int64_t dx =
+      exact ? (cx - offX) / sx - ((cx - offX) < 0 ? 1 : 0) : std::int64_t{cx} * kDesignWidth / cellWidth;
+  return dx >= 0 && dy >= 0 && dx < kDesignWidth && dy < kDesignHeight &&
+         Ink(c, static_cast<int>(dx), static_cast<int>(dy));
+}
+
+namespace {
+
 // Row cy of the character scaled to the cell: one ink byte per column.
 void InkRow(unsigned char c, int cy, int cellWidth, int cellHeight, std::uint8_t* out) {
-  // Whole-pixel scaling keeps strokes even; cells smaller than the design
-  // cell squeeze it instead.
-  const int sx = std::max(1, cellWidth / kDesignWidth);
-  const int sy = std::max(1, cellHeight / kDesignHeight);
-  const bool exact = cellWidth >= kDesignWidth && cellHeight >= kDesignHeight;
-  const int offX = exact ? (cellWidth - kDesignWidth * sx) / 2 : 0;
-  const int offY = exact ? (cellHeight - kDesignHeight * sy) / 2 : 0;
-  const int dy = exact ? (cy - offY) / sy - ((cy - offY) < 0 ? 1 : 0) : cy * kDesignHeight / cellHeight;
-  for (int cx = 0; cx < cellWidth; ++cx) {
-    const int dx = exact ? (cx - offX) / sx - ((cx - offX) < 0 ? 1 : 0) : cx * kDesignWidth / cellWidth;
-    out[cx] = dx >= 0 && dy >= 0 && Ink(c, dx, dy);
-  }
+  for (int cx = 0; cx < cellWidth; ++cx) out[cx] = BitmapGlyphInk(c, cx, cy, cellWidth, cellHeight);
 }
 
 // The glyphs scaled to one cell size: for each character (index 0 stands
@@ -187,7 +197,6 @@ void DrawBitmapText(Surface& s, int x, int y, std::string_view text, int cellWid
   // Huge cells get no table of their size; their rows are worked out as drawn.
   const bool tabled = static_cast<long long>(cellWidth) * cellHeight <= kMaxTabledCell;
   const ScaledGlyphs* glyphs = tabled ? &GlyphsFor(cellWidth, cellHeight) : nullptr;
-  std::vector<std::uint8_t> untabled(tabled ? 0 : static_cast<size_t>(cellWidth));
   // From the first cell that reaches into the client area.
   for (size_t i = static_cast<size_t>((run.x0 - static_cast<std::int64_t>(x)) / cellWidth); i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -198,13 +207,13 @@ void DrawBitmapText(Surface& s, int x, int y, std::string_view text, int cellWid
     for (int py = cell.y0; py < cell.y1; ++py) {
       std::uint32_t* row = s.pixels + static_cast<size_t>(py) * s.pitch;
       const int cy = py - y;
-      const std::uint8_t* ink = nullptr;
-      if (glyphs) {
-        ink = glyphs->Row(c, cy) + firstColumn;
-      } else {
-        InkRow(c, cy, cellWidth, cellHeight, untabled.data());
-        ink = untabled.data() + firstColumn;
+      if (!glyphs) {
+        // Only the columns in the client area, however wide the cell.
+        for (int px = cell.x0; px < cell.x1; ++px)
+          row[px] = BitmapGlyphInk(c, firstColumn + (px - cell.x0), cy, cellWidth, cellHeight) ? textPixel : backPixel;
+        continue;
       }
+      const std::uint8_t* ink = glyphs->Row(c, cy) + firstColumn;
       for (int px = cell.x0; px < cell.x1; ++px) row[px] = ink[px - cell.x0] ? textPixel : backPixel;
     }
   }

@@ -156,6 +156,14 @@ class Reach : public PathReach {
     struct stat st;
     return Look(st);
   }
+  // Why the last part, in the save folder, is no plain file to open, from
+  // the walk's own look at it: nothing is opened that is not one (a device
+  // may act on an open). 0 when it is one, or nothing, or outside the save
+  // folder.
+  int NotPlainFile() const {
+    if (!guarded_ || !lastFound_ || S_ISREG(last_.st_mode)) return 0;
+    return S_ISLNK(last_.st_mode) ? kLinkRefused : S_ISDIR(last_.st_mode) ? EISDIR : kNotPlainFile;
+  }
 
  private:
   void Walk(const std::string& p, std::size_t start) {
@@ -232,6 +240,16 @@ int OpenPlainFd(const Reach& at, int flags) {
     at.Refuse();
     return -1;
   }
+  // A file kept whole (not emptied by the open) is read or copied whole: in
+  // the save folder none is taken above the size any save can reach.
+  const bool bounded = at.guarded() && !(flags & O_TRUNC);
+  struct stat seen;
+  int early = at.NotPlainFile();
+  if (!early && bounded && at.Stat(seen) && static_cast<std::uint64_t>(seen.st_size) > kMaxSaveFileSize) early = EFBIG;
+  if (early) {
+    NoteSystemError(early);
+    return -1;
+  }
   const bool reading = (flags & O_ACCMODE) == O_RDONLY;
   const bool noWait = at.guarded() || reading;
   const int fd = openat(at.dir(), at.name(), flags | O_CLOEXEC | at.noFollow() | (noWait ? O_NONBLOCK : 0), 0666);
@@ -246,7 +264,9 @@ int OpenPlainFd(const Reach& at, int flags) {
   else if (S_ISDIR(st.st_mode))
     refusal = EISDIR;
   else if (at.guarded() && !S_ISREG(st.st_mode))
-    refusal = EINVAL;
+    refusal = kNotPlainFile;
+  else if (bounded && static_cast<std::uint64_t>(st.st_size) > kMaxSaveFileSize)
+    refusal = EFBIG;
   else if (!at.guarded() && reading && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     refusal = errno;
   if (refusal) {
@@ -258,7 +278,8 @@ int OpenPlainFd(const Reach& at, int flags) {
 }
 
 // A text-mode read sees CRLF as LF, as the engine's readers expect. The file
-// is small data; it is read whole into memory and served from there.
+// is small data (in the save folder at most kMaxSaveFileSize); it is read
+// whole into memory and served from there.
 struct TextFile {
   std::string data;
   size_t pos = 0;
@@ -558,6 +579,113 @@ bool RemoveDir(const char* path) {
   return false;
 }
 
+namespace {
+
+// The names in the folder that fd holds, "." and ".." left out.
+bool ListNames(int fd, std::vector<std::string>& names) {
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = copy < 0 ? nullptr : fdopendir(copy);
+  if (!dir) {
+    NoteSystemError(errno);
+    if (copy >= 0) close(copy);
+    return false;
+  }
+  while (dirent* entry = readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+  closedir(dir);
+  return true;
+}
+
+// Removes every entry below the folder that fd holds (taken over), each
+// from the folder it is in, never by a path, a link as a link. Only the
+// folder being emptied is held open, so no depth runs out of descriptors:
+// the way back up is its "..", which must still be the folder it came
+// from (else nothing more is removed). label names the folder for the test
+// hook and fault injection. False when any entry could not go.
+bool EmptyFolderAt(int fd, const std::string& label) {
+  struct Level {
+    std::vector<std::string> names;
+    std::size_t next = 0;  // names[next - 1] is the folder below, if any
+    struct stat id {};
+  };
+  std::vector<Level> levels(1);
+  if (fstat(fd, &levels[0].id) != 0 || !ListNames(fd, levels[0].names)) {
+    close(fd);
+    return false;
+  }
+  // The path of name in the deepest folder, for the hook only.
+  auto labelOf = [&](const std::string& name) {
+    std::string text = label;
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) text += "\\" + levels[i].names[levels[i].next - 1];
+    return text + "\\" + name;
+  };
+  auto removeAt = [&](const std::string& name, bool folder) {
+    if (!FileChangeAllowed(folder ? FileOp::kRemoveDir : FileOp::kUnlink, labelOf(name).c_str())) return false;
+    if (unlinkat(fd, name.c_str(), folder ? AT_REMOVEDIR : 0) == 0) return true;
+    NoteSystemError(errno);
+    return false;
+  };
+  bool ok = true;
+  for (;;) {
+    Level& level = levels.back();
+    if (level.next == level.names.size()) {
+      if (levels.size() == 1) break;
+      const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      close(fd);
+      fd = up;
+      levels.pop_back();
+      struct stat st;
+      if (fd < 0 || fstat(fd, &st) != 0 || st.st_dev != levels.back().id.st_dev ||
+          st.st_ino != levels.back().id.st_ino) {
+        NoteSystemError(fd < 0 ? errno : ENOENT);
+        if (fd >= 0) close(fd);
+        return false;
+      }
+      if (!removeAt(levels.back().names[levels.back().next - 1], true)) ok = false;
+      continue;
+    }
+    const std::string name = level.names[level.next++];
+    struct stat st;
+    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) ok = false;
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      if (!removeAt(name, false)) ok = false;
+      continue;
+    }
+    const int down = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    Level below;
+    if (down < 0 || fstat(down, &below.id) != 0 || !ListNames(down, below.names)) {
+      if (down < 0) NoteSystemError(errno);
+      if (down >= 0) close(down);
+      ok = false;
+      continue;
+    }
+    close(fd);
+    fd = down;
+    levels.push_back(std::move(below));
+  }
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool RemoveTree(const char* path) {
+  if (!path || !*path) return false;
+  const Reach at(path);
+  if (!at.ok()) return at.Refuse();
+  const int fd = openat(at.dir(), at.name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) EmptyFolderAt(fd, path);
+  if (!FileChangeAllowed(FileOp::kRemoveDir, path)) return false;
+  if (unlinkat(at.dir(), at.name(), AT_REMOVEDIR) == 0) return true;
+  at.Note(errno);
+  return false;
+}
+
+bool IsShortNameAlias(const char*) { return false; }
+
 std::FILE* CreateFileExclusive(const char* path) {
   if (!path || !*path || !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
   const Reach at(path);
@@ -590,11 +718,36 @@ void FileLockDeleter::operator()(FileLockRecord* lock) const {
   delete lock;
 }
 
+namespace {
+
+bool gLocksUnsupported = false;
+
+// Takes the lock of the file's open description, so that a second one, even
+// in this process, finds it held; the reason noted when it cannot.
+bool LockDescription(int fd) {
+  if (!gLocksUnsupported && flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  const int err = gLocksUnsupported ? ENOLCK : errno;
+  // A file system that keeps no locks (some network and FUSE ones) says so
+  // in one of these ways.
+  NoteSystemError(err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL ? kLockUnsupported : err);
+  return false;
+}
+
+}  // namespace
+
+void SetFileLocksUnsupported(bool unsupported) { gLocksUnsupported = unsupported; }
+
 FileLock LockFile(const char* path) {
   if (!path || !*path) return nullptr;
   const Reach at(path);
   if (!at.ok()) {
     at.Refuse();
+    return nullptr;
+  }
+  // Judged before anything is opened: a device may act on an open.
+  const int early = at.NotPlainFile();
+  if (early) {
+    NoteSystemError(early);
     return nullptr;
   }
   int fd = openat(at.dir(), at.name(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -610,14 +763,12 @@ FileLock LockFile(const char* path) {
   int refusal = 0;
   if (fstat(fd, &st) != 0)
     refusal = errno;
-  else if (!S_ISREG(st.st_mode))
+  else if (S_ISDIR(st.st_mode))
     refusal = EISDIR;
-  // A lock of the file's open description, so that a second one, even in
-  // this process, finds it held.
-  else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-    refusal = errno;
-  if (refusal) {
-    NoteSystemError(refusal);
+  else if (!S_ISREG(st.st_mode))
+    refusal = kNotPlainFile;
+  if (refusal) NoteSystemError(refusal);
+  if (refusal || !LockDescription(fd)) {
     close(fd);
     return nullptr;
   }
@@ -627,7 +778,7 @@ FileLock LockFile(const char* path) {
 bool IsFileLocked(const char* path) {
   if (!path || !*path) return false;
   const Reach at(path);
-  if (!at.ok()) return false;
+  if (!at.ok() || at.NotPlainFile()) return false;
   const int fd = openat(at.dir(), at.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

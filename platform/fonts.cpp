@@ -64,6 +64,12 @@ const FontFace* Find(Font font) {
 
 const CaretState& Caret() { return F().caret; }
 
+unsigned GlyphCoverage(Font font, unsigned char c, int cx, int cy, int cellWidth) {
+  const FontFace* f = Find(font);
+  if (!f) f = Find(kStockSystemFixed);
+  return f ? CurrentBackend().GlyphCoverage(*f, c, cx, cy, cellWidth) : 0;
+}
+
 void InvertCaret(Surface& surface) {
   const CaretState& c = Caret();
   if (!c.exists || !c.visible) return;
@@ -129,7 +135,7 @@ void DrawText(Window window, Font font, int x, int y, std::string_view text, int
   if (ClipToSurface(*s, x, y, width, metrics.height).Empty()) return;
   b.DrawTextRun(*s, *f, x, y, text, cellWidth, textPixel, backPixel);
   b.MarkDirty();
-  NoteDrawn(x, y, static_cast<int>(std::min<std::int64_t>(width, INT_MAX / 2)), metrics.height);
+  NoteDrawn(x, y, width, metrics.height);
 }
 
 // --- the caret -----------------------------------------------------------------

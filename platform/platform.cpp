@@ -49,6 +49,10 @@ struct State {
   // has had its chance to see that event.
   bool tickSinceInput = true;
   std::uint64_t doneAt = UINT64_MAX;  // virtual time the script was first seen done
+  // Script lines run since the engine last waited for a message, took one
+  // or let virtual time pass (the clock then read busyClock).
+  std::uint64_t busyLines = 0;
+  std::uint64_t busyClock = 0;
   bool keyDown[256] = {};
   std::function<void()> idleHook;
   std::function<std::string()> dumpProvider;
@@ -142,11 +146,10 @@ bool JoinExact(State::DrawnRect& a, const State::DrawnRect& b) {
 
 }  // namespace
 
-void NoteDrawn(int x, int y, int w, int h) {
+void NoteDrawn(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
   State& s = S();
   ++s.drawSerial;
-  const State::DrawnRect drawn{s.drawSerial, x, y, static_cast<long long>(x) + std::max(w, 0),
-                               static_cast<long long>(y) + std::max(h, 0)};
+  const State::DrawnRect drawn{s.drawSerial, x, y, x + std::max<std::int64_t>(w, 0), y + std::max<std::int64_t>(h, 0)};
   auto slot = [&s](std::size_t back) -> State::DrawnRect& {
     return s.drawn[(s.drawnNext + State::kDrawLog - back) % State::kDrawLog];
   };
@@ -212,6 +215,7 @@ void Shutdown() {
   s.inputPolling = false;
   s.tickSinceInput = true;
   s.doneAt = UINT64_MAX;
+  s.busyLines = 0;
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
 }
 
@@ -297,6 +301,19 @@ ScriptStep StepScript(Backend& b) {
   return step;
 }
 
+bool PeekQueued(Message& out, bool remove) {
+  if (TakeQueued(out, remove)) return true;
+  Backend& b = CurrentBackend();
+  if (!b.IsHeadless()) {
+    // Pick up events that arrived meanwhile without blocking.
+    b.WaitEvents(b.NowMs());
+    if (TakeQueued(out, remove)) return true;
+  }
+  if (!S().inputPolling) return false;
+  StepScript(b);
+  return TakeQueued(out, remove);
+}
+
 }  // namespace
 
 // A headless run without a key script ends at the latest after this much
@@ -315,8 +332,8 @@ bool RunHasRunOut(Backend& b) {
 // A headless run that is stuck in waits that never end by itself stops with
 // exit code 3, so the one who started it sees a hang instead of waiting for
 // ever.
-[[noreturn]] static void EndHungRun(const char* why, std::uint64_t ms) {
-  std::fprintf(stderr, why, static_cast<unsigned long long>(ms));
+[[noreturn]] static void EndHungRun(const char* why, std::uint64_t bound) {
+  std::fprintf(stderr, why, static_cast<unsigned long long>(bound));
   std::fflush(nullptr);
   std::_Exit(3);
 }
@@ -331,14 +348,39 @@ static void CheckTimeLimit(Backend& b) {
 // Its key script is used up, and it still pauses this long after: a script
 // that would end by itself has had its time (its pauses run on after the
 // last key, and the run quits at its next wait for input), one still
-// pausing loops for ever.
+// pausing loops for ever. A time limit the host gave is the run's budget
+// instead, so a longer cut-scene after the last key can be allowed.
 constexpr std::uint64_t kPausingAfterKeysMs = 60 * 1000;
 
 static void CheckPausingAfterKeys(Backend& b) {
+  if (S().options.timeLimitMs) return;
   const std::uint64_t usedUp = ScriptUsedUpAt(), now = b.NowMs();
   if (!b.IsHeadless() || usedUp == UINT64_MAX || now <= usedUp || now - usedUp <= kPausingAfterKeysMs) return;
   EndHungRun("orvel: the run still pauses %llu ms of virtual time after its last key: a script that never ends\n",
              kPausingAfterKeysMs);
+}
+
+// A script that runs this many lines with no pause, no wait for input and no
+// virtual time passing loops for ever: a script's safety limit (at most
+// 32767) stops it before this unless it resets the limit itself, no script
+// of the tests or the demo runs even a thousand lines that way, and a loop
+// printing a line each time round gets here in seconds on a sanitizer build.
+constexpr std::uint64_t kBusyScriptLines = 32768;
+
+void NoteScriptLine() {
+  State& s = S();
+  // Only a run the host made headless: the window keeps an author's
+  // endless loop, and tests that drive the engine themselves know better.
+  if (!s.options.headless) return;
+  const std::uint64_t now = CurrentBackend().NowMs();
+  if (now != s.busyClock) {
+    s.busyClock = now;
+    s.busyLines = 0;
+  }
+  if (++s.busyLines <= kBusyScriptLines) return;
+  EndHungRun("orvel: a script ran %llu lines with no pause, no wait for input and no virtual time passing: "
+             "a script that never ends\n",
+             kBusyScriptLines);
 }
 
 // Everything asked to be shown since the engine last waited is shown now.
@@ -347,6 +389,7 @@ static void FlushPresent(Backend& b) {
 }
 
 bool GetMessage(Message& out) {
+  S().busyLines = 0;
   for (;;) {
     if (TakeQueued(out, true)) return out.message != kMsgQuit;
     Backend& b = CurrentBackend();
@@ -374,16 +417,9 @@ bool GetMessage(Message& out) {
 }
 
 bool PeekMessage(Message& out, bool remove) {
-  if (TakeQueued(out, remove)) return true;
-  Backend& b = CurrentBackend();
-  if (!b.IsHeadless()) {
-    // Pick up events that arrived meanwhile without blocking.
-    b.WaitEvents(b.NowMs());
-    if (TakeQueued(out, remove)) return true;
-  }
-  if (!S().inputPolling) return false;
-  StepScript(b);
-  return TakeQueued(out, remove);
+  const bool took = PeekQueued(out, remove);
+  if (took) S().busyLines = 0;
+  return took;
 }
 
 void TranslateMessage(const Message& m) {
@@ -484,7 +520,7 @@ PixelClip ClipToSurface(const Surface& surface, std::int64_t x, std::int64_t y, 
 }
 
 // The surface for a draw into the given rectangle, which is logged.
-static Surface* SurfaceToDraw(Window window, int x, int y, int w, int h) {
+static Surface* SurfaceToDraw(Window window, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
   if (!IsWindowAlive(window)) return nullptr;
   Surface* surface = CurrentBackend().WindowSurface();
   if (!surface) return nullptr;
@@ -514,12 +550,12 @@ static void WatchSurface() {
 
 std::uint64_t DrawSerial() { return S().drawSerial; }
 
-bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h) {
+bool DrawnSince(std::uint64_t serial, int x, int y, std::int64_t w, std::int64_t h) {
   WatchSurface();
   const State& s = S();
   if (serial >= s.drawSerial) return false;
   if (s.forgottenUpTo > serial) return true;
-  const long long x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
+  const std::int64_t x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
   for (const State::DrawnRect& r : s.drawn)
     if (r.serial > serial && r.x0 < x1 && x0 < r.x1 && r.y0 < y1 && y0 < r.y1) return true;
   return false;
@@ -606,12 +642,31 @@ void FillRect(Window window, int x, int y, int w, int h, std::uint32_t pixel) {
               s->pixels + static_cast<size_t>(row) * s->pitch + clip.x1, pixel);
 }
 
-void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx) {
-  if (kx == 1) {
-    std::memcpy(dst + x0, srcRow + offset, static_cast<size_t>(x1 - x0) * sizeof *dst);
+// A row of a cell (a few dozen pixels) is copied inline: a library call per
+// row of each cell costs more than the copy. Longer rows go to memcpy.
+static inline void CopyPixelRow(std::uint32_t* to, const std::uint32_t* from, int n) {
+  constexpr int kInlineUpTo = 128;
+  if (n > kInlineUpTo) {
+    std::memcpy(to, from, static_cast<size_t>(n) * sizeof *to);
     return;
   }
-  int sx = offset / kx;
+  for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8 * sizeof *to);
+  if (n >= 4) {
+    std::memcpy(to, from, 4 * sizeof *to);
+    n -= 4;
+    to += 4;
+    from += 4;
+  }
+  for (; n > 0; --n) *to++ = *from++;
+}
+
+void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, std::int64_t offset, int kx) {
+  if (kx == 1) {
+    CopyPixelRow(dst + x0, srcRow + offset, x1 - x0);
+    return;
+  }
+  // The source column and what is left of it: below the source's width and kx.
+  std::int64_t sx = offset / kx;
   if (kx == 2) {
     // Pairs of equal pixels, stored together.
     int col = x0;
@@ -624,7 +679,7 @@ void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcR
     if (col < x1) dst[col] = in[pairs];
     return;
   }
-  int run = kx - offset % kx;  // what is left of the first source pixel
+  int run = kx - static_cast<int>(offset % kx);  // what is left of the first source pixel
   for (int col = x0; col < x1; ++sx, run = kx) {
     const int n = std::min(run, x1 - col);
     std::fill(dst + col, dst + col + n, srcRow[sx]);
@@ -639,37 +694,66 @@ static void StretchWhole(Surface& s, int dx, int dy, int kx, int ky, int x0, int
                          const std::uint32_t* src, int srcW, int srcH) {
   const size_t width = static_cast<size_t>(x1 - x0);
   for (int row = y0; row < y1;) {
-    const int sy = (row - dy) / ky;
-    const int end = static_cast<int>(std::min<long long>(y1, dy + static_cast<long long>(sy + 1) * ky));
+    // Distances from a place far outside the client area are wide.
+    const std::int64_t sy = (row - std::int64_t{dy}) / ky;
+    const int end = static_cast<int>(std::min<std::int64_t>(y1, dy + (sy + 1) * ky));
     const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
     std::uint32_t* first = s.pixels + static_cast<size_t>(row) * s.pitch;
-    WidenPixelRow(first, x0, x1, srcRow, x0 - dx, kx);
+    WidenPixelRow(first, x0, x1, srcRow, x0 - std::int64_t{dx}, kx);
     for (int r = row + 1; r < end; ++r)
       std::memcpy(s.pixels + static_cast<size_t>(r) * s.pitch + x0, first + x0, width * sizeof *first);
     row = end;
   }
 }
 
+// The width of count cells of cellW pixels, held at 2^62 (the clip's
+// bound): a row reaching that far already runs past any client area.
+static std::int64_t RowWidth(std::int64_t cellW, int count) {
+  constexpr std::int64_t kFar = std::int64_t{1} << 62;
+  return cellW > kFar / count ? kFar : cellW * count;
+}
+
 void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint32_t* const* cells,
                     int count, int srcW, int srcH) {
   if (!cells || count <= 0 || srcW <= 0 || srcH <= 0 || kx <= 0 || ky <= 0) return;
-  const long long cellW = static_cast<long long>(srcW) * kx, cellH = static_cast<long long>(srcH) * ky;
-  if (cellW * count > INT_MAX || cellH > INT_MAX) return;
-  Surface* s = SurfaceToDraw(window, x, y, static_cast<int>(cellW * count), static_cast<int>(cellH));
+  // Products of two ints: below 2^62, so every sum below fits in 64 bits.
+  const std::int64_t cellW = std::int64_t{srcW} * kx, cellH = std::int64_t{srcH} * ky;
+  const std::int64_t rowW = RowWidth(cellW, count);
+  Surface* s = SurfaceToDraw(window, x, y, rowW, cellH);
   if (!s) return;
-  const PixelClip rows = ClipToSurface(*s, x, y, cellW * count, cellH);
+  const PixelClip rows = ClipToSurface(*s, x, y, rowW, cellH);
+  if (rows.Empty()) return;
+  // Only the cells that reach into the clip: from the one holding its left
+  // column to the one holding its right one.
+  const int first = static_cast<int>((rows.x0 - std::int64_t{x}) / cellW);
+  const int last = static_cast<int>((rows.x1 - 1 - std::int64_t{x}) / cellW);
+  if (kx == 1 && ky == 1) {
+    // Unscaled: each screen row from the cells' rows, copied inline; only
+    // the cells at the surface's edges are cut.
+    for (int row = rows.y0; row < rows.y1; ++row) {
+      std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
+      const size_t srcRow = static_cast<size_t>(srcH - 1 - (row - std::int64_t{y})) * srcW;
+      for (int i = first; i <= last; ++i) {
+        if (!cells[i]) continue;
+        const std::int64_t left = x + cellW * i;
+        const std::int64_t x0 = std::max<std::int64_t>(left, rows.x0), x1 = std::min<std::int64_t>(left + cellW, rows.x1);
+        CopyPixelRow(dst + x0, cells[i] + srcRow + (x0 - left), static_cast<int>(x1 - x0));
+      }
+    }
+    return;
+  }
   for (int row = rows.y0; row < rows.y1; ++row) {
-    const int sy = (row - y) / ky;
+    const std::int64_t sy = (row - std::int64_t{y}) / ky;
     std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
     // The rows repeating a source row copy the one above, a run of drawn
     // cells at a time.
-    const bool repeat = row > rows.y0 && (row - y) % ky != 0;
+    const bool repeat = row > rows.y0 && (row - std::int64_t{y}) % ky != 0;
     int runStart = 0, runEnd = 0;
     auto copyRun = [&] {
       if (runEnd > runStart)
         std::memcpy(dst + runStart, dst - s->pitch + runStart, static_cast<size_t>(runEnd - runStart) * sizeof *dst);
     };
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i <= last; ++i) {
       if (!cells[i]) continue;
       const std::int64_t left = x + cellW * i;
       const PixelClip cell = ClipToSurface(*s, left, y, cellW, cellH);
@@ -683,39 +767,40 @@ void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint
         continue;
       }
       const std::uint32_t* srcRow = cells[i] + static_cast<size_t>(srcH - 1 - sy) * srcW;
-      WidenPixelRow(dst, cell.x0, cell.x1, srcRow, static_cast<int>(cell.x0 - left), kx);
+      WidenPixelRow(dst, cell.x0, cell.x1, srcRow, cell.x0 - left, kx);
     }
     if (repeat) copyRun();
   }
 }
 
-void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
+void StretchBottomUp(Window window, int dx, int dy, std::int64_t dw, std::int64_t dh, const std::uint32_t* src,
                      int srcW, int srcH) {
   Surface* s = SurfaceToDraw(window, dx, dy, dw, dh);
   if (!s || !src || srcW <= 0 || srcH <= 0) return;
   const PixelClip clip = ClipToSurface(*s, dx, dy, dw, dh);
   if (clip.Empty()) return;
   const int x0 = clip.x0, y0 = clip.y0, x1 = clip.x1, y1 = clip.y1;
-  if (dw % srcW == 0 && dh % srcH == 0) {
-    StretchWhole(*s, dx, dy, dw / srcW, dh / srcH, x0, y0, x1, y1, src, srcW, srcH);
+  if (dw % srcW == 0 && dh % srcH == 0 && dw / srcW <= INT_MAX && dh / srcH <= INT_MAX) {
+    StretchWhole(*s, dx, dy, static_cast<int>(dw / srcW), static_cast<int>(dh / srcH), x0, y0, x1, y1, src, srcW, srcH);
     return;
   }
   // The source column of each destination column, worked out once per draw
-  // (whole displays are drawn this way every animation step).
+  // (whole displays are drawn this way every animation step). The products
+  // stay below 2^62 + 2^45: a distance within the clip times a source side.
   thread_local std::vector<int> sourceColumns;
   const bool unscaled = dw == srcW;
   if (!unscaled) {
     sourceColumns.resize(static_cast<size_t>(x1 - x0));
     for (int col = x0; col < x1; ++col)
-      sourceColumns[static_cast<size_t>(col - x0)] = static_cast<int>(static_cast<long long>(col - dx) * srcW / dw);
+      sourceColumns[static_cast<size_t>(col - x0)] = static_cast<int>((col - std::int64_t{dx}) * srcW / dw);
   }
   for (int row = y0; row < y1; ++row) {
     // Row 0 of the destination is the source's last stored row.
-    long long sy = static_cast<long long>(row - dy) * srcH / dh;
+    const std::int64_t sy = (row - std::int64_t{dy}) * srcH / dh;
     const std::uint32_t* srcRow = src + static_cast<size_t>(srcH - 1 - sy) * srcW;
     std::uint32_t* dst = s->pixels + static_cast<size_t>(row) * s->pitch;
     if (unscaled) {
-      std::memcpy(dst + x0, srcRow + (x0 - dx), static_cast<size_t>(x1 - x0) * sizeof *dst);
+      std::memcpy(dst + x0, srcRow + (x0 - std::int64_t{dx}), static_cast<size_t>(x1 - x0) * sizeof *dst);
       continue;
     }
     for (int col = x0; col < x1; ++col) dst[col] = srcRow[sourceColumns[static_cast<size_t>(col - x0)]];
@@ -734,6 +819,8 @@ std::string SystemErrorText() {
   int code = S().lastError;
   if (!code) return "";
   if (code == kLinkRefused) return "A link is on the way (nothing in the save folder is reached through a link)";
+  if (code == kNotPlainFile) return "Not a plain file (nothing else in the save folder is opened)";
+  if (code == kLockUnsupported) return "The file system cannot lock files";
   return std::strerror(code);
 }
 

@@ -105,7 +105,8 @@ std::int64_t DefaultWindowProc(Window window, std::uint32_t message, std::uint64
 // can arrive any more, and, without a key script, once ten minutes of
 // virtual time have passed (a loop of pauses no key can reach). A run whose
 // key script is used up and that still waits here a minute of virtual time
-// later ends with exit code 3, as at SleepMs.
+// later ends with exit code 3, as at SleepMs; with a time limit from the
+// host that limit is the run's budget instead of the minute.
 bool GetMessage(Message& out);
 // Non-blocking; true when a message was available (removed when asked).
 // Delivers scripted input only while the engine polls for a key.
@@ -204,15 +205,20 @@ bool MoveRectRows(Window window, int x, int y, int w, int h, int dy);
 // caller that keeps pixels of its own on screen knows whether they are
 // still there.
 std::uint64_t DrawSerial();
-bool DrawnSince(std::uint64_t serial, int x, int y, int w, int h);
+// The sizes are wide, as a display's may be (each at most 2^62).
+bool DrawnSince(std::uint64_t serial, int x, int y, std::int64_t w, std::int64_t h);
 // Stretches a 32-bit bottom-up buffer (srcW x srcH) into the destination
-// rectangle, clipped to the client area.
-void StretchBottomUp(Window window, int dx, int dy, int dw, int dh, const std::uint32_t* src,
+// rectangle, clipped to the client area. The destination's sides are wide:
+// a buffer stretched by an int factor may reach past the int range (each
+// side at most 2^62).
+void StretchBottomUp(Window window, int dx, int dy, std::int64_t dw, std::int64_t dh, const std::uint32_t* src,
                      int srcW, int srcH);
 // A row of count cells side by side from (x, y): cell i shows the bottom-up
 // buffer cells[i] (srcW x srcH) with each pixel kx x ky, at x + i * srcW * kx;
 // a null buffer leaves its cell as it was. The same pixels as one stretch
-// per cell, written a screen row at a time.
+// per cell, written a screen row at a time. The row's width is worked out
+// wide: a row wider than the int range is drawn wherever its cells lie in
+// the client area.
 void StretchCellRow(Window window, int x, int y, int kx, int ky, const std::uint32_t* const* cells,
                     int count, int srcW, int srcH);
 
@@ -289,6 +295,12 @@ void SetPumpingSleep(bool open);
 // sleep: scripted input then comes even inside a sleep, where it would
 // otherwise wait, and an exhausted script ends the run there.
 void SetInputPolling(bool polling);
+// Called for each script line the engine runs. In a run the host made
+// headless, a script that runs more than 32768 lines with no pause, no wait for
+// input (a GetMessage, or a PeekMessage that takes a message) and no
+// virtual time passing loops for ever: the run ends with exit code 3 and a
+// line on standard error that says so, as a run past its time limit does.
+void NoteScriptLine();
 
 // ---------------------------------------------------------------------------
 // Wave output: one handle per sound. Blocks written to one handle play one
@@ -387,9 +399,19 @@ void* GetLibrarySymbol(void* library, const char* name);
 // and held so that it cannot be moved or replaced until the service is done.
 // Either way a link put in place while a service runs is not followed.
 constexpr const char* kSaveFolderName = "save";
+// The names Windows keeps for its devices, which no file or folder can have
+// and which open the device in any folder: also with a blank before the
+// extension, or any extension ("nul .txt", "aux.a"), ignoring case.
+bool IsWindowsDeviceName(std::string_view name);
 std::string MapPath(std::string_view path);
 // Opens a file. Text-mode reads ("r" without "b") see CRLF as LF. In the
-// save folder only a plain file opens (no folder, device or pipe).
+// save folder only a plain file opens (no folder, device or pipe, judged
+// before anything is opened), and an open that keeps the file ("r", "a",
+// "r+") or a copy from there takes none above kMaxSaveFileSize, a size no
+// save comes near: a crafted one would otherwise be read whole into memory
+// or copied for minutes. Either refusal reads as a file that cannot be
+// opened.
+constexpr std::uint64_t kMaxSaveFileSize = 64u << 20;
 std::FILE* OpenFile(const char* path, const char* mode);
 bool PathExists(const char* path);
 // Which version of a file is there: its identity, size and time of change
@@ -421,6 +443,17 @@ bool RemoveFile(const char* path);   // removes a file or a symbolic link
 bool RenameFile(const char* from, const char* to);  // replaces an existing target
 bool MakeDir(const char* path);
 bool RemoveDir(const char* path);  // empty folders only
+// Removes a folder tree with the folder itself, each entry reached from the
+// folder that holds it (on Linux through the open folders, so no path of
+// any length is built, whatever the depth), a link as a link, never
+// followed. Goes on past an entry that cannot go; true when the folder
+// itself is gone, the last failure's reason in the system error text.
+bool RemoveTree(const char* path);
+// Whether the last part of path names an existing folder or file under
+// another name than its own: on Windows its 8.3 short name ("DEFA~TH4" of
+// "Default10"), which a rename or copy by that name would take for the
+// folder itself. Always false on Linux.
+bool IsShortNameAlias(const char* path);
 // Creates a new file for writing in binary mode, only when nothing of that
 // name exists yet: an existing file, folder or symbolic link (even one that
 // points nowhere) makes it fail, so a write never goes through a link or
@@ -444,12 +477,17 @@ struct FileLockDeleter {
 };
 using FileLock = std::unique_ptr<FileLockRecord, FileLockDeleter>;
 // Takes the lock on the file path without waiting, making the file when it
-// is missing (never through a link: a link in its place is refused). Null
-// when a lock on it is held already or it cannot be opened, the reason in
-// the system error text.
+// is missing (never through a link: a link in its place is refused, and in
+// the save folder anything but a plain file, before it is opened). Null
+// when a lock on it is held already, it cannot be opened or the file system
+// cannot lock, the reason in the system error text.
 FileLock LockFile(const char* path);
-// Whether a lock on the file path is held now; false when there is no file.
+// Whether a lock on the file path is held now; false when there is no file
+// (or, in the save folder, anything but a plain file, which is not opened).
 bool IsFileLocked(const char* path);
+// For tests: every LockFile then fails as on a file system that cannot lock
+// files (the reason in the system error text says so).
+void SetFileLocksUnsupported(bool unsupported);
 
 // Fault injection for tests. The changing file operations (OpenFile for
 // writing, CreateFileExclusive, FlushFile, CopyFile, RenameFile, RemoveFile,

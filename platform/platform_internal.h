@@ -18,6 +18,11 @@ void NoteSystemError(int code);
 // The failure noted when a file service refuses a path in the save folder
 // because a link stands on its way (SystemErrorText says so).
 constexpr int kLinkRefused = -1000;
+// The failure noted when a file in the save folder is no plain file (a
+// pipe, a device, a socket), judged before it is opened.
+constexpr int kNotPlainFile = -1001;
+// The failure noted when the file system cannot lock a file.
+constexpr int kLockUnsupported = -1002;
 // Where the part of path below the working folder begins when the path
 // lies in the save folder (kSaveFolderName): its first named part is that
 // folder, or its parts, ".." worked out by name, begin with it. An absolute
@@ -60,8 +65,9 @@ void SignalSelf(bool stop);
 // Waits until what the file's descriptor holds is on the disk (after the
 // stdio buffer was written out). False, with errno, on failure.
 bool SyncFileData(std::FILE* file);
-// Logs a draw into the rectangle under the next draw serial (DrawnSince).
-void NoteDrawn(int x, int y, int w, int h);
+// Logs a draw into the rectangle under the next draw serial (DrawnSince);
+// the sizes are wide (each at most 2^62), as the clip's are.
+void NoteDrawn(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
 
 // The one clip of every drawing primitive (FillRect, the stretches, the
 // cell rows, the text runs of every backend, the caret, the row moves):
@@ -114,8 +120,15 @@ const CaretState& Caret();
 // screen does it on the way there, and again after, to take it away.
 void InvertCaret(Surface& surface);
 
+// The coverage (0 to 255) of pixel (cx, cy) of a text cell cellWidth wide
+// showing c in the font, as DrawText draws it (an unknown font is the
+// system font's): the backend's GlyphCoverage.
+unsigned GlyphCoverage(Font font, unsigned char c, int cx, int cy, int cellWidth);
 // Fixed metrics per face and height (headless, and SDL without a font file).
 FontMetrics FixedFontMetrics(const FontFace& face);
+// Whether pixel (cx, cy) of a cell of the given size showing c is ink in the
+// built-in bitmap font (its glyph scaled to the cell); false outside the cell.
+bool BitmapGlyphInk(unsigned char c, int cx, int cy, int cellWidth, int cellHeight);
 // Draws text with the built-in bitmap font into cells of the given size.
 void DrawBitmapText(Surface& surface, int x, int y, std::string_view text, int cellWidth,
                     int cellHeight, std::uint32_t textPixel, std::uint32_t backPixel);
@@ -166,6 +179,12 @@ class Backend {
                            std::uint32_t backPixel) {
     DrawBitmapText(surface, x, y, text, cellWidth, MetricsOf(face).height, textPixel, backPixel);
   }
+  // How much of pixel (cx, cy) of a text cell cellWidth wide the glyph of c
+  // covers in the face, 0 (background) to 255 (text), as DrawTextRun puts
+  // it there: the font's own data, for checks of where a run's cells land.
+  virtual unsigned GlyphCoverage(const FontFace& face, unsigned char c, int cx, int cy, int cellWidth) {
+    return BitmapGlyphInk(c, cx, cy, cellWidth, MetricsOf(face).height) ? 255 : 0;
+  }
 
  protected:
   void AddScreenUpdateTime(std::int64_t ns) {
@@ -186,8 +205,9 @@ std::unique_ptr<Backend> MakeWin32Backend();  // the Windows build's window back
 // Copies what the two pictures have in common (their top-left part).
 void CopyPicture(const Surface& from, Surface& to);
 // Destination columns x0 to x1 of a row from a source row, each source pixel
-// kx wide; offset is x0's distance from where the source row starts.
-void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, int offset, int kx);
+// kx wide; offset is x0's distance from where the source row starts (wide:
+// a cell of a wide row may start far left of the client area).
+void WidenPixelRow(std::uint32_t* dst, int x0, int x1, const std::uint32_t* srcRow, std::int64_t offset, int kx);
 // Gives a backend's client pixels a new size: what stays in both keeps its
 // picture, the rest is black, and the window is marked for repaint.
 void ResizeClientPixels(std::vector<std::uint32_t>& pixels, Surface& surface, int width, int height);

@@ -1,5 +1,6 @@
 // Which paths the file services reach without following links: those in the
 // save folder. Shared by the file services of every system.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,19 @@ bool IsOnWorkingDrive(std::string_view path, std::string_view cwd) {
 }
 
 }  // namespace
+
+bool IsWindowsDeviceName(std::string_view name) {
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  std::size_t n = std::min(name.find('.'), name.size());
+  while (n > 0 && name[n - 1] == ' ') --n;
+  for (const char* device : kDevices)
+    if (SameText(name.substr(0, n), device, true)) return true;
+  // COM0 to COM9 and LPT0 to LPT9, and with the superscript digits 1, 2
+  // and 3 of the 8-bit Windows text.
+  if (n != 4 || (!SameText(name.substr(0, 3), "COM", true) && !SameText(name.substr(0, 3), "LPT", true))) return false;
+  const unsigned char last = static_cast<unsigned char>(name[3]);
+  return (last >= '0' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3;
+}
 
 std::size_t SaveFolderStart(std::string_view path, std::string_view cwd, bool ignoreCase) {
   std::size_t start = 0;

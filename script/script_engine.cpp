@@ -8,6 +8,7 @@
 #include "framework/random.h"
 #include "framework/text_facade.h"
 #include "framework/vpi_list.h"
+#include "platform/platform.h"
 #include "script/script_commands.h"
 #include "script/script_line.h"
 
@@ -79,6 +80,7 @@ CScriptLine* CScriptEngine::Step() {
     return nullptr;
   }
   ++steps;
+  plat::NoteScriptLine();
   return ExecCoreCommand(NextLine());
 }
 

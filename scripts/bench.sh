@@ -84,6 +84,8 @@ awk -F, -v window="$window" '
       t[k] = ms(manual ? $5 : $6, $7)
       # the peak counter is the last non-empty field of a map-load row
       if (name ~ /^BM_MapLoad\//) peak[name] = $NF
+      # the first counter of the first-person rows: the cells a redraw writes
+      if (name == "BM_FirstPersonRedraw") fpCells = $13
     }
   }
   function row(what, value, anchor, ratio, goal) {
@@ -131,7 +133,12 @@ awk -F, -v window="$window" '
     } else {
       printf "| %-62s | not run: Xvfb is not installed\n", "whole frame in a real window (Xvfb)"
     }
-    versus("first-person redraw 1920x1080 (headless) / memcpy", "head/bench_fp_display:BM_FirstPersonRedraw", "head/bench_fp_display:BM_MemcpyFrame", "-")
+    versus("first-person redraw 1920x1080 (headless) / memcpy", "head/bench_fp_display:BM_FirstPersonRedraw", "head/bench_fp_display:BM_MemcpyFrame", "<= 10")
+    versus("  the same / a fill of the cells it writes", "head/bench_fp_display:BM_FirstPersonRedraw", "head/bench_fp_display:BM_FillRedrawCells", "<= 2")
+    if ((r = why("head/bench_fp_display:BM_FirstPersonRedraw")) != "") fail("  cells a redraw writes (its overdraw of the frame)", r)
+    else row("  cells a redraw writes (its overdraw of the frame)", sprintf("%.0f", fpCells), "-", sprintf("%.2f", fpCells / (1920 * 1080)), "-")
+    versus("  dot pattern box 65535x65535 at scale 0 / memcpy", "head/bench_fp_display:BM_DotPatternScale0", "head/bench_fp_display:BM_MemcpyFrame", "<= 1")
+    versus("  PIXELS, 2,000 blocks at scale 10^6 over 1920x1080 / memcpy", "head/bench_fp_display:BM_PixelsHugeScale", "head/bench_fp_display:BM_MemcpyFrame", "<= 10")
     versus("world turn, 1,000 creatures / one redraw", "head/bench_world_turn:BM_WorldTurn/1000", "head/bench_world_turn:BM_OneRedraw", "<= 0.2")
     exponent("world turn exponent, 250 to 4,000 creatures", "head/bench_world_turn:BM_WorldTurn/4000", "head/bench_world_turn:BM_WorldTurn/250", 16, "<= 1.1")
     exponent("  the same at equal density (maps of 128 to 512 cells a side)", "head/bench_world_turn:BM_WorldTurnEqualDensity/4000",

@@ -69,7 +69,8 @@ scenario=0
 
 # target | seed files (globs under data/ and tests/) | reader sources for the dictionary
 # (reader_fuzz runs them all but the first two and the last, which have binaries of
-# their own; draw feeds the platform's drawing primitives, not a reader)
+# their own; draw feeds the platform's drawing primitives, not a reader, and
+# drawwindow the same through the window backend, offscreen)
 targets=(
   "datareader|../fuzz/corpus/data_reader/*|framework/data_file_reader.cpp framework/field_readers.cpp"
   "script|../fuzz/corpus/script_loader/* */script*.dat|script/script_loader.cpp script/script_commands.cpp"
@@ -112,6 +113,7 @@ targets=(
   "egsave|../fuzz/corpus/egsave/* */egsave*.dat|rules/enemy_groups.cpp"
   "space|*/space.dat|rules/space_table.cpp"
   "draw|../fuzz/corpus/draw/*|"
+  "drawwindow|../fuzz/corpus/draw/*|"
 )
 
 if [ $# -gt 0 ]; then
@@ -138,7 +140,7 @@ binary_of() {
   case $1 in
     datareader) echo data_reader_fuzz ;;
     script) echo script_loader_fuzz ;;
-    draw) echo draw_fuzz ;;
+    draw | drawwindow) echo draw_fuzz ;;
     *) echo reader_fuzz ;;
   esac
 }
@@ -167,7 +169,13 @@ run_target() {
   local dictArg=() limitArg=()
   [ -s "$dict" ] && dictArg=(-dict="$dict")
   [ -n "${ORVEL_FUZZ_RUNS:-}" ] && limitArg=(-runs="$ORVEL_FUZZ_RUNS" -seed=1)
-  ORVEL_FUZZ_READER=$name "$out/fuzz/$(binary_of "$name")" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  # The window system's libraries keep what they allocated at start-up until
+  # the process ends (the same 257 blocks with no input run), which the leak
+  # checks count; the headless draw run checks our code for leaks on the same
+  # calls.
+  local asan=${ASAN_OPTIONS:-}
+  [ "$name" = drawwindow ] && limitArg+=(-detect_leaks=0) && asan=${asan:+$asan:}detect_leaks=0
+  ASAN_OPTIONS=$asan ORVEL_FUZZ_READER=$name "$out/fuzz/$(binary_of "$name")" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 "${dictArg[@]}" "${limitArg[@]}" -artifact_prefix="$PWD/$out/crash-$name-" "$corpus" "$seeds" \
     >"$out/fuzz-$name.log" 2>&1
 }

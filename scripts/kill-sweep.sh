@@ -115,7 +115,8 @@ sweep() {
         fail "$name: $kind $n: the next start said: $(grep -E 'ERROR|WARNING' "$work/restart.txt" | head -1)"
       fi
       local left
-      left=$(find "$work/run/save" -maxdepth 1 -name '*.tmp' | head -1)
+      # (The save folder's lock file stays: it is the engine's own.)
+      left=$(find "$work/run/save" -maxdepth 1 -name '*.tmp' ! -name '%held.tmp' | head -1)
       [ -z "$left" ] || fail "$name: $kind $n: $left is left"
       local now
       now=$(slot_state)

@@ -31,8 +31,9 @@ int CGameUI::LoadGameState() {
     if (std::strcmp(keyword, "LOADNAME:") == 0) {
       if (const char* rest = reader.ReadRestOfLine()) {
         SkipSpaces(&rest, kMaxLeadingBlanks);
-        // Only a folder directly under "save" is taken.
-        if (*rest && IsPlainFolderName(rest) && !UpdateAllocString(lastSaveName, rest))
+        // Only a folder directly under "save" is taken, named on whatever
+        // system it was made.
+        if (*rest && IsFolderEntryName(rest) && !UpdateAllocString(lastSaveName, rest))
           PrintLine("ERROR (LoadGameState LOADNAME): Failed");
       }
     }

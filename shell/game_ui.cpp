@@ -128,7 +128,9 @@ int CGameUI::Init() {
   // whole so is named, with what the player can do. While another engine
   // plays there, what it has under way is no replacement cut short: the
   // folder is left alone, and held here while it is recovered.
-  if (plat::FileLock recovering = TryHoldSaveFolder(); !recovering && SaveFolderInUse()) {
+  if (SaveFolderIsLink()) {
+    ReportSaveFolderLink("WARNING");
+  } else if (plat::FileLock recovering = TryHoldSaveFolder(); !recovering && SaveFolderInUse()) {
     ReportSaveFolderInUse("WARNING");
   } else {
     std::vector<JournalLeft> left;

@@ -7,9 +7,9 @@ namespace orvel {
 
 plat::FileLock TryHoldSaveFolder() {
   if (!plat::IsDirectory("save")) return nullptr;
-  // A link in the lock file's place goes, as a link; a folder of that name
-  // may be a save an older engine let the player make, so it stays.
-  return TakeLockFile(kSaveFolderLockPath, false);
+  // No save was ever named so: anything there but the lock file is an
+  // engine's leftover or planted.
+  return TakeLockFile(kSaveFolderLockPath);
 }
 
 bool SaveFolderInUse() { return plat::IsFileLocked(kSaveFolderLockPath); }
@@ -19,6 +19,13 @@ void ReportSaveFolderInUse(const char* severity) {
   PrintLineF("%s: save is in use by another running engine: no game is started, loaded or saved here until that "
              "engine's game ends",
              severity);
+}
+
+bool SaveFolderIsLink() { return plat::GetPathKind(plat::kSaveFolderName) == plat::PathKind::kLink; }
+
+void ReportSaveFolderLink(const char* severity) {
+  PrintLineF("%s: %s is a link, which is not followed: no game is started, loaded or saved in it", severity,
+             plat::kSaveFolderName);
 }
 
 }  // namespace orvel

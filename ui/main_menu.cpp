@@ -10,6 +10,7 @@
 #include "framework/text_facade.h"
 #include "platform/platform.h"
 #include "shell/game_ui.h"
+#include "shell/save_folder_lock.h"
 #include "ui/dev_tools.h"
 #include "world/save_paths.h"
 #include "world/game.h"
@@ -147,7 +148,8 @@ void CGameUI::MenuNewGame(int createCharacter) {
 
 void CGameUI::MenuLoadCurrentGame() {
   if (!MenuHasScenario()) return;
-  if (!CurrentSaveExists()) {
+  // Under a linked save folder the start says why no save is there.
+  if (!CurrentSaveExists() && !SaveFolderIsLink()) {
     PrintLine("Current save does not exist");
     PressAnyKey();
     DisplayMainMenu();

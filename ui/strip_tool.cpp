@@ -122,12 +122,13 @@ void StripChosen(const StripValues& values) {
     PrintLine("Failed");
 }
 
-// The most a source line holds: the shared line buffer less its line end
-// and end mark.
+// The most a source line holds: the shared line buffer less its end mark,
+// and less its line end too for a line that gets one appended.
+constexpr std::size_t kMaxLastLine = kLineBufferSize - 1;
 constexpr std::size_t kMaxSourceLine = kLineBufferSize - 2;
 
 // One line of the source, up to its line feed (not kept) and at most
-// kMaxSourceLine characters; false when not a single character could be
+// kMaxLastLine characters; false when not a single character could be
 // read. atEnd tells whether the end was reached, cut whether the line goes
 // on past what was read (the rest stays unread, so a source that never
 // ends is never read to its end).
@@ -136,7 +137,7 @@ bool ReadSourceLine(std::FILE* in, std::string& line, bool& atEnd, bool& cut) {
   cut = false;
   int c;
   while ((c = std::getc(in)) != EOF && c != '\n') {
-    if (line.size() == kMaxSourceLine) {
+    if (line.size() == kMaxLastLine) {
       cut = true;
       break;
     }
@@ -145,6 +146,19 @@ bool ReadSourceLine(std::FILE* in, std::string& line, bool& atEnd, bool& cut) {
   if (c != EOF) std::ungetc(c, in);
   atEnd = c == EOF;
   return !line.empty();
+}
+
+// The most characters the line could have had: a line that ends the source
+// without a line feed needs no line end, and one whose last character is a
+// CR has it turned into its line end, so either keeps the place a line end
+// would take. A cut line is looked at two characters further, enough to
+// tell those just past the buffer from the others.
+std::size_t LineRoom(std::FILE* in, const std::string& line, bool atEnd, bool cut) {
+  if (cut) {
+    const int first = std::getc(in), second = std::getc(in);
+    return second == EOF || (first == '\r' && second == '\n') ? kMaxLastLine : kMaxSourceLine;
+  }
+  return atEnd || line.back() == '\r' ? kMaxLastLine : kMaxSourceLine;
 }
 
 }  // namespace
@@ -183,8 +197,8 @@ int StripTextFile(const char* sourcePath, const char* destinationPath) {
       return 0;
     }
     // Cut in two, the line would be two lines of the copy.
-    if (cut) {
-      PrintLineF("ERROR (StripTextFile): Line longer than %zu characters", kMaxSourceLine);
+    if (const std::size_t room = LineRoom(in, line, atEnd, cut); cut || line.size() > room) {
+      PrintLineF("ERROR (StripTextFile): Line longer than %zu characters", room);
       return 0;
     }
     if (!atEnd) {

@@ -1,8 +1,8 @@
 #include "world/save_paths.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <strings.h>
 #include <vector>
@@ -29,6 +29,8 @@ static_assert(std::string_view(kSaveDirBase).starts_with(kSaveRoot) &&
               std::string_view(kSaveDirBase).ends_with(kSlotFolderWord));
 constexpr const char* kBufferDirBase = "save\\Buffer";
 constexpr const char* kPCFileName = "pc.dat";
+// Windows's limit of a path, its terminator included.
+constexpr std::size_t kWindowsMaxPath = 260;
 
 bool EndsWithNoCase(const char* text, const char* tail) {
   std::size_t n = std::strlen(text), m = std::strlen(tail);
@@ -59,6 +61,11 @@ void MakePCFileName(char* buffer, std::size_t size, int n) {
 
 int VerifyCreateBaseDirs() {
   if (plat::IsDirectory(kSaveRoot)) return 1;
+  // Said at start already; making it would fail as if something were wrong.
+  if (SaveFolderIsLink()) {
+    ReportSaveFolderLink("ERROR (VerifyCreateBaseDirs)");
+    return 0;
+  }
   if (!MakeDir(kSaveRoot)) {
     PrintLineF("ERROR (VerifyCreateBaseDirs): Could not create %s", kSaveRoot);
     return 0;
@@ -127,21 +134,6 @@ int ChangeSlot(int n, const std::function<bool()>& writes, bool replace, SlotEnd
   return 0;
 }
 
-// The names Windows keeps for its devices, which no folder can have: also
-// with a blank before the extension, or any extension ("nul .txt", "aux.a").
-bool IsDeviceName(const char* name) {
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  std::size_t n = std::strcspn(name, ".");
-  while (n > 0 && name[n - 1] == ' ') --n;
-  for (const char* device : kDevices)
-    if (n == std::strlen(device) && strncasecmp(name, device, n) == 0) return true;
-  // COM0 to COM9 and LPT0 to LPT9, and with the superscript digits 1, 2
-  // and 3 of the 8-bit Windows text.
-  if (n != 4 || (strncasecmp(name, "COM", 3) != 0 && strncasecmp(name, "LPT", 3) != 0)) return false;
-  const unsigned char last = static_cast<unsigned char>(name[3]);
-  return std::isdigit(last) || last == 0xB9 || last == 0xB2 || last == 0xB3;
-}
-
 }  // namespace
 
 int WriteSlotAtOnce(int n, const std::function<bool()>& writes, bool replace) {
@@ -165,15 +157,45 @@ void ReleaseSlotJournal(int n) {
   ReleaseFolderJournal(slot);
 }
 
+namespace {
+
+// Windows drops trailing dots and blanks: "Default1." is the slot there.
+std::string_view WindowsForm(const char* name) {
+  std::string_view form(name);
+  while (!form.empty() && (form.back() == '.' || form.back() == ' ')) form.remove_suffix(1);
+  return form;
+}
+
+// The longest path a named save has inside it, relative to the working
+// folder: its staged copy's temporary of the longest file name the engine
+// keeps in a slot ("trigsave65535.dat").
+constexpr std::size_t kLongestSlotFileName = std::string_view("trigsave65535.dat").size();
+std::size_t LongestPathInSave(std::size_t nameLength) {
+  return std::string_view("save\\").size() + nameLength + std::string_view(".new.tmp\\").size() +
+         kLongestSlotFileName + std::string_view(".tmp").size();
+}
+
+}  // namespace
+
+bool IsLoadableSaveName(const char* name) {
+  if (!IsFolderEntryName(name)) return false;
+  const std::string form(WindowsForm(name));
+  const char* n = form.c_str();
+  return !form.empty() && !IsSlotFolderName(n) && !IsNumberedFolderName(n, "Buffer") && !EndsWithNoCase(n, ".tmp") &&
+         !EndsWithNoCase(n, "-conv") && strcasecmp(n, kGameStateFileName) != 0;
+}
+
 bool IsValidSaveName(const char* name) {
-  if (!IsPlainFolderName(name)) return false;
-  if (strcasecmp(name, kSaveFolderLockName) == 0) return false;
-  // Windows drops a trailing dot or blank: "Default1.journal.tmp." would be
-  // the slot's staging folder there, and "alpha " the save "alpha".
+  if (!IsPlainFolderName(name) || !IsLoadableSaveName(name)) return false;
+  // The lock file of the engines before the lock got a name of its own.
+  if (strcasecmp(name, kOldSaveFolderLockName) == 0) return false;
+  // A save that Windows could not load: its paths would pass the 259
+  // characters (and terminator) of a path there.
+  if (LongestPathInSave(std::strlen(name)) > kWindowsMaxPath - 1) return false;
+  // Windows drops a trailing dot or blank: "alpha " would be the save
+  // "alpha" there.
   const char last = name[std::strlen(name) - 1];
-  return last != '.' && last != ' ' && !IsDeviceName(name) && !IsSlotFolderName(name) &&
-         !IsNumberedFolderName(name, "Buffer") && !EndsWithNoCase(name, ".tmp") && !EndsWithNoCase(name, "-conv") &&
-         strcasecmp(name, kGameStateFileName) != 0;
+  return last != '.' && last != ' ' && !plat::IsWindowsDeviceName(name);
 }
 
 int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder) {
@@ -184,14 +206,19 @@ int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder)
     return 0;
   }
   // A name that is no plain folder of its own could reach the working
-  // folder or the running game's slot when the save is deleted or copied.
-  if (!IsValidSaveName(name)) {
+  // folder or the running game's slot when the save is deleted or copied;
+  // a load takes any such folder, whatever system its name was made on, a
+  // save only one that every system can load. On Windows a folder's short
+  // name ("DEFA~TH4") is another folder's, which a copy or swap would take.
+  if (!(mustExist ? IsLoadableSaveName(name) : IsValidSaveName(name))) {
     PrintLine("Invalid save, cancelled");
     return 0;
   }
   if (!UpdateAllocString(holder, name)) return 0;
-  std::snprintf(path, size, "%s\\%s", kSaveRoot, holder.get());
-  if (mustExist && !plat::IsDirectory(path)) {
+  // A path cut to fit would name another folder.
+  const int length = std::snprintf(path, size, "%s\\%s", kSaveRoot, holder.get());
+  if (length < 0 || static_cast<std::size_t>(length) >= size || (mustExist && !plat::IsDirectory(path)) ||
+      plat::IsShortNameAlias(path)) {
     PrintLine("Invalid save, cancelled");
     return 0;
   }

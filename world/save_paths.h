@@ -75,15 +75,24 @@ void DropKeptSlotWrites(int n);
 // dropped, a save not all in place yet is left for the recovery.
 void ReleaseSlotJournal(int n);
 
-// One plain folder name directly under "save" that is not one of the
-// engine's own folders (the slots, the buffers, the ".tmp" folders of a
-// replacement under way and the "-conv" folders of conversion) nor the files
-// "game.dat" and "%held" kept there, and that stays itself on Windows: no name ending
-// in "." or " " (which Windows drops) and no device name ("CON", "nul.x").
+// A folder directly under "save" that a load may take: one folder entry
+// (no separator, drive colon or control character, not "." or "..") that is
+// not one of the engine's own folders or files there (the slots, the
+// buffers, the ".tmp" folders of a replacement under way and the lock file,
+// the "-conv" folders of conversion, "game.dat"), also as Windows reads it
+// (trailing dots and blanks dropped).
+bool IsLoadableSaveName(const char* name);
+// A name a save may be made under: loadable, and a folder of that name on
+// every system the engine runs on: none of < > " | ? *, no name ending in
+// "." or " " (which Windows drops), no device name ("CON", "nul.x"), not
+// the old lock file's "%held", and short enough that every path inside the
+// save stays within Windows's 260 characters.
 bool IsValidSaveName(const char* name);
 
-// Asks for a save name, offering the holder's text. 1 with the folder in
-// path and the holder set to the name; 0 when cancelled or refused.
+// Asks for a save name, offering the holder's text: a loadable one when it
+// must exist, else one a save may be made under. 1 with the folder in path
+// and the holder set to the name; 0 when cancelled or refused (on Windows
+// also a folder's short name, which is another folder's).
 int AskSaveName(char* path, std::size_t size, bool mustExist, OwnedText& holder);
 
 // The version file: tag line, empty line, "MAIN: <version>".

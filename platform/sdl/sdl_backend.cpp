@@ -168,6 +168,12 @@ class SdlBackend final : public Backend {
     return Backend::MetricsOf(face);
   }
 
+  unsigned GlyphCoverage(const FontFace& face, unsigned char c, int cx, int cy, int cellWidth) override {
+    unsigned coverage = 0;
+    if (fonts_ && fonts_->Coverage(face, c, cx, cy, &coverage)) return coverage;
+    return Backend::GlyphCoverage(face, c, cx, cy, cellWidth);
+  }
+
   void DrawTextRun(Surface& surface, const FontFace& face, int x, int y, std::string_view text,
                    int cellWidth, std::uint32_t textPixel, std::uint32_t backPixel) override {
     if (fonts_ && fonts_->Draw(surface, face, x, y, text, cellWidth, textPixel, backPixel)) return;

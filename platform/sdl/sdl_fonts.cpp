@@ -151,4 +151,13 @@ bool TtfFonts::Draw(Surface& surf, const FontFace& face, int x, int y, std::stri
   return true;
 }
 
+bool TtfFonts::Coverage(const FontFace& face, unsigned char c, int cx, int cy, unsigned* out) {
+  Sized* s = Get(face);
+  if (!s) return false;
+  const Glyph& g = GlyphOf(*s, c);
+  const int gy = cy - s->yOffset;
+  *out = cx >= 0 && cx < g.width && gy >= 0 && gy < g.height ? g.coverage[static_cast<size_t>(gy) * g.width + cx] : 0;
+  return true;
+}
+
 }  // namespace orvel::plat::sdl

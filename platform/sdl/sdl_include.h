@@ -47,6 +47,9 @@ class TtfFonts {
   bool Metrics(const FontFace& face, FontMetrics& out);
   bool Draw(Surface& surface, const FontFace& face, int x, int y, std::string_view text,
             int cellWidth, std::uint32_t textPixel, std::uint32_t backPixel);
+  // The glyph's coverage (0 to 255) of pixel (cx, cy) of its cell as Draw
+  // puts it there; false when no font of that size could be made.
+  bool Coverage(const FontFace& face, unsigned char c, int cx, int cy, unsigned* out);
 
  private:
   TtfFonts() = default;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/win32_include.h"
@@ -22,8 +23,34 @@ DWORD Attributes(const std::string& path) { return ::GetFileAttributesA(path.c_s
 
 bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
-// A junction, a symbolic link or any other reparse point.
-bool IsLinkAttribute(DWORD a) { return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT); }
+// A reparse point of some kind: only its tag tells a link from a file that
+// a filter keeps (a cloud placeholder, a deduplicated file).
+bool IsReparseAttribute(DWORD a) { return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT); }
+
+// A reparse point's tag of one that names another entry (a symbolic link, a
+// junction). No tag is 0: a system that gives none says nothing, and the
+// point counts as a link.
+bool IsLinkTag(DWORD tag) { return tag == 0 || IsReparseTagNameSurrogate(tag); }
+
+// Whether the entry open in h, of attributes a, is a link. One whose tag
+// cannot be read counts as one.
+bool HandleIsLink(HANDLE h, DWORD a) {
+  if (!IsReparseAttribute(a)) return false;
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!::GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag)) return true;
+  return IsLinkTag(tag.ReparseTag);
+}
+
+// The same for the entry at path itself, of attributes a.
+bool IsLinkAt(const std::string& path, DWORD a) {
+  if (!IsReparseAttribute(a)) return false;
+  HANDLE h = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return true;
+  const bool link = HandleIsLink(h, a);
+  ::CloseHandle(h);
+  return link;
+}
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -59,7 +86,14 @@ class Reach : public PathReach {
       guarded_ = true;
       Walk(start);
     }
-    attributes_ = ok() ? Attributes(path_) : INVALID_FILE_ATTRIBUTES;
+    // A device name opens the device, in any folder: in the save folder
+    // it is refused before anything opens it.
+    std::string_view last(path_);
+    while (!last.empty() && IsSeparator(last.back())) last.remove_suffix(1);
+    const std::size_t slash = last.find_last_of("/\\");
+    isDevice_ = guarded_ && IsWindowsDeviceName(slash == std::string_view::npos ? last : last.substr(slash + 1));
+    attributes_ = ok() && !isDevice_ ? Attributes(path_) : INVALID_FILE_ATTRIBUTES;
+    isLink_ = IsLinkAt(path_, attributes_);
   }
   ~Reach() {
     for (HANDLE h : held_) ::CloseHandle(h);
@@ -71,8 +105,12 @@ class Reach : public PathReach {
   // The last part's own attributes (INVALID_FILE_ATTRIBUTES: nothing there).
   DWORD attributes() const { return attributes_; }
   bool exists() const { return attributes_ != INVALID_FILE_ATTRIBUTES; }
-  // The last part is a link that this path must not follow.
-  bool lastIsLink() const { return guarded_ && IsLinkAttribute(attributes_); }
+  // The last part is a link (a name surrogate); with lastIsLink one that
+  // this path, in the save folder, must not follow.
+  bool isLink() const { return isLink_; }
+  // The last part, in the save folder, names a device.
+  bool isDevice() const { return isDevice_; }
+  bool lastIsLink() const { return guarded_ && isLink_; }
   // The flags that keep the last part from being followed where it must not.
   DWORD openFlags() const { return guarded_ ? FILE_FLAG_OPEN_REPARSE_POINT : 0; }
   // Holds the last part too, as a real folder; false (noted) when it is none.
@@ -121,8 +159,9 @@ class Reach : public PathReach {
       error_ = win32::ErrnoOf(::GetLastError());
       return;
     }
-    if (IsLinkAttribute(a) || !(a & FILE_ATTRIBUTE_DIRECTORY)) {
-      error_ = IsLinkAttribute(a) ? kLinkRefused : ENOTDIR;
+    const bool link = IsLinkAt(folder, a);
+    if (link || !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+      error_ = link ? kLinkRefused : ENOTDIR;
       return;
     }
     HANDLE h = HoldFolder(folder);
@@ -132,13 +171,15 @@ class Reach : public PathReach {
     }
     held_.push_back(h);
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(h, &info) || IsLinkAttribute(info.dwFileAttributes) ||
+    if (!::GetFileInformationByHandle(h, &info) || HandleIsLink(h, info.dwFileAttributes) ||
         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       error_ = kLinkRefused;
   }
 
   std::string path_;
   DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
+  bool isLink_ = false;
+  bool isDevice_ = false;
   std::vector<HANDLE> held_;
 };
 
@@ -170,14 +211,16 @@ bool Fail() {
 }
 
 // Opens the last part of at for access with disposition: in the save folder
-// only a plain disk file, never a link, a folder, a device or a pipe.
+// only a plain disk file, never a link, a folder, a device or a pipe, and
+// with keeps (an open that does not empty it) none above kMaxSaveFileSize.
 // INVALID_HANDLE_VALUE with the reason noted.
-HANDLE OpenPlain(const Reach& at, DWORD access, DWORD disposition) {
+HANDLE OpenPlain(const Reach& at, DWORD access, DWORD disposition, bool keeps = true) {
   if (!at.ok()) {
     at.Refuse();
     return INVALID_HANDLE_VALUE;
   }
-  const int early = at.lastIsLink() ? kLinkRefused
+  const int early = at.isDevice()      ? kNotPlainFile
+                    : at.lastIsLink() ? kLinkRefused
                     : at.exists() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR
                                                                                    : 0;
   if (early) {
@@ -196,10 +239,29 @@ HANDLE OpenPlain(const Reach& at, DWORD access, DWORD disposition) {
     refusal = EIO;
   else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
     refusal = EISDIR;
-  else if (at.guarded() && IsLinkAttribute(info.dwFileAttributes))
+  else if (at.guarded() && HandleIsLink(h, info.dwFileAttributes))
     refusal = kLinkRefused;
   else if (at.guarded() && ::GetFileType(h) != FILE_TYPE_DISK)
-    refusal = EINVAL;
+    refusal = kNotPlainFile;
+  else if (at.guarded() && keeps && Join(info.nFileSizeHigh, info.nFileSizeLow) > kMaxSaveFileSize)
+    refusal = EFBIG;
+  if (!refusal && at.guarded() && IsReparseAttribute(info.dwFileAttributes)) {
+    // A file a filter keeps (a cloud placeholder, a deduplicated file) is
+    // read through the filter: opened again as a file, while the first
+    // handle, without leave to delete, keeps that very file in its place.
+    HANDLE file = ::CreateFileA(at.path(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION same{};
+    if (file == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(file, &same) ||
+        same.nFileIndexHigh != info.nFileIndexHigh || same.nFileIndexLow != info.nFileIndexLow ||
+        same.dwVolumeSerialNumber != info.dwVolumeSerialNumber) {
+      if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+      refusal = kLinkRefused;
+    } else {
+      ::CloseHandle(h);
+      h = file;
+    }
+  }
   if (refusal) {
     NoteSystemError(refusal);
     ::CloseHandle(h);
@@ -230,7 +292,7 @@ std::FILE* OpenGuarded(const Reach& at, const char* mode) {
       NoteSystemError(EINVAL);
       return nullptr;
   }
-  HANDLE h = OpenPlain(at, access, disposition);
+  HANDLE h = OpenPlain(at, access, disposition, mode[0] != 'w');
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   if (mode[0] == 'w' && !::SetEndOfFile(h)) {
     win32::NoteLastError();
@@ -317,7 +379,8 @@ PathKind GetPathKind(const char* path) {
   const Reach at(path);
   if (!at.ok()) return PathKind::kNone;
   const DWORD a = at.attributes();
-  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return PathKind::kLink;
+  if (at.isDevice()) return PathKind::kSpecial;
+  if (at.isLink()) return PathKind::kLink;
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return PathKind::kFolder;
   // A device name ("NUL", "COM1") opens as the device, whatever folder it
   // is given in: only the handle's type tells it from a file.
@@ -349,7 +412,9 @@ bool ListDir(const char* path, std::vector<DirEntry>& out) {
       DirEntry e;
       e.name = found.cFileName;
       e.isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-      e.isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      // The listing gives a reparse point's tag: only a name surrogate is
+      // a link.
+      e.isLink = IsReparseAttribute(found.dwFileAttributes) && IsLinkTag(found.dwReserved0);
       e.size = Join(found.nFileSizeHigh, found.nFileSizeLow);
       if (e.name == "." || e.name == "..") {
         (e.name == "." ? dot : dotdot) = true;
@@ -444,8 +509,7 @@ bool RemoveFile(const char* path) {
   // junction or a link to a folder is taken away as a folder entry.
   const Reach at(path);
   if (!at.ok()) return at.Refuse();
-  const DWORD a = at.attributes();
-  const bool folderLink = IsLinkAttribute(a) && (a & FILE_ATTRIBUTE_DIRECTORY);
+  const bool folderLink = at.isLink() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY);
   return (folderLink ? ::RemoveDirectoryA(path) : ::DeleteFileA(path)) ? true : Fail();
 }
 
@@ -478,6 +542,38 @@ bool RemoveDir(const char* path) {
     return false;
   }
   return ::RemoveDirectoryA(path) ? true : Fail();
+}
+
+bool RemoveTree(const char* path) {
+  if (!path || !*path) return false;
+  std::vector<DirEntry> entries;
+  if (ListDir(path, entries)) {
+    for (const DirEntry& e : entries) {
+      if (e.name == "." || e.name == "..") continue;
+      const std::string entry = std::string(path) + "\\" + e.name;
+      // A link goes as a link, whatever it points to.
+      if (e.isDirectory && !e.isLink)
+        RemoveTree(entry.c_str());
+      else
+        RemoveFile(entry.c_str());
+    }
+  }
+  return RemoveDir(path);
+}
+
+bool IsShortNameAlias(const char* path) {
+  if (!path || !*path) return false;
+  char longPath[MAX_PATH + 1];
+  const DWORD n = ::GetLongPathNameA(path, longPath, sizeof longPath);
+  if (n == 0 || n >= sizeof longPath) return false;
+  // The last parts, given and own, compared as the file system does.
+  auto lastPart = [](const std::string& p) {
+    std::string part = p;
+    while (!part.empty() && IsSeparator(part.back())) part.pop_back();
+    const std::size_t slash = part.find_last_of("/\\");
+    return slash == std::string::npos ? part : part.substr(slash + 1);
+  };
+  return ::lstrcmpiA(lastPart(path).c_str(), lastPart(longPath).c_str()) != 0;
 }
 
 std::FILE* CreateFileExclusive(const char* path) {
@@ -536,11 +632,24 @@ bool LockHandle(HANDLE h) {
 
 }  // namespace
 
+namespace {
+
+bool gLocksUnsupported = false;
+
+}  // namespace
+
+void SetFileLocksUnsupported(bool unsupported) { gLocksUnsupported = unsupported; }
+
 FileLock LockFile(const char* path) {
   if (!path || !*path) return nullptr;
   const Reach at(path);
   if (!at.ok()) {
     at.Refuse();
+    return nullptr;
+  }
+  // Judged before anything is opened.
+  if (at.isDevice() || (at.exists() && (at.isLink() || (at.attributes() & FILE_ATTRIBUTE_DIRECTORY)))) {
+    NoteSystemError(at.isDevice() ? kNotPlainFile : at.isLink() ? kLinkRefused : EISDIR);
     return nullptr;
   }
   if (!at.exists() && !FileChangeAllowed(FileOp::kOpen, path)) return nullptr;
@@ -550,13 +659,17 @@ FileLock LockFile(const char* path) {
     return nullptr;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool plain = ::GetFileInformationByHandle(h, &info) && !at.lastIsLink() &&
-                     !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
-  if (!plain || !LockHandle(h)) {
-    if (plain)
-      win32::NoteLastError();
+  const bool plain = ::GetFileInformationByHandle(h, &info) && !HandleIsLink(h, info.dwFileAttributes) &&
+                     !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ::GetFileType(h) == FILE_TYPE_DISK;
+  const bool locked = plain && !gLocksUnsupported && LockHandle(h);
+  if (!locked) {
+    const DWORD error = ::GetLastError();
+    if (!plain)
+      NoteSystemError(kNotPlainFile);
+    else if (gLocksUnsupported || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+      NoteSystemError(kLockUnsupported);
     else
-      NoteSystemError(EISDIR);
+      NoteSystemError(win32::ErrnoOf(error));
     ::CloseHandle(h);
     return nullptr;
   }
@@ -566,7 +679,8 @@ FileLock LockFile(const char* path) {
 bool IsFileLocked(const char* path) {
   if (!path || !*path) return false;
   const Reach at(path);
-  if (!at.ok() || at.lastIsLink()) return false;
+  if (!at.ok() || at.isDevice() || at.lastIsLink() || (at.exists() && (at.attributes() & FILE_ATTRIBUTE_DIRECTORY)))
+    return false;
   HANDLE h = OpenForLock(path, OPEN_EXISTING);
   if (h == INVALID_HANDLE_VALUE) return false;
   const bool held = !LockHandle(h) && ::GetLastError() == ERROR_LOCK_VIOLATION;

@@ -1,14 +1,19 @@
 // The developer tools of the Special Options Menu end to end: the real host,
 // headless, on a copy of tests/data/dev_tools in the build folder.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "graphics/b_array.h"
@@ -190,6 +195,34 @@ TEST_F(DevTools, TheToolsReadAPipeNoOneWritesToAsEmpty) {
   Play("F2\nE\nS\nBack\nBack\nBack\ntext:.\nEnter\nF\ntext:pipe\nEnter\nEnter\nY\nSpace\nEsc\n", pipe);
   ExpectLines({"*** Data File Strip Tool ***", "Source: .\\pipe", "Destination: dst", "Proceed? YES",
                "ERROR (StripTextFile): No data read from line", "Failed", "[Press any key to continue]"});
+}
+
+// A pipe with a live writer that sends a tag line and a header, then "A"
+// for as long as anyone reads: the search for the data tag gives up at its
+// bound and the viewer says it could not load the file.
+TEST_F(DevTools, TheImageViewerEndsOnAPipeWhoseWriterNeverStops) {
+  std::atomic<bool> stop{false};
+  std::thread writer;
+  int fd = -1;
+  Play("F2\nD\ntext:pipe\nEnter\nEnter\n", [&](const fs::path& work) {
+    ASSERT_EQ(mkfifo((work / "pipe").c_str(), 0644), 0);
+    // Open for both, so the pipe has a writer before the engine opens it
+    // and the header waits in it; then the rest never blocks.
+    fd = open((work / "pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string header = "QUILLBARROW977 B1 V1\n1 1 4\n";
+    ASSERT_EQ(write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+    writer = std::thread([fd, &stop] {
+      const std::string more(4096, 'A');
+      while (!stop)
+        if (write(fd, more.data(), more.size()) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  });
+  stop = true;
+  if (writer.joinable()) writer.join();
+  if (fd >= 0) close(fd);
+  ExpectLines({"*** Image Viewer ***", "Enter filename or <return> to exit", "ERROR: Could not load pipe",
+               "Enter filename or <return> to exit"});
 }
 
 TEST_F(DevTools, BitmapConversionLeavesALinkInTheImagesPlaceAsItIs) {

@@ -5,7 +5,9 @@
 // walls round grass; the text display below it, the sidebar at the right),
 // plays a turn with the real host, headless, and reads the snapshot: what
 // lies inside the window is drawn, and no map where none lies. Under the sanitizers
-// an overflow stops the host, so the exit code tells that too.
+// an overflow stops the host, so the exit code tells that too. Rows and
+// buffers wider than the int range, dot patterns at a negative scale and
+// huge pixel blocks of the first-person view are drawn where they lie.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -89,6 +91,53 @@ std::vector<std::pair<std::string, std::string>> WideViewMapTiles() {
   return files;
 }
 
+// Overhead tiles a frame of 32768 x 1 pixels each: at scale 64 a cell is
+// 2^21 pixels wide, and a row of 1024 of them 2^31, past the int range. The
+// wall's frame is grey but for its second pixel, dark grey; the west border
+// echoes the map's first column, so the corner cell shows the wall.
+constexpr std::uint32_t kWallMark = 0x404040;
+std::vector<std::pair<std::string, std::string>> WideOverheadTiles() {
+  constexpr int kWide = 32768;
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"TILESET.dat", "QUILLBARROW977 DATA V1\nFS: 0 32768 1 4 4\nF: 1 3\nEND\nTS: 0 4 1\n"
+                      "T: 1 1 ; UNBLOCKED LAND 0 \"Grass\"\nT: 2 2 ; BLOCKED BLOCKED 0 \"Wall\"\n"
+                      "T: 3 3 ; UNBLOCKED LAND 0 \"Hero\"\n"},
+      {"MAPSET.dat", "QUILLBARROW977 DATA V1\nM: 1 1 ; 2 2 0\nB: W ; ECHO ; EXIT 1 0 0\n"}};
+  const std::pair<const char*, std::uint32_t> frames[] = {{"1.til", kGrass}, {"2.til", kWall}, {"3.til", kInk}};
+  for (const auto& [name, colour] : frames) {
+    std::string pixels;
+    for (int i = 0; i < kWide; ++i) {
+      const std::uint32_t c = colour == kWall && i == 1 ? kWallMark : colour;
+      pixels += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8 & 0xFF), static_cast<char>(c >> 16 & 0xFF), '\0'};
+    }
+    files.emplace_back(name, "QUILLBARROW977 B1 V1\n1 " + std::to_string(kWide) + " 4\n<Data>\n" + pixels);
+  }
+  return files;
+}
+
+// The first-person picture's background a frame of its own, drawn at scale
+// 1 before the room: the elements given, in yellow. The render buffer's
+// stored cell (x, row) is shown at window (x, 35 - row).
+std::vector<std::pair<std::string, std::string>> FirstPersonBackground(const std::string& elements, int count) {
+  return {kFirstPerson,
+          {"VConfig.dat", "QUILLBARROW977 DATA V1\nSIZE: 64 32\nSIDE: 16 8\nROWS: 4\nBORDER: FRAME 9\n"},
+          {"VFSET.dat", "QUILLBARROW977 DATA V1\nFS: 5\nF: 1 2\nCOLOR 255 0 0\nBOX 0 0 63 31\n"
+                        "F: 2 2\nCOLOR 0 255 0\nBOX 0 0 15 31\nF: 3 2\nCOLOR 0 0 255\nBOX 48 0 63 31\n"
+                        "F: 4 2\nCOLOR 128 128 128\nBOX 16 0 47 7\nF: 9 " +
+                            std::to_string(count + 1) + "\nCOLOR 255 255 0\n" + elements}};
+}
+
+// 2,000 points of a huge scale, alternately one cell left of the origin and
+// one cell left and below: each block reaches 10^6 cells to the right and
+// up, over the buffer's columns 0 to 9 from its row 0 or row 20.
+std::string HugePixels() {
+  std::string points = "SCALE 1000000 1000000\nOFFSET 10 20\nPIXELS 2000\n";
+  for (int i = 0; i < 2000; ++i) points += i % 2 ? "-1 -1\n" : "-1 0\n";
+  return points;
+}
+
+constexpr std::uint32_t kYellow = 0xFFFF00, kBlack = 0;
+
 std::vector<Case> Cases() {
   // The overhead view where it belongs: a wall at its corner, grass inside.
   const std::vector<Probe> map = {{2, 2, kWall}, {12, 12, kGrass}, {37, 37, kWall}};
@@ -138,6 +187,30 @@ std::vector<Case> Cases() {
       // F9 and back moves the text display to the int range's end again.
       {"FullTextAndBackAtTheEndOfInt", "TDNOAUTO: 1\nTDPOS: 2147483647 60\n", "1\nSpace\nF9\nF9\nSpace\n",
        "T: CMD: PASS", map, {kAutoSidebar}, kBesideMap},
+      // A row of cells wider than the int range, each cell 2^21 pixels wide:
+      // drawn where its cells lie, its corner cell (the wall's frame, its
+      // second pixel dark) in the window's corner; and the same row through
+      // the full-screen buffer, 2^31 pixels wide, a turn played after it.
+      {"CellRowWiderThanInt", "SCALE: 64\nSCREENSIZE: 1024 1\n", kTurn, "T: CMD: PASS",
+       {{0, 0, kWall}, {63, 63, kWall}, {64, 0, kWallMark}, {127, 63, kWallMark}, {128, 0, kWall}, {159, 63, kWall}},
+       {}, {}, WideOverheadTiles()},
+      {"BufferedRowWiderThanInt", "SCALE: 64\nSCREENSIZE: 1024 1\nFSDRAW: 1\n", "1\nSpace\nSpace\n", "T: CMD: PASS",
+       {{0, 0, kWall}, {63, 63, kWall}, {64, 0, kWallMark}, {127, 63, kWallMark}, {128, 0, kWall}, {159, 63, kWall}},
+       {}, {}, WideOverheadTiles()},
+      // A dot pattern at a negative scale runs from its first dot back: from
+      // column 2 down to column 0 it fits and is drawn; one whose first dot
+      // lies at column 64, past the 64 columns, is refused, and the picture
+      // with it.
+      {"NegativeDotsToColumn0", "", kTurn, "T: CMD: PASS",
+       {{0, 10, kYellow}, {1, 10, kYellow}, {2, 10, kYellow}, {3, 10, kBlack}, {0, 11, kBlack}},
+       {kAutoText}, {}, FirstPersonBackground("SCALE -1 -1\nOFFSET 2 25\nPPATBOX 3 1 0 0\n", 3)},
+      {"NegativeDotsFromColumn64", "", kTurn, "T: (FullRedraw\nT:  vector):\nT: Render\nT: failed",
+       {{62, 10, kBlack}, {63, 10, kBlack}}, {}, {}, FirstPersonBackground("SCALE -1 -1\nOFFSET 64 25\nPPATBOX 3 1 0 0\n", 3)},
+      // PIXELS at a huge scale: every block is the buffer's columns 0 to 9,
+      // painted once however many points there are.
+      {"HugePixelBlocks", "", kTurn, "T: CMD: PASS",
+       {{0, 4, kYellow}, {9, 35, kYellow}, {9, 4, kYellow}, {0, 35, kYellow}, {10, 20, kBlack}},
+       {kAutoText}, {}, FirstPersonBackground(HugePixels(), 3)},
       // A cell flash of a yell on a view at the int range's end.
       {"CellFlashAtTheEndOfInt", "SCREENPOS: 0 2147483640\nTDNOAUTO: 1\nTDPOS: 0 60\n", "1\nY\nSpace\n",
        "T: CMD: YELL", {}, {kLowText}, {{0, 0, 160, 60}}},

@@ -1,5 +1,6 @@
-// Save folders from outside, with symbolic links in them, played by the real
-// engine, headless, on the saves_convert data set. Each case's links lead
+// Save folders from outside, with symbolic links, pipes, huge files and other
+// things no save of the engine holds, played by the real engine, headless,
+// on the saves_convert data set. Each case's links lead
 // into a folder "outside" beside the working copy (both in the build
 // folder), which must stay byte for byte as it was; the slot must then be a
 // real folder holding the game the lines say, or, where a load, a copy or a
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,7 +39,8 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 // Every entry below folder, a link as where it leads (never followed), a
-// file as its bytes, a folder as "/"; empty for no folder.
+// file as its bytes (a huge one as its size), a pipe as "|", a folder as
+// "/"; empty for no folder.
 using Entries = std::map<std::string, std::string>;
 Entries EntriesOf(const fs::path& folder) {
   Entries out;
@@ -49,6 +53,10 @@ Entries EntriesOf(const fs::path& folder) {
       out[name] = "-> " + fs::read_symlink(it->path()).generic_string();
     else if (it->is_directory())
       out[name] = "/";
+    else if (it->is_fifo())
+      out[name] = "|";
+    else if (it->file_size() > (1u << 20))
+      out[name] = "size " + std::to_string(it->file_size());
     else
       out[name] = test::ReadFile(it->path().string());
   }
@@ -97,13 +105,14 @@ struct Folders {
 struct Case {
   const char* name;
   std::function<void(const Folders&)> setUp;
-  const char* keys;
+  std::string keys;
   // Texts the main display ("T") or the full-screen one ("F") shows, in
   // this order each.
   std::vector<std::string> main, fullScreen;
   SlotAfter slot;
   Entries entries = {};  // for kEntries
   std::function<void(const Folders&)> more = {};  // further checks
+  std::vector<std::string> absent = {};  // texts the main display must not show
 };
 
 // A case reads as its name in test reports.
@@ -117,6 +126,33 @@ const std::string kDamaged =
 std::string Damaged(const std::string& reason) { return kDamaged.substr(0, kDamaged.find("%s")) + reason +
                                                         kDamaged.substr(kDamaged.find("%s") + 2); }
 const char* const kLoadNamedAlpha = "4\nEsc\ntext:alpha\nEnter\nN\nEnter\n";
+// A save loaded by key 4 under name.
+std::string LoadNamed(const std::string& name) { return "4\nEsc\ntext:" + name + "\nEnter\nN\nEnter\n"; }
+// What loading the save "alpha" (of version 2) says first.
+const char* const kOlderSave = "WARNING: This save is version 2 but the current save version is 3.";
+// The game loaded, then saved under the name "beta".
+const char* const kLoadAndSaveBeta = "3\nF3\nEsc\ntext:beta\nEnter\n";
+// The slot holds what the named save held, and that save is whole.
+std::function<void(const Folders&)> SlotLoadedFrom(const std::string& name) {
+  return [name](const Folders& s) {
+    EXPECT_EQ(EntriesOf(s.save / "Default1"), EntriesOf(s.save / name));
+    EXPECT_EQ(EntriesOf(s.save / name).count("pc.dat"), 1u);
+  };
+}
+// The lock file is a plain file, and the game was saved as "beta".
+void LockedAndSaved(const Folders& s) {
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(s.save / "%held.tmp")));
+  EXPECT_EQ(EntriesOf(s.save / "beta"), EntriesOf(s.save / "Default1"));
+  EXPECT_TRUE(fs::exists(s.save / "beta" / "pc.dat"));
+}
+// A sparse file of 3 GB (a few KB on the disk) in place of path; one to be
+// copied is a little above the 64 MB no save reaches, so that a copy made
+// all the same fills no disk.
+void MakeHuge(const fs::path& path, std::uintmax_t size = std::uintmax_t{3} << 30) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "QUILLBARROW977 DATA V1\n";
+  fs::resize_file(path, size);
+}
+const std::string kSaveLink = "save is a link, which is not followed: no game is started, loaded or saved in it";
 const char* const kConvertAlpha = "A\n1\nEsc\ntext:alpha\nEnter\nY\nEnter\n";
 
 const std::vector<Case>& Cases() {
@@ -240,6 +276,105 @@ const std::vector<Case>& Cases() {
        {"Converting save\\alpha\\trigsave1.dat"},
        {}, SlotAfter::kAsBefore,
        {}, [](const Folders& s) { EXPECT_FALSE(fs::exists(s.save / "Default1-conv")); }},
+      // No save was ever named as the lock file: whatever stands there goes.
+      {"a_folder_in_the_lock_files_place",
+       [](const Folders& s) {
+         s.Slot();
+         WriteFile(s.save / "%held.tmp" / "pc.dat", "left");
+       },
+       kLoadAndSaveBeta, {"Please enter save name: beta"}, {}, SlotAfter::kEntries, {}, LockedAndSaved},
+      {"a_pipe_in_the_lock_files_place",
+       [](const Folders& s) {
+         s.Slot();
+         ASSERT_EQ(mkfifo((s.save / "%held.tmp").c_str(), 0644), 0);
+       },
+       kLoadAndSaveBeta, {"Please enter save name: beta"}, {}, SlotAfter::kEntries, {}, LockedAndSaved},
+      // A whole list of changes beside a pipe in its lock file's place goes
+      // in at start.
+      {"a_pipe_in_the_staging_folders_lock_files_place",
+       [](const Folders& s) {
+         s.Slot();
+         s.Journal("W pc.dat\nEND\n", {{"pc.dat", test::ReadFile((kCases / "saves_slot_pc.dat").string())}});
+         ASSERT_EQ(mkfifo((s.save / "Default1.journal.tmp" / "%held").c_str(), 0644), 0);
+       },
+       kLoadAndSaveBeta, {"Please enter save name: beta"}, {}, SlotAfter::kEntries, {},
+       [](const Folders& s) {
+         // The staged hero's place, not the old one's (POS: 1 3 2 2).
+         EXPECT_NE(test::ReadFile((s.save / "Default1" / "pc.dat").string()).find("POS: 1 2 3 1"), std::string::npos);
+         LockedAndSaved(s);
+       }},
+      // Saves older engines let the player make load.
+      {"a_save_named_as_the_old_lock_file_loads",
+       [](const Folders& s) {
+         s.Slot();
+         fs::copy(s.save / "alpha", s.save / "%held");
+       },
+       LoadNamed("%held"), {kOlderSave}, {"Please enter save name: %held"}, SlotAfter::kEntries, {}, SlotLoadedFrom("%held"), {"Invalid save"}},
+      {"a_save_named_with_windows_characters_loads",
+       [](const Folders& s) {
+         s.Slot();
+         fs::copy(s.save / "alpha", s.save / "a?b");
+       },
+       LoadNamed("a?b"), {kOlderSave}, {"Please enter save name: a?b"}, SlotAfter::kEntries, {}, SlotLoadedFrom("a?b"), {"Invalid save"}},
+      {"the_load_name_kept_with_windows_characters",
+       [](const Folders& s) {
+         s.Slot();
+         fs::copy(s.save / "alpha", s.save / "a?b");
+         WriteFile(s.save / "game.dat", "QUILLBARROW977 DATA V1\n\nLOADNAME: a?b\n");
+       },
+       "4\nEnter\nN\nEnter\n", {kOlderSave}, {"Please enter save name: a?b"}, SlotAfter::kEntries, {},
+       SlotLoadedFrom("a?b"), {"Invalid save"}},
+      {"no_save_made_under_windows_characters", [](const Folders& s) { s.Slot(); },
+       "3\nF3\nEsc\ntext:c?d\nEnter\n", {"Please enter save name: c?d", "Invalid save, cancelled"}, {},
+       SlotAfter::kAsBefore, {}, [](const Folders& s) { EXPECT_FALSE(fs::exists(s.save / "c?d")); }},
+      // A file no save comes near in size is one that cannot be opened.
+      {"a_huge_hero",
+       [](const Folders& s) {
+         s.Slot();
+         MakeHuge(s.save / "Default1" / "pc.dat");
+       },
+       "3\nEnter\n",
+       {"ERROR (LoadPC): Could not open file: save\\Default1\\pc.dat", "ERROR: Failed to load current game"}, {},
+       SlotAfter::kAsBefore},
+      {"a_named_save_with_a_huge_hero",
+       [](const Folders& s) {
+         s.Slot();
+         MakeHuge(s.save / "alpha" / "pc.dat", (std::uintmax_t{64} << 20) + 1);
+       },
+       kLoadNamedAlpha,
+       {"ERROR (LoadNamedGame): Could not copy directory save\\alpha to save\\Default1",
+        "ERROR: Failed to load saved game"},
+       {}, SlotAfter::kAsBefore},
+      // A tree deeper than any path the engine builds, and than the
+      // folders a process may hold open at once, goes whole.
+      {"a_deep_tree_in_the_slot",
+       [](const Folders& s) {
+         s.Slot();
+         // Made folder by folder: no path names the bottom.
+         int fd = open((s.save / "Default1").c_str(), O_RDONLY | O_DIRECTORY);
+         for (int i = 0; i < 1100 && fd >= 0; ++i) {
+           ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+           const int below = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+           close(fd);
+           fd = below;
+         }
+         ASSERT_GE(fd, 0);
+         const int file = openat(fd, "bottom.txt", O_WRONLY | O_CREAT, 0644);
+         EXPECT_GE(file, 0);
+         close(file);
+         close(fd);
+       },
+       "1\n", {"Initializing game ... Done"}, {}, SlotAfter::kNewGame},
+      {"save_itself_a_link",
+       [](const Folders& s) {
+         s.Slot();
+         fs::rename(s.save, s.outside / "savelike");
+         fs::create_symlink("../outside/savelike", s.save);
+       },
+       "3\nEnter\n1\nEnter\n",
+       {"WARNING: " + kSaveLink, "ERROR (VerifyCreateBaseDirs): " + kSaveLink,
+        "ERROR (VerifyCreateBaseDirs): " + kSaveLink},
+       {}, SlotAfter::kAsBefore, {}, {}, {"Current save does not exist", "Could not create save"}},
       {"a_left_game_state_temporary",
        [](const Folders& s) {
          s.Slot();
@@ -295,6 +430,13 @@ TEST_P(LinkedSaves, NothingIsReachedThroughALink) {
   const std::string transcript = test::ReadFile((work / "transcript").string());
   ExpectInOrder(test::ShownText(transcript, "T: "), c.main, c.name);
   ExpectInOrder(test::ShownText(transcript, "F: "), c.fullScreen, c.name);
+  for (const std::string& text : c.absent) {
+    EXPECT_EQ(transcript.find(text), std::string::npos) << c.name << ": \"" << text << "\" shown: " << transcript;
+  }
+  // However big a file there is, the engine stays small.
+  struct rusage usage {};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 512 * 1024) << c.name << ": kilobytes at most";
   if (c.main.empty()) {
     EXPECT_EQ(test::ShownText(transcript, "T: ").find("WARNING"), std::string::npos) << transcript;
   }

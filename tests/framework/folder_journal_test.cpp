@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -606,10 +607,10 @@ TEST(FolderJournal, AJournalHeldByAnotherEngineIsLeftAlone) {
     EXPECT_EQ(ReadTree("save/slot"), expected);
     EXPECT_FALSE(dir.Exists("save/slot.journal.tmp"));
   }
-  // A folder or a link in the lock file's place is no other engine: it is
-  // cleared (a link as a link, what it names left alone), and the committed
-  // list goes in.
-  for (const char* what : {"folder", "link to a file", "link to a folder"}) {
+  // A folder, a pipe or a link in the lock file's place is no other engine:
+  // it is cleared (a link as a link, what it names left alone), and the
+  // committed list goes in.
+  for (const char* what : {"folder", "pipe", "link to a file", "link to a folder"}) {
     SCOPED_TRACE(what);
     TempDir dir;
     WriteTree("save/slot", kOld);
@@ -617,6 +618,8 @@ TEST(FolderJournal, AJournalHeldByAnotherEngineIsLeftAlone) {
     WriteTree("elsewhere", {{"held", "untouched"}});
     if (what[0] == 'f')
       WriteTree("save/slot.journal.tmp/%held", {{"inside", "x"}});
+    else if (what[0] == 'p')
+      ASSERT_EQ(mkfifo("save/slot.journal.tmp/%held", 0644), 0);
     else if (std::string(what).back() == 'e')
       fs::create_symlink(fs::absolute("elsewhere/held"), "save/slot.journal.tmp/%held");
     else

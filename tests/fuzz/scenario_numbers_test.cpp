@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/scenario_gen.h"
 #include "fuzz/scenario_numbers.h"
 
 namespace orvel::scenario {
@@ -46,6 +47,24 @@ TEST(ScenarioNumbers, ASeedWritesTheSameFilesAndABatchChangesEveryTemplate) {
         if (name == file && text != plain) changed.insert(file);
   }
   EXPECT_EQ(changed.size(), templates.size());
+}
+
+// The first-person seeds write the data set's MAPSET.dat with the field
+// seen in first person and nothing else changed; over a batch some seeds
+// see it so, with frames, tiles and settings, and some give the overhead
+// frames extreme sizes.
+TEST(ScenarioViews, FirstPersonSeedsChangeOnlyTheFieldsView) {
+  std::string mapSet = Generator::FirstPersonMapSet();
+  const std::size_t fp = mapSet.find("\nFP\n");
+  ASSERT_NE(fp, std::string::npos);
+  mapSet.erase(fp + 1, 3);
+  EXPECT_EQ(mapSet, ReadFile(std::string(ORVEL_SCENARIO_DATA) + "/MAPSET.dat"));
+  EXPECT_EQ(Generator::ViewFiles(11), Generator::ViewFiles(11));
+  std::set<std::string> written;
+  for (std::uint64_t seed = 1; seed <= 100; ++seed)
+    for (const auto& [file, text] : Generator::ViewFiles(seed)) written.insert(file);
+  EXPECT_EQ(written, (std::set<std::string>{"1.til", "2.til", "3.til", "4.til", "MAPSET.dat", "TILESET.dat",
+                                             "VConfig.dat", "VFSET.dat", "VTSET.dat"}));
 }
 
 }  // namespace

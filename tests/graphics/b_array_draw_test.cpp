@@ -126,6 +126,20 @@ const DrawCase kDrawCases[] = {
     {"DotPatternScaledBackward", Blank(8, 1),
      [](CBArray& a) { return a.DotPatternBoxScaled(5, 0, 4, 1, &kHash, 0, 0, 0, 0, -1.0f, 1.0f); }, 1,
      {"..####.."}},
+    // Backward from the start down to start + span + 1: a box reaching
+    // column 0 fits, one starting on the side's end does not.
+    {"DotPatternScaledBackwardToColumn0", Blank(8, 1),
+     [](CBArray& a) { return a.DotPatternBoxScaled(2, 0, 3, 1, &kHash, 0, 0, 0, 0, -1.0f, 1.0f); }, 1,
+     {"###....."}},
+    {"DotPatternScaledBackwardFromLastColumn", Blank(8, 1),
+     [](CBArray& a) { return a.DotPatternBoxScaled(7, 0, 3, 1, &kHash, 0, 0, 0, 0, -1.0f, 1.0f); }, 1,
+     {".....###"}},
+    {"DotPatternScaledBackwardFromPastTheEnd", Blank(8, 1),
+     [](CBArray& a) { return a.DotPatternBoxScaled(8, 0, 3, 1, &kHash, 0, 0, 0, 0, -1.0f, 1.0f); }, 0,
+     {"........"}},
+    {"DotPatternScaledDownwardToRow0", Blank(1, 3),
+     [](CBArray& a) { return a.DotPatternBoxScaled(0, 2, 1, 3, &kHash, 0, 0, 0, 0, 1.0f, -1.0f); }, 1,
+     {"#", "#", "#"}},
     {"DotPatternScaledBackwardOutside", Blank(8, 1),
      [](CBArray& a) { return a.DotPatternBoxScaled(2, 0, 4, 1, &kHash, 0, 0, 0, 0, -1.0f, 1.0f); }, 0,
      {"........"}},
@@ -184,10 +198,12 @@ std::vector<int> EveryDot(const DotAxis& a) {
   return offsets;
 }
 
-// Both ends of the scaled box lie on the side.
+// Both ends of the scaled box lie on the side: a span forward covers the
+// cells start to start + span - 1, one backward start down to start + span + 1.
 bool DotBoxFits(const DotAxis& a) {
-  const int end = a.start + static_cast<int>(a.scale * static_cast<float>(a.count));
-  return std::min(a.start, end) >= 0 && std::max(a.start, end) <= kDotSide;
+  const int span = static_cast<int>(a.scale * static_cast<float>(a.count));
+  if (span < 0) return a.start < kDotSide && a.start + span + 1 >= 0;
+  return a.start >= 0 && a.start + span <= kDotSide;
 }
 
 int DotBlock(float scale) { return scale >= 2.0f ? static_cast<int>(scale) : 1; }

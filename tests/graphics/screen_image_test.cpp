@@ -101,5 +101,36 @@ TEST_F(ScreenImage, TheImageObjectAndWholeArrays) {
   EXPECT_EQ(At(10, 4), kBackground);
 }
 
+// Stretched past the int range (2 x 2^30 pixels wide and tall): drawn where
+// it lies, as the image object and a whole array too, placed at the window
+// or far left of it.
+TEST_F(ScreenImage, BuffersStretchedWiderThanIntAreDrawnWhereTheyLie) {
+  constexpr int kHuge = 1 << 30;
+  OpenWindow(8, 8);
+  ASSERT_EQ(DisplayScaledBitmap(Bytes(kFrame), 2, 2, 0, 0, kHuge, kHuge), 1);
+  EXPECT_EQ(Pixels(), std::vector<std::uint32_t>(64, kC));  // the top-left pixel's corner
+  Paint(kBackground);
+  ASSERT_EQ(DisplayScaledBitmap(Bytes(kFrame), 2, 2, -kHuge + 3, 0, kHuge, 1), 1);
+  EXPECT_EQ(At(2, 0), kC);
+  EXPECT_EQ(At(3, 0), kD);
+  EXPECT_EQ(At(7, 1), kB);
+
+  CBArray frame;
+  ASSERT_EQ(frame.Init(2, 2, 4), 1);
+  std::memcpy(frame.GetBuffer(), kFrame, sizeof kFrame);
+  Paint(kBackground);
+  ASSERT_EQ(DisplayCBArray(&frame, -kHuge + 4, -kHuge + 4, kHuge), 1);
+  EXPECT_EQ(At(0, 0), kC);
+  EXPECT_EQ(At(3, 3), kC);
+  EXPECT_EQ(At(4, 4), kB);
+  CScreenImage image;
+  image.SetPos(-kHuge + 1, 0, kHuge);
+  ASSERT_EQ(image.SetImage(&frame), 1);
+  Paint(kBackground);
+  ASSERT_EQ(image.Display(), 1);
+  EXPECT_EQ(At(0, 0), kC);
+  EXPECT_EQ(At(1, 0), kD);
+}
+
 }  // namespace
 }  // namespace orvel

@@ -297,6 +297,71 @@ TEST_F(RendererTest, PixelsAndPatternsFillScaledBlocks) {
   EXPECT_FALSE(Draw(wide, 1.0f));
 }
 
+// PIXELS as a plain walk of every point draws it: each point's block of
+// trunc(Tx + adjustment) by trunc(Ty + adjustment) cells (0 taken as 1) at
+// the image origin + trunc(p x T + adjustment), the cells outside left out.
+std::string EveryPixelBlock(const std::vector<std::int16_t>& points, float tx, float ty, int ox, int oy, float ax,
+                            float ay) {
+  std::vector<std::string> rows(32, std::string(64, '.'));
+  const auto trunc = [](float v) { return static_cast<std::int64_t>(std::max(-1e9f, std::min(1e9f, v))); };
+  std::int64_t bw = trunc(tx + ax), bh = trunc(ty + ay);
+  if (bw == 0) bw = 1;
+  if (bh == 0) bh = 1;
+  for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+    const std::int64_t x = ox + trunc(static_cast<float>(points[i]) * tx + ax);
+    const std::int64_t y = oy + trunc(static_cast<float>(points[i + 1]) * ty + ay);
+    for (std::int64_t r = std::max<std::int64_t>(y, 0); r < std::min<std::int64_t>(y + bh, 32); ++r)
+      for (std::int64_t c = std::max<std::int64_t>(x, 0); c < std::min<std::int64_t>(x + bw, 64); ++c)
+        rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = '#';
+  }
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
+  return out;
+}
+
+TEST_F(RendererTest, PixelBlocksOfAnyScaleAreTheUnionOfTheirBlocks) {
+  // Few small blocks, blocks just painted again, and many huge ones over
+  // the same cells (past four times the target's cells: counted, not walked).
+  std::vector<std::int16_t> repeated, alternating, spread;
+  for (int i = 0; i < 600; ++i) {
+    repeated.insert(repeated.end(), {-1, 0});
+    alternating.insert(alternating.end(), {static_cast<std::int16_t>(-(i % 3)), static_cast<std::int16_t>(i % 2 - 1)});
+    spread.insert(spread.end(), {static_cast<std::int16_t>(i % 70 - 3), static_cast<std::int16_t>(i % 37 - 2)});
+  }
+  struct Case {
+    const char* name;
+    float scale;
+    std::vector<std::int16_t> points;
+    int offsetX, offsetY;
+    float adjustX, adjustY;  // RA at a drawing scale of 0.5
+  };
+  const Case cases[] = {
+      {"few", 2.0f, {0, 0, 3, 1, 40, 40, -1, -1}, 0, 0, 0, 0},
+      {"negative scale draws nothing", -3.0f, {0, 0, 2, 2}, 5, 5, 0, 0},
+      {"repeated huge", 1e6f, repeated, 10, 20, 0, 0},
+      {"alternating huge", 1e6f, alternating, 30, 16, 0, 0},
+      {"spread blocks of 12", 12.0f, spread, 0, 0, 0, 0},
+      {"spread with adjustments", 1.0f, spread, 0, 0, 40.0f, -3.0f},
+      {"huge scale with adjustments", 2e6f, alternating, 60, 10, 3.0f, 7.0f},
+  };
+  for (const Case& c : cases) {
+    FrameBuilder b(4);
+    b.Pair(kVFScale, c.scale, c.scale).Offset(c.offsetX, c.offsetY).Pair(kVFRA, c.adjustX, c.adjustY).Pixels(c.points);
+    const float drawing = c.adjustX != 0 || c.adjustY != 0 ? 0.5f : 1.0f;
+    ASSERT_TRUE(Draw(b, drawing)) << c.name;
+    std::string got;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 64; ++x) got += At(x, y) == kWhite ? '#' : '.';
+      got += "\n";
+    }
+    const float t = c.scale * drawing;
+    // The image origin: the offset scaled by the drawing scale, plus the adjustment.
+    const int ox = static_cast<int>(static_cast<float>(c.offsetX) * drawing + c.adjustX);
+    const int oy = static_cast<int>(static_cast<float>(c.offsetY) * drawing + c.adjustY);
+    EXPECT_EQ(got, EveryPixelBlock(c.points, t, t, ox, oy, c.adjustX, c.adjustY)) << c.name;
+  }
+}
+
 TEST_F(RendererTest, ShiftedLineAndTruncatedLine) {
   FrameBuilder f(1);
   f.frame->Add(kVFCLine, std::make_unique<CVFCLine>(CVFCLine{0, 0, 4, 2, 1, 0.0f}));

@@ -371,7 +371,7 @@ TEST_F(Surface, ACellRowShowsWhatOneStretchPerCellShows) {
   const std::uint32_t* const cells[4] = {a, nullptr, b, a};
   struct Case {
     int x, y, k;
-  } cases[] = {{0, 0, 1}, {2, 3, 2}, {-4, -3, 3}, {20, 15, 2}, {-1, 18, 1}};
+  } cases[] = {{0, 0, 1}, {2, 3, 2}, {-4, -3, 3}, {20, 15, 2}, {-1, 18, 1}, {-4, 5, 1}, {-7, 0, 1}, {25, 19, 1}, {29, 2, 1}};
   for (const Case& c : cases) {
     auto picture = [this] {
       std::vector<std::uint32_t> all;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +25,19 @@ namespace orvel {
 namespace {
 
 using test::TempDir;
+
+// Whether the file opens (it is closed again).
+bool Opens(const char* path, const char* mode) {
+  std::FILE* f = plat::OpenFile(path, mode);
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// A file service tried on a path, by what it does.
+struct Service {
+  const char* what;
+  std::function<bool()> service;
+};
 
 TEST(PathMapping, BackslashesAndCaseFolding) {
   TempDir dir;
@@ -215,28 +232,20 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
   const std::string here = dir.path();
   std::vector<plat::DirEntry> entries;
   plat::FileStamp stamp;
-  auto opens = [](const char* path, const char* mode) {
-    std::FILE* f = plat::OpenFile(path, mode);
-    if (f) std::fclose(f);
-    return f != nullptr;
-  };
-  const struct {
-    const char* what;
-    std::function<bool()> service;
-  } refused[] = {
-      {"read", [&] { return opens("save\\linked\\victim.txt", "rb"); }},
-      {"read as text", [&] { return opens("save\\linked\\victim.txt", "r"); }},
-      {"read another case", [&] { return opens("SAVE\\LINKED\\Victim.TXT", "rb"); }},
-      {"read from .", [&] { return opens(".\\save\\linked\\victim.txt", "rb"); }},
-      {"read absolute", [&] { return opens((here + "/save/linked/victim.txt").c_str(), "rb"); }},
-      {"read by way of ..", [&] { return opens("DATA1\\..\\save\\linked\\victim.txt", "rb"); }},
-      {"read with .. inside", [&] { return opens("save\\Default1\\..\\Default1\\pc.dat", "rb"); }},
-      {"read a linked file", [&] { return opens("save\\Default1\\loot.txt", "rb"); }},
-      {"write", [&] { return opens("save\\linked\\new.txt", "wb"); }},
-      {"write over", [&] { return opens("save\\linked\\victim.txt", "wb"); }},
-      {"append", [&] { return opens("save\\linked\\victim.txt", "ab"); }},
-      {"write a linked file", [&] { return opens("save\\Default1\\loot.txt", "wb"); }},
-      {"update a linked file", [&] { return opens("save\\Default1\\loot.txt", "r+b"); }},
+  const Service refused[] = {
+      {"read", [&] { return Opens("save\\linked\\victim.txt", "rb"); }},
+      {"read as text", [&] { return Opens("save\\linked\\victim.txt", "r"); }},
+      {"read another case", [&] { return Opens("SAVE\\LINKED\\Victim.TXT", "rb"); }},
+      {"read from .", [&] { return Opens(".\\save\\linked\\victim.txt", "rb"); }},
+      {"read absolute", [&] { return Opens((here + "/save/linked/victim.txt").c_str(), "rb"); }},
+      {"read by way of ..", [&] { return Opens("DATA1\\..\\save\\linked\\victim.txt", "rb"); }},
+      {"read with .. inside", [&] { return Opens("save\\Default1\\..\\Default1\\pc.dat", "rb"); }},
+      {"read a linked file", [&] { return Opens("save\\Default1\\loot.txt", "rb"); }},
+      {"write", [&] { return Opens("save\\linked\\new.txt", "wb"); }},
+      {"write over", [&] { return Opens("save\\linked\\victim.txt", "wb"); }},
+      {"append", [&] { return Opens("save\\linked\\victim.txt", "ab"); }},
+      {"write a linked file", [&] { return Opens("save\\Default1\\loot.txt", "wb"); }},
+      {"update a linked file", [&] { return Opens("save\\Default1\\loot.txt", "r+b"); }},
       {"list", [&] { return plat::ListDir("save\\linked", entries); }},
       {"list below", [&] { return plat::ListDir("save\\linked\\sub", entries); }},
       {"copy a linked file", [&] { return plat::CopyFile("save\\Default1\\loot.txt", "save\\Default1\\c.txt"); }},
@@ -267,7 +276,7 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
     EXPECT_FALSE(c.service()) << c.what;
     EXPECT_EQ(test::ReadTree("outside"), outside) << c.what;
   }
-  EXPECT_FALSE(opens("save\\linked\\victim.txt", "rb"));
+  EXPECT_FALSE(Opens("save\\linked\\victim.txt", "rb"));
   EXPECT_NE(plat::SystemErrorText().find("link"), std::string::npos) << plat::SystemErrorText();
   EXPECT_FALSE(dir.Exists("outside/new.txt"));
   EXPECT_FALSE(dir.Exists("outside/new"));
@@ -282,12 +291,12 @@ TEST(SaveFolderLinks, NoServiceGoesThroughALink) {
   EXPECT_TRUE(plat::RemoveFile("save\\linked"));
   EXPECT_EQ(test::ReadTree("outside"), outside);
   // The real folders of the save folder, and a linked data set, serve as ever.
-  EXPECT_TRUE(opens("save\\default1\\PC.DAT", "rb"));
+  EXPECT_TRUE(Opens("save\\default1\\PC.DAT", "rb"));
   EXPECT_TRUE(plat::ListDir("save\\Default1", entries));
   void* library = plat::LoadLibrary("save\\Default1\\plain.so");
   ASSERT_NE(library, nullptr);
   EXPECT_NE(plat::GetLibrarySymbol(library, "PlainLibraryValue"), nullptr);
-  EXPECT_TRUE(opens("DATA1\\victim.txt", "rb"));
+  EXPECT_TRUE(Opens("DATA1\\victim.txt", "rb"));
   EXPECT_TRUE(plat::IsDirectory("DATA1\\sub"));
 }
 
@@ -338,15 +347,134 @@ TEST(SaveFolderLinks, TheSaveFolderItselfIsChecked) {
   EXPECT_EQ(dir.Read("outside/pc.dat"), "keep");
 }
 
-// Only a plain file of the save folder opens: a pipe would never end.
-TEST(SaveFolderLinks, OnlyPlainFilesOpen) {
+// Whether the entry watched by the inotify descriptor fd was opened since
+// the last call.
+bool OpenedSince(int fd) {
+  alignas(inotify_event) char events[4096];
+  bool opened = false;
+  while (read(fd, events, sizeof events) > 0) opened = true;
+  return opened;
+}
+
+// Only a plain file of the save folder opens (a pipe would never end, a
+// device may act on an open), and what is none is never opened at all: the
+// walk's own look at it refuses it first. The watch sees every open.
+void ExpectNeverOpened(const char* path, const char* name) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, name, IN_OPEN), 0);
+  const Service services[] = {
+      {"read", [&] { return Opens(path, "rb"); }},
+      {"read as text", [&] { return Opens(path, "r"); }},
+      {"write", [&] { return Opens(path, "wb"); }},
+      {"update", [&] { return Opens(path, "r+b"); }},
+      {"append", [&] { return Opens(path, "ab"); }},
+      {"copy from", [&] { return plat::CopyFile(path, "save\\copy"); }},
+      {"lock", [&] { return plat::LockFile(path) != nullptr; }},
+      {"is locked", [&] { return plat::IsFileLocked(path); }},
+  };
+  for (const auto& c : services) {
+    EXPECT_FALSE(c.service()) << c.what;
+    EXPECT_FALSE(OpenedSince(watch)) << c.what << ": opened";
+  }
+  EXPECT_EQ(plat::GetPathKind(path), plat::PathKind::kSpecial);
+  EXPECT_FALSE(OpenedSince(watch));
+  EXPECT_FALSE(std::filesystem::exists("save/copy"));
+  // The watch does see an open.
+  const int fd = open(name, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_TRUE(OpenedSince(watch));
+  close(watch);
+}
+
+TEST(SaveFolderLinks, APipeIsNeverOpened) {
   TempDir dir;
-  dir.Write("save/x", "");
+  std::filesystem::create_directory("save");
   ASSERT_EQ(mkfifo("save/pipe", 0600), 0);
-  EXPECT_EQ(plat::OpenFile("save\\pipe", "rb"), nullptr);
-  EXPECT_EQ(plat::OpenFile("save\\pipe", "r"), nullptr);
-  EXPECT_EQ(plat::OpenFile("save\\pipe", "wb"), nullptr);
-  EXPECT_FALSE(plat::CopyFile("save\\pipe", "save\\copy"));
+  ExpectNeverOpened("save\\pipe", "save/pipe");
+}
+
+TEST(SaveFolderLinks, ADeviceIsNeverOpened) {
+  TempDir dir;
+  std::filesystem::create_directory("save");
+  // The null device's numbers; only a process with leave to make devices
+  // can make one.
+  if (mknod("save/device", S_IFCHR | 0600, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+  ExpectNeverOpened("save\\device", "save/device");
+}
+
+// A path there holding ".." is refused, not read with the ".." dropped nor
+// worked out: each target below is there either way, so only a refusal
+// opens nothing.
+TEST(SaveFolderLinks, ADotDotIsRefusedNotSkipped) {
+  TempDir dir;
+  for (const char* folder : {"save", "save/Default1"}) {
+    dir.Write(std::string(folder) + "/pc.dat", "hero");
+    dir.Write(std::string(folder) + "/sub/x", "x");
+    dir.Write(std::string(folder) + "/held", "");
+  }
+  const test::FileTree before = test::ReadTree("save");
+  std::vector<plat::DirEntry> entries;
+  plat::FileStamp stamp;
+  const Service refused[] = {
+      {"read", [&] { return Opens("save\\Default1\\..\\pc.dat", "rb"); }},
+      {"read as text", [&] { return Opens("save\\Default1\\..\\pc.dat", "r"); }},
+      {"read below", [&] { return Opens("save\\Default1\\..\\sub\\x", "rb"); }},
+      {"exists", [&] { return plat::PathExists("save\\Default1\\..\\pc.dat"); }},
+      {"kind", [&] { return plat::GetPathKind("save\\Default1\\..\\pc.dat") != plat::PathKind::kNone; }},
+      {"stamp", [&] { return plat::GetFileStamp("save\\Default1\\..\\pc.dat", stamp); }},
+      {"is a folder", [&] { return plat::IsDirectory("save\\Default1\\..\\sub"); }},
+      {"list", [&] { return plat::ListDir("save\\Default1\\..\\sub", entries); }},
+      {"copy from", [&] { return plat::CopyFile("save\\Default1\\..\\pc.dat", "save\\copy.dat"); }},
+      {"lock", [&] { return plat::LockFile("save\\Default1\\..\\held") != nullptr; }},
+      {"rename", [&] { return plat::RenameFile("save\\Default1\\..\\pc.dat", "save\\moved.dat"); }},
+      {"remove", [&] { return plat::RemoveFile("save\\Default1\\..\\pc.dat"); }},
+      {"remove a tree", [&] { return plat::RemoveTree("save\\Default1\\..\\sub"); }},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(c.service()) << c.what;
+    EXPECT_EQ(plat::SystemErrorText(), std::strerror(EINVAL)) << c.what;
+    EXPECT_EQ(test::ReadTree("save"), before) << c.what;
+  }
+}
+
+// A file of the save folder above the size any save reaches is refused, as
+// one that cannot be opened, read or copied; one of that size still opens,
+// and elsewhere any size does. The files are sparse: a few KB on the disk.
+TEST(SaveFolderLinks, AFileAboveTheSaveSizeIsRefused) {
+  TempDir dir;
+  const std::uint64_t bound = plat::kMaxSaveFileSize;
+  const struct {
+    const char* path;
+    std::uint64_t size;
+    bool opens;
+  } cases[] = {
+      {"save/below.dat", bound - 1, true},
+      {"save/at.dat", bound, true},
+      {"save/above.dat", bound + 1, false},
+      {"save/huge.dat", std::uint64_t{3} << 30, false},
+      {"DATA1/above.dat", bound + 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    dir.Write(c.path, "QUILLBARROW977 DATA V1\n");
+    std::filesystem::resize_file(c.path, c.size);
+    std::FILE* f = plat::OpenFile(c.path, "rb");
+    EXPECT_EQ(f != nullptr, c.opens);
+    if (f) std::fclose(f);
+    if (c.opens) continue;
+    EXPECT_EQ(plat::OpenFile(c.path, "r"), nullptr);
+    EXPECT_EQ(plat::OpenFile(c.path, "r+b"), nullptr);
+    EXPECT_FALSE(plat::CopyFile(c.path, "save\\copy.dat"));
+    EXPECT_FALSE(std::filesystem::exists("save/copy.dat"));
+    // Written anew, it is no longer kept whole.
+    f = plat::OpenFile(c.path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(std::filesystem::file_size(c.path), 0u);
+  }
 }
 
 // A 24-bit bitmap of one pixel.

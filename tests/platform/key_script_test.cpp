@@ -163,12 +163,13 @@ std::int64_t RecordProc(plat::Window w, std::uint32_t msg, std::uint64_t wp, std
 // A headless engine with a key script, as the host starts it.
 class Runner : public ::testing::Test {
  protected:
-  void Start(const std::string& script) {
+  void Start(const std::string& script, std::uint64_t timeLimitMs = 0) {
     dir_.Write("keys.txt", script);
     keys_ = dir_.path() + "/keys.txt";
     OrvelHostOptions o{};
     o.headless = 1;
     o.keysFile = keys_.c_str();
+    o.timeLimitMs = timeLimitMs;
     plat::Configure(&o);
     plat::RegisterWindowClass("RUN", RecordProc, false);
     window_ = plat::CreateAppWindow("RUN", "run", false, 64, 32);
@@ -342,6 +343,47 @@ TEST_F(Runner, PausesAfterTheLastKeyRunForAMinuteThenTheRunHangs) {
     EXPECT_EQ(m.message, plat::kMsgQuit);
     plat::Shutdown();
   }
+}
+
+// A time limit the host gave is the run's budget: pauses after the last
+// key run on past the minute until the limit, and only the limit ends them.
+TEST_F(Runner, ATimeLimitTakesThePlaceOfTheMinuteAfterTheLastKey) {
+  Start("X\n", 300000);
+  plat::Message m;
+  ASSERT_TRUE(plat::GetMessage(m));
+  ASSERT_TRUE(plat::GetMessage(m));
+  for (int i = 0; i < 10; ++i) plat::SleepMs(30000);
+  EXPECT_EQ(plat::TickCountMs(), 300000u);
+  EXPECT_EXIT(plat::SleepMs(1), ::testing::ExitedWithCode(3),
+              "^orvel: the run passed its time limit of 300000 ms of virtual time\n$");
+  EXPECT_FALSE(plat::GetMessage(m));  // a wait for input: the run quits
+  EXPECT_EQ(m.message, plat::kMsgQuit);
+}
+
+// Script lines run with no pause, no wait for input and no virtual time
+// passing: 32768 of them are allowed, one more is a hang. A wait for a
+// message, a message taken or time passing starts the count again.
+TEST_F(Runner, ScriptLinesPastTheBoundWithoutAPauseAreAHang) {
+  const char* const hang = "^orvel: a script ran 32768 lines with no pause, no wait for input and no virtual "
+                           "time passing: a script that never ends\n$";
+  Start("");
+  auto run = [](int lines) {
+    for (int i = 0; i < lines; ++i) plat::NoteScriptLine();
+  };
+  run(32767);
+  EXPECT_EXIT(run(2), ::testing::ExitedWithCode(3), hang);
+  run(1);
+  plat::SleepMs(1);
+  run(32768);
+  plat::Message m;
+  plat::PostMessage(window_, plat::kMsgChar, 'a', 0);
+  ASSERT_TRUE(plat::PeekMessage(m, true));
+  run(32768);
+  EXPECT_FALSE(plat::PeekMessage(m, true));  // nothing taken: the count goes on
+  EXPECT_EXIT(run(1), ::testing::ExitedWithCode(3), hang);
+  plat::GetMessage(m);
+  run(32768);
+  EXPECT_EXIT(run(1), ::testing::ExitedWithCode(3), hang);
 }
 
 TEST_F(Runner, DumpAndSnapLinesWriteTheirFiles) {

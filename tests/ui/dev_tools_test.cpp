@@ -39,12 +39,23 @@ TEST(StripTextFile, KeepsTextLinesAndDropsBlanksCommentsAndBlocks) {
       {"empty file", "", "", "ERROR (StripTextFile): No data read from line"},
       {"leading line feed", "\nA\n", "", "ERROR (StripTextFile): No data read from line"},
       {"nul first", std::string("\0x\n", 3), "", "ERROR (StripTextFile): Line length is 0"},
-      // The line buffer holds 4094 characters, its line end and its end mark.
-      {"longest line", std::string(4094, 'a') + "\nB\n", std::string(4094, 'a') + "\nB\n", nullptr},
-      {"longest line with cr lf", std::string(4093, 'a') + "\r\n", std::string(4093, 'a') + "\n", nullptr},
-      {"longest last line", "A\n" + std::string(4094, 'b'), "A\n" + std::string(4094, 'b'), nullptr},
-      {"line past the buffer", "A\n" + std::string(4095, 'a') + "\n", "",
+      // The line buffer (4096) holds a line, its line end and its end mark;
+      // a last line without a line feed gets no line end, so one more fits.
+      {"4094 and a line feed", std::string(4094, 'a') + "\nB\n", std::string(4094, 'a') + "\nB\n", nullptr},
+      {"4095 and a line feed", "A\n" + std::string(4095, 'a') + "\n", "",
        "ERROR (StripTextFile): Line longer than 4094 characters"},
+      {"4096 and a line feed", "A\n" + std::string(4096, 'a') + "\nB\n", "",
+       "ERROR (StripTextFile): Line longer than 4094 characters"},
+      {"4093 and cr lf", std::string(4093, 'a') + "\r\n", std::string(4093, 'a') + "\n", nullptr},
+      // Its CR becomes its line end, in the same place.
+      {"4094 and cr lf", std::string(4094, 'a') + "\r\nB", std::string(4094, 'a') + "\nB", nullptr},
+      {"4095 and cr lf", std::string(4095, 'a') + "\r\n", "",
+       "ERROR (StripTextFile): Line longer than 4095 characters"},
+      {"last line of 4094", "A\n" + std::string(4094, 'b'), "A\n" + std::string(4094, 'b'), nullptr},
+      {"last line of 4095", "A\n" + std::string(4095, 'b'), "A\n" + std::string(4095, 'b'), nullptr},
+      {"whole file of 4095", std::string(4095, 'b'), std::string(4095, 'b'), nullptr},
+      {"last line of 4096", "A\n" + std::string(4096, 'b'), "",
+       "ERROR (StripTextFile): Line longer than 4095 characters"},
   };
   for (const StripCase& c : cases) {
     SCOPED_TRACE(c.name);

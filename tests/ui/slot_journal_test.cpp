@@ -6,6 +6,8 @@
 // pending_maps (a map left unsaved for another group keeps its state).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "shell/game_ui_control.h"
+#include "shell/save_folder_lock.h"
 #include "tests/support/file_tree.h"
 #include "tests/ui/game_coins.h"
 #include "tests/ui/ui_fixture.h"
@@ -214,7 +217,7 @@ TEST_F(SlotJournalTest, ASaveFolderAnotherEngineHoldsIsLeftAlone) {
   const FileTree newGame = ReadTree(kSlot);
   const FileTree stage = {{"map1.dat", "cut short"}};
   test::WriteTree(kStage, stage);
-  plat::FileLock other = plat::LockFile("save\\%held");
+  plat::FileLock other = plat::LockFile(kSaveFolderLockPath);
   ASSERT_TRUE(other);
   const std::string inUse =
       "save is in use by another running engine: no game is started, loaded or saved here until that engine's game "
@@ -246,36 +249,46 @@ TEST_F(SlotJournalTest, ASaveFolderAnotherEngineHoldsIsLeftAlone) {
   EXPECT_FALSE(fs::exists(kStage));
   ui.MainMenuHandler(plat::kMsgKeyDown, '3');
   EXPECT_EQ(GameCoins(ui.game.get()), 50);
-  EXPECT_TRUE(plat::IsFileLocked("save\\%held"));
+  EXPECT_TRUE(plat::IsFileLocked(kSaveFolderLockPath));
   ui.FreeGame();
-  EXPECT_FALSE(plat::IsFileLocked("save\\%held"));
+  EXPECT_FALSE(plat::IsFileLocked(kSaveFolderLockPath));
   const Lines lines = Finish();
   EXPECT_FALSE(HasPart(lines, "ERROR") || HasPart(lines, "WARNING"));
 }
 
-// The save folder's lock file replaced by a link (from an archive, say)
-// goes, as a link, and the game plays; a folder of that name may be a save
-// an older engine let the player make: it stays, and is named when a game
-// would start.
+// Whatever stands in the save folder's lock file's place (from an archive,
+// say) is a leftover, since no save was ever named so: a link goes as a
+// link, a folder or a pipe goes, and the game plays and saves. A save
+// "%held", which an older engine let the player make (and later ones kept
+// their lock in), is a save like any other: it stays, and loads.
 TEST_F(SlotJournalTest, WhatStandsInTheSaveFoldersLockFilesPlace) {
   Copy("slot_kill");
   NewGame();
+  fs::copy(kSlot, "save/%held", fs::copy_options::recursive);
+  const FileTree oldHeld = ReadTree("save/%held");
   dir.Write("elsewhere/held", "untouched");
-  fs::remove("save/%held");
-  fs::create_symlink(fs::absolute("elsewhere/held"), "save/%held");
+  const std::string lock = "save/%held.tmp";
+  for (const char* what : {"link", "folder", "pipe"}) {
+    SCOPED_TRACE(what);
+    fs::remove_all(lock);
+    if (what[0] == 'l')
+      fs::create_symlink(fs::absolute("elsewhere/held"), lock);
+    else if (what[0] == 'f')
+      test::WriteTree(lock, {{"pc.dat", "left"}});
+    else
+      ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
+    int coins = 0;
+    const Lines lines = StartThenKey('3', {}, &coins);
+    EXPECT_FALSE(HasPart(lines, "ERROR") || HasPart(lines, "WARNING"));
+    EXPECT_EQ(coins, 50);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+    EXPECT_EQ(dir.Read("elsewhere/held"), "untouched");
+    EXPECT_EQ(ReadTree("save/%held"), oldHeld);
+  }
   int coins = 0;
-  Lines lines = StartThenKey('3', {}, &coins);
-  EXPECT_FALSE(HasPart(lines, "ERROR") || HasPart(lines, "WARNING"));
+  const Lines lines = StartThenKey('4', {"text:%held", "Enter"}, &coins);
+  EXPECT_FALSE(HasPart(lines, "ERROR") || HasPart(lines, "WARNING") || HasPart(lines, "Invalid save"));
   EXPECT_EQ(coins, 50);
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("save/%held")));
-  EXPECT_EQ(dir.Read("elsewhere/held"), "untouched");
-
-  fs::remove("save/%held");
-  test::WriteTree("save/%held", {{"pc.dat", "mine"}});
-  lines = StartThenKey('3', {"Enter"}, &coins);
-  EXPECT_TRUE(Has(lines, "T: ERROR: Could not hold save\\%held: Is a directory"));
-  EXPECT_EQ(coins, -1);
-  EXPECT_EQ(ReadTree("save/%held"), (FileTree{{"pc.dat", "mine"}}));
 }
 
 // Something (an engine that knew no lock, a player's hand) took away the

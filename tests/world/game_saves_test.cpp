@@ -556,6 +556,20 @@ TEST_F(GameSavesTest, TheSavePromptAndTheLoadPromptKeepANameEach) {
   EXPECT_EQ(game.SaveNamedGame(), 2);
   EXPECT_EQ(TakeCapturedLines(), (Lines{"Please enter save name: beta", "Save exists, overwrite? NO"}));
 
+  // The prompt's name is the name typed even when nothing comes of it: an
+  // overwrite answered N, a load of no save; the other name stays.
+  Answer("alpha");
+  Key('N');
+  EXPECT_EQ(game.SaveNamedGame(), 2);
+  EXPECT_STREQ(game.saveName.get(), "alpha");
+  EXPECT_STREQ(game.loadName.get(), "alpha");
+  Answer("missing");
+  EXPECT_EQ(game.LoadChosenGame(), 1);
+  EXPECT_EQ(TakeCapturedLines(), (Lines{"CMD: Please enter save name: alpha", "Save exists, overwrite? NO",
+                                        "CMD: Please enter save name: missing", "Invalid save, cancelled"}));
+  EXPECT_STREQ(game.loadName.get(), "missing");
+  EXPECT_STREQ(game.saveName.get(), "alpha");
+
   // A game's first named load gives the save prompt its name.
   CGame other;
   other.displayOn = 0;

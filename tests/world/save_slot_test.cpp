@@ -33,31 +33,61 @@ TEST(SavePaths, SlotFilesAreBuiltFromTheDataSet) {
   EXPECT_STREQ(small, "save\\De");
 }
 
+// A load takes any folder of its own that a name from any system names; a
+// save is made only under a name every system keeps as it is.
 TEST(SavePaths, OnlyPlainFoldersOfTheirOwnAreSaveNames) {
+  // The longest name whose save's longest path (its staged copy's
+  // temporary of "trigsave65535.dat": 35 characters more) stays within
+  // Windows's 259 characters.
+  const std::string longest(224, 'a'), tooLong(225, 'a'), shorter(223, 'a');
   struct {
     const char* name;
-    bool valid;
+    bool save, load;
   } cases[] = {
-      {"alpha", true},       {"my save 2", true}, {"Default", true},   {"Defaults1", true},
-      {"Buffer", true},      {"tmp", true},       {"conv", true},      {"a.b", true},
-      {"", false},           {".", false},        {"..", false},       {"a/b", false},
-      {"a\\b", false},       {"c:x", false},      {"Default1", false}, {"default12", false},
-      {"BUFFER3", false},    {"x.tmp", false},    {"x.TMP", false},    {"Default1-conv", false},
-      {"x\x01", false},
-      // What Windows would make another name of: a trailing dot or blank
-      // goes, a device name (with or without an extension) is no folder.
-      {"Default1.journal.tmp.", false}, {"Default1.journal.tmp ", false}, {"alpha.", false},
-      {"alpha ", false},    {"alpha. .", false},  {"CON", false},      {"con", false},
-      {"nul.txt", false},   {"Aux .x", false},   {"PRN", false},      {"COM1", false},
-      {"com9.dat", false},  {"LPT3", false},     {"lpt0", false},     {"COM\xb9", false},
-      {"CONIN$", false},    {"conout$.x", false},
-      {"alpha.b", true},    {" alpha", true},    {"CONS", true},      {"NULL", true},
-      {"COM10", true},      {"LPT", true},       {"xCON", true},      {"con_1", true},
-      // The save folder's lock file.
-      {"%held", false},     {"%HELD", false},    {"%held2", true},
+      {"alpha", true, true},       {"my save 2", true, true}, {"Default", true, true},  {"Defaults1", true, true},
+      {"Buffer", true, true},      {"tmp", true, true},       {"conv", true, true},     {"a.b", true, true},
+      {"", false, false},          {".", false, false},       {"..", false, false},     {"a/b", false, false},
+      {"a\\b", false, false},     {"c:x", false, false},     {"Default1", false, false}, {"default12", false, false},
+      {"BUFFER3", false, false},   {"x.tmp", false, false},   {"x.TMP", false, false},  {"Default1-conv", false, false},
+      {"x\x01", false, false},     {"game.dat", false, false},
+      // What Windows makes another name of: a trailing dot or blank goes
+      // (an engine's own folder then is one there too), a device name (with
+      // or without an extension) is no folder.
+      {"Default1.journal.tmp.", false, false}, {"Default1.journal.tmp ", false, false}, {"Default1.", false, false},
+      {"game.dat .", false, false}, {"...", false, false},
+      {"alpha.", false, true},     {"alpha ", false, true},   {"alpha. .", false, true}, {"CON", false, true},
+      {"con", false, true},        {"nul.txt", false, true},  {"Aux .x", false, true},  {"PRN", false, true},
+      {"COM1", false, true},       {"com9.dat", false, true}, {"LPT3", false, true},    {"lpt0", false, true},
+      {"COM\xb9", false, true},    {"CONIN$", false, true},   {"conout$.x", false, true},
+      {"alpha.b", true, true},     {" alpha", true, true},    {"CONS", true, true},     {"NULL", true, true},
+      {"COM10", true, true},       {"LPT", true, true},       {"xCON", true, true},     {"con_1", true, true},
+      // Characters Windows keeps out of names: saves made under them on
+      // Linux before still load.
+      {"a?b", false, true},        {"a*b", false, true},      {"a<b", false, true},     {"a>b", false, true},
+      {"a|b", false, true},        {"a\"b", false, true},
+      // The save folder's lock file, and the one of older engines.
+      {"%held.tmp", false, false}, {"%HELD.TMP", false, false}, {"%held", false, true}, {"%HELD", false, true},
+      {"%held2", true, true},
+      // Windows's limit of a path, at the name's length and one either side.
+      {shorter.c_str(), true, true}, {longest.c_str(), true, true}, {tooLong.c_str(), false, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsValidSaveName(c.name), c.valid) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsValidSaveName(c.name), c.save) << c.name;
+    EXPECT_EQ(IsLoadableSaveName(c.name), c.load) << c.name;
+  }
   EXPECT_FALSE(IsValidSaveName(nullptr));
+  EXPECT_FALSE(IsLoadableSaveName(nullptr));
+}
+
+// A file system that keeps no locks refuses every game; the line says why.
+TEST(SavePaths, ASaveFolderOnAFileSystemWithoutLocks) {
+  test::TempDir dir;
+  ClearCapturedText();
+  plat::SetFileLocksUnsupported(true);
+  EXPECT_FALSE(HoldSaveFolder());
+  plat::SetFileLocksUnsupported(false);
+  EXPECT_EQ(TakeCapturedLines(), Lines{"ERROR: Could not hold save\\%held.tmp: The file system cannot lock files"});
+  EXPECT_TRUE(HoldSaveFolder());
 }
 
 TEST(SavePaths, VersionFileIsWrittenAndReadBack) {
@@ -217,16 +247,29 @@ TEST_F(AskSaveNameTest, NamesAreTakenRefusedOrCancelled) {
 
 TEST_F(AskSaveNameTest, NamesOutsideTheirOwnFolderAreRefused) {
   dir.Write("save/Default1/pc.dat", "");
-  for (const char* name : {"..", "Default1", "a/b", "game.dat", "GAME.DAT", "Default1.journal.tmp.", "nul"}) {
+  dir.Write("save/nul/pc.dat", "");
+  dir.Write("save/a?b/pc.dat", "");
+  struct {
+    const char* name;
+    bool load;  // taken by a load (the folder is there)
+  } cases[] = {{"..", false},       {"Default1", false}, {"a/b", false}, {"game.dat", false},
+               {"GAME.DAT", false}, {"Default1.journal.tmp.", false},    {"nul", true},  {"a?b", true}};
+  for (const auto& c : cases) {
     for (bool mustExist : {true, false}) {
       OwnedText holder;
       char path[kSavePathSize] = "";
-      Answer(name);
-      EXPECT_EQ(AskSaveName(path, sizeof path, mustExist, holder), 0) << name;
-      EXPECT_EQ(holder.get(), nullptr);
+      Answer(c.name);
+      const int taken = AskSaveName(path, sizeof path, mustExist, holder);
       Lines lines = TakeCapturedLines();
       ASSERT_FALSE(lines.empty());
-      EXPECT_EQ(lines.back(), "Invalid save, cancelled") << name;
+      if (mustExist && c.load) {
+        EXPECT_EQ(taken, 1) << c.name;
+        EXPECT_EQ(path, "save\\" + std::string(c.name));
+        continue;
+      }
+      EXPECT_EQ(taken, 0) << c.name;
+      EXPECT_EQ(holder.get(), nullptr);
+      EXPECT_EQ(lines.back(), "Invalid save, cancelled") << c.name;
     }
   }
 }
