@@ -279,6 +279,26 @@ TEST_F(Stores, BuyingRefusalsKeepTheGold) {
   }
 }
 
+// Only a price above the gold is refused: the price equal to the gold buys
+// and leaves none.
+TEST_F(Stores, BuyingRefusesOnlyAPriceAboveTheGold) {
+  struct Case {
+    int price;
+    std::int32_t goldAfter, keysGained;
+  } cases[] = {{29, 1, 1}, {30, 0, 1}, {31, 30, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price);
+    UseStores("STORE: 1 1\nUSEPRICEMOD: 0\nPROMPT: 0 0 0\nE: ITEM 6 " + std::to_string(c.price) +
+              " 1 \"Key\"\n");
+    gold->count = 30;
+    const std::int32_t keys = Count(kKey);
+    EXPECT_EQ(w.game.DoStore(1, nullptr, 1), 1);
+    EXPECT_EQ(gold->count, c.goldAfter);
+    EXPECT_EQ(Count(kKey) - keys, c.keysGained);
+    Said();
+  }
+}
+
 TEST_F(Stores, BuyingGoldTakesOnlyThePrice) {
   UseStores("STORE: 1 1\nUSEPRICEMOD: 0\nPROMPT: 0 0 0\nE: ITEM 1 10 50 \"Purse\"\n");
   EXPECT_EQ(w.game.DoStore(1, nullptr, 1), 1);

@@ -250,6 +250,59 @@ TEST_F(GameSavesTest, ALoadedGameStandsWhereItWasSavedOnItsMap) {
   EXPECT_EQ(loaded.CurrentMapId(), 1);
 }
 
+// A load starts the play state afresh: every field the restart resets is
+// first set away from what the restart gives it, and each comes back. (The
+// terrain timer is left out: the loaded map's set-up times it anew.)
+TEST_F(GameSavesTest, ARestartResetsThePlayState) {
+  CGame game;
+  NewGameOnMap(game);
+  game.food = 7;
+  ASSERT_EQ(game.SaveGame(), 1);
+  struct Field {
+    const char* name;
+    void (*seed)(CGame&);
+    int (*read)(const CGame&);
+    int after;
+  } fields[] = {
+      {"returnPoints", [](CGame& g) { g.returnPoints[2] = ReturnPoint{3, 4, 5}; },
+       [](const CGame& g) { return g.returnPoints[2].map + g.returnPoints[2].x + g.returnPoints[2].y; }, 0},
+      {"foodRate", [](CGame& g) { g.foodRate = 99; }, [](const CGame& g) { return int{g.foodRate}; }, 7},
+      {"foodTimer", [](CGame& g) { g.foodTimer = 6; }, [](const CGame& g) { return int{g.foodTimer}; }, 0},
+      {"lightPoints", [](CGame& g) { g.lightPoints = 40; }, [](const CGame& g) { return int{g.lightPoints}; }, 0},
+      {"lightTimerState", [](CGame& g) { g.lightTimerState[0] = 3, g.lightTimerState[1] = 9, g.lightTimerState[2] = 4; },
+       [](const CGame& g) { return g.lightTimerState[0] * 100 + g.lightTimerState[1] * 10 + g.lightTimerState[2]; }, 10},
+      {"poisonTimerState",
+       [](CGame& g) { g.poisonTimerState[0] = 2, g.poisonTimerState[1] = 8, g.poisonTimerState[2] = 5; },
+       [](const CGame& g) { return g.poisonTimerState[0] * 100 + g.poisonTimerState[1] * 10 + g.poisonTimerState[2]; },
+       10},
+      {"terrainEffectState", [](CGame& g) { g.terrainEffectState = 2; },
+       [](const CGame& g) { return int{g.terrainEffectState}; }, 0},
+      {"terrainEffectPoints", [](CGame& g) { g.terrainEffectPoints = TerrainEffectPoints{9, 1, 2, 3}; },
+       [](const CGame& g) {
+         const TerrainEffectPoints& p = g.terrainEffectPoints;
+         return p.effectId + p.bankedDelay + p.repeatPoints + p.terrainRate;
+       },
+       0},
+      {"extraTurns", [](CGame& g) { g.extraTurns = 5; }, [](const CGame& g) { return int{g.extraTurns}; }, 0},
+      {"won", [](CGame& g) { g.won = 1; }, [](const CGame& g) { return int{g.won}; }, 0},
+      {"fixedView", [](CGame& g) { g.fixedView = 1; }, [](const CGame& g) { return int{g.fixedView}; }, 0},
+      {"zoomEnemyCount", [](CGame& g) { g.zoomEnemyCount = 3; }, [](const CGame& g) { return int{g.zoomEnemyCount}; },
+       0},
+      {"cheatMode", [](CGame& g) { g.cheatMode = 1; }, [](const CGame& g) { return int{g.cheatMode}; }, 0},
+      {"acceptCommands", [](CGame& g) { g.acceptCommands = 0; }, [](const CGame& g) { return int{g.acceptCommands}; },
+       1},
+      {"showPCTile", [](CGame& g) { g.showPCTile = 0; }, [](const CGame& g) { return int{g.showPCTile}; }, 1},
+  };
+  for (const Field& f : fields) {
+    f.seed(game);
+    ASSERT_NE(f.read(game), f.after) << f.name << " is not set away from what the restart gives";
+  }
+  game.displayOn = 0;  // nothing drawn, so no tile set is needed
+  ClearCapturedText();
+  ASSERT_EQ(game.RestartFromSave(nullptr), 1) << ::testing::PrintToString(TakeCapturedLines());
+  for (const Field& f : fields) EXPECT_EQ(f.read(game), f.after) << f.name;
+}
+
 TEST_F(GameSavesTest, NamedSavesAskBeforeOverwriting) {
   CGame game;
   NewGame(game);
