@@ -53,12 +53,15 @@ bool FindDataTag(std::FILE* f) {
 }
 
 // An unsigned decimal number after any white space; saturates instead of
-// wrapping so that a huge size is seen as huge.
+// wrapping so that a huge size is seen as huge. The blanks and digits come
+// within the tag search's bound, so a file that never ends fails here too.
 bool ReadUnsigned(std::FILE* f, std::uint64_t* out) {
+  int budget = kDataTagSearchBytes;
+  auto next = [&] { return budget-- > 0 ? std::getc(f) : EOF; };
   int c;
-  do c = std::getc(f);
+  do c = next();
   while (c != EOF && std::isspace(c));
-  if (c == '+') c = std::getc(f);
+  if (c == '+') c = next();
   if (c == EOF || !std::isdigit(c)) {
     if (c != EOF) std::ungetc(c, f);
     return false;
@@ -66,8 +69,9 @@ bool ReadUnsigned(std::FILE* f, std::uint64_t* out) {
   std::uint64_t value = 0;
   while (c != EOF && std::isdigit(c)) {
     if (value < (std::uint64_t{1} << 40)) value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    c = std::getc(f);
+    c = next();
   }
+  if (budget < 0) return false;  // still digits at the bound
   if (c != EOF) std::ungetc(c, f);
   *out = value;
   return true;

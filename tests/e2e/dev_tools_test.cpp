@@ -197,32 +197,41 @@ TEST_F(DevTools, TheToolsReadAPipeNoOneWritesToAsEmpty) {
                "ERROR (StripTextFile): No data read from line", "Failed", "[Press any key to continue]"});
 }
 
-// A pipe with a live writer that sends a tag line and a header, then "A"
-// for as long as anyone reads: the search for the data tag gives up at its
-// bound and the viewer says it could not load the file.
+// A pipe with a live writer that sends a tag line (and a header), then the
+// same character for as long as anyone reads: a word before the data tag,
+// blanks before a size, or a size's digits. Each read gives up at its bound
+// and the viewer says it could not load the file.
 TEST_F(DevTools, TheImageViewerEndsOnAPipeWhoseWriterNeverStops) {
-  std::atomic<bool> stop{false};
-  std::thread writer;
-  int fd = -1;
-  Play("F2\nD\ntext:pipe\nEnter\nEnter\n", [&](const fs::path& work) {
-    ASSERT_EQ(mkfifo((work / "pipe").c_str(), 0644), 0);
-    // Open for both, so the pipe has a writer before the engine opens it
-    // and the header waits in it; then the rest never blocks.
-    fd = open((work / "pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const std::string header = "QUILLBARROW977 B1 V1\n1 1 4\n";
-    ASSERT_EQ(write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
-    writer = std::thread([fd, &stop] {
-      const std::string more(4096, 'A');
-      while (!stop)
-        if (write(fd, more.data(), more.size()) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  struct Case {
+    const char* start;
+    char filler;
+  } cases[] = {{"QUILLBARROW977 B1 V1\n1 1 4\n", 'A'}, {"QUILLBARROW977 B1 V1\n", ' '},
+               {"QUILLBARROW977 B1 V1\n", '7'}, {"QUILLBARROW977 B1 V1\n1 ", '\n'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "filler " << int{c.filler});
+    std::atomic<bool> stop{false};
+    std::thread writer;
+    int fd = -1;
+    Play("F2\nD\ntext:pipe\nEnter\nEnter\n", [&](const fs::path& work) {
+      ASSERT_EQ(mkfifo((work / "pipe").c_str(), 0644), 0);
+      // Open for both, so the pipe has a writer before the engine opens it
+      // and the start waits in it; then the rest never blocks.
+      fd = open((work / "pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      const std::string start = c.start;
+      ASSERT_EQ(write(fd, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+      writer = std::thread([fd, &stop, filler = c.filler] {
+        const std::string more(4096, filler);
+        while (!stop)
+          if (write(fd, more.data(), more.size()) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      });
     });
-  });
-  stop = true;
-  if (writer.joinable()) writer.join();
-  if (fd >= 0) close(fd);
-  ExpectLines({"*** Image Viewer ***", "Enter filename or <return> to exit", "ERROR: Could not load pipe",
-               "Enter filename or <return> to exit"});
+    stop = true;
+    if (writer.joinable()) writer.join();
+    if (fd >= 0) close(fd);
+    ExpectLines({"*** Image Viewer ***", "Enter filename or <return> to exit", "ERROR: Could not load pipe",
+                 "Enter filename or <return> to exit"});
+  }
 }
 
 TEST_F(DevTools, BitmapConversionLeavesALinkInTheImagesPlaceAsItIs) {
