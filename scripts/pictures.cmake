@@ -43,7 +43,14 @@ function(lay name dest)
     file(COPY "${ROOT}/data/DATA1" DESTINATION "${dest}")
   endif()
   if(IS_DIRECTORY "${dir}/DATA1")
-    file(COPY "${dir}/DATA1" DESTINATION "${dest}")
+    # File by file: file(COPY) skips a file whose time stamp equals the one
+    # already there, as a fresh checkout gives a base's file and its variant.
+    file(GLOB_RECURSE files RELATIVE "${dir}/DATA1" "${dir}/DATA1/*")
+    foreach(file IN LISTS files)
+      get_filename_component(folder "${dest}/DATA1/${file}" DIRECTORY)
+      file(MAKE_DIRECTORY "${folder}")
+      file(COPY_FILE "${dir}/DATA1/${file}" "${dest}/DATA1/${file}")
+    endforeach()
   endif()
 endfunction()
 
