@@ -84,6 +84,36 @@ TEST(Movement, FlightReachesTheEdgeCellsAndStopsPastThem) {
   }
 }
 
+// A border that links to a place on another map brings the hero there; a
+// place off that map is brought to its nearest edge cell, each side's at
+// its last cell and one past it.
+TEST(Movement, ALinkedBorderArrivesOnTheOtherMapsNearestCell) {
+  struct Case {
+    int bx, by;
+    int toX, toY;
+  } cases[] = {
+      {2, 3, 2, 3}, {2, 4, 2, 3}, {9, 9, 5, 3}, {5, 1, 5, 1}, {6, 1, 5, 1}, {0, 0, 0, 0}, {-1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "to " << c.bx << "," << c.by);
+    ThingsWorld w;
+    ASSERT_EQ(w.game.LoadMap(1), 1);
+    ASSERT_NE(w.game.tileMap, nullptr);
+    auto link = std::make_unique<CBorderLink>();
+    link->linkKind = kBorderLinkLink;
+    link->targetMap = 2;
+    link->targetX = c.bx;
+    link->targetY = c.by;
+    w.game.tileMap->SetBorder(kSlotEast, w.game.tileMap->AdoptBorder(std::move(link)));
+    w.game.pcX = 5;
+    w.game.pcY = 1;
+    w.game.FlightStep(1, 0);
+    EXPECT_EQ(w.game.CurrentMapId(), 2);
+    EXPECT_EQ(w.game.pcX, c.toX);
+    EXPECT_EQ(w.game.pcY, c.toY);
+  }
+}
+
 // A collision shift tries the eight neighbours in its type's order: with
 // the first k of them blocked, the next one is taken.
 TEST(Movement, ACollisionShiftTriesTheNeighboursInItsTypesOrder) {
