@@ -119,6 +119,10 @@ const Case kCases[] = {
      {"Cost: 95", "5%95"}, 40, 5, 0, 0},
     {"price not above 0", nullptr, {}, "10 PMessage -PRICE 0\n",
      {"SCRIPT ERROR (PMessage -PRICE): Invalid cost 0", "SCRIPT ERROR: Line 0", kRunFailed}, 40, 5, 0, 0},
+    {"a price option last, without its number", nullptr, {}, "10 PMessage \"Cost: \" -PRICE\n",
+     {"Cost: SCRIPT ERROR (PMessage -PRICE): Argument underrun", "SCRIPT ERROR: Line 0", kRunFailed}, 40, 5, 0, 0},
+    {"a rate option last, without its rate", nullptr, {}, "10 PMessage -PMP\n",
+     {"SCRIPT ERROR (PMessage -PMP): Argument underrun", "SCRIPT ERROR: Line 0", kRunFailed}, 40, 5, 0, 0},
     // CheckItem and CCheckItem
     {"check items", nullptr, {}, "10 CheckItem 3 5 30\n20 M no\n30 CheckItem 3 6 0\n40 CCheckItem 3 < 6 60\n50 M no\n60 M b\n",
      {"b"}, 40, 5, 0, 0},
