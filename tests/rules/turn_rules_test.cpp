@@ -142,6 +142,32 @@ TEST(WorldTurn, StarvationDamageAndDeath) {
   }
 }
 
+// Without food, a rate of 3 starves the hero on every third turn: the timer
+// starts again at each hunger, so the turns between stay fed.
+TEST(WorldTurn, HungerComesEveryRateTurns) {
+  PlayerGame p;
+  p.game.foodRate = 3;
+  p.game.noFoodDamage = 1;  // 1 of 100 hit points a hunger
+  std::vector<int> hp;
+  for (int turn = 0; turn < 7; ++turn) {
+    p.game.DoFoodTurn();
+    hp.push_back(p.me().hp);
+  }
+  EXPECT_EQ(hp, (std::vector<int>{100, 100, 99, 99, 99, 98, 98}));
+}
+
+// The wind is considered every second turn: the turn after a look passes
+// it by, whatever the dice.
+TEST(WorldTurn, TheWindIsConsideredEverySecondTurn) {
+  PlayerGame p;
+  p.game.windNow = 1;
+  p.game.windCountdown = 0;
+  for (int turn = 0; turn < 6; ++turn) {
+    p.game.DoWindTurn();
+    EXPECT_EQ(p.game.windCountdown, turn % 2 == 0 ? 1 : 0) << "turn " << turn;
+  }
+}
+
 TEST(WorldTurn, TurnLoopingAsksAfterTheNinthTurn) {
   PlayerGame p;
   p.game.extraTurns = 12;
