@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/text_facade.h"
@@ -426,6 +427,18 @@ TEST_F(Stores, RepairsWholePartlyOrNot) {
   EXPECT_EQ(w.game.DoStore(1, nullptr, 0), 1);
   EXPECT_EQ(Said(), (Lines{"Vehicles:", "1: Ship 40/40 (1W 1S)", "2: Ship 40/40 (2E 1N)", "Which? 7",
                            "Invalid selection"}));
+}
+
+// A vehicle's side is E only when it lies east of the player and S only when
+// south: one on the player's own column or row counts as W or N.
+TEST_F(Stores, TheRepairListNamesEachVehiclesSideFromThePlayer) {
+  for (auto [x, y] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{0, 0}})
+    ASSERT_NE(w.game.CreateApplyVehicle(kShip, x, y), nullptr);
+  UseStores("REPSTORE: 1 5\n");
+  Answer("9");
+  EXPECT_EQ(w.game.DoStore(1, nullptr, 0), 1);
+  EXPECT_EQ(Said(), (Lines{"Vehicles:", "1: Ship 40/40 (0W 0N)", "2: Ship 40/40 (1E 1S)", "3: Ship 40/40 (1W 1N)",
+                           "Which? 9", "Invalid selection"}));
 }
 
 TEST_F(Stores, MissingStores) {
