@@ -48,6 +48,7 @@ TEST(EnemyGroups, ProcessingGivesSpecsAndTotals) {
       {"percent", "GROUP: 1 2\nP: 3\nS: % 0 12 50\n", {{7, 3}, {12, 1}}, 4},
       {"adjtotal", "GROUP: 1 2\nADJTOTAL: 20\nP: 7\nID: 9\nS: S 100 12 5\n", {{9, 12}, {12, 8}}, 20},
       {"dice_secondary", "GROUP: 1 2\nP: 1\nS: S 0 12 2 1 3\n", {{7, 1}, {12, -1}}, -1},
+      {"dice_primary", "GROUP: 1 1\nP: 1 1 3\n", {{7, 4}}, 4},  // one die of one side, plus 3
       {"other_groups_first", "GROUP: 4 1\nP: 9\nGROUP: 1 1\nP: 5\nGROUP: 2 1\nP: 6\n", {{7, 5}}, 5},
   };
   for (const GroupCase& c : cases) {
