@@ -381,22 +381,25 @@ int CBArray::DrawScaled(const CBArray& source, int x, int y, float scaleX, float
     std::uint64_t written = 0;
     const unsigned char none[4] = {};  // read only with a key
     const Pen key(transparent ? transparent : none, cellBytes_);
+    // The cells of this array that source cell index covers along one side,
+    // cut to [0, limit); false when none.
+    const auto span = [](float scale, int index, int origin, int side, int limit, std::int64_t* lo,
+                         std::int64_t* hi) {
+      int offset = 0;
+      if (!ToCell(scale * static_cast<float>(index), &offset)) return false;
+      const std::int64_t start = static_cast<std::int64_t>(origin) + offset;
+      *lo = std::max<std::int64_t>(start, 0);
+      *hi = std::min<std::int64_t>(start + side, limit);
+      return *lo < *hi;
+    };
     for (int j = 0; j < source.height_; ++j) {
-      int oy = 0;
-      if (!ToCell(scaleY * static_cast<float>(j), &oy)) continue;
-      std::int64_t top = static_cast<std::int64_t>(y) + oy;
-      std::int64_t rowLo = std::max<std::int64_t>(top, 0);
-      std::int64_t rowHi = std::min<std::int64_t>(top + bh, height_);
-      if (rowLo >= rowHi) continue;
+      std::int64_t rowLo = 0, rowHi = 0;
+      if (!span(scaleY, j, y, bh, height_, &rowLo, &rowHi)) continue;
       for (int i = 0; i < source.width_; ++i) {
         const unsigned char* cell = source.CellAt(mirrored ? source.width_ - 1 - i : i, j);
         if (transparent && key.Is(cell)) continue;
-        int ox = 0;
-        if (!ToCell(scaleX * static_cast<float>(i), &ox)) continue;
-        std::int64_t left = static_cast<std::int64_t>(x) + ox;
-        std::int64_t colLo = std::max<std::int64_t>(left, 0);
-        std::int64_t colHi = std::min<std::int64_t>(left + bw, width_);
-        if (colLo >= colHi) continue;
+        std::int64_t colLo = 0, colHi = 0;
+        if (!span(scaleX, i, x, bw, width_, &colLo, &colHi)) continue;
         written += PutBox(Pen(cell, cellBytes_), CellAt(static_cast<int>(colLo), static_cast<int>(rowLo)), RowBytes(),
                           colHi - colLo, rowHi - rowLo);
       }
